@@ -1,0 +1,8 @@
+#pragma once
+#include <QWidget>
+
+class TfrmPassword : public QWidget {
+  Q_OBJECT
+ public:
+  explicit TfrmPassword(QWidget* parent = nullptr);
+};

@@ -1,0 +1,75 @@
+#include "app/Schermate.h"
+
+#include "app/Avvio.h"
+#include "app/CambiaPassword.h"
+#include "app/Guida.h"
+#include "app/Info.h"
+#include "app/Password.h"
+#include "app/Splash.h"
+#include "checks/CodFisc.h"
+#include "checks/PartitaIVA.h"
+#include "record/AnalisiCliniche.h"
+#include "record/Calendario.h"
+
+namespace Schermate {
+namespace {
+struct TIstanze {
+  TfrmPassword* password = nullptr;
+  TfrmAvvio* avvio = nullptr;
+  TfrmCambiaPassword* cambiaPassword = nullptr;
+  TfrmGuida* guida = nullptr;
+  TfrmInfo* info = nullptr;
+  TfrmSplash* splash = nullptr;
+  TfrmAnalisiCliniche* analisiCliniche = nullptr;
+  TfrmCodFisc* codFisc = nullptr;
+  TfrmPartitaIva* partitaIva = nullptr;
+  TfrmCalendario* calendario = nullptr;
+};
+TIstanze g;
+
+template <typename T>
+void Elimina(T*& p) {
+  delete p;
+  p = nullptr;
+}
+}  // namespace
+
+void Crea() {
+  g.password = new TfrmPassword;
+  g.avvio = new TfrmAvvio;
+  g.cambiaPassword = new TfrmCambiaPassword;
+  g.guida = new TfrmGuida;
+  g.info = new TfrmInfo;
+  g.splash = new TfrmSplash;
+  g.analisiCliniche = new TfrmAnalisiCliniche;
+  g.codFisc = new TfrmCodFisc;
+  g.partitaIva = new TfrmPartitaIva;
+  g.calendario = new TfrmCalendario;
+}
+
+void Distruggi() {
+  // Reverse order of creation.
+  Elimina(g.calendario);
+  Elimina(g.partitaIva);
+  Elimina(g.codFisc);
+  Elimina(g.analisiCliniche);
+  Elimina(g.splash);
+  Elimina(g.info);
+  Elimina(g.guida);
+  Elimina(g.cambiaPassword);
+  Elimina(g.avvio);
+  Elimina(g.password);
+}
+
+TfrmPassword* Password() { return g.password; }
+TfrmAvvio* Avvio() { return g.avvio; }
+TfrmCambiaPassword* CambiaPassword() { return g.cambiaPassword; }
+TfrmGuida* Guida() { return g.guida; }
+TfrmInfo* Info() { return g.info; }
+TfrmSplash* Splash() { return g.splash; }
+TfrmAnalisiCliniche* AnalisiCliniche() { return g.analisiCliniche; }
+TfrmCodFisc* CodFisc() { return g.codFisc; }
+TfrmPartitaIva* PartitaIva() { return g.partitaIva; }
+TfrmCalendario* Calendario() { return g.calendario; }
+
+}  // namespace Schermate

@@ -1,0 +1,11 @@
+#include <QApplication>
+
+#include "app/Applicazione.h"
+
+int main(int argc, char* argv[]) {
+  // Draw without graphics-hardware acceleration.
+  QCoreApplication::setAttribute(Qt::AA_UseSoftwareOpenGL);
+  QApplication app(argc, argv);
+  Applicazione::Avvia(app);
+  return app.exec();
+}

@@ -1,0 +1,42 @@
+#pragma once
+// The archive file: a plain sequence of TScheda records, numbered from 1.
+// It is opened, used and closed within one user action.
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "core/archive/Scheda.h"
+
+// Any failure to reach, read or write the archive. Each screen turns it into
+// its own message.
+class EArchivio : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class TArchivio {
+ public:
+  // Opens the file for reading and writing, creating it empty when missing.
+  explicit TArchivio(const std::string& path);
+  ~TArchivio();  // closes, swallowing errors; call Chiudi() to see them
+  TArchivio(const TArchivio&) = delete;
+  TArchivio& operator=(const TArchivio&) = delete;
+
+  // Whole records in the file; an incomplete tail is not counted.
+  int Conta() const;
+  // Record n, 1 <= n <= Conta().
+  TScheda Leggi(int n) const;
+  void Sovrascrivi(int n, const TScheda& s);
+  // Writes at position Conta() (over any incomplete tail); returns the new
+  // record's number.
+  int Accoda(const TScheda& s);
+  void Chiudi();
+
+ private:
+  void Scrivi(long long posizione, const TScheda& s);
+  std::string path_;
+  int fd_ = -1;
+};
+
+// Opens the archive in the program folder.
+std::unique_ptr<TArchivio> ApriArchivio();

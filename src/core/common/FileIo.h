@@ -1,0 +1,25 @@
+#pragma once
+// Whole-file reads and writes that never leave a half-written file behind.
+#include <stdexcept>
+#include <string>
+#include <sys/types.h>
+
+namespace FileIo {
+
+class EFileIo : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Reads the whole file; false when it does not exist. Other failures throw.
+bool LeggiFile(const std::string& path, std::string& contenuto);
+
+// Writes to a temporary file in the same folder, flushes it and renames it over
+// `path`, so a failure leaves the old file as it was. New files get `modo`;
+// an existing file keeps its permissions.
+void ScriviFileAtomico(const std::string& path, const std::string& contenuto, mode_t modo = 0644);
+
+// Test seam: the next `n` atomic writes fail after creating the temporary file.
+void FallisciProssimeScritture(int n);
+
+}  // namespace FileIo

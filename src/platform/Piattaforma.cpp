@@ -1,0 +1,115 @@
+#include "platform/Piattaforma.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QMessageBox>
+#include <QTimer>
+#include <QTranslator>
+#include <QUrl>
+
+#include "core/common/Testo.h"
+
+namespace Piattaforma {
+namespace {
+TRegistratore* gRegistratore = nullptr;
+
+const char* kTitolo = " Sorbatel";
+
+Risposta Registra(const QString& tipo, const QString& testo, Risposta predefinita) {
+  TEvento e{tipo, testo};
+  gRegistratore->eventi.append(e);
+  Risposta r = gRegistratore->risposte.isEmpty() ? predefinita : gRegistratore->risposte.takeFirst();
+  if (gRegistratore->suMessaggio) gRegistratore->suMessaggio(e);
+  return r;
+}
+
+Risposta Mostra(QMessageBox::Icon icona, const QString& tipo, const QString& testo,
+                QMessageBox::StandardButtons pulsanti) {
+  if (gRegistratore)
+    return Registra(tipo, testo, pulsanti.testFlag(QMessageBox::Yes) ? Risposta::Si : Risposta::Ok);
+  QMessageBox box(icona, QString::fromUtf8(kTitolo), testo, pulsanti, QApplication::activeWindow());
+  switch (box.exec()) {
+    case QMessageBox::Yes: return Risposta::Si;
+    case QMessageBox::No: return Risposta::No;
+    case QMessageBox::Cancel: return Risposta::Annulla;
+    default: return Risposta::Ok;
+  }
+}
+}  // namespace
+
+Risposta Avviso(const QString& testo) {
+  return Mostra(QMessageBox::Warning, "avviso", testo, QMessageBox::Ok | QMessageBox::Cancel);
+}
+Risposta Informazione(const QString& testo) {
+  return Mostra(QMessageBox::Information, "informazione", testo, QMessageBox::Ok | QMessageBox::Cancel);
+}
+Risposta Errore(const QString& testo) {
+  return Mostra(QMessageBox::Critical, "errore", testo, QMessageBox::Ok | QMessageBox::Cancel);
+}
+Risposta Messaggio(const QString& testo) {
+  return Mostra(QMessageBox::NoIcon, "messaggio", testo, QMessageBox::Ok);
+}
+Risposta Conferma(const QString& testo) {
+  return Mostra(QMessageBox::Question, "conferma", testo, QMessageBox::Yes | QMessageBox::No);
+}
+
+int EseguiModale(QDialog* finestra) {
+  if (gRegistratore) {
+    gRegistratore->eventi.append({"modale", finestra->objectName()});
+    if (!gRegistratore->suModale) return QDialog::Rejected;
+    auto azione = gRegistratore->suModale;
+    QTimer::singleShot(0, finestra, [azione, finestra] { azione(finestra); });
+  }
+  return finestra->exec();
+}
+
+void ApriEsterno(const QString& destinazione) {
+  if (gRegistratore) {
+    gRegistratore->eventi.append({"apri", destinazione});
+    return;
+  }
+  // A bare path is a local file; anything with a scheme (http:, mailto:) is an address.
+  QUrl url(destinazione, QUrl::StrictMode);
+  if (url.scheme().size() <= 1) url = QUrl::fromLocalFile(destinazione);
+  QDesktopServices::openUrl(url);
+}
+
+TRegistratore::TRegistratore() { gRegistratore = this; }
+TRegistratore::~TRegistratore() {
+  if (gRegistratore == this) gRegistratore = nullptr;
+}
+
+QStringList TRegistratore::Testi(const QString& tipo) const {
+  QStringList l;
+  for (const TEvento& e : eventi)
+    if (tipo.isEmpty() || e.tipo == tipo) l << e.testo;
+  return l;
+}
+
+std::string A1252(const QString& testo) {
+  std::string s;
+  s.reserve(static_cast<std::size_t>(testo.size()));
+  for (char32_t c : testo.toUcs4()) s.push_back(static_cast<char>(Testo::ACp1252(c)));
+  return s;
+}
+
+QString Da1252(const std::string& byte) {
+  QString s;
+  s.reserve(static_cast<qsizetype>(byte.size()));
+  for (unsigned char b : byte) s.append(QChar(static_cast<char16_t>(Testo::DaCp1252(b))));
+  return s;
+}
+
+void CaricaTraduzioni() {
+  static QTranslator qt;
+  if (qt.load(QLocale(QLocale::Italian, QLocale::Italy), "qtbase", "_",
+              QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    QCoreApplication::installTranslator(&qt);
+}
+
+void ImpostaFormatiRegionali() { QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy)); }
+
+}  // namespace Piattaforma

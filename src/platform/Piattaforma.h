@@ -1,0 +1,69 @@
+#pragma once
+// Everything a screen asks of the outside world goes through here: message
+// boxes, modal screens, opening documents and addresses. Tests install a
+// TRegistratore, which records each request and answers as scripted instead
+// of opening anything.
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <string>
+
+class QDialog;
+class QWidget;
+
+namespace Piattaforma {
+
+enum class Risposta { Ok, Annulla, Si, No };
+
+// Warning, information and error boxes show OK and Cancel.
+Risposta Avviso(const QString& testo);
+Risposta Informazione(const QString& testo);
+Risposta Errore(const QString& testo);
+// A plain box: no icon, one OK button.
+Risposta Messaggio(const QString& testo);
+// A Yes/No question.
+Risposta Conferma(const QString& testo);
+
+// Shows a screen modally and returns its result code (QDialog::exec).
+int EseguiModale(QDialog* finestra);
+
+// Hands a document, file or address to the desktop; the result is ignored.
+void ApriEsterno(const QString& destinazione);
+
+struct TEvento {
+  QString tipo;   // "avviso", "informazione", "errore", "messaggio", "conferma", "modale", "apri"
+  QString testo;  // message text, screen objectName or opened target
+};
+
+class TRegistratore {
+ public:
+  TRegistratore();   // becomes the active recorder
+  ~TRegistratore();  // restores real dialogs
+  TRegistratore(const TRegistratore&) = delete;
+  TRegistratore& operator=(const TRegistratore&) = delete;
+
+  QList<TEvento> eventi;
+  // Answers for the next boxes, in order; when empty a box answers Ok (Si for a question).
+  QList<Risposta> risposte;
+  // Runs once each box is recorded, as if the user read it (e.g. to check focus).
+  std::function<void(const TEvento&)> suMessaggio;
+  // When set, a modal screen is really shown and this runs inside its loop;
+  // it must close the screen. When not set, the screen is only recorded.
+  std::function<void(QDialog*)> suModale;
+
+  QStringList Testi(const QString& tipo = QString()) const;
+  void Svuota() { eventi.clear(); }
+};
+
+// Converts between the GUI's text and the archive's Windows-1252 bytes.
+std::string A1252(const QString& testo);
+QString Da1252(const std::string& byte);
+
+// The Italian translation of Qt's standard buttons and dialogs.
+void CaricaTraduzioni();
+// The process-wide conventions the date screens set when created: Italian
+// formats, decimal comma.
+void ImpostaFormatiRegionali();
+
+}  // namespace Piattaforma

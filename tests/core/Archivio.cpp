@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+#include <filesystem>
+#include <unistd.h>
+#include <fstream>
+
+#include "core/archive/Archivio.h"
+#include "core/common/Percorsi.h"
+
+namespace fs = std::filesystem;
+
+class ArchivioTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("sorbatel-arch-" + std::to_string(::getpid()) + "-" +
+                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    Percorsi::ImpostaCartella(dir_.string());
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  fs::path Path() const { return dir_ / Percorsi::kArchivio; }
+  fs::path dir_;
+};
+
+TEST(Scheda, FieldTableMatchesTheRecordLayout) {
+  // Offsets and capacities written out by hand from the record layout.
+  const std::pair<Campo, std::pair<size_t, size_t>> atteso[] = {
+      {Campo::Paziente, {0, 50}},    {Campo::CodFisc, {51, 16}},     {Campo::NumRef, {68, 20}},
+      {Campo::DataRef, {89, 10}},    {Campo::Data, {100, 10}},       {Campo::Esame, {111, 120}},
+      {Campo::Risultato, {232, 50}}, {Campo::UM, {283, 50}},         {Campo::Rife, {334, 50}},
+      {Campo::Esito, {385, 50}},     {Campo::Commento, {436, 250}},  {Campo::Firmatario, {687, 50}},
+      {Campo::Note, {738, 250}},     {Campo::Allarme, {989, 2}},     {Campo::File01, {992, 250}},
+      {Campo::File02, {1243, 250}},  {Campo::File03, {1494, 250}},   {Campo::Desc01, {1745, 250}},
+      {Campo::Desc02, {1996, 250}},  {Campo::Desc03, {2247, 250}}};
+  for (const auto& [campo, oc] : atteso) {
+    TScheda s;
+    std::string pieno(oc.second + 10, 'x');
+    s.Scrivi(campo, pieno);
+    const auto& b = s.Byte();
+    EXPECT_EQ(b[oc.first], oc.second) << InfoCampo(campo).nome;
+    EXPECT_EQ(b[oc.first + oc.second], 'x') << InfoCampo(campo).nome;
+    // Nothing spills past the field.
+    if (oc.first + oc.second + 1 < TScheda::kDimensione) {
+      EXPECT_EQ(b[oc.first + oc.second + 1], 0);
+    }
+    EXPECT_EQ(s.Leggi(campo), std::string(oc.second, 'x'));
+  }
+}
+
+TEST(Scheda, AlarmBytes) {
+  TScheda s;
+  s.Scrivi(Campo::Allarme, kAllarmeSi);
+  EXPECT_EQ(s.Byte()[989], 0x02);
+  EXPECT_EQ(s.Byte()[990], 0x53);
+  EXPECT_EQ(s.Byte()[991], 0xEC);
+  s.Scrivi(Campo::Allarme, kAllarmeNo);
+  EXPECT_EQ(s.Byte()[989], 0x02);
+  EXPECT_EQ(s.Byte()[990], 0x4E);
+  EXPECT_EQ(s.Byte()[991], 0x6F);
+}
+
+TEST(Scheda, TrimsOnWriteAndReadAndIgnoresBytesAfterTheText) {
+  TScheda s;
+  s.Scrivi(Campo::Paziente, " \t Rossi Mario  \r\n");
+  EXPECT_EQ(s.Byte()[0], 11);
+  EXPECT_EQ(s.Leggi(Campo::Paziente), "Rossi Mario");
+  // Garbage after the text, and blanks inside the stored length, never show.
+  auto& b = s.Byte();
+  b[0] = 3;
+  b[1] = ' ';
+  b[2] = 'A';
+  b[3] = ' ';
+  b[4] = 'Z';
+  EXPECT_EQ(s.Leggi(Campo::Paziente), "A");
+}
+
+TEST(Scheda, LengthByteBeyondCapacityIsClamped) {
+  TScheda s;
+  s.Scrivi(Campo::Allarme, "No");
+  s.Scrivi(Campo::CodFisc, "ABCDEF12G34H567S");
+  s.Byte()[51] = 255;  // damaged: would reach into NumRef and beyond
+  EXPECT_EQ(s.Leggi(Campo::CodFisc), "ABCDEF12G34H567S");
+  s.Byte()[2247] = 255;  // last field: would run past the record
+  EXPECT_EQ(s.Leggi(Campo::Desc03).size(), 0u);
+}
+
+TEST_F(ArchivioTest, MissingFileIsCreatedEmpty) {
+  auto a = ApriArchivio();
+  EXPECT_EQ(a->Conta(), 0);
+  a->Chiudi();
+  ASSERT_TRUE(fs::exists(Path()));
+  EXPECT_EQ(fs::file_size(Path()), 0u);
+}
+
+TEST_F(ArchivioTest, AppendReadOverwrite) {
+  auto a = ApriArchivio();
+  for (int i = 1; i <= 3; ++i) {
+    TScheda s;
+    s.Scrivi(Campo::Paziente, "P" + std::to_string(i));
+    EXPECT_EQ(a->Accoda(s), i);
+  }
+  TScheda nuovo;
+  nuovo.Scrivi(Campo::Paziente, "Nuovo");
+  a->Sovrascrivi(2, nuovo);
+  a->Chiudi();
+
+  EXPECT_EQ(fs::file_size(Path()), 3 * TScheda::kDimensione);
+  auto b = ApriArchivio();
+  EXPECT_EQ(b->Conta(), 3);
+  EXPECT_EQ(b->Leggi(1).Leggi(Campo::Paziente), "P1");
+  EXPECT_EQ(b->Leggi(2).Leggi(Campo::Paziente), "Nuovo");
+  EXPECT_EQ(b->Leggi(3).Leggi(Campo::Paziente), "P3");
+  EXPECT_THROW(b->Leggi(4), EArchivio);
+  EXPECT_THROW(b->Leggi(0), EArchivio);
+}
+
+TEST_F(ArchivioTest, IncompleteTailIsNotCountedAndIsOverwrittenByAppend) {
+  {
+    auto a = ApriArchivio();
+    TScheda s;
+    s.Scrivi(Campo::Paziente, "Uno");
+    a->Accoda(s);
+  }
+  {
+    std::ofstream f(Path(), std::ios::binary | std::ios::app);
+    f << std::string(100, 'Z');
+  }
+  auto a = ApriArchivio();
+  EXPECT_EQ(a->Conta(), 1);
+  TScheda s;
+  s.Scrivi(Campo::Paziente, "Due");
+  EXPECT_EQ(a->Accoda(s), 2);
+  a->Chiudi();
+  EXPECT_EQ(fs::file_size(Path()), 2 * TScheda::kDimensione);
+  EXPECT_EQ(ApriArchivio()->Leggi(2).Leggi(Campo::Paziente), "Due");
+}
+
+TEST_F(ArchivioTest, UnreachableFolderIsAnAccessFailure) {
+  Percorsi::ImpostaCartella((dir_ / "manca" / "ancora").string());
+  EXPECT_THROW(ApriArchivio(), EArchivio);
+  EXPECT_FALSE(fs::exists(dir_ / "manca"));
+}
