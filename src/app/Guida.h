@@ -1,10 +1,13 @@
 #pragma once
-#include <QDialog>
+#include "app/DialogoFisso.h"
 
+class QFrame;
 class QLabel;
 class QPlainTextEdit;
+class QPushButton;
+class TImmagineAttiva;
 
-class TfrmGuida : public QDialog {
+class TfrmGuida : public TDialogoFisso {
   Q_OBJECT
  public:
   explicit TfrmGuida(QWidget* parent = nullptr);
@@ -12,4 +15,16 @@ class TfrmGuida : public QDialog {
   // Set by the opener before showing the screen.
   QLabel* lblTitolo;
   QPlainTextEdit* txtGuida;
+
+ private slots:
+  void lnkWebMouseDown();
+  void lnkWebMouseUp();
+  void lnkWebClick();
+
+ private:
+  QFrame* shpSfondo;
+  QLabel* imgLogo;
+  TImmagineAttiva* imgPDF;
+  TImmagineAttiva* lnkWeb;
+  QPushButton* btnChiudi;
 };

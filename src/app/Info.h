@@ -1,8 +1,26 @@
 #pragma once
-#include <QDialog>
+#include "app/DialogoFisso.h"
 
-class TfrmInfo : public QDialog {
+class QFrame;
+class QLabel;
+class QPushButton;
+class TImmagineAttiva;
+
+class TfrmInfo : public TDialogoFisso {
   Q_OBJECT
  public:
   explicit TfrmInfo(QWidget* parent = nullptr);
+
+ private slots:
+  void lnkWebMouseDown();
+  void lnkWebMouseUp();
+  void lnkWebClick();
+
+ private:
+  QFrame* shpSfondo;
+  QLabel* imgLogo;
+  QLabel* lblDescrizione;
+  QPushButton* btnChiudi;
+  TImmagineAttiva* imgEmail;
+  TImmagineAttiva* lnkWeb;
 };

@@ -1,9 +1,43 @@
 #include <QtTest>
 
+#include "Impostazioni.h"
 #include "app/Avvio.h"
+#include <QPlainTextEdit>
+
+#include "app/Guida.h"
+#include "app/ImmagineAttiva.h"
+#include "app/Info.h"
 #include "app/Password.h"
 #include "app/Schermate.h"
+#include "app/Splash.h"
+#include "app/TestiGuida.h"
+#include "record/AnalisiCliniche.h"
 #include "support/Ambiente.h"
+
+namespace {
+const QString kPrimaFrase = QString::fromUtf8(
+    "Sorbatel è un software che consente di registrare i risultati delle analisi cliniche a cui ci si "
+    "sottopone periodicamente per monitorare il proprio stato di salute.");
+
+TfrmAvvio* MenuVisibile() {
+  Schermate::Avvio()->show();
+  return Schermate::Avvio();
+}
+
+void Clic(TfrmAvvio* menu, const char* nome) { QTest::mouseClick(Controllo<QWidget>(menu, nome), Qt::LeftButton); }
+
+// Runs the application's event loop and performs `azione` inside it; returns
+// the loop's exit code. A quit request ends the loop with 0; the guard, which
+// only fires if nothing asked to quit, ends it with 1.
+int CodiceUscita(const std::function<void()>& azione) {
+  QTimer::singleShot(0, qApp, azione);
+  QTimer guardia;
+  guardia.setSingleShot(true);
+  QObject::connect(&guardia, &QTimer::timeout, qApp, [] { QCoreApplication::exit(1); });
+  guardia.start(30000);
+  return QCoreApplication::exec();
+}
+}  // namespace
 
 class TestAvvio : public QObject {
   Q_OBJECT
@@ -13,6 +47,126 @@ class TestAvvio : public QObject {
     QVERIFY(Schermate::Password());
     QCOMPARE(Schermate::Password()->windowTitle(), QString(" Sorbatel - Autenticazione"));
     QCOMPARE(Schermate::Avvio()->windowTitle(), QString(" Sorbatel"));
+    QVERIFY(Schermate::Avvio()->windowState() & Qt::WindowMaximized);
+  }
+
+  void pictureAndStripOpenTheRecordScreen_data() {
+    QTest::addColumn<QString>("controllo");
+    QTest::newRow("picture") << "imgApp01";
+    QTest::newRow("strip") << "btnApp01";
+  }
+  void pictureAndStripOpenTheRecordScreen() {
+    QFETCH(QString, controllo);
+    TAmbiente amb;
+    TfrmAvvio* menu = MenuVisibile();
+    Clic(menu, controllo.toLatin1().constData());
+    QVERIFY(Schermate::AnalisiCliniche()->isVisible());
+    QVERIFY(Schermate::AnalisiCliniche()->windowState() & Qt::WindowMaximized);
+    QVERIFY(!menu->isVisible());
+    QVERIFY(amb.Reg().eventi.isEmpty());
+  }
+
+  void summaryAreaDoesNothingYet() {
+    TAmbiente amb;
+    TfrmAvvio* menu = MenuVisibile();
+    Clic(menu, "imgApp02");
+    Clic(menu, "btnApp02");
+    QVERIFY(menu->isVisible());
+    QVERIFY(!Schermate::AnalisiCliniche()->isVisible());
+    QVERIFY(amb.Reg().eventi.isEmpty());
+  }
+
+  void iconsOpenTheirScreenModallyAndDiscardIt_data() {
+    QTest::addColumn<QString>("controllo");
+    QTest::addColumn<QString>("schermata");
+    QTest::newRow("information") << "imgInfo" << "frmInfo";
+    QTest::newRow("guide") << "imgGuida" << "frmGuida";
+    QTest::newRow("splash") << "imgCopyright" << "frmSplash";
+  }
+  void iconsOpenTheirScreenModallyAndDiscardIt() {
+    QFETCH(QString, controllo);
+    QFETCH(QString, schermata);
+    TAmbiente amb;
+    TfrmAvvio* menu = MenuVisibile();
+    Clic(menu, controllo.toLatin1().constData());
+    QCOMPARE(amb.Reg().Testi(), QStringList{schermata});
+    QCOMPARE(amb.Reg().eventi.first().tipo, QString("modale"));
+    // A new screen each time, gone once closed; the start-up instance stays hidden.
+    QVERIFY(menu->findChildren<QDialog*>().isEmpty());
+    QVERIFY(!Schermate::Info()->isVisible() && !Schermate::Guida()->isVisible() && !Schermate::Splash()->isVisible());
+    QVERIFY(menu->isVisible());
+  }
+
+  void guideShowsTheOverview() {
+    TAmbiente amb;
+    TfrmAvvio* menu = MenuVisibile();
+    QString titolo, testo;
+    bool visibile = false;
+    amb.Reg().suModale = [&](QDialog* d) {
+      auto* g = qobject_cast<TfrmGuida*>(d);
+      QVERIFY(g);
+      visibile = g->isVisible();
+      titolo = g->lblTitolo->text();
+      testo = g->txtGuida->toPlainText();
+      g->close();
+    };
+    Clic(menu, "imgGuida");
+    QVERIFY(visibile);
+    QCOMPARE(titolo, QString("Uno sguardo ad Sorbatel"));
+    // The text box shows exactly the joined paragraphs (it keeps line breaks as LF).
+    const QString atteso = TestiGuida::Unisci(TestiGuida::Paragrafi());
+    QCOMPARE(testo, QString(atteso).replace("\r\n", "\n"));
+  }
+
+  void overviewHasSeventeenParagraphsSeparatedByAnEmptyLine() {
+    const QStringList p = TestiGuida::Paragrafi();
+    QCOMPARE(p.size(), 17);
+    for (const QString& s : p) {
+      QVERIFY(!s.trimmed().isEmpty());
+      QVERIFY2(!s.contains('\r') && !s.contains('\n'), qPrintable(s));
+    }
+    const QString unito = TestiGuida::Unisci(p);
+    QCOMPARE(unito.split("\r\n\r\n"), p);
+    QVERIFY(unito.startsWith(kPrimaFrase + ' '));
+    // The access-password paragraph names the password of a new installation.
+    QVERIFY(p[14].contains('"' + QString::fromUtf8(Impostazioni::kPasswordIniziale) + '"'));
+  }
+
+  void webIconOpensTheMakersSite() {
+    TAmbiente amb;
+    Clic(MenuVisibile(), "imgSito");
+    QCOMPARE(amb.Reg().eventi.size(), 1);
+    QCOMPARE(amb.Reg().eventi.first().tipo, QString("apri"));
+    QCOMPARE(amb.Reg().eventi.first().testo, QString::fromUtf8(Impostazioni::kIndirizzoWeb));
+  }
+
+  void exitAndCloseBoxEndTheProgram_data() {
+    QTest::addColumn<bool>("chiusura");
+    QTest::newRow("exit picture") << false;
+    QTest::newRow("close box") << true;
+  }
+  void exitAndCloseBoxEndTheProgram() {
+    QFETCH(bool, chiusura);
+    TAmbiente amb;
+    TfrmAvvio* menu = MenuVisibile();
+    const int codice = CodiceUscita([menu, chiusura] {
+      if (chiusura)
+        menu->close();
+      else
+        Clic(menu, "imgEsci");
+    });
+    QCOMPARE(codice, 0);
+  }
+
+  void picturesTakeClicksWithAHandCursor() {
+    TAmbiente amb;
+    for (const char* nome :
+         {"imgApp01", "btnApp01", "imgApp02", "btnApp02", "imgInfo", "imgGuida", "imgCopyright", "imgSito", "imgEsci"}) {
+      auto* c = Controllo<TImmagineAttiva>(Schermate::Avvio(), nome);
+      QVERIFY2(c->cursor().shape() == Qt::PointingHandCursor, nome);
+    }
+    QCOMPARE(Controllo<QLabel>(Schermate::Avvio(), "btnApp01")->text(), QString("ANALISI CLINICHE"));
+    QCOMPARE(Controllo<QLabel>(Schermate::Avvio(), "btnApp02")->text(), QString("RIEPILOGO RISULTATI"));
   }
 };
 

@@ -1,0 +1,23 @@
+# Checks the built user guide: the PDF is in the program folder, its text
+# carries the title and the installation settings were filled in.
+# Run with -DPDFTOTEXT=... -DGUIDA=.../Guida.pdf
+if(NOT EXISTS "${GUIDA}")
+  message(FATAL_ERROR "missing: ${GUIDA}")
+endif()
+execute_process(COMMAND "${PDFTOTEXT}" -enc UTF-8 "${GUIDA}" - OUTPUT_VARIABLE testo RESULT_VARIABLE esito)
+if(NOT esito EQUAL 0)
+  message(FATAL_ERROR "pdftotext failed on ${GUIDA}")
+endif()
+foreach(atteso "Sorbatel" "Guida all'utilizzo del software" "RIEPILOGO RISULTATI")
+  string(FIND "${testo}" "${atteso}" pos)
+  if(pos EQUAL -1)
+    message(FATAL_ERROR "\"${atteso}\" not found in ${GUIDA}")
+  endif()
+endforeach()
+string(FIND "${testo}" "@" pos)
+if(NOT pos EQUAL -1)
+  string(REGEX MATCH "@[A-Z_]+@" segnaposto "${testo}")
+  if(segnaposto)
+    message(FATAL_ERROR "placeholder ${segnaposto} left in ${GUIDA}")
+  endif()
+endif()
