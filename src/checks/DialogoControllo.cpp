@@ -8,28 +8,12 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSvgRenderer>
-#include <QValidator>
+#include <algorithm>
 
 #include "core/common/Testo.h"
 #include "platform/Piattaforma.h"
 
 namespace {
-// Limits what the user types or pastes to `massimo` characters, while a
-// longer text put in by the opener stays whole (QLineEdit::setMaxLength
-// would cut it) and can still be shortened.
-class TLimiteDigitazione : public QValidator {
- public:
-  TLimiteDigitazione(QLineEdit* campo, int massimo) : QValidator(campo), campo_(campo), massimo_(massimo) {}
-  State validate(QString& proposto, int&) const override {
-    if (proposto.size() <= massimo_ || proposto.size() < campo_->text().size()) return Acceptable;
-    return Invalid;
-  }
-
- private:
-  QLineEdit* campo_;
-  int massimo_;
-};
-
 QPixmap Banner(const QString& risorsa, const QSize& misura) {
   QPixmap p(misura * 2);
   p.fill(Qt::transparent);
@@ -39,6 +23,8 @@ QPixmap Banner(const QString& risorsa, const QSize& misura) {
   p.setDevicePixelRatio(2);
   return p;
 }
+
+constexpr int kSenzaLimite = 32767;  // QLineEdit's own default
 
 bool Invio(const QKeyEvent* e) { return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter; }
 }  // namespace
@@ -57,7 +43,11 @@ TDialogoControllo::TDialogoControllo(QWidget* parent, const QSize& area, const Q
   mono.setStyleHint(QFont::TypeWriter);
   campo_->setFont(mono);
   campo_->setAlignment(Qt::AlignCenter);
-  campo_->setValidator(new TLimiteDigitazione(campo_, lunghezza));
+  lunghezza_ = lunghezza;
+  // While hidden the field takes any text, so that a longer one put in by
+  // the opener stays whole; the typing limit holds while the screen is shown.
+  campo_->setMaxLength(kSenzaLimite);
+  connect(campo_, &QLineEdit::textChanged, this, &TDialogoControllo::AdattaLunghezza);
   campo_->setGeometry((w - 320) / 2, 122, 320, 44);
   campo_->setStyleSheet(QStringLiteral(
       "QLineEdit { color: #14304d; background: white; border: 2px solid #2f5f8a; border-radius: 6px; }"
@@ -72,11 +62,13 @@ TDialogoControllo::TDialogoControllo(QWidget* parent, const QSize& area, const Q
 
   lblTitolo = new QLabel(titolo, this);
   lblTitolo->setObjectName("lblTitolo");
-  lblTitolo->setFont(QFont(QStringLiteral("Verdana"), 9, QFont::Bold));
+  QFont fontTitolo(QStringLiteral("Verdana"), 9, QFont::Bold);
+  fontTitolo.setPointSizeF(8.5);
+  lblTitolo->setFont(fontTitolo);
   lblTitolo->setStyleSheet(QStringLiteral("color: #10263d;"));
   lblTitolo->setAlignment(Qt::AlignCenter);
   lblTitolo->setWordWrap(true);
-  lblTitolo->setGeometry(20, 84, w - 40, 32);
+  lblTitolo->setGeometry(8, 84, w - 16, 32);
 
   const QFont fontPulsanti(QStringLiteral("Verdana"), 10, QFont::Bold);
   btnControlla = new QPushButton(QStringLiteral("Controlla"), this);
@@ -106,7 +98,26 @@ void TDialogoControllo::TornaAlCampo() { campo_->setFocus(Qt::OtherFocusReason);
 
 void TDialogoControllo::btnChiudiClick() { reject(); }
 
-void TDialogoControllo::FormShow() { campo_->setFocus(Qt::OtherFocusReason); }
+void TDialogoControllo::FormShow() {
+  AdattaLunghezza();
+  campo_->setFocus(Qt::OtherFocusReason);
+}
+
+void TDialogoControllo::AdattaLunghezza() {
+  // A longer text can be shortened but not lengthened; typing stops at the limit.
+  if (!isVisible()) return;
+  const int massimo = std::max(lunghezza_, static_cast<int>(campo_->text().size()));
+  if (massimo == campo_->maxLength()) return;
+  // QLineEdit re-sets its text on a new maximum, which moves the caret to the end.
+  const int cursore = campo_->cursorPosition();
+  campo_->setMaxLength(massimo);
+  campo_->setCursorPosition(cursore);
+}
+
+void TDialogoControllo::hideEvent(QHideEvent* evento) {
+  campo_->setMaxLength(kSenzaLimite);
+  QDialog::hideEvent(evento);
+}
 
 void TDialogoControllo::paintEvent(QPaintEvent*) {
   QPainter p(this);

@@ -37,8 +37,12 @@ class TDialogoControllo : public QDialog {
  protected:
   void paintEvent(QPaintEvent* evento) override;
   void showEvent(QShowEvent* evento) override;
+  void hideEvent(QHideEvent* evento) override;
   bool eventFilter(QObject* oggetto, QEvent* evento) override;
 
  private:
   void FormShow();
+  void AdattaLunghezza();
+
+  int lunghezza_;
 };
