@@ -87,6 +87,8 @@ TfrmCalendario::TfrmCalendario(QWidget* parent) : QDialog(parent) {
   }
   connect(btnAnnulla, &QPushButton::clicked, this, &TfrmCalendario::btnAnnullaClick);
   connect(btnImportaData, &QPushButton::clicked, this, &TfrmCalendario::btnImportaDataClick);
+  // A double click (or Enter) on a day is the same as Importa.
+  connect(calAppuntamenti, &QCalendarWidget::activated, this, &TfrmCalendario::btnImportaDataClick);
 
   lblMemory = new QLabel(this);
   lblMemory->setObjectName("lblMemory");
@@ -95,7 +97,11 @@ TfrmCalendario::TfrmCalendario(QWidget* parent) : QDialog(parent) {
   calAppuntamenti->setFocus();
 }
 
-void TfrmCalendario::FormCreate() { Piattaforma::ImpostaFormatiRegionali(); }
+void TfrmCalendario::FormCreate() {
+  Piattaforma::ImpostaFormatiRegionali();
+  // The dialog took the default locale when constructed, before this call.
+  setLocale(QLocale());
+}
 
 void TfrmCalendario::btnImportaDataClick() {
   TfrmAnalisiCliniche* scheda = Schermate::AnalisiCliniche();
