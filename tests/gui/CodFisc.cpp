@@ -35,7 +35,9 @@ class TestCodFisc : public QObject {
  private slots:
   void fixedDialogWithoutCloseBox() {
     TAmbiente amb;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     TfrmCodFisc f;
+    QCOMPARE(QLocale().language(), QLocale::Italian);
     QCOMPARE(f.windowTitle(), QString(" Controllo codice fiscale"));
     QCOMPARE(f.size(), QSize(478, 254));
     QCOMPARE(f.minimumSize(), f.maximumSize());

@@ -34,7 +34,9 @@ class TestPartitaIva : public QObject {
  private slots:
   void fixedDialogWithoutCloseBox() {
     TAmbiente amb;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     TfrmPartitaIva f;
+    QCOMPARE(QLocale().language(), QLocale::Italian);
     QCOMPARE(f.windowTitle(), QString(" Controllo partita IVA"));
     QCOMPARE(f.size(), QSize(480, 254));
     QCOMPARE(f.minimumSize(), f.maximumSize());
