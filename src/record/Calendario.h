@@ -2,7 +2,9 @@
 #include <QDialog>
 
 class QCalendarWidget;
+class QFrame;
 class QLabel;
+class QPushButton;
 
 class TfrmCalendario : public QDialog {
   Q_OBJECT
@@ -12,4 +14,18 @@ class TfrmCalendario : public QDialog {
   // The tag of the record-screen field that receives the date.
   QLabel* lblMemory;
   QCalendarWidget* calAppuntamenti;
+  QLabel* titCalendario;
+  QFrame* panCalendario;
+  QPushButton* btnAnnulla;
+  QPushButton* btnImportaData;
+
+ private slots:
+  void btnImportaDataClick();
+  void btnAnnullaClick();
+
+ protected:
+  void paintEvent(QPaintEvent* evento) override;
+
+ private:
+  void FormCreate();
 };

@@ -1,0 +1,152 @@
+#include "checks/DialogoControllo.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QSvgRenderer>
+#include <algorithm>
+
+#include "core/common/Testo.h"
+#include "platform/Piattaforma.h"
+
+namespace {
+QPixmap Banner(const QString& risorsa, const QSize& misura) {
+  QPixmap p(misura * 2);
+  p.fill(Qt::transparent);
+  QPainter painter(&p);
+  QSvgRenderer(risorsa).render(&painter);
+  painter.end();
+  p.setDevicePixelRatio(2);
+  return p;
+}
+
+constexpr int kSenzaLimite = 32767;  // QLineEdit's own default
+
+bool Invio(const QKeyEvent* e) { return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter; }
+}  // namespace
+
+TDialogoControllo::TDialogoControllo(QWidget* parent, const QSize& area, const QString& logo,
+                                     const QString& titolo, const char* nomeCampo, int lunghezza)
+    : QDialog(parent) {
+  // No title-bar buttons: the screen is left through its own buttons.
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+  setFixedSize(area);
+  const int w = area.width();
+
+  campo_ = new QLineEdit(this);
+  campo_->setObjectName(nomeCampo);
+  QFont mono(QStringLiteral("Courier New"), 20, QFont::Bold);
+  mono.setStyleHint(QFont::TypeWriter);
+  campo_->setFont(mono);
+  campo_->setAlignment(Qt::AlignCenter);
+  lunghezza_ = lunghezza;
+  // While hidden the field takes any text, so that a longer one put in by
+  // the opener stays whole; the typing limit holds while the screen is shown.
+  campo_->setMaxLength(kSenzaLimite);
+  connect(campo_, &QLineEdit::textChanged, this, &TDialogoControllo::AdattaLunghezza);
+  campo_->setGeometry((w - 320) / 2, 122, 320, 44);
+  campo_->setStyleSheet(QStringLiteral(
+      "QLineEdit { color: #14304d; background: white; border: 2px solid #2f5f8a; border-radius: 6px; }"
+      "QLineEdit:focus { border-color: #e08a1e; }"));
+  campo_->installEventFilter(this);
+
+  imgLogo = new QLabel(this);
+  imgLogo->setObjectName("imgLogo");
+  const QSize misuraLogo(w - 40, 64);
+  imgLogo->setGeometry(20, 14, misuraLogo.width(), misuraLogo.height());
+  imgLogo->setPixmap(Banner(logo, misuraLogo));
+
+  lblTitolo = new QLabel(titolo, this);
+  lblTitolo->setObjectName("lblTitolo");
+  QFont fontTitolo(QStringLiteral("Verdana"), 9, QFont::Bold);
+  fontTitolo.setPointSizeF(8.5);
+  lblTitolo->setFont(fontTitolo);
+  lblTitolo->setStyleSheet(QStringLiteral("color: #10263d;"));
+  lblTitolo->setAlignment(Qt::AlignCenter);
+  lblTitolo->setWordWrap(true);
+  lblTitolo->setGeometry(8, 84, w - 16, 32);
+
+  const QFont fontPulsanti(QStringLiteral("Verdana"), 10, QFont::Bold);
+  btnControlla = new QPushButton(QStringLiteral("Controlla"), this);
+  btnControlla->setObjectName("btnControlla");
+  btnChiudi = new QPushButton(QStringLiteral("Chiudi"), this);
+  btnChiudi->setObjectName("btnChiudi");
+  int x = w / 2 - 130;
+  for (QPushButton* b : {btnControlla, btnChiudi}) {
+    b->setFont(fontPulsanti);
+    b->setCursor(Qt::PointingHandCursor);
+    b->setGeometry(x, 192, 120, 36);
+    x += 140;
+  }
+  connect(btnControlla, &QPushButton::clicked, this, &TDialogoControllo::btnControllaClick);
+  connect(btnChiudi, &QPushButton::clicked, this, &TDialogoControllo::btnChiudiClick);
+  setTabOrder(campo_, btnControlla);
+  setTabOrder(btnControlla, btnChiudi);
+}
+
+bool TDialogoControllo::TastoAmmesso(QKeyEvent*) { return true; }
+
+std::string TDialogoControllo::TestoMaiuscolo() const {
+  return Testo::MaiuscoleAscii(Piattaforma::A1252(campo_->text()));
+}
+
+void TDialogoControllo::TornaAlCampo() { campo_->setFocus(Qt::OtherFocusReason); }
+
+void TDialogoControllo::btnChiudiClick() { reject(); }
+
+void TDialogoControllo::FormShow() {
+  AdattaLunghezza();
+  campo_->setFocus(Qt::OtherFocusReason);
+}
+
+void TDialogoControllo::AdattaLunghezza() {
+  // A longer text can be shortened but not lengthened; typing stops at the limit.
+  if (!isVisible()) return;
+  const int massimo = std::max(lunghezza_, static_cast<int>(campo_->text().size()));
+  if (massimo == campo_->maxLength()) return;
+  // QLineEdit re-sets its text on a new maximum, which moves the caret to the end.
+  const int cursore = campo_->cursorPosition();
+  campo_->setMaxLength(massimo);
+  campo_->setCursorPosition(cursore);
+}
+
+void TDialogoControllo::hideEvent(QHideEvent* evento) {
+  campo_->setMaxLength(kSenzaLimite);
+  QDialog::hideEvent(evento);
+}
+
+void TDialogoControllo::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  QLinearGradient g(0, 0, 0, height());
+  g.setColorAt(0, QColor(70, 130, 180));  // steel blue
+  g.setColorAt(1, Qt::white);
+  p.fillRect(rect(), g);
+}
+
+void TDialogoControllo::showEvent(QShowEvent* evento) {
+  QDialog::showEvent(evento);
+  QScreen* schermo = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
+  if (schermo) {
+    QRect r = frameGeometry();
+    r.moveCenter(schermo->availableGeometry().center());
+    move(r.topLeft());
+  }
+  FormShow();
+}
+
+bool TDialogoControllo::eventFilter(QObject* oggetto, QEvent* evento) {
+  if (oggetto == campo_ && evento->type() == QEvent::KeyPress) {
+    auto* tasto = static_cast<QKeyEvent*>(evento);
+    if (Invio(tasto)) {
+      // Enter only moves on; the check waits for Controlla.
+      btnControlla->setFocus(Qt::TabFocusReason);
+      return true;
+    }
+    if (!TastoAmmesso(tasto)) return true;
+  }
+  return QDialog::eventFilter(oggetto, evento);
+}

@@ -1,0 +1,168 @@
+#include <QtTest>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "checks/CodFisc.h"
+#include "support/Ambiente.h"
+
+namespace {
+const char* kLunghezza = "Attenzione: il codice fiscale deve essere composto da 16 caratteri alfanumerici.";
+const char* kValido = "Il codice fiscale digitato è VALIDO.";
+const char* kErrato = "Attenzione: il codice fiscale digitato è ERRATO.";
+
+// Types any text, also characters QTest::keyClicks cannot (accented letters).
+void Digita(QWidget* w, const QString& testo) {
+  for (QChar c : testo) {
+    if (c.unicode() < 128)
+      QTest::keyClick(w, char(c.unicode()));
+    else
+      QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+  }
+}
+
+// The screen shown and active, as its opener leaves it.
+void Mostra(TfrmCodFisc& f) {
+  f.show();
+  f.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&f));
+}
+}  // namespace
+
+class TestCodFisc : public QObject {
+  Q_OBJECT
+ private slots:
+  void fixedDialogWithoutCloseBox() {
+    TAmbiente amb;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    TfrmCodFisc f;
+    QCOMPARE(QLocale().language(), QLocale::Italian);
+    QCOMPARE(f.windowTitle(), QString(" Controllo codice fiscale"));
+    QCOMPARE(f.size(), QSize(478, 254));
+    QCOMPARE(f.minimumSize(), f.maximumSize());
+    QVERIFY(!(f.windowFlags() & Qt::WindowCloseButtonHint));
+    QCOMPARE(Controllo<QLabel>(&f, "lblTitolo")->text(),
+             QString("Immettere il codice fiscale e premere il pulsante di controllo."));
+    QVERIFY(!Controllo<QLabel>(&f, "imgLogo")->pixmap().isNull());
+    QCOMPARE(f.txtCodFisc->font().family(), QString("Courier New"));
+    QCOMPARE(f.txtCodFisc->font().pointSize(), 20);
+    QVERIFY(f.txtCodFisc->font().bold());
+  }
+
+  void typedCodeIsTrimmedUpperCaseAndLimited() {
+    TAmbiente amb;
+    TfrmCodFisc f;
+    Mostra(f);
+    QCOMPARE(QApplication::focusWidget(), f.txtCodFisc);
+    QTest::keyClicks(f.txtCodFisc, "  abcdef12g34h567");
+    QCOMPARE(f.txtCodFisc->text(), QString("ABCDEF12G34H567"));
+    // A trailing blank disappears at once; other characters are kept.
+    QTest::keyClick(f.txtCodFisc, Qt::Key_Space);
+    QCOMPARE(f.txtCodFisc->text(), QString("ABCDEF12G34H567"));
+    QTest::keyClicks(f.txtCodFisc, "sX");  // the 17th character is refused
+    QCOMPARE(f.txtCodFisc->text(), QString("ABCDEF12G34H567S"));
+    // Editing in the middle keeps the caret in place.
+    f.txtCodFisc->setText("ABC");
+    f.txtCodFisc->setCursorPosition(1);
+    QTest::keyClick(f.txtCodFisc, 'x');
+    QTest::keyClick(f.txtCodFisc, 'y');
+    QCOMPARE(f.txtCodFisc->text(), QString("AXYBC"));
+    f.txtCodFisc->clear();
+    // A blank is always trailing when typed, so it never stays.
+    Digita(f.txtCodFisc, QString::fromUtf8("rss-è 1"));
+    QCOMPARE(f.txtCodFisc->text(), QString::fromUtf8("RSS-è1"));
+    QVERIFY(amb.Reg().eventi.isEmpty());
+  }
+
+  void enterMovesToControllaWithoutChecking() {
+    TAmbiente amb;
+    TfrmCodFisc f;
+    Mostra(f);
+    QTest::keyClicks(f.txtCodFisc, "abc");
+    QTest::keyClick(f.txtCodFisc, Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), Controllo<QPushButton>(&f, "btnControlla"));
+    QVERIFY(amb.Reg().eventi.isEmpty());
+    QVERIFY(f.isVisible());
+  }
+
+  void controlla_data() {
+    QTest::addColumn<QString>("digitato");
+    QTest::addColumn<QString>("tipo");
+    QTest::addColumn<QString>("testo");
+    QTest::addColumn<bool>("chiude");
+    QTest::newRow("typed lower case, valid") << "abcdef12g34h567s" << "informazione" << kValido << true;
+    QTest::newRow("leading blanks") << "  ABCDEF12G34H567S" << "informazione" << kValido << true;
+    QTest::newRow("homonym code") << "RSSMRAURTMLARSNL" << "informazione" << kValido << true;
+    QTest::newRow("wrong letter") << "ABCDEF12G34H567T" << "avviso" << kErrato << true;
+    QTest::newRow("accented letter") << QString::fromUtf8("ABCDEF12È34H567S") << "avviso" << kErrato << true;
+    QTest::newRow("empty") << "" << "avviso" << kLunghezza << false;
+    QTest::newRow("15 characters") << "ABCDEF12G34H567" << "avviso" << kLunghezza << false;
+  }
+  void controlla() {
+    QFETCH(QString, digitato);
+    QFETCH(QString, tipo);
+    QFETCH(QString, testo);
+    QFETCH(bool, chiude);
+    TAmbiente amb;
+    TfrmCodFisc f;
+    Mostra(f);
+    Digita(f.txtCodFisc, digitato);
+    QTest::mouseClick(Controllo<QPushButton>(&f, "btnControlla"), Qt::LeftButton);
+    QCOMPARE(amb.Reg().eventi.size(), 1);
+    QCOMPARE(amb.Reg().eventi[0].tipo, tipo);
+    QCOMPARE(amb.Reg().eventi[0].testo, testo);
+    QCOMPARE(f.isVisible(), !chiude);
+    if (chiude) {
+      QCOMPARE(f.result(), int(QDialog::Accepted));
+    } else {
+      QCOMPARE(QApplication::focusWidget(), f.txtCodFisc);
+    }
+  }
+
+  void prefilledTextIsShownAndCheckedOnlyOnRequest() {
+    TAmbiente amb;
+    TfrmCodFisc f;
+    f.txtCodFisc->setText("abcdef12g34h567s");
+    Mostra(f);
+    QCOMPARE(f.txtCodFisc->text(), QString("abcdef12g34h567s"));
+    QVERIFY(amb.Reg().eventi.isEmpty());
+    Controllo<QPushButton>(&f, "btnControlla")->click();
+    QCOMPARE(amb.Reg().Testi("informazione"), QStringList{kValido});
+  }
+
+  void prefilledBlankInsideIsWrong() {
+    TAmbiente amb;
+    TfrmCodFisc f;
+    f.txtCodFisc->setText("ABCDEF12 34H567S");
+    Controllo<QPushButton>(&f, "btnControlla")->click();
+    QCOMPARE(amb.Reg().Testi("avviso"), QStringList{kErrato});
+  }
+
+  void chiudiClosesWithoutChecking() {
+    TAmbiente amb;
+    TfrmCodFisc f;
+    Mostra(f);
+    QTest::keyClicks(f.txtCodFisc, "ABCDEF12G34H567T");
+    Controllo<QPushButton>(&f, "btnChiudi")->click();
+    QVERIFY(!f.isVisible());
+    QCOMPARE(f.result(), int(QDialog::Rejected));
+    QVERIFY(amb.Reg().eventi.isEmpty());
+  }
+
+  void runsModallyFromAnOpener() {
+    TAmbiente amb;
+    QWidget opener;
+    auto* f = new TfrmCodFisc(&opener);
+    f->txtCodFisc->setText("ABCDEF12G34H567S");
+    amb.Reg().suModale = [](QDialog* d) {
+      Controllo<QPushButton>(d, "btnControlla")->click();
+    };
+    QCOMPARE(Piattaforma::EseguiModale(f), int(QDialog::Accepted));
+    delete f;
+    QCOMPARE(amb.Reg().Testi("informazione"), QStringList{kValido});
+  }
+};
+
+QTEST_MAIN(TestCodFisc)
+#include "CodFisc.moc"
