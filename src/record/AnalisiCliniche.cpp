@@ -78,6 +78,8 @@ QLabel* Didascalia(QWidget* genitore, const QString& testo, QRect dove, Qt::Alig
   l->setPalette(p);
   l->setAlignment(allineamento | Qt::AlignVCenter);
   l->setGeometry(dove);
+  // Captions let the pointer through to the panel behind them.
+  l->setAttribute(Qt::WA_TransparentForMouseEvents);
   return l;
 }
 }  // namespace
@@ -178,6 +180,7 @@ void TfrmAnalisiCliniche::CreaControlli() {
   lblPosizione->setAlignment(Qt::AlignCenter);
   lblPosizione->setFont(QFont("Verdana", 14, QFont::Bold));
   lblPosizione->setFixedSize(72, 36);
+  lblPosizione->setAttribute(Qt::WA_TransparentForMouseEvents);
   lblPosizione->setStyleSheet(
       "QLabel#lblPosizione { color: #003399; background: #ffffff; border: 1px solid #7f9cc4; border-radius: 6px; }");
 
@@ -280,6 +283,7 @@ void TfrmAnalisiCliniche::CreaControlli() {
   auto* imgDidascalie = new QLabel(panAnalisi);
   imgDidascalie->setObjectName("imgDidascalie");
   imgDidascalie->setPixmap(Immagine(":/record/didascalie.svg", QSize(210, 8 * kPasso)));
+  imgDidascalie->setAttribute(Qt::WA_TransparentForMouseEvents);
   imgDidascalie->setGeometry(218, kPrimaRiga - (kPasso - kAlto) / 2, 210, 8 * kPasso);
   auto rigaAnalisi = [&](int i, int larghezza) { return QRect(kColonna, kPrimaRiga + i * kPasso, larghezza, kAlto); };
   txtData = campo(panAnalisi, "txtData", rigaAnalisi(0, 150));
