@@ -300,6 +300,7 @@ void TfrmAnalisiCliniche::CreaControlli() {
   txtEsito->setEditable(true);
   txtEsito->setInsertPolicy(QComboBox::NoInsert);
   txtEsito->setFont(fontCampo);
+  txtEsito->lineEdit()->setFont(fontCampo);
   txtEsito->addItems({u("NELLA NORMA"), u("FUORI NORMA")});
   txtEsito->setGeometry(rigaAnalisi(5, 360));
   txtCommento = campo(panAnalisi, "txtCommento", rigaAnalisi(6, 544));
@@ -322,6 +323,7 @@ void TfrmAnalisiCliniche::CreaControlli() {
   chkAllarme->setObjectName("chkAllarme");
   chkAllarme->setFont(QFont("Verdana", 11, QFont::Bold));
   chkAllarme->setCursor(Qt::PointingHandCursor);
+  chkAllarme->setStyleSheet("QCheckBox#chkAllarme::indicator { width: 20px; height: 20px; }");
   chkAllarme->setGeometry(60, 10, 260, 32);
   Suggerimento(chkAllarme,
                u("Spunta questa casella per indicare che  l'esame clinico ha restituito un risultato allarmante."));
@@ -632,12 +634,12 @@ void TfrmAnalisiCliniche::cmdSalvaClick() {
 
 // --- Browsing --------------------------------------------------------------
 
-void TfrmAnalisiCliniche::cmdPrimoClick() { Naviga(TComandoNavigazione::Primo); }
-void TfrmAnalisiCliniche::cmdIndietroClick() { Naviga(TComandoNavigazione::Indietro); }
-void TfrmAnalisiCliniche::cmdAvantiClick() { Naviga(TComandoNavigazione::Avanti); }
-void TfrmAnalisiCliniche::cmdUltimoClick() { Naviga(TComandoNavigazione::Ultimo); }
+void TfrmAnalisiCliniche::cmdPrimoClick() { Sfoglia(TComandoNavigazione::Primo); }
+void TfrmAnalisiCliniche::cmdIndietroClick() { Sfoglia(TComandoNavigazione::Indietro); }
+void TfrmAnalisiCliniche::cmdAvantiClick() { Sfoglia(TComandoNavigazione::Avanti); }
+void TfrmAnalisiCliniche::cmdUltimoClick() { Sfoglia(TComandoNavigazione::Ultimo); }
 
-void TfrmAnalisiCliniche::Naviga(TComandoNavigazione comando) {
+void TfrmAnalisiCliniche::Sfoglia(TComandoNavigazione comando) {
   using A = TPassoNavigazione::Azione;
   TPassoNavigazione passo;
   TScheda scheda;

@@ -108,7 +108,7 @@ class TfrmAnalisiCliniche : public QWidget {
   void txtEsitoCanFocus();
   void EsitoSenzaSelezione();
   void TastoData(QLineEdit* campo, int tasto);
-  void Naviga(TComandoNavigazione comando);
+  void Sfoglia(TComandoNavigazione comando);
   TScheda SchedaDaSchermo() const;
   void MostraErroreArchivio();
 

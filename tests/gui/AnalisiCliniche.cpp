@@ -104,6 +104,7 @@ class TestAnalisiCliniche : public QObject {
       QVERIFY2(e->text().isEmpty(), nome);
     }
     QCOMPARE(s.f->txtEsito->lineEdit()->maxLength(), 50);
+    QVERIFY(s.f->txtEsito->lineEdit()->font().bold() && s.f->txtEsito->lineEdit()->font().pointSize() == 12);
     QVERIFY(s.f->txtDataRef->isReadOnly() && s.f->txtData->isReadOnly());
     QCOMPARE(s.f->txtPaziente->palette().color(QPalette::Text), QColor(128, 64, 0));
     QVERIFY(s.f->txtEsito->isEditable());
