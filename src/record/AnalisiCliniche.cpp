@@ -1,12 +1,753 @@
 #include "record/AnalisiCliniche.h"
 
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QSvgRenderer>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <exception>
+
+#include "app/Avvio.h"
+#include "app/Guida.h"
+#include "app/Schermate.h"
+#include "app/TestiGuida.h"
+#include "checks/CodFisc.h"
+#include "checks/PartitaIVA.h"
+#include "core/archive/Archivio.h"
+#include "core/archive/Scheda.h"
+#include "core/checks/Instradamento.h"
+#include "platform/Piattaforma.h"
+#include "record/Calendario.h"
+
+namespace {
+const QString kMsgErroreArchivio =
+    QString::fromUtf8("Attenzione: il sistema non permette di accedere all'archivio.") + "\n\r\n\r" +
+    QString::fromUtf8("Accertarsi di possedere i privilegi di scrittura nella cartella di installazione del programma.");
+const QString kMsgArchivioVuoto = QString::fromUtf8("L'archivio non contiene nessuna scheda.");
+const QString kInfoIniziale = QString::fromUtf8("Pronto per archiviare una nuova scheda...");
+
+// The designed client area; a larger (maximised) window centres it.
+constexpr int kLarghezza = 1016;
+constexpr int kAltezzaComandi = 76;
+constexpr int kAltezzaInfo = 32;
+constexpr int kAltezzaCorpo = 713 - kAltezzaComandi - kAltezzaInfo;
+
+const QColor kMarrone(128, 64, 0);
+const QColor kBlu(0, 51, 153);
+
+// Trimming everywhere removes characters with code 32 or less at both ends.
+QString Rifila(const QString& s) {
+  qsizetype inizio = 0, fine = s.size();
+  while (inizio < fine && s.at(inizio).unicode() <= 32) ++inizio;
+  while (fine > inizio && s.at(fine - 1).unicode() <= 32) --fine;
+  return s.mid(inizio, fine - inizio);
+}
+
+QString MaiuscoleAscii(QString s) {
+  for (QChar& c : s)
+    if (c >= QLatin1Char('a') && c <= QLatin1Char('z')) c = QChar(c.unicode() - 'a' + 'A');
+  return s;
+}
+
+QPixmap Immagine(const QString& risorsa, QSize dimensione, qreal scala = 2.0) {
+  QPixmap p(dimensione * scala);
+  p.fill(Qt::transparent);
+  QSvgRenderer r(risorsa);
+  QPainter painter(&p);
+  r.render(&painter);
+  painter.end();
+  p.setDevicePixelRatio(scala);
+  return p;
+}
+
+QLabel* Didascalia(QWidget* genitore, const QString& testo, QRect dove, Qt::Alignment allineamento) {
+  auto* l = new QLabel(testo, genitore);
+  l->setFont(QFont("Verdana", 10, QFont::Bold));
+  QPalette p = l->palette();
+  p.setColor(QPalette::WindowText, kBlu);
+  l->setPalette(p);
+  l->setAlignment(allineamento | Qt::AlignVCenter);
+  l->setGeometry(dove);
+  // Captions let the pointer through to the panel behind them.
+  l->setAttribute(Qt::WA_TransparentForMouseEvents);
+  return l;
+}
+}  // namespace
 
 TfrmAnalisiCliniche::TfrmAnalisiCliniche(QWidget* parent) : QWidget(parent) {
   setObjectName("frmAnalisiCliniche");
   setWindowTitle(QString::fromUtf8(" Sorbatel - Analisi Cliniche"));
-  txtDataRef = new QLineEdit(this);
-  txtDataRef->setObjectName("txtDataRef");
-  txtData = new QLineEdit(this);
-  txtData->setObjectName("txtData");
+  resize(kLarghezza, 713);
+  setWindowState(Qt::WindowMaximized);
+  CreaControlli();
+  FormCreate();
+}
+
+QFrame* TfrmAnalisiCliniche::Pannello(QWidget* genitore, const char* nome, const QString& stile) {
+  auto* f = new QFrame(genitore);
+  f->setObjectName(nome);
+  f->setStyleSheet(QString("QFrame#%1 { %2 }").arg(nome, stile));
+  Sfondo(f);
+  return f;
+}
+
+QToolButton* TfrmAnalisiCliniche::Comando(const char* nome, const QString& icona, const QString& suggerimento,
+                                          int lato) {
+  auto* b = new QToolButton(this);
+  b->setObjectName(nome);
+  b->setAutoRaise(true);
+  b->setFocusPolicy(Qt::NoFocus);
+  b->setCursor(Qt::PointingHandCursor);
+  b->setIconSize(QSize(lato, lato));
+  b->setIcon(QIcon(Immagine(":/record/" + icona + ".svg", QSize(lato, lato))));
+  Suggerimento(b, suggerimento);
+  return b;
+}
+
+void TfrmAnalisiCliniche::Suggerimento(QWidget* controllo, const QString& testo) {
+  suggerimenti_.insert(controllo, testo);
+  controllo->installEventFilter(this);
+}
+
+// Background: entering it, or moving over its bare area, empties the strip.
+void TfrmAnalisiCliniche::Sfondo(QWidget* w) {
+  suggerimenti_.insert(w, QString());
+  w->setMouseTracking(true);
+  w->installEventFilter(this);
+}
+
+void TfrmAnalisiCliniche::CreaControlli() {
+  auto u = [](const char* s) { return QString::fromUtf8(s); };
+  Sfondo(this);
+
+  auto* principale = new QVBoxLayout(this);
+  principale->setContentsMargins(0, 0, 0, 0);
+  principale->setSpacing(0);
+
+  // Command bar.
+  QFrame* panComandi = Pannello(this, "panComandi",
+                                "background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #f4f8fd, stop:1 #b9cde6);"
+                                "border-bottom: 1px solid #7f9cc4;");
+  panComandi->setFixedHeight(kAltezzaComandi);
+  principale->addWidget(panComandi);
+  auto* barra = new QHBoxLayout(panComandi);
+  barra->setContentsMargins(6, 4, 6, 4);
+  barra->setSpacing(2);
+  barra->addStretch(1);
+
+  cmdNuovo = Comando("cmdNuovo", "nuovo", u("Prepara la schermata per la registrazione di una nuova scheda."), 44);
+  cmdDuplica = Comando("cmdDuplica", "duplica",
+                       u("Prepara la schermata per la registrazione di una nuova scheda duplicando i dati correnti."), 44);
+  cmdSalva = Comando("cmdSalva", "salva", u("Salva la scheda corrente in archivio."), 44);
+  cmdTrova = Comando("cmdTrova", "trova", u("Trova una scheda in archivio."), 44);
+  cmdFile = Comando("cmdFile", "allega", u("Allega file alla scheda corrente."), 26);
+  cmdStampa = Comando("cmdStampa", "stampa", u("Stampa la scheda corrente."), 26);
+  cmdPrimo = Comando("cmdPrimo", "primo", u("Visualizza la prima scheda in archivio."), 40);
+  cmdIndietro = Comando("cmdIndietro", "indietro", u("Visualizza la scheda precedente in archivio."), 40);
+  cmdAvanti = Comando("cmdAvanti", "avanti", u("Visualizza la scheda successiva in archivio."), 40);
+  cmdUltimo = Comando("cmdUltimo", "ultimo", u("Visualizza l'ultima scheda in archivio."), 40);
+  cmdEsporta = Comando("cmdEsporta", "esporta", u("Esporta le schede in archivio in un file di Microsoft Excel."), 44);
+  cmdListino = Comando(
+      "cmdListino", "allarme",
+      u("Visualizza il riepilogo degli esami clinici che hanno restituito risultati allarmanti."), 44);
+  cmdGuida = Comando("cmdGuida", "guida", u("Visualizza la guida in linea."), 44);
+  cmdEsci = Comando("cmdEsci", "esci", u("Esci dalla schermata di lavoro corrente."), 44);
+
+  // The two strips: a picture with its caption on a rounded band.
+  for (auto [b, testo] : {std::pair{cmdFile, u("Allega file")}, std::pair{cmdStampa, u("Stampa")}}) {
+    b->setText(testo);
+    b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    b->setFont(QFont("Verdana", 9, QFont::Bold));
+    b->setFixedSize(120, 40);
+    b->setStyleSheet(QString("QToolButton#%1 { color: #1f3f6f; border: 1px solid #7f9cc4; border-radius: 8px;"
+                             " background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #ffffff, stop:1 #d6e3f3); }"
+                             "QToolButton#%1:hover { background: #ffffff; border-color: #2f5f9f; }")
+                         .arg(b->objectName()));
+  }
+
+  lblPosizione = new QLabel(this);
+  lblPosizione->setObjectName("lblPosizione");
+  lblPosizione->setAlignment(Qt::AlignCenter);
+  lblPosizione->setFont(QFont("Verdana", 14, QFont::Bold));
+  lblPosizione->setFixedSize(72, 36);
+  lblPosizione->setAttribute(Qt::WA_TransparentForMouseEvents);
+  lblPosizione->setStyleSheet(
+      "QLabel#lblPosizione { color: #003399; background: #ffffff; border: 1px solid #7f9cc4; border-radius: 6px; }");
+
+  auto separatore = [&] { barra->addSpacing(10); };
+  for (QWidget* w : {cmdNuovo, cmdDuplica, cmdSalva, cmdTrova}) barra->addWidget(w);
+  separatore();
+  barra->addWidget(cmdFile);
+  barra->addSpacing(6);
+  barra->addWidget(cmdStampa);
+  separatore();
+  for (QWidget* w : std::initializer_list<QWidget*>{cmdPrimo, cmdIndietro, lblPosizione, cmdAvanti, cmdUltimo})
+    barra->addWidget(w);
+  separatore();
+  for (QWidget* w : {cmdEsporta, cmdListino, cmdGuida, cmdEsci}) barra->addWidget(w);
+  barra->addStretch(1);
+
+  // Body: the designed area, centred in a larger window.
+  auto* riga = new QHBoxLayout;
+  riga->setContentsMargins(0, 0, 0, 0);
+  principale->addLayout(riga, 0);
+  QWidget* corpo = new QWidget(this);
+  corpo->setObjectName("bkgCorpo");
+  corpo->setFixedSize(kLarghezza, kAltezzaCorpo);
+  Sfondo(corpo);
+  riga->addStretch(1);
+  riga->addWidget(corpo);
+  riga->addStretch(1);
+  principale->addStretch(1);
+
+  const QFont fontCampo("Verdana", 12, QFont::Bold);
+  auto campo = [&](QWidget* genitore, const char* nome, QRect dove) {
+    auto* e = new QLineEdit(genitore);
+    e->setObjectName(nome);
+    e->setFont(fontCampo);
+    e->setGeometry(dove);
+    return e;
+  };
+  auto marrone = [](QLineEdit* e) {
+    QPalette p = e->palette();
+    p.setColor(QPalette::Text, kMarrone);
+    e->setPalette(p);
+  };
+  const QString stilePannello =
+      "background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #ffffff, stop:1 #e3ecf7);"
+      "border: 1px solid #9fb6d6; border-radius: 8px;";
+
+  // Patient panel.
+  QFrame* panPaziente = Pannello(corpo, "panPaziente", stilePannello);
+  panPaziente->setGeometry(8, 10, 1000, 52);
+  Didascalia(panPaziente, u("Paziente:"), QRect(10, 10, 110, 32), Qt::AlignRight);
+  txtPaziente = campo(panPaziente, "txtPaziente", QRect(128, 10, 400, 32));
+  marrone(txtPaziente);
+  btnCancellaPaz = Comando("btnCancellaPaz", "gomma",
+                           u("Cancella i campi riguardanti il nome e il codice fiscale del paziente."), 26);
+  btnCancellaPaz->setParent(panPaziente);
+  btnCancellaPaz->setGeometry(532, 10, 32, 32);
+  Didascalia(panPaziente, u("Codice fiscale:"), QRect(580, 10, 150, 32), Qt::AlignRight);
+  txtCodFisc = campo(panPaziente, "txtCodFisc", QRect(738, 10, 212, 32));
+  marrone(txtCodFisc);
+  btnCodFisc = Comando("btnCodFisc", "controlla", u("Controlla il codice fiscale."), 26);
+  btnCodFisc->setParent(panPaziente);
+  btnCodFisc->setGeometry(954, 10, 32, 32);
+
+  // Report panel.
+  QFrame* panReferto = Pannello(corpo, "panReferto", stilePannello);
+  panReferto->setGeometry(8, 72, 1000, 52);
+  Didascalia(panReferto, u("Referto n."), QRect(10, 10, 110, 32), Qt::AlignRight);
+  txtNumRef = campo(panReferto, "txtNumRef", QRect(128, 10, 240, 32));
+  txtNumRef->setAlignment(Qt::AlignCenter);
+  btnCancellaRef = Comando("btnCancellaRef", "gomma",
+                           u("Cancella tutti i campi della scheda corrente ad eccezione dei dati del paziente."), 26);
+  btnCancellaRef->setParent(panReferto);
+  btnCancellaRef->setGeometry(372, 10, 32, 32);
+  Didascalia(panReferto, u("Data referto:"), QRect(580, 10, 150, 32), Qt::AlignRight);
+  txtDataRef = campo(panReferto, "txtDataRef", QRect(738, 10, 150, 32));
+  txtDataRef->setAlignment(Qt::AlignCenter);
+  txtDataRef->setReadOnly(true);
+
+  // Analysis block.
+  QFrame* panAnalisi = Pannello(corpo, "panAnalisi", stilePannello);
+  panAnalisi->setGeometry(8, 134, 1000, 372);
+  btnEsamiFrequenti = Comando(
+      "btnEsamiFrequenti", "elenco",
+      u("Gestisci un elenco personalizzato di esami frequenti per compilare velocemente le schede delle analisi."), 22);
+  btnEsamiFrequenti->setParent(panAnalisi);
+  btnEsamiFrequenti->setText(u("Esami frequenti"));
+  btnEsamiFrequenti->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  btnEsamiFrequenti->setFont(QFont("Verdana", 9, QFont::Bold));
+  btnEsamiFrequenti->setGeometry(14, 18, 190, 36);
+  btnEsamiFrequenti->setStyleSheet(
+      "QToolButton#btnEsamiFrequenti { color: #ffffff; border: 1px solid #1f4f8f; border-radius: 8px;"
+      " background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #4f86c6, stop:1 #1f4f8f); }"
+      "QToolButton#btnEsamiFrequenti:hover { background: #3a72b5; }");
+  auto* imgDecorazione = new QLabel(panAnalisi);
+  imgDecorazione->setObjectName("imgDecorazione");
+  imgDecorazione->setPixmap(Immagine(":/record/decorazione.svg", QSize(190, 290)));
+  imgDecorazione->setGeometry(14, 66, 190, 290);
+
+  constexpr int kPasso = 44, kAlto = 32, kPrimaRiga = 16, kColonna = 436;
+  auto* imgDidascalie = new QLabel(panAnalisi);
+  imgDidascalie->setObjectName("imgDidascalie");
+  imgDidascalie->setPixmap(Immagine(":/record/didascalie.svg", QSize(210, 8 * kPasso)));
+  imgDidascalie->setAttribute(Qt::WA_TransparentForMouseEvents);
+  imgDidascalie->setGeometry(218, kPrimaRiga - (kPasso - kAlto) / 2, 210, 8 * kPasso);
+  auto rigaAnalisi = [&](int i, int larghezza) { return QRect(kColonna, kPrimaRiga + i * kPasso, larghezza, kAlto); };
+  txtData = campo(panAnalisi, "txtData", rigaAnalisi(0, 150));
+  txtData->setReadOnly(true);
+  txtEsame = campo(panAnalisi, "txtEsame", rigaAnalisi(1, 508));
+  btnImpEsame = Comando("btnImpEsame", "freccia", u("Importa i dati dall'elenco personalizzato di esami frequenti."), 26);
+  btnImpEsame->setParent(panAnalisi);
+  btnImpEsame->setGeometry(kColonna + 512, kPrimaRiga + kPasso, 32, 32);
+  txtRisultato = campo(panAnalisi, "txtRisultato", rigaAnalisi(2, 360));
+  txtUM = campo(panAnalisi, "txtUM", rigaAnalisi(3, 360));
+  txtRife = campo(panAnalisi, "txtRife", rigaAnalisi(4, 360));
+  txtEsito = new QComboBox(panAnalisi);
+  txtEsito->setObjectName("txtEsito");
+  txtEsito->setEditable(true);
+  txtEsito->setInsertPolicy(QComboBox::NoInsert);
+  txtEsito->setFont(fontCampo);
+  txtEsito->lineEdit()->setFont(fontCampo);
+  txtEsito->addItems({u("NELLA NORMA"), u("FUORI NORMA")});
+  txtEsito->setGeometry(rigaAnalisi(5, 360));
+  txtCommento = campo(panAnalisi, "txtCommento", rigaAnalisi(6, 544));
+  txtFirmatario = campo(panAnalisi, "txtFirmatario", rigaAnalisi(7, 360));
+
+  // Bottom row.
+  QFrame* panNote = Pannello(corpo, "panNote", stilePannello);
+  panNote->setGeometry(8, 522, 660, 52);
+  Didascalia(panNote, u("Note:"), QRect(10, 10, 70, 32), Qt::AlignRight);
+  txtNote = campo(panNote, "txtNote", QRect(88, 10, 558, 32));
+  QFrame* panAllarme = Pannello(corpo, "panAllarme",
+                                "background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #ffb347, stop:1 #f08a00);"
+                                "border: 1px solid #c06a00; border-radius: 8px;");
+  panAllarme->setGeometry(680, 522, 328, 52);
+  auto* icoAllarme = new QLabel(panAllarme);
+  icoAllarme->setObjectName("icoAllarme");
+  icoAllarme->setPixmap(Immagine(":/record/allarme.svg", QSize(34, 34)));
+  icoAllarme->setGeometry(14, 9, 34, 34);
+  chkAllarme = new QCheckBox(u("Risultato allarmante"), panAllarme);
+  chkAllarme->setObjectName("chkAllarme");
+  chkAllarme->setFont(QFont("Verdana", 11, QFont::Bold));
+  chkAllarme->setCursor(Qt::PointingHandCursor);
+  chkAllarme->setStyleSheet("QCheckBox#chkAllarme::indicator { width: 20px; height: 20px; }");
+  chkAllarme->setGeometry(60, 10, 260, 32);
+  Suggerimento(chkAllarme,
+               u("Spunta questa casella per indicare che  l'esame clinico ha restituito un risultato allarmante."));
+  const QString suggerimentoData =
+      u("Fai clic su questo campo e premi un tasto qualsiasi per importare una data dal calendario.");
+  Suggerimento(txtDataRef, suggerimentoData);
+  Suggerimento(txtData, suggerimentoData);
+
+  // Hidden values.
+  QLabel** nascoste[] = {&lblFile01, &lblFile02, &lblFile03, &lblDesc01, &lblDesc02, &lblDesc03};
+  const char* nomi[] = {"lblFile01", "lblFile02", "lblFile03", "lblDesc01", "lblDesc02", "lblDesc03"};
+  for (int i = 0; i < 6; ++i) {
+    *nascoste[i] = new QLabel(this);
+    (*nascoste[i])->setObjectName(nomi[i]);
+    (*nascoste[i])->hide();
+  }
+
+  // Status strip.
+  panInfo = new QLabel(kInfoIniziale, this);
+  panInfo->setObjectName("panInfo");
+  panInfo->setFont(QFont("Tahoma", 12));
+  panInfo->setFixedHeight(kAltezzaInfo);
+  panInfo->setContentsMargins(12, 0, 12, 0);
+  panInfo->setTextFormat(Qt::PlainText);
+  panInfo->setStyleSheet(
+      "QLabel#panInfo { color: #ffffff; background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #2f64b4,"
+      " stop:1 #0f3f8f); border-top: 1px solid #0a2d66; }");
+  principale->addWidget(panInfo);
+
+  // Keys, focus and the outcome list's selection.
+  for (QWidget* w : std::initializer_list<QWidget*>{txtPaziente, txtCodFisc, txtNumRef, txtDataRef, txtData, txtEsame,
+                                                    txtRisultato, txtUM, txtRife, txtEsito, txtCommento,
+                                                    txtFirmatario, txtNote})
+    w->installEventFilter(this);
+  const std::pair<QWidget*, QWidget*> invio[] = {
+      {txtPaziente, txtCodFisc}, {txtCodFisc, txtNumRef},      {txtNumRef, txtDataRef},
+      {txtEsame, txtRisultato},  {txtRisultato, txtUM},        {txtUM, txtRife},
+      {txtRife, txtEsito},       {txtEsito, txtCommento},      {txtCommento, txtFirmatario},
+      {txtFirmatario, txtNote},  {txtNote, txtPaziente}};
+  for (const auto& [da, a] : invio) catenaInvio_.insert(da, a);
+
+  QWidget* ordine[] = {txtNumRef, txtDataRef,  txtData,       txtEsame, txtRisultato, txtUM,       txtRife,
+                       txtEsito,  txtCommento, txtFirmatario, txtNote,  chkAllarme,   txtPaziente, txtCodFisc};
+  for (std::size_t i = 0; i + 1 < std::size(ordine); ++i) setTabOrder(ordine[i], ordine[i + 1]);
+
+  // Commands.
+  connect(cmdNuovo, &QToolButton::clicked, this, &TfrmAnalisiCliniche::cmdNuovoClick);
+  connect(cmdDuplica, &QToolButton::clicked, this, &TfrmAnalisiCliniche::cmdDuplicaClick);
+  connect(cmdSalva, &QToolButton::clicked, this, &TfrmAnalisiCliniche::cmdSalvaClick);
+  connect(cmdTrova, &QToolButton::clicked, this, &TfrmAnalisiCliniche::cmdTrovaClick);
+  connect(cmdFile, &QToolButton::clicked, this, &TfrmAnalisiCliniche::cmdFileClick);
+  connect(cmdStampa, &QToolButton::clicked, this, &TfrmAnalisiCliniche::cmdStampaClick);
+  connect(cmdPrimo, &QToolButton::clicked, this, &TfrmAnalisiCliniche::cmdPrimoClick);
+  connect(cmdIndietro, &QToolButton::clicked, this, &TfrmAnalisiCliniche::cmdIndietroClick);
+  connect(cmdAvanti, &QToolButton::clicked, this, &TfrmAnalisiCliniche::cmdAvantiClick);
+  connect(cmdUltimo, &QToolButton::clicked, this, &TfrmAnalisiCliniche::cmdUltimoClick);
+  connect(cmdEsporta, &QToolButton::clicked, this, &TfrmAnalisiCliniche::cmdEsportaClick);
+  connect(cmdListino, &QToolButton::clicked, this, &TfrmAnalisiCliniche::cmdListinoClick);
+  connect(cmdGuida, &QToolButton::clicked, this, &TfrmAnalisiCliniche::cmdGuidaClick);
+  connect(cmdEsci, &QToolButton::clicked, this, &TfrmAnalisiCliniche::cmdEsciClick);
+  connect(btnCancellaPaz, &QToolButton::clicked, this, &TfrmAnalisiCliniche::btnCancellaPazClick);
+  connect(btnCodFisc, &QToolButton::clicked, this, &TfrmAnalisiCliniche::btnCodFiscClick);
+  connect(btnCancellaRef, &QToolButton::clicked, this, &TfrmAnalisiCliniche::btnCancellaRefClick);
+  connect(btnImpEsame, &QToolButton::clicked, this, &TfrmAnalisiCliniche::btnImpEsameClick);
+  connect(btnEsamiFrequenti, &QToolButton::clicked, this, &TfrmAnalisiCliniche::btnEsamiFrequentiClick);
+  connect(txtCodFisc, &QLineEdit::textEdited, this, &TfrmAnalisiCliniche::txtCodFiscTyping);
+}
+
+void TfrmAnalisiCliniche::FormCreate() {
+  Piattaforma::ImpostaFormatiRegionali();
+  const std::pair<QLineEdit*, int> lunghezze[] = {
+      {txtPaziente, 50}, {txtCodFisc, 16}, {txtNumRef, 20},   {txtDataRef, 10},    {txtData, 10},
+      {txtEsame, 120},   {txtRisultato, 50}, {txtUM, 50},     {txtRife, 50},       {txtEsito->lineEdit(), 50},
+      {txtCommento, 250}, {txtFirmatario, 50}, {txtNote, 250}};
+  for (const auto& [e, n] : lunghezze) e->setMaxLength(n);
+  EsitoSenzaSelezione();
+}
+
+void TfrmAnalisiCliniche::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  QLinearGradient g(0, 0, 0, height());
+  g.setColorAt(0, QColor(0xdc, 0xe8, 0xf5));
+  g.setColorAt(1, QColor(0xb4, 0xca, 0xe4));
+  p.fillRect(rect(), g);
+}
+
+// --- Showing and closing ---------------------------------------------------
+
+void TfrmAnalisiCliniche::showEvent(QShowEvent* evento) {
+  QWidget::showEvent(evento);
+  // Restoring a minimised window is spontaneous and must not wipe the record.
+  if (!evento->spontaneous()) FormShow();
+}
+
+void TfrmAnalisiCliniche::FormShow() {
+  for (QLineEdit* e : {txtPaziente, txtCodFisc, txtNumRef, txtDataRef, txtData, txtEsame, txtRisultato, txtUM, txtRife,
+                       txtCommento, txtFirmatario, txtNote})
+    e->clear();
+  txtEsito->setEditText(QString());
+  chkAllarme->setChecked(false);
+  for (QLabel* l : {lblFile01, lblFile02, lblFile03, lblDesc01, lblDesc02, lblDesc03}) l->clear();
+  EsitoSenzaSelezione();
+  lblPosizione->clear();
+  txtPaziente->setFocus();
+}
+
+void TfrmAnalisiCliniche::closeEvent(QCloseEvent* evento) {
+  evento->accept();
+  FormClose();
+}
+
+void TfrmAnalisiCliniche::FormClose() {
+  Schermate::Avvio()->showMaximized();
+  hide();
+}
+
+void TfrmAnalisiCliniche::cmdEsciClick() { close(); }
+
+// --- Hints, keys and focus -------------------------------------------------
+
+bool TfrmAnalisiCliniche::eventFilter(QObject* oggetto, QEvent* evento) {
+  switch (evento->type()) {
+    case QEvent::Enter: {
+      auto it = suggerimenti_.constFind(oggetto);
+      if (it != suggerimenti_.constEnd() && panInfo->text() != *it) panInfo->setText(*it);
+      break;
+    }
+    case QEvent::MouseMove: {
+      // Qt sends no Enter to a parent when the pointer comes back to it from a
+      // child, so the bare background also empties the strip as the pointer moves.
+      auto* w = qobject_cast<QWidget*>(oggetto);
+      auto it = suggerimenti_.constFind(oggetto);
+      if (w && it != suggerimenti_.constEnd() && it->isEmpty()) {
+        QWidget* figlio = w->childAt(static_cast<QMouseEvent*>(evento)->position().toPoint());
+        if ((!figlio || suggerimenti_.value(figlio, QStringLiteral("x")).isEmpty()) && !panInfo->text().isEmpty())
+          panInfo->clear();
+      }
+      break;
+    }
+    case QEvent::FocusIn:
+      if (oggetto == txtEsito) txtEsitoCanFocus();
+      break;
+    case QEvent::KeyPress: {
+      auto* tasto = static_cast<QKeyEvent*>(evento);
+      if (oggetto == txtDataRef || oggetto == txtData) {
+        const int k = tasto->key();
+        // Moving on with Tab and holding a modifier stay possible in a date field.
+        const bool passa = k == Qt::Key_Tab || k == Qt::Key_Backtab || k == Qt::Key_Shift || k == Qt::Key_Control ||
+                           k == Qt::Key_Alt || k == Qt::Key_Meta || k == Qt::Key_AltGr || k == Qt::Key_CapsLock;
+        if (passa) break;
+        TastoData(static_cast<QLineEdit*>(oggetto), k);
+        return true;
+      }
+      if (tasto->key() == Qt::Key_Return || tasto->key() == Qt::Key_Enter) {
+        if (QWidget* prossimo = catenaInvio_.value(oggetto)) {
+          if (oggetto == txtEsito && txtEsito->view()->isVisible()) break;  // Enter picks from the open list
+          prossimo->setFocus(Qt::TabFocusReason);
+          return true;
+        }
+      }
+      break;
+    }
+    default:
+      break;
+  }
+  return QWidget::eventFilter(oggetto, evento);
+}
+
+void TfrmAnalisiCliniche::txtCodFiscTyping(const QString& testo) {
+  qsizetype cursore = txtCodFisc->cursorPosition();
+  qsizetype iniziali = 0;
+  while (iniziali < testo.size() && testo.at(iniziali).unicode() <= 32) ++iniziali;
+  const QString nuovo = MaiuscoleAscii(Rifila(testo));
+  if (nuovo == testo) return;
+  txtCodFisc->setText(nuovo);
+  txtCodFisc->setCursorPosition(static_cast<int>(qBound<qsizetype>(0, cursore - iniziali, nuovo.size())));
+}
+
+void TfrmAnalisiCliniche::txtEsitoCanFocus() { EsitoSenzaSelezione(); }
+
+// No item of the outcome list selected; the typed text stays.
+void TfrmAnalisiCliniche::EsitoSenzaSelezione() {
+  if (txtEsito->currentIndex() == -1) return;
+  const QString testo = txtEsito->currentText();
+  txtEsito->setCurrentIndex(-1);
+  txtEsito->setEditText(testo);
+}
+
+void TfrmAnalisiCliniche::TastoData(QLineEdit* campo, int tasto) {
+  if (tasto == Qt::Key_Backspace || tasto == Qt::Key_Delete) {
+    campo->clear();
+    return;
+  }
+  auto* f = new TfrmCalendario(this);
+  f->lblMemory->setText(campo == txtDataRef ? QStringLiteral("analisi_dataref") : QStringLiteral("analisi_data"));
+  Piattaforma::EseguiModale(f);
+  delete f;
+}
+
+// --- Record and screen -----------------------------------------------------
+
+TScheda TfrmAnalisiCliniche::SchedaDaSchermo() const {
+  TScheda s;
+  const std::pair<Campo, QString> campi[] = {
+      {Campo::Paziente, txtPaziente->text()},   {Campo::CodFisc, txtCodFisc->text()},
+      {Campo::NumRef, txtNumRef->text()},       {Campo::DataRef, txtDataRef->text()},
+      {Campo::Data, txtData->text()},           {Campo::Esame, txtEsame->text()},
+      {Campo::Risultato, txtRisultato->text()}, {Campo::UM, txtUM->text()},
+      {Campo::Rife, txtRife->text()},           {Campo::Esito, txtEsito->currentText()},
+      {Campo::Commento, txtCommento->text()},   {Campo::Firmatario, txtFirmatario->text()},
+      {Campo::Note, txtNote->text()},           {Campo::File01, lblFile01->text()},
+      {Campo::File02, lblFile02->text()},       {Campo::File03, lblFile03->text()},
+      {Campo::Desc01, lblDesc01->text()},       {Campo::Desc02, lblDesc02->text()},
+      {Campo::Desc03, lblDesc03->text()}};
+  for (const auto& [c, testo] : campi) s.Scrivi(c, Piattaforma::A1252(testo));
+  s.Scrivi(Campo::Allarme, chkAllarme->isChecked() ? kAllarmeSi : kAllarmeNo);
+  return s;
+}
+
+void TfrmAnalisiCliniche::MostraScheda(const TScheda& scheda, int numero) {
+  auto testo = [&](Campo c) { return Piattaforma::Da1252(scheda.Leggi(c)); };
+  const std::pair<QLineEdit*, Campo> campi[] = {
+      {txtPaziente, Campo::Paziente}, {txtCodFisc, Campo::CodFisc},     {txtNumRef, Campo::NumRef},
+      {txtDataRef, Campo::DataRef},   {txtData, Campo::Data},           {txtEsame, Campo::Esame},
+      {txtRisultato, Campo::Risultato}, {txtUM, Campo::UM},             {txtRife, Campo::Rife},
+      {txtCommento, Campo::Commento}, {txtFirmatario, Campo::Firmatario}, {txtNote, Campo::Note}};
+  for (const auto& [e, c] : campi) e->setText(testo(c));
+  txtEsito->setEditText(testo(Campo::Esito));
+  const std::string allarme = scheda.Leggi(Campo::Allarme);
+  if (allarme == kAllarmeSi) chkAllarme->setChecked(true);
+  else if (allarme == kAllarmeNo) chkAllarme->setChecked(false);
+  const std::pair<QLabel*, Campo> allegati[] = {{lblFile01, Campo::File01}, {lblFile02, Campo::File02},
+                                                {lblFile03, Campo::File03}, {lblDesc01, Campo::Desc01},
+                                                {lblDesc02, Campo::Desc02}, {lblDesc03, Campo::Desc03}};
+  for (const auto& [l, c] : allegati) l->setText(testo(c));
+  lblPosizione->setText(QString::number(numero));
+}
+
+void TfrmAnalisiCliniche::MostraErroreArchivio() { Piattaforma::Errore(kMsgErroreArchivio); }
+
+// --- New and save ----------------------------------------------------------
+
+void TfrmAnalisiCliniche::cmdNuovoClick() {
+  for (QLineEdit* e : {txtEsame, txtRisultato, txtUM, txtRife, txtCommento, txtNote}) e->clear();
+  txtEsito->setEditText(QString());
+  EsitoSenzaSelezione();
+  chkAllarme->setChecked(false);
+  for (QLabel* l : {lblFile01, lblFile02, lblFile03, lblDesc01, lblDesc02, lblDesc03}) l->clear();
+  lblPosizione->clear();
+  txtEsame->setFocus();
+}
+
+void TfrmAnalisiCliniche::cmdSalvaClick() {
+  auto u = [](const char* s) { return QString::fromUtf8(s); };
+  auto vuoto = [](const QString& t) { return Rifila(t).isEmpty(); };
+  const struct {
+    bool fallisce;
+    QString messaggio;
+    QWidget* fuoco;
+  } controlli[] = {
+      {vuoto(txtPaziente->text()),
+       u("Attenzione: per salvare la scheda è necessario indicare il nome del paziente."), txtPaziente},
+      {vuoto(txtCodFisc->text()),
+       u("Attenzione: per salvare la scheda è necessario indicare il codice fiscale del paziente."), txtCodFisc},
+      {Rifila(txtCodFisc->text()).toUcs4().size() != 16,
+       u("Attenzione: il codice fiscale deve essere composto da 16 caratteri alfanumerici."), txtCodFisc},
+      {vuoto(txtNumRef->text()),
+       u("Attenzione: per salvare la scheda è necessario indicare il numero del referto."), txtNumRef},
+      {vuoto(txtDataRef->text()),
+       u("Attenzione: per salvare la scheda è necessario indicare la data del referto."), txtDataRef},
+      {vuoto(txtData->text()),
+       u("Attenzione: per salvare la scheda è necessario indicare la data del prelievo."), txtData},
+      {vuoto(txtEsame->text()),
+       u("Attenzione: per salvare la scheda è necessario indicare l'esame clinico effettuato."), txtEsame},
+      {vuoto(txtRisultato->text()),
+       u("Attenzione: per salvare la scheda è necessario indicare il risultato dell'esame clinico."), txtRisultato},
+      {vuoto(txtEsito->currentText()),
+       u("Attenzione: per salvare la scheda è necessario indicare l'esito dell'esame clinico."), txtEsito},
+  };
+  for (const auto& c : controlli) {
+    if (!c.fallisce) continue;
+    Piattaforma::Avviso(c.messaggio);
+    c.fuoco->setFocus();
+    return;
+  }
+
+  const std::optional<int> posizione = PosizioneDaTesto(Piattaforma::A1252(lblPosizione->text()));
+  int numero = 0;
+  try {
+    auto archivio = ApriArchivio();
+    const TScheda scheda = SchedaDaSchermo();
+    if (posizione) {
+      archivio->Sovrascrivi(*posizione, scheda);
+      numero = *posizione;
+    } else {
+      numero = archivio->Accoda(scheda);
+    }
+    archivio->Chiudi();
+  } catch (const std::exception&) {
+    MostraErroreArchivio();
+    return;
+  }
+  lblPosizione->setText(QString::number(numero));
+  Piattaforma::Informazione(
+      posizione ? u("Le modifiche apportate alla scheda corrente sono state salvate in archivio.")
+                : u("La scheda corrente è stata inserita in archivio."));
+}
+
+// --- Browsing --------------------------------------------------------------
+
+void TfrmAnalisiCliniche::cmdPrimoClick() { Sfoglia(TComandoNavigazione::Primo); }
+void TfrmAnalisiCliniche::cmdIndietroClick() { Sfoglia(TComandoNavigazione::Indietro); }
+void TfrmAnalisiCliniche::cmdAvantiClick() { Sfoglia(TComandoNavigazione::Avanti); }
+void TfrmAnalisiCliniche::cmdUltimoClick() { Sfoglia(TComandoNavigazione::Ultimo); }
+
+void TfrmAnalisiCliniche::Sfoglia(TComandoNavigazione comando) {
+  using A = TPassoNavigazione::Azione;
+  TPassoNavigazione passo;
+  TScheda scheda;
+  try {
+    auto archivio = ApriArchivio();
+    passo = ::Naviga(comando, PosizioneDaTesto(Piattaforma::A1252(lblPosizione->text())), archivio->Conta());
+    if (passo.azione == A::Mostra) scheda = archivio->Leggi(passo.numero);
+    archivio->Chiudi();
+  } catch (const std::exception&) {
+    MostraErroreArchivio();
+    return;
+  }
+  switch (passo.azione) {
+    case A::Mostra:
+      MostraScheda(scheda, passo.numero);
+      break;
+    case A::ArchivioVuoto:
+      if (passo.svuotaPosizione) lblPosizione->clear();
+      Piattaforma::Informazione(kMsgArchivioVuoto);
+      break;
+    case A::Nessuna:
+      break;
+  }
+}
+
+// --- Duplicate and erasers -------------------------------------------------
+
+void TfrmAnalisiCliniche::cmdDuplicaClick() {
+  if (Rifila(lblPosizione->text()).isEmpty()) {
+    Piattaforma::Avviso(QString::fromUtf8(
+        "Attenzione: la duplicazione di una scheda può avvenire soltanto dopo che questa è stata inserita in archivio."));
+    return;
+  }
+  for (QLabel* l : {lblFile01, lblFile02, lblFile03, lblDesc01, lblDesc02, lblDesc03, lblPosizione}) l->clear();
+  try {
+    auto archivio = ApriArchivio();
+    txtData->setFocus();
+    archivio->Chiudi();
+  } catch (const std::exception&) {
+    MostraErroreArchivio();
+    return;
+  }
+  Piattaforma::Informazione(
+      QString::fromUtf8("E' ora possibile apportare le proprie modifiche alla scheda corrente.") + "\n\r\n\r" +
+      QString::fromUtf8("Al termine premere Salva per inserire la scheda in archivio."));
+}
+
+void TfrmAnalisiCliniche::btnCancellaRefClick() {
+  for (QLineEdit* e : {txtNumRef, txtDataRef, txtData, txtEsame, txtRisultato, txtUM, txtRife, txtCommento,
+                       txtFirmatario, txtNote})
+    e->clear();
+  txtEsito->setEditText(QString());
+  chkAllarme->setChecked(false);
+  for (QLabel* l : {lblFile01, lblFile02, lblFile03, lblDesc01, lblDesc02, lblDesc03}) l->clear();
+  EsitoSenzaSelezione();
+  lblPosizione->clear();
+  txtNumRef->setFocus();
+}
+
+void TfrmAnalisiCliniche::btnCancellaPazClick() {
+  txtPaziente->clear();
+  txtCodFisc->clear();
+  txtPaziente->setFocus();
+}
+
+// --- Other screens ---------------------------------------------------------
+
+void TfrmAnalisiCliniche::btnCodFiscClick() {
+  const QString codice = Rifila(txtCodFisc->text());
+  if (Instradamento(Piattaforma::A1252(codice)) == TControllo::PartitaIva) {
+    auto* f = new TfrmPartitaIva(this);
+    f->txtPartitaIva->setText(codice);
+    Piattaforma::EseguiModale(f);
+    delete f;
+  } else {
+    auto* f = new TfrmCodFisc(this);
+    f->txtCodFisc->setText(codice);
+    Piattaforma::EseguiModale(f);
+    delete f;
+  }
+}
+
+void TfrmAnalisiCliniche::cmdGuidaClick() {
+  auto* f = new TfrmGuida(this);
+  f->lblTitolo->setText(QString::fromUtf8("App Analisi Cliniche"));
+  f->txtGuida->setPlainText(TestiGuida::Unisci(TestiGuida::Paragrafi().mid(1, 10)));
+  Piattaforma::EseguiModale(f);
+  delete f;
+}
+
+void TfrmAnalisiCliniche::cmdTrovaClick() {
+  // Opens the search screen once that screen is part of the program.
+}
+void TfrmAnalisiCliniche::cmdFileClick() {
+  // Opens the attachments screen once that screen is part of the program.
+}
+void TfrmAnalisiCliniche::cmdStampaClick() {
+  // Opens the record printout once that screen is part of the program.
+}
+void TfrmAnalisiCliniche::cmdEsportaClick() {
+  // Opens the spreadsheet export once that screen is part of the program.
+}
+void TfrmAnalisiCliniche::cmdListinoClick() {
+  // Opens the alarming-results screen once that screen is part of the program.
+}
+void TfrmAnalisiCliniche::btnImpEsameClick() {
+  // Opens the frequent-exam import once that screen is part of the program.
+}
+void TfrmAnalisiCliniche::btnEsamiFrequentiClick() {
+  // Opens the frequent-exams list once that screen is part of the program.
 }

@@ -1,0 +1,709 @@
+#include <QtTest>
+#include <QtWidgets>
+
+#include "app/Avvio.h"
+#include "app/Guida.h"
+#include "app/Schermate.h"
+#include "app/TestiGuida.h"
+#include "checks/CodFisc.h"
+#include "checks/PartitaIVA.h"
+#include "core/archive/Archivio.h"
+#include "core/common/Percorsi.h"
+#include "record/AnalisiCliniche.h"
+#include "record/Calendario.h"
+#include "support/Ambiente.h"
+
+namespace {
+using Piattaforma::TEvento;
+
+const QString kErrore = QString::fromUtf8(
+    "Attenzione: il sistema non permette di accedere all'archivio.\n\r\n\r"
+    "Accertarsi di possedere i privilegi di scrittura nella cartella di installazione del programma.");
+const QString kVuoto = QString::fromUtf8("L'archivio non contiene nessuna scheda.");
+const QString kInserita = QString::fromUtf8("La scheda corrente è stata inserita in archivio.");
+const QString kModificata =
+    QString::fromUtf8("Le modifiche apportate alla scheda corrente sono state salvate in archivio.");
+
+// The record screen shown and active, in a fresh program folder.
+struct TSchermo {
+  TAmbiente amb;
+  TfrmAnalisiCliniche* f = Schermate::AnalisiCliniche();
+  TSchermo() {
+    f->show();
+    QApplication::setActiveWindow(f);
+  }
+  Piattaforma::TRegistratore& Reg() { return amb.Reg(); }
+  QString Archivio() const { return amb.File(Percorsi::kArchivio); }
+  template <typename T = QWidget>
+  T* C(const char* nome) const { return Controllo<T>(f, nome); }
+  void Clic(const char* nome) const { C<QAbstractButton>(nome)->click(); }
+};
+
+// Record k of a test archive: odd records ticked, even ones not.
+TScheda Scheda(int k) {
+  TScheda s;
+  auto n = std::to_string(k);
+  s.Scrivi(Campo::Paziente, "Paziente " + n);
+  s.Scrivi(Campo::CodFisc, "RSSMRA80A01H50" + std::string(k < 10 ? "0" : "") + n);
+  s.Scrivi(Campo::NumRef, "R" + n);
+  s.Scrivi(Campo::DataRef, "05/03/2021");
+  s.Scrivi(Campo::Data, "04/03/2021");
+  s.Scrivi(Campo::Esame, "Esame " + n);
+  s.Scrivi(Campo::Risultato, n);
+  s.Scrivi(Campo::Esito, "NELLA NORMA");
+  s.Scrivi(Campo::Note, "nota " + n);
+  s.Scrivi(Campo::Allarme, k % 2 ? kAllarmeSi : kAllarmeNo);
+  return s;
+}
+
+void CreaArchivio(int n, const std::function<void(int, TScheda&)>& ritocco = nullptr) {
+  auto a = ApriArchivio();
+  for (int k = 1; k <= n; ++k) {
+    TScheda s = Scheda(k);
+    if (ritocco) ritocco(k, s);
+    a->Accoda(s);
+  }
+  a->Chiudi();
+}
+
+int Conta() { return ApriArchivio()->Conta(); }
+TScheda Leggi(int n) { return ApriArchivio()->Leggi(n); }
+std::string Byte(const TScheda& s) { return std::string(s.Byte().begin(), s.Byte().end()); }
+
+// Every field Save requires, valid.
+void Compila(TfrmAnalisiCliniche* f, const QString& paziente = QString::fromUtf8("Nicolò Rossi")) {
+  f->txtPaziente->setText(paziente);
+  f->txtCodFisc->setText("RSSNCL80A01H501U");
+  f->txtNumRef->setText("R-17");
+  f->txtDataRef->setText("05/03/2021");
+  f->txtData->setText("04/03/2021");
+  f->txtEsame->setText("Glicemia");
+  f->txtRisultato->setText("92");
+  f->txtEsito->setEditText("NELLA NORMA");
+}
+
+void Entra(QWidget* w) {
+  QEnterEvent e(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
+  QApplication::sendEvent(w, &e);
+}
+}  // namespace
+
+class TestAnalisiCliniche : public QObject {
+  Q_OBJECT
+ private slots:
+  void startsOnAnEmptyNewRecord() {
+    TSchermo s;
+    const std::pair<const char*, int> lunghezze[] = {
+        {"txtPaziente", 50}, {"txtCodFisc", 16},   {"txtNumRef", 20}, {"txtDataRef", 10},    {"txtData", 10},
+        {"txtEsame", 120},   {"txtRisultato", 50}, {"txtUM", 50},     {"txtRife", 50},       {"txtCommento", 250},
+        {"txtFirmatario", 50}, {"txtNote", 250}};
+    for (const auto& [nome, n] : lunghezze) {
+      auto* e = s.C<QLineEdit>(nome);
+      QVERIFY2(e->maxLength() == n, nome);
+      QVERIFY2(e->font().bold() && e->font().pointSize() == 12, nome);
+      QVERIFY2(e->text().isEmpty(), nome);
+    }
+    QCOMPARE(s.f->txtEsito->lineEdit()->maxLength(), 50);
+    QVERIFY(s.f->txtEsito->lineEdit()->font().bold() && s.f->txtEsito->lineEdit()->font().pointSize() == 12);
+    QVERIFY(s.f->txtDataRef->isReadOnly() && s.f->txtData->isReadOnly());
+    QCOMPARE(s.f->txtPaziente->palette().color(QPalette::Text), QColor(128, 64, 0));
+    QVERIFY(s.f->txtEsito->isEditable());
+    QCOMPARE(s.f->txtEsito->count(), 2);
+    QCOMPARE(s.f->txtEsito->itemText(1), QString("FUORI NORMA"));
+    QCOMPARE(s.f->txtEsito->currentIndex(), -1);
+    QVERIFY(s.f->lblPosizione->isVisible() && s.f->lblPosizione->text().isEmpty());
+    for (auto* l : {s.f->lblFile01, s.f->lblFile02, s.f->lblFile03, s.f->lblDesc01, s.f->lblDesc02, s.f->lblDesc03})
+      QVERIFY(!l->isVisible());
+    QCOMPARE(s.f->panInfo->text(), QString("Pronto per archiviare una nuova scheda..."));
+    for (auto* b : s.f->findChildren<QToolButton*>())
+      QVERIFY2(b->cursor().shape() == Qt::PointingHandCursor && b->focusPolicy() == Qt::NoFocus,
+               qPrintable(b->objectName()));
+    QCOMPARE(s.f->findChildren<QToolButton*>().size(), 19);
+    QCOMPARE(QApplication::focusWidget(), s.f->txtPaziente);
+  }
+
+  // --- Save ----------------------------------------------------------------
+
+  void saveChecks_data() {
+    QTest::addColumn<QString>("campo");  // "*" empties every field
+    QTest::addColumn<QString>("valore");
+    QTest::addColumn<QString>("messaggio");  // empty: saved
+    QTest::addColumn<QString>("fuoco");
+    auto u = [](const char* s) { return QString::fromUtf8(s); };
+    const QString pre = u("Attenzione: per salvare la scheda è necessario indicare ");
+    QTest::newRow("empty screen") << "*" << "" << pre + u("il nome del paziente.") << "txtPaziente";
+    QTest::newRow("patient blanks") << "txtPaziente" << "   " << pre + u("il nome del paziente.") << "txtPaziente";
+    QTest::newRow("no code") << "txtCodFisc" << "" << pre + u("il codice fiscale del paziente.") << "txtCodFisc";
+    QTest::newRow("15-char code") << "txtCodFisc" << "RSSMRA80A01H501"
+                                  << u("Attenzione: il codice fiscale deve essere composto da 16 caratteri alfanumerici.")
+                                  << "txtCodFisc";
+    QTest::newRow("no report") << "txtNumRef" << "" << pre + u("il numero del referto.") << "txtNumRef";
+    QTest::newRow("no report date") << "txtDataRef" << "" << pre + u("la data del referto.") << "txtDataRef";
+    QTest::newRow("no sampling date") << "txtData" << "" << pre + u("la data del prelievo.") << "txtData";
+    QTest::newRow("no exam") << "txtEsame" << "" << pre + u("l'esame clinico effettuato.") << "txtEsame";
+    QTest::newRow("result blanks") << "txtRisultato" << "  " << pre + u("il risultato dell'esame clinico.")
+                                   << "txtRisultato";
+    QTest::newRow("no outcome") << "txtEsito" << "" << pre + u("l'esito dell'esame clinico.") << "txtEsito";
+    QTest::newRow("16 of any kind") << "txtCodFisc" << "!!!!----....#### " << "" << "txtNote";
+  }
+  void saveChecks() {
+    QFETCH(QString, campo);
+    QFETCH(QString, valore);
+    QFETCH(QString, messaggio);
+    QFETCH(QString, fuoco);
+    TSchermo s;
+    Compila(s.f);
+    if (campo == "*") {
+      for (auto* e : s.f->findChildren<QLineEdit*>()) e->clear();
+    } else if (campo == "txtEsito") {
+      s.f->txtEsito->setEditText(valore);
+    } else {
+      s.C<QLineEdit>(campo.toLatin1())->setText(valore);
+    }
+    s.f->txtNote->setFocus();
+    QWidget* fuocoAlBox = nullptr;
+    s.Reg().suMessaggio = [&](const TEvento&) { fuocoAlBox = QApplication::focusWidget(); };
+    s.Clic("cmdSalva");
+    if (messaggio.isEmpty()) {
+      QCOMPARE(s.Reg().Testi(), QStringList{kInserita});
+      QCOMPARE(Conta(), 1);
+      return;
+    }
+    QCOMPARE(s.Reg().Testi("avviso"), QStringList{messaggio});
+    QCOMPARE(s.Reg().eventi.size(), 1);
+    // The focus moves once the box is gone.
+    QCOMPARE(fuocoAlBox, s.f->txtNote);
+    QCOMPARE(QApplication::focusWidget(), s.C(fuoco.toLatin1()));
+    QVERIFY(!QFile::exists(s.Archivio()));
+    QVERIFY(s.f->lblPosizione->text().isEmpty());
+  }
+
+  void saveAppendsThenOverwrites() {
+    TSchermo s;
+    QVERIFY(!QFile::exists(s.Archivio()));
+    Compila(s.f);
+    s.f->txtCommento->setText("  a comment  ");
+    s.f->chkAllarme->setChecked(true);
+    s.f->lblFile01->setText("referto.pdf");
+    s.f->txtEsame->setFocus();
+    s.Clic("cmdSalva");
+    QCOMPARE(s.Reg().Testi(), QStringList{kInserita});
+    QCOMPARE(s.f->lblPosizione->text(), QString("1"));
+    QCOMPARE(QFileInfo(s.Archivio()).size(), qint64(TScheda::kDimensione));
+    QCOMPARE(QApplication::focusWidget(), s.f->txtEsame);
+    QCOMPARE(s.f->txtRisultato->text(), QString("92"));
+
+    s.f->txtRisultato->setText("95");
+    s.Reg().Svuota();
+    s.Clic("cmdSalva");
+    QCOMPARE(s.Reg().Testi(), QStringList{kModificata});
+    QCOMPARE(s.f->lblPosizione->text(), QString("1"));
+    QCOMPARE(Conta(), 1);
+    TScheda r = Leggi(1);
+    QCOMPARE(r.Leggi(Campo::Paziente), std::string("Nicol\xF2 Rossi"));
+    QCOMPARE(r.Leggi(Campo::Risultato), std::string("95"));
+    QCOMPARE(r.Leggi(Campo::Commento), std::string("a comment"));
+    QCOMPARE(r.Leggi(Campo::File01), std::string("referto.pdf"));
+    QCOMPARE(Byte(r).substr(989, 3), std::string("\x02S\xEC", 3));
+  }
+
+  void archiveFailureChangesNothing_data() {
+    QTest::addColumn<bool>("cartellaMancante");
+    QTest::addColumn<QString>("comando");
+    QTest::addColumn<QString>("posizione");
+    QTest::addColumn<QString>("posizioneDopo");
+    for (bool mancante : {true, false}) {
+      const char* caso = mancante ? "missing folder" : "archive is a folder";
+      QTest::addRow("%s, save new", caso) << mancante << "cmdSalva" << "" << "";
+      QTest::addRow("%s, save stored", caso) << mancante << "cmdSalva" << "3" << "3";
+      QTest::addRow("%s, first", caso) << mancante << "cmdPrimo" << "3" << "3";
+      QTest::addRow("%s, next", caso) << mancante << "cmdAvanti" << "" << "";
+      // Duplicate has cleared the position before it reaches the archive.
+      QTest::addRow("%s, duplicate", caso) << mancante << "cmdDuplica" << "3" << "";
+    }
+  }
+  void archiveFailureChangesNothing() {
+    QFETCH(bool, cartellaMancante);
+    QFETCH(QString, comando);
+    QFETCH(QString, posizione);
+    QFETCH(QString, posizioneDopo);
+    TSchermo s;
+    if (cartellaMancante)
+      Percorsi::ImpostaCartella((s.amb.Cartella() + "manca/").toStdString());
+    else
+      QVERIFY(QDir().mkpath(s.Archivio()));
+    Compila(s.f);
+    s.f->lblPosizione->setText(posizione);
+    s.Clic(comando.toLatin1());
+    QCOMPARE(s.Reg().Testi(), QStringList{kErrore});
+    QCOMPARE(s.Reg().eventi.first().tipo, QString("errore"));
+    QCOMPARE(s.f->lblPosizione->text(), posizioneDopo);
+    QCOMPARE(s.f->txtPaziente->text(), QString::fromUtf8("Nicolò Rossi"));
+    QCOMPARE(s.f->txtRisultato->text(), QString("92"));
+  }
+
+  // --- Browsing ------------------------------------------------------------
+
+  void browse_data() {
+    QTest::addColumn<int>("conta");
+    QTest::addColumn<QString>("da");
+    QTest::addColumn<QString>("comando");
+    QTest::addColumn<int>("mostrata");  // 0: no record shown
+    QTest::addColumn<QString>("posizioneDopo");
+    QTest::addColumn<bool>("vuoto");  // the empty-archive message
+    struct TRiga {
+      int conta;
+      const char* da;
+      const char* comando;
+      int mostrata;
+      const char* dopo;
+      bool vuoto;
+    };
+    const TRiga righe[] = {
+        {0, "", "cmdPrimo", 0, "", true},        {0, "", "cmdUltimo", 0, "", true},
+        {0, "", "cmdAvanti", 0, "", true},       {0, "", "cmdIndietro", 0, "", true},
+        {0, "3", "cmdAvanti", 0, "", true},      {0, "3", "cmdIndietro", 0, "3", true},
+        {1, "", "cmdPrimo", 1, "1", false},      {1, "", "cmdUltimo", 1, "1", false},
+        {1, "", "cmdAvanti", 1, "1", false},     {1, "", "cmdIndietro", 1, "1", false},
+        {1, "1", "cmdPrimo", 1, "1", false},     {1, "1", "cmdUltimo", 1, "1", false},
+        {1, "1", "cmdAvanti", 0, "1", false},    {1, "1", "cmdIndietro", 0, "1", false},
+        {3, "", "cmdPrimo", 1, "1", false},      {3, "", "cmdUltimo", 3, "3", false},
+        {3, "", "cmdAvanti", 1, "1", false},     {3, "", "cmdIndietro", 1, "1", false},
+        {3, "1", "cmdPrimo", 1, "1", false},     {3, "1", "cmdUltimo", 3, "3", false},
+        {3, "1", "cmdAvanti", 2, "2", false},    {3, "1", "cmdIndietro", 0, "1", false},
+        {3, "3", "cmdPrimo", 1, "1", false},     {3, "3", "cmdUltimo", 3, "3", false},
+        {3, "3", "cmdAvanti", 0, "3", false},    {3, "3", "cmdIndietro", 2, "2", false},
+        {5, "", "cmdPrimo", 1, "1", false},      {5, "", "cmdUltimo", 5, "5", false},
+        {5, "", "cmdAvanti", 1, "1", false},     {5, "", "cmdIndietro", 1, "1", false},
+        {5, "1", "cmdPrimo", 1, "1", false},     {5, "1", "cmdUltimo", 5, "5", false},
+        {5, "1", "cmdAvanti", 2, "2", false},    {5, "1", "cmdIndietro", 0, "1", false},
+        {5, "5", "cmdPrimo", 1, "1", false},     {5, "5", "cmdUltimo", 5, "5", false},
+        {5, "5", "cmdAvanti", 0, "5", false},    {5, "5", "cmdIndietro", 4, "4", false},
+    };
+    for (const TRiga& r : righe)
+      QTest::addRow("%d records, from '%s', %s", r.conta, r.da, r.comando)
+          << r.conta << QString(r.da) << QString(r.comando) << r.mostrata << QString(r.dopo) << r.vuoto;
+  }
+  void browse() {
+    QFETCH(int, conta);
+    QFETCH(QString, da);
+    QFETCH(QString, comando);
+    QFETCH(int, mostrata);
+    QFETCH(QString, posizioneDopo);
+    QFETCH(bool, vuoto);
+    TSchermo s;
+    if (conta) CreaArchivio(conta);
+    s.f->lblPosizione->setText(da);
+    s.f->txtNote->setText("unchanged");
+    s.f->txtEsito->setCurrentIndex(1);
+    s.f->txtNumRef->setFocus();
+    s.Clic(comando.toLatin1());
+    QCOMPARE(s.Reg().Testi(), vuoto ? QStringList{kVuoto} : QStringList{});
+    if (vuoto) QCOMPARE(s.Reg().eventi.first().tipo, QString("informazione"));
+    QCOMPARE(s.f->lblPosizione->text(), posizioneDopo);
+    QCOMPARE(s.f->txtNote->text(), mostrata ? QString("nota %1").arg(mostrata) : QString("unchanged"));
+    if (mostrata) {
+      QCOMPARE(s.f->txtPaziente->text(), QString("Paziente %1").arg(mostrata));
+      QCOMPARE(s.f->chkAllarme->isChecked(), mostrata % 2 == 1);
+    }
+    // Showing a record leaves the focus and the outcome list's selection alone.
+    QCOMPARE(QApplication::focusWidget(), s.f->txtNumRef);
+    QCOMPARE(s.f->txtEsito->currentIndex(), 1);
+    // Browsing an empty archive creates it.
+    QCOMPARE(QFileInfo(s.Archivio()).size(), qint64(conta) * qint64(TScheda::kDimensione));
+  }
+
+  void unknownAlarmKeepsTheTick() {
+    TSchermo s;
+    CreaArchivio(3, [](int k, TScheda& r) {
+      if (k == 2) r.Scrivi(Campo::Allarme, "Fo");
+    });
+    for (bool spunta : {true, false}) {
+      s.f->chkAllarme->setChecked(spunta);
+      s.f->lblPosizione->setText("1");
+      s.Clic("cmdAvanti");
+      QCOMPARE(s.f->lblPosizione->text(), QString("2"));
+      QCOMPARE(s.f->chkAllarme->isChecked(), spunta);
+    }
+  }
+
+  // --- New, duplicate, erasers ---------------------------------------------
+
+  void newKeepsTheReport() {
+    TSchermo s;
+    CreaArchivio(2, [](int k, TScheda& r) {
+      if (k == 2) {
+        r.Scrivi(Campo::UM, "mg/dl");
+        r.Scrivi(Campo::Rife, "70-110");
+        r.Scrivi(Campo::Commento, "ok");
+        r.Scrivi(Campo::Firmatario, "Dott. Bianchi");
+        r.Scrivi(Campo::File01, "a.pdf");
+        r.Scrivi(Campo::Desc03, "terzo");
+        r.Scrivi(Campo::Allarme, kAllarmeSi);
+      }
+    });
+    s.Clic("cmdUltimo");
+    s.f->txtEsito->setCurrentIndex(0);
+    s.Clic("cmdNuovo");
+    const std::pair<QLineEdit*, QString> tenuti[] = {
+        {s.f->txtPaziente, "Paziente 2"}, {s.f->txtCodFisc, "RSSMRA80A01H5002"}, {s.f->txtNumRef, "R2"},
+        {s.f->txtDataRef, "05/03/2021"},  {s.f->txtData, "04/03/2021"},         {s.f->txtFirmatario, "Dott. Bianchi"}};
+    for (const auto& [e, testo] : tenuti) QCOMPARE(e->text(), testo);
+    for (auto* e : {s.f->txtEsame, s.f->txtRisultato, s.f->txtUM, s.f->txtRife, s.f->txtCommento, s.f->txtNote})
+      QVERIFY2(e->text().isEmpty(), qPrintable(e->objectName()));
+    QVERIFY(s.f->txtEsito->currentText().isEmpty());
+    QCOMPARE(s.f->txtEsito->currentIndex(), -1);
+    QVERIFY(!s.f->chkAllarme->isChecked());
+    for (auto* l : {s.f->lblFile01, s.f->lblDesc03, s.f->lblPosizione}) QVERIFY(l->text().isEmpty());
+    QCOMPARE(QApplication::focusWidget(), s.f->txtEsame);
+    QVERIFY(s.Reg().eventi.isEmpty());
+
+    s.f->txtEsame->setText("Colesterolo");
+    s.f->txtRisultato->setText("180");
+    s.f->txtEsito->setEditText("NELLA NORMA");
+    s.Clic("cmdSalva");
+    QCOMPARE(s.Reg().Testi(), QStringList{kInserita});
+    QCOMPARE(s.f->lblPosizione->text(), QString("3"));
+    QCOMPARE(Leggi(3).Leggi(Campo::File01), std::string());
+  }
+
+  void duplicateOnANewRecordOnlyWarns() {
+    TSchermo s;
+    Compila(s.f);
+    s.f->lblFile02->setText("b.pdf");
+    s.Clic("cmdDuplica");
+    QCOMPARE(s.Reg().Testi("avviso"),
+             QStringList{QString::fromUtf8("Attenzione: la duplicazione di una scheda può avvenire soltanto dopo che "
+                                           "questa è stata inserita in archivio.")});
+    QCOMPARE(s.Reg().eventi.size(), 1);
+    QCOMPARE(s.f->lblFile02->text(), QString("b.pdf"));
+    QVERIFY(!QFile::exists(s.Archivio()));
+  }
+
+  void duplicateThenSaveAppendsACopy() {
+    TSchermo s;
+    CreaArchivio(4, [](int k, TScheda& r) {
+      if (k == 4) {
+        r.Scrivi(Campo::File01, "a.pdf");
+        r.Scrivi(Campo::Desc01, "primo");
+        r.Scrivi(Campo::File02, "b.jpg");
+        r.Scrivi(Campo::Desc02, "secondo");
+      }
+    });
+    const std::string originale = Byte(Leggi(4));
+    s.Clic("cmdUltimo");
+    QCOMPARE(s.f->lblFile02->text(), QString("b.jpg"));
+    s.Clic("cmdDuplica");
+    QCOMPARE(s.Reg().Testi("informazione"),
+             QStringList{QString::fromUtf8("E' ora possibile apportare le proprie modifiche alla scheda corrente.\n\r\n\r"
+                                           "Al termine premere Salva per inserire la scheda in archivio.")});
+    QCOMPARE(QApplication::focusWidget(), s.f->txtData);
+    QVERIFY(s.f->lblPosizione->text().isEmpty());
+    for (auto* l : {s.f->lblFile01, s.f->lblFile02, s.f->lblDesc01, s.f->lblDesc02}) QVERIFY(l->text().isEmpty());
+    QCOMPARE(s.f->txtPaziente->text(), QString("Paziente 4"));
+    QVERIFY(!s.f->chkAllarme->isChecked());
+
+    s.Reg().Svuota();
+    s.Clic("cmdSalva");
+    QCOMPARE(s.Reg().Testi(), QStringList{kInserita});
+    QCOMPARE(s.f->lblPosizione->text(), QString("5"));
+    QCOMPARE(Byte(Leggi(4)), originale);
+    TScheda copia = Leggi(5);
+    QCOMPARE(copia.Leggi(Campo::Paziente), std::string("Paziente 4"));
+    QCOMPARE(copia.Leggi(Campo::Note), std::string("nota 4"));
+    QCOMPARE(copia.Leggi(Campo::File01), std::string());
+    QCOMPARE(copia.Leggi(Campo::Desc02), std::string());
+  }
+
+  void erasersThenSave_data() {
+    QTest::addColumn<QString>("gomma");
+    QTest::addColumn<QString>("fuoco");
+    QTest::addColumn<QString>("posizione");  // after the eraser
+    QTest::addColumn<QString>("messaggio");
+    QTest::addColumn<int>("contaDopo");
+    QTest::newRow("patient eraser overwrites") << "btnCancellaPaz" << "txtPaziente" << "2" << kModificata << 3;
+    QTest::newRow("report eraser appends") << "btnCancellaRef" << "txtNumRef" << "" << kInserita << 4;
+  }
+  void erasersThenSave() {
+    QFETCH(QString, gomma);
+    QFETCH(QString, fuoco);
+    QFETCH(QString, posizione);
+    QFETCH(QString, messaggio);
+    QFETCH(int, contaDopo);
+    TSchermo s;
+    CreaArchivio(3, [](int k, TScheda& r) {
+      if (k == 2) r.Scrivi(Campo::File03, "c.pdf");
+    });
+    const std::string originale = Byte(Leggi(2));
+    s.Clic("cmdIndietro");
+    s.Clic("cmdAvanti");
+    QCOMPARE(s.f->lblPosizione->text(), QString("2"));
+    s.Clic(gomma.toLatin1());
+    QCOMPARE(QApplication::focusWidget(), s.C(fuoco.toLatin1()));
+    QCOMPARE(s.f->lblPosizione->text(), posizione);
+    const bool paziente = gomma == "btnCancellaPaz";
+    // The patient eraser takes only the patient; the report eraser all but the patient.
+    QCOMPARE(s.f->txtPaziente->text().isEmpty(), paziente);
+    QCOMPARE(s.f->txtCodFisc->text().isEmpty(), paziente);
+    for (auto* e : {s.f->txtNumRef, s.f->txtDataRef, s.f->txtData, s.f->txtEsame, s.f->txtNote})
+      QCOMPARE(e->text().isEmpty(), !paziente);
+    QCOMPARE(s.f->lblFile03->text().isEmpty(), !paziente);
+
+    Compila(s.f, "Nuovo Paziente");
+    s.Clic("cmdSalva");
+    QCOMPARE(s.Reg().Testi(), QStringList{messaggio});
+    QCOMPARE(Conta(), contaDopo);
+    if (paziente) {
+      QCOMPARE(Leggi(2).Leggi(Campo::Paziente), std::string("Nuovo Paziente"));
+      QCOMPARE(Leggi(2).Leggi(Campo::File03), std::string("c.pdf"));
+    } else {
+      QCOMPARE(Byte(Leggi(2)), originale);
+      QCOMPARE(Leggi(4).Leggi(Campo::Paziente), std::string("Nuovo Paziente"));
+    }
+  }
+
+  // --- Typing, keys, focus -------------------------------------------------
+
+  void fiscalCodeTyping_data() {
+    QTest::addColumn<QString>("tasti");
+    QTest::addColumn<QString>("atteso");
+    QTest::newRow("lower to upper") << "rssmra80a01h501u" << "RSSMRA80A01H501U";
+    QTest::newRow("trailing blank vanishes") << "ab " << "AB";
+    QTest::newRow("leading blank vanishes") << " x" << "X";
+    QTest::newRow("blank in the middle cannot stay") << "ab c" << "ABC";
+    QTest::newRow("other characters kept") << "a1-b." << "A1-B.";
+  }
+  void fiscalCodeTyping() {
+    QFETCH(QString, tasti);
+    QFETCH(QString, atteso);
+    TSchermo s;
+    s.f->txtCodFisc->setFocus();
+    QTest::keyClicks(s.f->txtCodFisc, tasti);
+    QCOMPARE(s.f->txtCodFisc->text(), atteso);
+    QCOMPARE(s.f->txtCodFisc->cursorPosition(), atteso.size());
+  }
+
+  void enterMovesAlongTheChain() {
+    TSchermo s;
+    const std::pair<const char*, const char*> catena[] = {
+        {"txtPaziente", "txtCodFisc"},    {"txtCodFisc", "txtNumRef"},   {"txtNumRef", "txtDataRef"},
+        {"txtEsame", "txtRisultato"},     {"txtRisultato", "txtUM"},     {"txtUM", "txtRife"},
+        {"txtRife", "txtEsito"},          {"txtEsito", "txtCommento"},   {"txtCommento", "txtFirmatario"},
+        {"txtFirmatario", "txtNote"},     {"txtNote", "txtPaziente"}};
+    for (const auto& [da, a] : catena) {
+      s.C(da)->setFocus();
+      QTest::keyClick(s.C(da), Qt::Key_Return);
+      QVERIFY2(QApplication::focusWidget() == s.C(a), da);
+    }
+    QCOMPARE(s.f->txtEsito->count(), 2);  // Enter adds nothing to the outcome list
+    QVERIFY(s.Reg().eventi.isEmpty());
+  }
+
+  void outcomeSelectionClearedOnFocus() {
+    TSchermo s;
+    s.f->txtNote->setFocus();
+    s.f->txtEsito->setCurrentIndex(1);
+    s.f->txtEsito->setFocus();
+    QCOMPARE(s.f->txtEsito->currentIndex(), -1);
+    QCOMPARE(s.f->txtEsito->currentText(), QString("FUORI NORMA"));
+  }
+
+  void tabOrder() {
+    TSchermo s;
+    const char* ordine[] = {"txtNumRef", "txtDataRef",  "txtData",       "txtEsame", "txtRisultato",
+                            "txtUM",     "txtRife",     "txtEsito",      "txtCommento", "txtFirmatario",
+                            "txtNote",   "chkAllarme",  "txtPaziente",   "txtCodFisc", "txtNumRef"};
+    s.f->txtNumRef->setFocus();
+    for (const char* nome : ordine) {
+      QVERIFY2(QApplication::focusWidget() == s.C(nome), nome);
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    QVERIFY(s.Reg().eventi.isEmpty());  // Tab in a date field opens no picker
+  }
+
+  void dateFieldKeys_data() {
+    QTest::addColumn<QString>("campo");
+    QTest::addColumn<int>("tasto");
+    QTest::addColumn<bool>("apre");
+    for (const char* campo : {"txtDataRef", "txtData"}) {
+      QTest::addRow("%s Backspace", campo) << campo << int(Qt::Key_Backspace) << false;
+      QTest::addRow("%s Delete", campo) << campo << int(Qt::Key_Delete) << false;
+      QTest::addRow("%s letter", campo) << campo << int(Qt::Key_A) << true;
+      QTest::addRow("%s Enter", campo) << campo << int(Qt::Key_Return) << true;
+      QTest::addRow("%s Space", campo) << campo << int(Qt::Key_Space) << true;
+    }
+  }
+  void dateFieldKeys() {
+    QFETCH(QString, campo);
+    QFETCH(int, tasto);
+    QFETCH(bool, apre);
+    TSchermo s;
+    auto* e = s.C<QLineEdit>(campo.toLatin1());
+    e->setText("05/03/2021");
+    e->setFocus();
+    QTest::keyClick(e, Qt::Key(tasto));
+    QCOMPARE(s.Reg().Testi("modale"), apre ? QStringList{"frmCalendario"} : QStringList{});
+    QCOMPARE(e->text(), apre ? QString("05/03/2021") : QString());
+    QCOMPARE(QApplication::focusWidget(), e);
+  }
+
+  void datePickerGetsTheFieldTag() {
+    TSchermo s;
+    QStringList etichette;
+    s.Reg().suModale = [&](QDialog* d) {
+      etichette << qobject_cast<TfrmCalendario*>(d)->lblMemory->text();
+      d->reject();
+    };
+    QTest::keyClick(s.f->txtDataRef, Qt::Key_5);
+    QTest::keyClick(s.f->txtData, Qt::Key_Return);
+    QCOMPARE(etichette, (QStringList{"analisi_dataref", "analisi_data"}));
+    QVERIFY(s.f->findChildren<QDialog*>().isEmpty());  // destroyed on return
+  }
+
+  void fiscalCodeButtonRoutes_data() {
+    QTest::addColumn<QString>("codice");
+    QTest::addColumn<QString>("schermata");
+    QTest::addColumn<QString>("testo");
+    QTest::newRow("blank") << "   " << "frmCodFisc" << "";
+    QTest::newRow("digits only") << " 01234567890" << "frmPartitaIva" << "01234567890";
+    QTest::newRow("fiscal code") << "RSSMRA80A01H501U" << "frmCodFisc" << "RSSMRA80A01H501U";
+    QTest::newRow("digits and a letter") << "0123456789X" << "frmCodFisc" << "0123456789X";
+  }
+  void fiscalCodeButtonRoutes() {
+    QFETCH(QString, codice);
+    QFETCH(QString, schermata);
+    QFETCH(QString, testo);
+    TSchermo s;
+    s.f->txtCodFisc->setText(codice);
+    QString visto;
+    s.Reg().suModale = [&](QDialog* d) {
+      if (auto* c = qobject_cast<TfrmCodFisc*>(d)) visto = c->txtCodFisc->text();
+      if (auto* p = qobject_cast<TfrmPartitaIva*>(d)) visto = p->txtPartitaIva->text();
+      d->reject();
+    };
+    s.Clic("btnCodFisc");
+    QCOMPARE(s.Reg().Testi("modale"), QStringList{schermata});
+    QCOMPARE(visto, testo);
+    QCOMPARE(s.f->txtCodFisc->text(), codice);
+    QVERIFY(s.f->findChildren<QDialog*>().isEmpty());
+  }
+
+  void guideShowsTheRecordParagraphs() {
+    TSchermo s;
+    QString titolo, testo;
+    s.Reg().suModale = [&](QDialog* d) {
+      auto* g = qobject_cast<TfrmGuida*>(d);
+      titolo = g->lblTitolo->text();
+      testo = g->txtGuida->toPlainText();
+      d->reject();
+    };
+    s.Clic("cmdGuida");
+    QPlainTextEdit atteso;
+    atteso.setPlainText(TestiGuida::Unisci(TestiGuida::Paragrafi().mid(1, 10)));
+    QCOMPARE(titolo, QString("App Analisi Cliniche"));
+    QCOMPARE(testo, atteso.toPlainText());
+  }
+
+  void hoverHints_data() {
+    QTest::addColumn<QString>("controllo");
+    QTest::addColumn<QString>("suggerimento");
+    auto u = [](const char* s) { return QString::fromUtf8(s); };
+    const char* data = "Fai clic su questo campo e premi un tasto qualsiasi per importare una data dal calendario.";
+    const std::pair<const char*, const char*> righe[] = {
+        {"cmdNuovo", "Prepara la schermata per la registrazione di una nuova scheda."},
+        {"cmdDuplica", "Prepara la schermata per la registrazione di una nuova scheda duplicando i dati correnti."},
+        {"cmdSalva", "Salva la scheda corrente in archivio."},
+        {"cmdTrova", "Trova una scheda in archivio."},
+        {"cmdFile", "Allega file alla scheda corrente."},
+        {"cmdStampa", "Stampa la scheda corrente."},
+        {"cmdPrimo", "Visualizza la prima scheda in archivio."},
+        {"cmdIndietro", "Visualizza la scheda precedente in archivio."},
+        {"cmdAvanti", "Visualizza la scheda successiva in archivio."},
+        {"cmdUltimo", "Visualizza l'ultima scheda in archivio."},
+        {"cmdEsporta", "Esporta le schede in archivio in un file di Microsoft Excel."},
+        {"cmdListino", "Visualizza il riepilogo degli esami clinici che hanno restituito risultati allarmanti."},
+        {"cmdGuida", "Visualizza la guida in linea."},
+        {"cmdEsci", "Esci dalla schermata di lavoro corrente."},
+        {"btnCancellaPaz", "Cancella i campi riguardanti il nome e il codice fiscale del paziente."},
+        {"btnCodFisc", "Controlla il codice fiscale."},
+        {"btnCancellaRef", "Cancella tutti i campi della scheda corrente ad eccezione dei dati del paziente."},
+        {"btnImpEsame", "Importa i dati dall'elenco personalizzato di esami frequenti."},
+        {"btnEsamiFrequenti",
+         "Gestisci un elenco personalizzato di esami frequenti per compilare velocemente le schede delle analisi."},
+        {"chkAllarme", "Spunta questa casella per indicare che  l'esame clinico ha restituito un risultato allarmante."},
+        {"txtDataRef", data},
+        {"txtData", data}};
+    for (const auto& [nome, testo] : righe) QTest::newRow(nome) << QString(nome) << u(testo);
+  }
+  void hoverHints() {
+    QFETCH(QString, controllo);
+    QFETCH(QString, suggerimento);
+    TSchermo s;
+    Entra(s.C(controllo.toLatin1()));
+    QCOMPARE(s.f->panInfo->text(), suggerimento);
+    Entra(s.f->txtEsame);  // no hint of its own: the strip stays
+    QCOMPARE(s.f->panInfo->text(), suggerimento);
+    Entra(s.C("panPaziente"));
+    QVERIFY(s.f->panInfo->text().isEmpty());
+    Entra(s.C(controllo.toLatin1()));
+    Entra(s.f);
+    QVERIFY(s.f->panInfo->text().isEmpty());
+  }
+
+  void movingBackOntoTheBackgroundEmptiesTheStrip() {
+    TSchermo s;
+    auto* pannello = s.C("panPaziente");
+    auto muovi = [&](QPoint p) {
+      QMouseEvent e(QEvent::MouseMove, p, pannello->mapToGlobal(p), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+      QApplication::sendEvent(pannello, &e);
+    };
+    Entra(s.f->btnCodFisc);
+    muovi(s.f->btnCodFisc->geometry().center());  // still over the button
+    QCOMPARE(s.f->panInfo->text(), QString("Controlla il codice fiscale."));
+    muovi(QPoint(40, 26));  // over the caption "Paziente:", which lets the pointer through
+    QVERIFY(s.f->panInfo->text().isEmpty());
+  }
+
+  void laterCommandsDoNothingYet() {
+    TSchermo s;
+    for (const char* nome :
+         {"cmdTrova", "cmdFile", "cmdStampa", "cmdEsporta", "cmdListino", "btnImpEsame", "btnEsamiFrequenti"})
+      s.Clic(nome);
+    QVERIFY(s.Reg().eventi.isEmpty());
+  }
+
+  void closingReturnsToTheMenuAndReopensEmpty_data() {
+    QTest::addColumn<bool>("comandoEsci");
+    QTest::newRow("close box") << false;
+    QTest::newRow("cmdEsci") << true;
+  }
+  void closingReturnsToTheMenuAndReopensEmpty() {
+    QFETCH(bool, comandoEsci);
+    TSchermo s;
+    CreaArchivio(2);
+    s.Clic("cmdUltimo");
+    s.f->lblDesc01->setText("x");
+    s.f->txtEsito->setCurrentIndex(1);
+    Entra(s.f->cmdNuovo);
+    if (comandoEsci)
+      s.Clic("cmdEsci");
+    else
+      s.f->close();
+    QVERIFY(Schermate::Avvio()->isVisible());
+    QVERIFY(!s.f->isVisible());
+    QVERIFY(s.Reg().eventi.isEmpty());
+
+    Schermate::Avvio()->hide();
+    s.f->show();
+    QApplication::setActiveWindow(s.f);
+    for (auto* e : s.f->findChildren<QLineEdit*>()) QVERIFY2(e->text().isEmpty(), qPrintable(e->objectName()));
+    QCOMPARE(s.f->txtEsito->currentIndex(), -1);
+    QVERIFY(!s.f->chkAllarme->isChecked());
+    QVERIFY(s.f->lblDesc01->text().isEmpty());
+    QVERIFY(s.f->lblPosizione->text().isEmpty());
+    QCOMPARE(QApplication::focusWidget(), s.f->txtPaziente);
+  }
+};
+
+QTEST_MAIN(TestAnalisiCliniche)
+#include "AnalisiCliniche.moc"
