@@ -40,15 +40,16 @@ TfrmCambiaPassword::TfrmCambiaPassword(QWidget* parent) : QWidget(parent) {
   setWindowTitle(QString::fromUtf8(" Cambia password"));
   CampoPassword::ImpostaFinestra(this, 411, 418);
 
-  imgLogo =
-      CampoPassword::CreaLogo(this, QStringLiteral(":/app/logo-cambia-password.svg"), QRect(29, 12, 353, 148));
+  imgLogo = CampoPassword::CreaLogo(this, QStringLiteral(":/app/logo-cambia-password.svg"),
+                                    QRect(29, 12, 353, 148));
 
   const int x = 29, w = 353, h = 36;
   lblRigo05 = Etichetta(this, "lblRigo05", QString::fromUtf8("Vecchia password:"), QRect(x, 168, w, 20));
   txtPasswordOld = CampoPassword::Crea(this, "txtPasswordOld", "effPasswordOld", QRect(x, 190, w, h));
   lblRigo06 = Etichetta(this, "lblRigo06", QString::fromUtf8("Nuova password:"), QRect(x, 232, w, 20));
   txtPasswordNew = CampoPassword::Crea(this, "txtPasswordNew", "effPasswordNew", QRect(x, 254, w, h));
-  lblRigo07 = Etichetta(this, "lblRigo07", QString::fromUtf8("Conferma nuova password:"), QRect(x, 296, w, 20));
+  lblRigo07 =
+      Etichetta(this, "lblRigo07", QString::fromUtf8("Conferma nuova password:"), QRect(x, 296, w, 20));
   txtConferma = CampoPassword::Crea(this, "txtConferma", "effConferma", QRect(x, 318, w, h));
   effPasswordOld = findChild<QFrame*>(QStringLiteral("effPasswordOld"));
   effPasswordNew = findChild<QFrame*>(QStringLiteral("effPasswordNew"));
@@ -127,9 +128,9 @@ void TfrmCambiaPassword::cmdOKClick() {
   // in case is still a mistake of the user.
   const QString nuova = CampoPassword::Trim(txtPasswordNew->text());
   if (nuova != CampoPassword::Trim(txtConferma->text())) {
-    ReinserisciNuova(QString::fromUtf8(
-        "Attenzione: la nuova password non è stata confermata correttamente. "
-        "E' necessario reinserire entrambi i valori."));
+    ReinserisciNuova(
+        QString::fromUtf8("Attenzione: la nuova password non è stata confermata correttamente. "
+                          "E' necessario reinserire entrambi i valori."));
     return;
   }
 
@@ -137,16 +138,16 @@ void TfrmCambiaPassword::cmdOKClick() {
   // stored only mangled and would never match at login.
   std::string byte;
   if (!CampoPassword::InByte(nuova, byte)) {
-    ReinserisciNuova(QString::fromUtf8(
-        "Attenzione: la nuova password contiene un carattere che non può essere usato "
-        "(ad esempio il simbolo dell'euro o una lettera di un alfabeto non latino). "
-        "E' necessario reinserire entrambi i valori."));
+    ReinserisciNuova(
+        QString::fromUtf8("Attenzione: la nuova password contiene un carattere che non può essere usato "
+                          "(ad esempio il simbolo dell'euro o una lettera di un alfabeto non latino). "
+                          "E' necessario reinserire entrambi i valori."));
     return;
   }
   if (!Accesso::EntroGamma(Accesso::FormaNormale(byte))) {
-    ReinserisciNuova(QString::fromUtf8(
-        "Attenzione: la nuova password non può superare i 255 caratteri. "
-        "E' necessario reinserire entrambi i valori."));
+    ReinserisciNuova(
+        QString::fromUtf8("Attenzione: la nuova password non può superare i 255 caratteri. "
+                          "E' necessario reinserire entrambi i valori."));
     return;
   }
 

@@ -52,8 +52,8 @@ namespace CampoPassword {
 QLineEdit* Crea(QWidget* schermata, const char* nome, const char* nomeEvidenziazione, const QRect& r) {
   auto* eff = new TEvidenziazione(schermata);
   eff->setObjectName(QString::fromLatin1(nomeEvidenziazione));
-  eff->setGeometry(r.adjusted(-kBordoEvidenziazione, -kBordoEvidenziazione, kBordoEvidenziazione,
-                              kBordoEvidenziazione));
+  eff->setGeometry(
+      r.adjusted(-kBordoEvidenziazione, -kBordoEvidenziazione, kBordoEvidenziazione, kBordoEvidenziazione));
   eff->hide();
 
   auto* edit = new QLineEdit(schermata);

@@ -12,8 +12,8 @@
 #include <exception>
 #include <string>
 
-#include "core/access/Accesso.h"
 #include "Impostazioni.h"
+#include "core/access/Accesso.h"
 #include "core/common/Percorsi.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "core/access/Crypt.h"
 #include "Impostazioni.h"
+#include "core/access/Crypt.h"
 
 namespace fs = std::filesystem;
 
@@ -15,7 +15,7 @@ class InitPassword : public ::testing::Test {
  protected:
   void SetUp() override {
     dir_ = fs::temp_directory_path() / ("sorbatel-cli-" + std::to_string(::getpid()) + "-" +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_);
   }
@@ -49,8 +49,12 @@ TEST_F(InitPassword, DefaultsToTheInitialPassword) {
 }
 
 TEST_F(InitPassword, RefusesBadUseAndUnstorablePasswords) {
-  const std::string casi[] = {"", "init", "init-password --password", "init-password extra",
-                              "init-password --password '   '", "init-password --password '\xE2\x82\xAC'",
+  const std::string casi[] = {"",
+                              "init",
+                              "init-password --password",
+                              "init-password extra",
+                              "init-password --password '   '",
+                              "init-password --password '\xE2\x82\xAC'",
                               "init-password --password " + std::string(256, 'a')};
   for (const std::string& c : casi) {
     EXPECT_NE(Esegui(c + " 2>/dev/null"), 0) << c;

@@ -1,3 +1,5 @@
+#include "core/access/Accesso.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,7 +9,6 @@
 #include <iterator>
 #include <stdexcept>
 
-#include "core/access/Accesso.h"
 #include "core/access/Crypt.h"
 #include "core/common/FileIo.h"
 #include "core/common/Percorsi.h"
@@ -18,7 +19,7 @@ class AccessoTest : public ::testing::Test {
  protected:
   void SetUp() override {
     dir_ = fs::temp_directory_path() / ("sorbatel-acc-" + std::to_string(::getpid()) + "-" +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     Percorsi::ImpostaCartella(dir_.string());
@@ -28,9 +29,7 @@ class AccessoTest : public ::testing::Test {
     fs::remove_all(dir_);
   }
   fs::path Store() const { return dir_ / Percorsi::kPassword; }
-  void Scrivi(const std::string& contenuto) const {
-    std::ofstream(Store(), std::ios::binary) << contenuto;
-  }
+  void Scrivi(const std::string& contenuto) const { std::ofstream(Store(), std::ios::binary) << contenuto; }
   std::string Leggi() const {
     std::ifstream f(Store(), std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(f), {});
@@ -42,19 +41,22 @@ class AccessoTest : public ::testing::Test {
 };
 
 TEST(FormaNormale, UpperCasesAsciiOnlyAndTrims) {
-  const std::pair<std::string, std::string> casi[] = {
-      {"sorbatel", "SORBATEL"}, {" \t Sor Ba\x01tel\r\n ", "SOR BA\x01TEL"}, {"\xE0\xC0z", "\xE0\xC0Z"},
-      {"  ", ""},               {"\xA0x\xA0", "\xA0X\xA0"}};
+  const std::pair<std::string, std::string> casi[] = {{"sorbatel", "SORBATEL"},
+                                                      {" \t Sor Ba\x01tel\r\n ", "SOR BA\x01TEL"},
+                                                      {"\xE0\xC0z", "\xE0\xC0Z"},
+                                                      {"  ", ""},
+                                                      {"\xA0x\xA0", "\xA0X\xA0"}};
   for (const auto& [digitata, normale] : casi) EXPECT_EQ(Accesso::FormaNormale(digitata), normale);
 }
 
 TEST_F(AccessoTest, CheckMatchesNormalFormsOnly) {
   Memorizza("  SEGRETA\xC0  ");  // stored blanks are trimmed too
   const std::pair<std::string, bool> casi[] = {
-      {"SEGRETA\xC0", true},   {"segreta\xC0", true},  {" SeGrEtA\xC0\t", true},
+      {"SEGRETA\xC0", true},   {"segreta\xC0", true}, {" SeGrEtA\xC0\t", true},
       {"segreta\xE0", false},  // an accented capital is not matched by its lower case
-      {"SEG RETA\xC0", false}, {"SEGRETA", false},     {"", false}};
-  for (const auto& [digitata, giusta] : casi) EXPECT_EQ(Accesso::PasswordGiusta(digitata), giusta) << digitata;
+      {"SEG RETA\xC0", false}, {"SEGRETA", false},    {"", false}};
+  for (const auto& [digitata, giusta] : casi)
+    EXPECT_EQ(Accesso::PasswordGiusta(digitata), giusta) << digitata;
 }
 
 TEST_F(AccessoTest, MissingStoreSectionOrKeyMatchesNothing) {
@@ -77,8 +79,8 @@ TEST_F(AccessoTest, NonHexStoredValueIsAConversionError) {
 TEST_F(AccessoTest, SaveStoresTheNormalFormKeepingOtherLines) {
   Scrivi("[Prima]\r\nA=1\r\n[Accesso]\r\nValore=00\r\nAltro=2\n");
   Accesso::SalvaPassword("  nuova Pw\xE0 ");
-  EXPECT_EQ(Leggi(), "[Prima]\r\nA=1\r\n[Accesso]\r\nValore=" + Crypt::EncryptToHex("NUOVA PW\xE0") +
-                         "\r\nAltro=2\n");
+  EXPECT_EQ(Leggi(),
+            "[Prima]\r\nA=1\r\n[Accesso]\r\nValore=" + Crypt::EncryptToHex("NUOVA PW\xE0") + "\r\nAltro=2\n");
   EXPECT_TRUE(Accesso::PasswordGiusta("Nuova pW\xE0"));
 }
 

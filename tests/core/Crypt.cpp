@@ -1,10 +1,10 @@
+#include "core/access/Crypt.h"
+
 #include <gtest/gtest.h>
 
 #include <cctype>
 #include <cstdio>
 #include <string>
-
-#include "core/access/Crypt.h"
 
 namespace {
 std::string TuttiIByte() {
@@ -19,8 +19,12 @@ bool SoloHexMaiuscolo(const std::string& h) {
 
 TEST(Crypt, RoundTripOverEveryByteValue) {
   const std::string tutti = TuttiIByte();
-  const std::string testi[] = {tutti, std::string(tutti.rbegin(), tutti.rend()), tutti.substr(0, 255),
-                               std::string(255, '\0'), std::string(200, '\xFF'), "SORBATEL"};
+  const std::string testi[] = {tutti,
+                               std::string(tutti.rbegin(), tutti.rend()),
+                               tutti.substr(0, 255),
+                               std::string(255, '\0'),
+                               std::string(200, '\xFF'),
+                               "SORBATEL"};
   for (const std::string& t : testi) {
     std::string hex = Crypt::EncryptToHex(t);
     EXPECT_EQ(hex.size(), 2 * t.size());
@@ -66,7 +70,16 @@ TEST(Crypt, OddLengthIgnoresTheLastDigitAndLowerCaseReadsAlike) {
 
 TEST(Crypt, NonHexPairRaisesConversionError) {
   const std::string valido = Crypt::EncryptToHex("ABC");
-  const std::string cattivi[] = {"G0", "0G", "zz", " 1", "1 ", "-1", "+1", "0x", valido + "4G",
-                                 "4G" + valido, valido.substr(0, 2) + "\xC3\x80" + valido.substr(4)};
+  const std::string cattivi[] = {"G0",
+                                 "0G",
+                                 "zz",
+                                 " 1",
+                                 "1 ",
+                                 "-1",
+                                 "+1",
+                                 "0x",
+                                 valido + "4G",
+                                 "4G" + valido,
+                                 valido.substr(0, 2) + "\xC3\x80" + valido.substr(4)};
   for (const std::string& h : cattivi) EXPECT_THROW(Crypt::DecryptFromHex(h), Crypt::EConversione) << h;
 }

@@ -1,8 +1,8 @@
+#include "core/access/Ini.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "core/access/Ini.h"
 
 namespace {
 // Other sections, a comment, a blank line, CRLF and LF endings, and a last

@@ -1,11 +1,11 @@
-#include <QtTest>
+#include "app/CambiaPassword.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QtTest>
 
 #include "app/Avvio.h"
-#include "app/CambiaPassword.h"
 #include "app/Password.h"
 #include "app/Schermate.h"
 #include "core/access/Accesso.h"
@@ -60,8 +60,8 @@ TfrmCambiaPassword* Apri(const QString& digitataNelLogin = QString()) {
 bool LoginPronto() {
   TfrmPassword* login = Schermate::Password();
   if (login->isVisible() && !Schermate::CambiaPassword()->isVisible()) Attiva(login);
-  return login->isVisible() && !Schermate::CambiaPassword()->isVisible() && login->txtPassword->text().isEmpty() &&
-         login->txtPassword->hasFocus() && !login->cmdOK->isEnabled();
+  return login->isVisible() && !Schermate::CambiaPassword()->isVisible() &&
+         login->txtPassword->text().isEmpty() && login->txtPassword->hasFocus() && !login->cmdOK->isEnabled();
 }
 }  // namespace
 
@@ -115,7 +115,8 @@ class TestCambiaPassword : public QObject {
     for (QLineEdit* e : {f->txtPasswordOld, f->txtPasswordNew, f->txtConferma}) e->setText("x");
     QTest::mouseClick(f->cmdEsci, Qt::LeftButton);
     f = Apri();
-    for (QLineEdit* e : {f->txtPasswordOld, f->txtPasswordNew, f->txtConferma}) QCOMPARE(e->text(), QString());
+    for (QLineEdit* e : {f->txtPasswordOld, f->txtPasswordNew, f->txtConferma})
+      QCOMPARE(e->text(), QString());
     QVERIFY(f->txtPasswordOld->hasFocus());
     QVERIFY(!f->cmdOK->isEnabled());
   }
@@ -173,25 +174,42 @@ class TestCambiaPassword : public QObject {
     QTest::addColumn<QString>("focus");    // edit focused after a refusal
 
     const QString lunga(256, 'a');
-    QTest::newRow("changed") << "VECCHIA" << "  nuova " << "nuova  " << kCompletata << "" << "";
-    QTest::newRow("old in lower case, same as new") << " vecchia" << "Vecchia" << "Vecchia" << kCompletata
-                                                     << "" << "";
+    QTest::newRow("changed") << "VECCHIA"
+                             << "  nuova "
+                             << "nuova  " << kCompletata << ""
+                             << "";
+    QTest::newRow("old in lower case, same as new") << " vecchia"
+                                                    << "Vecchia"
+                                                    << "Vecchia" << kCompletata << ""
+                                                    << "";
     QTest::newRow("255 characters") << "vecchia" << QString(255, 'z') << QString(255, 'z') << kCompletata
-                                    << "" << "";
-    QTest::newRow("wrong old") << "vecchio" << "nuova" << "nuova" << kVecchiaErrata << "nc"
+                                    << ""
+                                    << "";
+    QTest::newRow("wrong old") << "vecchio"
+                               << "nuova"
+                               << "nuova" << kVecchiaErrata << "nc"
                                << "txtPasswordOld";
-    QTest::newRow("old with space inside") << "vec chia" << "nuova" << "nuova" << kVecchiaErrata << "nc"
+    QTest::newRow("old with space inside") << "vec chia"
+                                           << "nuova"
+                                           << "nuova" << kVecchiaErrata << "nc"
                                            << "txtPasswordOld";
-    QTest::newRow("confirmation differs in case") << "vecchia" << "nuova" << "Nuova" << kNonConfermata << "o"
+    QTest::newRow("confirmation differs in case") << "vecchia"
+                                                  << "nuova"
+                                                  << "Nuova" << kNonConfermata << "o"
                                                   << "txtPasswordNew";
-    QTest::newRow("confirmation differs") << "vecchia" << "nuova" << "nuove" << kNonConfermata << "o"
+    QTest::newRow("confirmation differs") << "vecchia"
+                                          << "nuova"
+                                          << "nuove" << kNonConfermata << "o"
                                           << "txtPasswordNew";
-    QTest::newRow("longer than 255") << "vecchia" << lunga << lunga << kTroppoLunga << "o" << "txtPasswordNew";
-    QTest::newRow("euro sign") << "vecchia" << QString::fromUtf8("10€") << QString::fromUtf8("10€") << kCarattere
-                               << "o" << "txtPasswordNew";
+    QTest::newRow("longer than 255") << "vecchia" << lunga << lunga << kTroppoLunga << "o"
+                                     << "txtPasswordNew";
+    QTest::newRow("euro sign") << "vecchia" << QString::fromUtf8("10€") << QString::fromUtf8("10€")
+                               << kCarattere << "o"
+                               << "txtPasswordNew";
     // U+0141 would be stored as "A" and never match again when typed.
-    QTest::newRow("character above 255") << "vecchia" << QString(QChar(0x141)) << QString(QChar(0x141))
-                                         << kCarattere << "o" << "txtPasswordNew";
+    QTest::newRow("character above 255")
+        << "vecchia" << QString(QChar(0x141)) << QString(QChar(0x141)) << kCarattere << "o"
+        << "txtPasswordNew";
   }
 
   void ok() {

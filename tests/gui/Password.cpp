@@ -1,12 +1,12 @@
-#include <QtTest>
+#include "app/Password.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QtTest>
 
 #include "app/Avvio.h"
 #include "app/CambiaPassword.h"
-#include "app/Password.h"
 #include "app/Schermate.h"
 #include "core/access/Accesso.h"
 #include "core/access/Crypt.h"
@@ -124,16 +124,16 @@ class TestPassword : public QObject {
     QTest::addColumn<QString>("esito");  // "avvio", "errata" or "errore"
 
     auto hex = [](const char* chiaro) {
-      return QByteArray("; altre righe\r\n[Accesso]\r\nValore=") + QByteArray::fromStdString(
-                 Crypt::EncryptToHex(chiaro)) + "\r\n";
+      return QByteArray("; altre righe\r\n[Accesso]\r\nValore=") +
+             QByteArray::fromStdString(Crypt::EncryptToHex(chiaro)) + "\r\n";
     };
     QTest::newRow("right") << hex("SEGRETA") << "SEGRETA" << false << "avvio";
     QTest::newRow("lower case, spaces around, Enter") << hex("SEGRETA") << "  segReta " << true << "avvio";
     QTest::newRow("latin-1 letter") << hex("CAFF\xC8") << QString::fromUtf8("caffÈ") << false << "avvio";
     QTest::newRow("wrong") << hex("SEGRETA") << "SEGRETO" << false << "errata";
     QTest::newRow("space inside") << hex("SEGRETA") << "SEG RETA" << true << "errata";
-    QTest::newRow("accented capital typed in lower case") << hex("CAFF\xC8") << QString::fromUtf8("caffè")
-                                                            << false << "errata";
+    QTest::newRow("accented capital typed in lower case")
+        << hex("CAFF\xC8") << QString::fromUtf8("caffè") << false << "errata";
     // U+0141 has the low byte of "A": it must not pass for it.
     QTest::newRow("character above 255") << hex("A") << QString(QChar(0x141)) << false << "errata";
     QTest::newRow("store missing") << QByteArray() << "SEGRETA" << false << "errata";

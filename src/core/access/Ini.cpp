@@ -7,9 +7,9 @@
 namespace Ini {
 namespace {
 struct TRiga {
-  std::size_t inizio;      // offset of the first byte
-  std::size_t fineTesto;   // offset just past the text, before the line ending
-  std::size_t fine;        // offset just past the line ending
+  std::size_t inizio;     // offset of the first byte
+  std::size_t fineTesto;  // offset just past the text, before the line ending
+  std::size_t fine;       // offset just past the line ending
 };
 
 std::vector<TRiga> Righe(const std::string& t) {
@@ -51,7 +51,9 @@ bool Voce(const std::string& riga, std::string& chiave, std::string& valore) {
   return true;
 }
 
-std::string TestoRiga(const std::string& t, const TRiga& r) { return t.substr(r.inizio, r.fineTesto - r.inizio); }
+std::string TestoRiga(const std::string& t, const TRiga& r) {
+  return t.substr(r.inizio, r.fineTesto - r.inizio);
+}
 
 struct TPosizione {
   bool sezioneTrovata = false;
