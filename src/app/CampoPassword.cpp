@@ -1,0 +1,122 @@
+#include "app/CampoPassword.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPointer>
+#include <QScreen>
+#include <QSvgRenderer>
+
+namespace {
+// Shows the highlight while its edit has the focus. A child of the edit, so it
+// never outlives it; the highlight is guarded since it is a sibling.
+class TFiltroFuoco : public QObject {
+ public:
+  TFiltroFuoco(QObject* edit, QWidget* evidenziazione) : QObject(edit), eff_(evidenziazione) {}
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (eff_ && (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut))
+      eff_->setVisible(e->type() == QEvent::FocusIn);
+    return QObject::eventFilter(o, e);
+  }
+
+ private:
+  QPointer<QWidget> eff_;
+};
+
+constexpr int kBordoEvidenziazione = 5;
+}  // namespace
+
+void TEvidenziazione::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(Qt::NoPen);
+  // Rings from white outside to yellow inside, then a yellow fill.
+  const QColor bianco(Qt::white), giallo(255, 221, 0);
+  for (int i = 0; i <= kBordoEvidenziazione; ++i) {
+    double t = static_cast<double>(i) / kBordoEvidenziazione;
+    QColor c = QColor::fromRgbF(bianco.redF() + (giallo.redF() - bianco.redF()) * t,
+                                bianco.greenF() + (giallo.greenF() - bianco.greenF()) * t,
+                                bianco.blueF() + (giallo.blueF() - bianco.blueF()) * t);
+    p.setBrush(c);
+    p.drawRoundedRect(QRectF(rect()).adjusted(i, i, -i, -i), 6 - i * 0.5, 6 - i * 0.5);
+  }
+}
+
+namespace CampoPassword {
+
+QLineEdit* Crea(QWidget* schermata, const char* nome, const char* nomeEvidenziazione, const QRect& r) {
+  auto* eff = new TEvidenziazione(schermata);
+  eff->setObjectName(QString::fromLatin1(nomeEvidenziazione));
+  eff->setGeometry(
+      r.adjusted(-kBordoEvidenziazione, -kBordoEvidenziazione, kBordoEvidenziazione, kBordoEvidenziazione));
+  eff->hide();
+
+  auto* edit = new QLineEdit(schermata);
+  edit->setObjectName(QString::fromLatin1(nome));
+  edit->setGeometry(r);
+  edit->setEchoMode(QLineEdit::Password);
+  edit->setFont(QFont(QStringLiteral("Verdana"), 14, QFont::Bold));
+  edit->installEventFilter(new TFiltroFuoco(edit, eff));
+  return edit;
+}
+
+void ImpostaFinestra(QWidget* schermata, int larghezza, int altezza) {
+  schermata->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+  schermata->setFixedSize(larghezza, altezza);
+}
+
+void Centra(QWidget* schermata) {
+  QScreen* s = schermata->screen() ? schermata->screen() : QGuiApplication::primaryScreen();
+  if (!s) return;
+  QRect area = s->availableGeometry();
+  QRect cornice = schermata->frameGeometry();
+  cornice.moveCenter(area.center());
+  schermata->move(cornice.topLeft());
+}
+
+void DipingiSfondo(QWidget* schermata) {
+  QPainter p(schermata);
+  QLinearGradient g(0, 0, 0, schermata->height());
+  g.setColorAt(0, QColor(70, 130, 180));  // steel blue
+  g.setColorAt(1, Qt::white);
+  p.fillRect(schermata->rect(), g);
+}
+
+QLabel* CreaLogo(QWidget* schermata, const QString& risorsa, const QRect& r) {
+  auto* img = new QLabel(schermata);
+  img->setObjectName(QStringLiteral("imgLogo"));
+  img->setGeometry(r);
+  // Drawn at twice the size so it stays sharp on high-density screens.
+  QPixmap pix(r.size() * 2);
+  pix.fill(Qt::transparent);
+  QPainter p(&pix);
+  QSvgRenderer(risorsa).render(&p);
+  p.end();
+  pix.setDevicePixelRatio(2);
+  img->setPixmap(pix);
+  return img;
+}
+
+QString Trim(const QString& s) {
+  qsizetype a = 0, b = s.size();
+  while (a < b && s.at(a).unicode() <= 32) ++a;
+  while (b > a && s.at(b - 1).unicode() <= 32) --b;
+  return s.mid(a, b - a);
+}
+
+bool InByte(const QString& s, std::string& byte) {
+  byte.clear();
+  bool entro = true;
+  for (QChar c : s) {
+    if (c.unicode() > 255) entro = false;
+    byte.push_back(static_cast<char>(c.unicode() & 0xFF));
+  }
+  return entro;
+}
+
+}  // namespace CampoPassword

@@ -1,0 +1,327 @@
+#include "app/CambiaPassword.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+#include "app/Avvio.h"
+#include "app/Password.h"
+#include "app/Schermate.h"
+#include "core/access/Accesso.h"
+#include "core/common/FileIo.h"
+#include "core/common/Percorsi.h"
+#include "support/Ambiente.h"
+
+namespace {
+const QString kVecchiaErrata = QString::fromUtf8("Attenzione: vecchia password errata.");
+const QString kNonConfermata = QString::fromUtf8(
+    "Attenzione: la nuova password non è stata confermata correttamente. "
+    "E' necessario reinserire entrambi i valori.");
+const QString kCompletata = QString::fromUtf8("Modifica della password completata con successo.");
+const QString kErrore = QString::fromUtf8(
+    "Attenzione: si è verificato un errore durante la procedura di modifica della password. "
+    "Si consiglia di reinstallare il software.");
+const QString kTroppoLunga = QString::fromUtf8(
+    "Attenzione: la nuova password non può superare i 255 caratteri. "
+    "E' necessario reinserire entrambi i valori.");
+const QString kCarattere = QString::fromUtf8(
+    "Attenzione: la nuova password contiene un carattere che non può essere usato "
+    "(ad esempio il simbolo dell'euro o una lettera di un alfabeto non latino). "
+    "E' necessario reinserire entrambi i valori.");
+
+QByteArray Store() {
+  QFile f(QString::fromStdString(Percorsi::File(Percorsi::kPassword)));
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void Digita(QWidget* w, const QString& testo) {
+  for (QChar c : testo) QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
+void Attiva(QWidget* w) {
+  w->activateWindow();
+  if (!QTest::qWaitForWindowActive(w)) qWarning("%s not active", qPrintable(w->objectName()));
+}
+
+// Reached as the user reaches it: from the login, through "Cambia password".
+TfrmCambiaPassword* Apri(const QString& digitataNelLogin = QString()) {
+  TfrmPassword* login = Schermate::Password();
+  login->show();
+  Attiva(login);
+  login->txtPassword->setText(digitataNelLogin);
+  QTest::mouseClick(login->btnCambiaPassword, Qt::LeftButton);
+  TfrmCambiaPassword* f = Schermate::CambiaPassword();
+  Attiva(f);
+  return f;
+}
+
+// The login came back empty, focused and ready.
+bool LoginPronto() {
+  TfrmPassword* login = Schermate::Password();
+  if (login->isVisible() && !Schermate::CambiaPassword()->isVisible()) Attiva(login);
+  return login->isVisible() && !Schermate::CambiaPassword()->isVisible() &&
+         login->txtPassword->text().isEmpty() && login->txtPassword->hasFocus() && !login->cmdOK->isEnabled();
+}
+}  // namespace
+
+class TestCambiaPassword : public QObject {
+  Q_OBJECT
+ private slots:
+  void controlsAndWindow() {
+    TAmbiente amb;
+    TfrmCambiaPassword* f = Apri();
+    QCOMPARE(f->windowTitle(), QString(" Cambia password"));
+    QCOMPARE(f->size(), QSize(411, 418));
+    QCOMPARE(f->minimumSize(), f->maximumSize());
+    QVERIFY(!f->windowFlags().testFlag(Qt::WindowCloseButtonHint));
+    QVERIFY(!f->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+    QVERIFY(!f->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    auto* logo = Controllo<QLabel>(f, "imgLogo");
+    QCOMPARE(logo->size(), QSize(353, 148));
+    QVERIFY(!logo->pixmap().isNull());
+
+    const char* etichette[][3] = {{"lblRigo05", "Vecchia password:", "txtPasswordOld"},
+                                  {"lblRigo06", "Nuova password:", "txtPasswordNew"},
+                                  {"lblRigo07", "Conferma nuova password:", "txtConferma"}};
+    int sopra = logo->geometry().bottom();
+    for (const auto& e : etichette) {
+      auto* lbl = Controllo<QLabel>(f, e[0]);
+      auto* txt = Controllo<QLineEdit>(f, e[2]);
+      QCOMPARE(lbl->text(), QString(e[1]));
+      QCOMPARE(lbl->font().family(), QString("Verdana"));
+      QCOMPARE(txt->echoMode(), QLineEdit::Password);
+      QCOMPARE(txt->font().family(), QString("Verdana"));
+      QCOMPARE(txt->font().pointSize(), 14);
+      QVERIFY(txt->font().bold());
+      // Top to bottom: label, then its edit.
+      QVERIFY(lbl->y() > sopra && txt->y() > lbl->y());
+      sopra = txt->geometry().bottom();
+    }
+    auto* esci = Controllo<QPushButton>(f, "cmdEsci");
+    auto* ok = Controllo<QPushButton>(f, "cmdOK");
+    QCOMPARE(esci->text(), QString("Chiudi"));
+    QCOMPARE(ok->text(), QString("OK"));
+    QVERIFY(esci->x() < ok->x() && esci->y() > sopra);
+    QCOMPARE(esci->cursor().shape(), Qt::PointingHandCursor);
+    QCOMPARE(ok->cursor().shape(), Qt::PointingHandCursor);
+    QVERIFY(!ok->isEnabled());
+  }
+
+  void showStartsEmptyFocusedOnTheOldPassword() {
+    TAmbiente amb;
+    TfrmCambiaPassword* f = Apri();
+    QVERIFY(f->txtPasswordOld->hasFocus());
+    for (QLineEdit* e : {f->txtPasswordOld, f->txtPasswordNew, f->txtConferma}) e->setText("x");
+    QTest::mouseClick(f->cmdEsci, Qt::LeftButton);
+    f = Apri();
+    for (QLineEdit* e : {f->txtPasswordOld, f->txtPasswordNew, f->txtConferma})
+      QCOMPARE(e->text(), QString());
+    QVERIFY(f->txtPasswordOld->hasFocus());
+    QVERIFY(!f->cmdOK->isEnabled());
+  }
+
+  void okNeedsThreeNonBlankFields() {
+    TAmbiente amb;
+    TfrmCambiaPassword* f = Apri();
+    QLineEdit* campi[] = {f->txtPasswordOld, f->txtPasswordNew, f->txtConferma};
+    // Every mix of empty, blank-only and real text; only all-real enables OK.
+    const QString valori[] = {"", QString::fromUtf8(" \t"), "a"};
+    for (int combinazione = 0; combinazione < 27; ++combinazione) {
+      int c = combinazione;
+      bool tutti = true;
+      for (QLineEdit* e : campi) {
+        e->clear();
+        Digita(e, valori[c % 3]);
+        tutti = tutti && c % 3 == 2;
+        c /= 3;
+      }
+      QCOMPARE(f->cmdOK->isEnabled(), tutti);
+    }
+  }
+
+  void enterCyclesTheFocusAndNeverSaves() {
+    TAmbiente amb;
+    Accesso::SalvaPassword("vecchia");
+    const QByteArray prima = Store();
+    TfrmCambiaPassword* f = Apri();
+    Digita(f->txtPasswordOld, "vecchia");
+    Digita(f->txtPasswordNew, "nuova");
+    Digita(f->txtConferma, "nuova");
+    QVERIFY(f->cmdOK->isEnabled());
+    QLineEdit* giro[] = {f->txtPasswordOld, f->txtPasswordNew, f->txtConferma, f->txtPasswordOld};
+    QFrame* eff[] = {f->effPasswordOld, f->effPasswordNew, f->effConferma};
+    f->txtPasswordOld->setFocus();
+    for (int i = 0; i < 3; ++i) {
+      QVERIFY(giro[i]->hasFocus());
+      for (int j = 0; j < 3; ++j) QCOMPARE(eff[j]->isVisible(), j == i);
+      QTest::keyClick(giro[i], i == 1 ? Qt::Key_Enter : Qt::Key_Return);
+      QVERIFY(giro[i + 1]->hasFocus());
+    }
+    f->cmdOK->setFocus();
+    for (QFrame* e : eff) QVERIFY(!e->isVisible());
+    QVERIFY(amb.Reg().eventi.isEmpty());
+    QCOMPARE(Store(), prima);
+    QVERIFY(f->isVisible());
+  }
+
+  void ok_data() {
+    QTest::addColumn<QString>("vecchia");
+    QTest::addColumn<QString>("nuova");
+    QTest::addColumn<QString>("conferma");
+    QTest::addColumn<QString>("messaggio");
+    QTest::addColumn<QString>("rimasti");  // fields kept after a refusal: o(ld) n(ew) c(onferma)
+    QTest::addColumn<QString>("focus");    // edit focused after a refusal
+
+    const QString lunga(256, 'a');
+    QTest::newRow("changed") << "VECCHIA"
+                             << "  nuova "
+                             << "nuova  " << kCompletata << ""
+                             << "";
+    QTest::newRow("old in lower case, same as new") << " vecchia"
+                                                    << "Vecchia"
+                                                    << "Vecchia" << kCompletata << ""
+                                                    << "";
+    QTest::newRow("255 characters") << "vecchia" << QString(255, 'z') << QString(255, 'z') << kCompletata
+                                    << ""
+                                    << "";
+    QTest::newRow("wrong old") << "vecchio"
+                               << "nuova"
+                               << "nuova" << kVecchiaErrata << "nc"
+                               << "txtPasswordOld";
+    QTest::newRow("old with space inside") << "vec chia"
+                                           << "nuova"
+                                           << "nuova" << kVecchiaErrata << "nc"
+                                           << "txtPasswordOld";
+    QTest::newRow("confirmation differs in case") << "vecchia"
+                                                  << "nuova"
+                                                  << "Nuova" << kNonConfermata << "o"
+                                                  << "txtPasswordNew";
+    QTest::newRow("confirmation differs") << "vecchia"
+                                          << "nuova"
+                                          << "nuove" << kNonConfermata << "o"
+                                          << "txtPasswordNew";
+    QTest::newRow("longer than 255") << "vecchia" << lunga << lunga << kTroppoLunga << "o"
+                                     << "txtPasswordNew";
+    QTest::newRow("euro sign") << "vecchia" << QString::fromUtf8("10€") << QString::fromUtf8("10€")
+                               << kCarattere << "o"
+                               << "txtPasswordNew";
+    // U+0141 would be stored as "A" and never match again when typed.
+    QTest::newRow("character above 255")
+        << "vecchia" << QString(QChar(0x141)) << QString(QChar(0x141)) << kCarattere << "o"
+        << "txtPasswordNew";
+  }
+
+  void ok() {
+    QFETCH(QString, vecchia);
+    QFETCH(QString, nuova);
+    QFETCH(QString, conferma);
+    QFETCH(QString, messaggio);
+    QFETCH(QString, rimasti);
+    QFETCH(QString, focus);
+    TAmbiente amb;
+    Accesso::SalvaPassword("Vecchia");
+    const QByteArray prima = Store();
+    TfrmCambiaPassword* f = Apri();
+    Digita(f->txtPasswordOld, vecchia);
+    Digita(f->txtPasswordNew, nuova);
+    Digita(f->txtConferma, conferma);
+    QTest::mouseClick(f->cmdOK, Qt::LeftButton);
+    QCOMPARE(amb.Reg().Testi(), QStringList{messaggio});
+
+    if (messaggio == kCompletata) {
+      QVERIFY(LoginPronto());
+      // The login reads the new password from the store, in any ASCII case.
+      TfrmPassword* login = Schermate::Password();
+      Digita(login->txtPassword, CampoPasswordMinuscolo(nuova));
+      QTest::keyClick(login->txtPassword, Qt::Key_Return);
+      QCOMPARE(amb.Reg().Testi(), QStringList{messaggio});
+      QVERIFY(Schermate::Avvio()->isVisible());
+      return;
+    }
+    QCOMPARE(Store(), prima);
+    QVERIFY(f->isVisible());
+    QVERIFY(!Schermate::Password()->isVisible());
+    QCOMPARE(f->txtPasswordOld->text(), rimasti.contains('o') ? vecchia : QString());
+    QCOMPARE(f->txtPasswordNew->text(), rimasti.contains('n') ? nuova : QString());
+    QCOMPARE(f->txtConferma->text(), rimasti.contains('c') ? conferma : QString());
+    QCOMPARE(QApplication::focusWidget()->objectName(), focus);
+    QVERIFY(!f->cmdOK->isEnabled());
+  }
+
+  void errorsKeepTheScreenAndTheStore_data() {
+    QTest::addColumn<QByteArray>("store");
+    QTest::addColumn<bool>("scritturaFallita");
+    QTest::newRow("bad hex") << QByteArray("[Accesso]\r\nValore=0G\r\n") << false;
+    QTest::newRow("write fails") << QByteArray() << true;
+  }
+
+  void errorsKeepTheScreenAndTheStore() {
+    QFETCH(QByteArray, store);
+    QFETCH(bool, scritturaFallita);
+    TAmbiente amb;
+    Accesso::SalvaPassword("vecchia");
+    if (!store.isEmpty()) {
+      QFile file(QString::fromStdString(Percorsi::File(Percorsi::kPassword)));
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      file.write(store);
+    }
+    const QByteArray prima = Store();
+    TfrmCambiaPassword* f = Apri();
+    Digita(f->txtPasswordOld, "vecchia");
+    Digita(f->txtPasswordNew, "nuova");
+    Digita(f->txtConferma, "nuova");
+    if (scritturaFallita) FileIo::FallisciProssimeScritture(1);
+    QTest::mouseClick(f->cmdOK, Qt::LeftButton);
+    FileIo::FallisciProssimeScritture(0);
+    QCOMPARE(amb.Reg().Testi(), QStringList{kErrore});
+    QCOMPARE(Store(), prima);
+    QVERIFY(f->isVisible());
+    QCOMPARE(f->txtPasswordOld->text(), QString("vecchia"));
+    QCOMPARE(f->txtPasswordNew->text(), QString("nuova"));
+    QCOMPARE(f->txtConferma->text(), QString("nuova"));
+    if (scritturaFallita) QVERIFY(Accesso::PasswordGiusta("vecchia"));
+  }
+
+  void missingStoreIsNeverCreated() {
+    TAmbiente amb;
+    TfrmCambiaPassword* f = Apri();
+    Digita(f->txtPasswordOld, "sorbatel");
+    Digita(f->txtPasswordNew, "nuova");
+    Digita(f->txtConferma, "nuova");
+    QTest::mouseClick(f->cmdOK, Qt::LeftButton);
+    QCOMPARE(amb.Reg().Testi(), QStringList{kVecchiaErrata});
+    QVERIFY(!QFile::exists(QString::fromStdString(Percorsi::File(Percorsi::kPassword))));
+  }
+
+  void closingReturnsToAnEmptyFocusedLogin_data() {
+    QTest::addColumn<bool>("conChiudi");
+    QTest::newRow("Chiudi after a failed attempt") << true;
+    QTest::newRow("window close") << false;
+  }
+
+  void closingReturnsToAnEmptyFocusedLogin() {
+    QFETCH(bool, conChiudi);
+    TAmbiente amb;
+    Accesso::SalvaPassword("vecchia");
+    const QByteArray prima = Store();
+    TfrmCambiaPassword* f = Apri("typed at login");
+    Digita(f->txtPasswordOld, "sbagliata");
+    Digita(f->txtPasswordNew, "nuova");
+    Digita(f->txtConferma, "nuova");
+    QTest::mouseClick(f->cmdOK, Qt::LeftButton);
+    if (conChiudi)
+      QTest::mouseClick(f->cmdEsci, Qt::LeftButton);
+    else
+      f->close();
+    QVERIFY(LoginPronto());
+    QCOMPARE(Store(), prima);
+    QVERIFY(!Schermate::Avvio()->isVisible());
+  }
+
+ private:
+  static QString CampoPasswordMinuscolo(const QString& s) { return s.trimmed().toLower(); }
+};
+
+QTEST_MAIN(TestCambiaPassword)
+#include "CambiaPassword.moc"
