@@ -71,10 +71,9 @@ void ApriEsterno(const QString& destinazione) {
     gRegistratore->eventi.append({"apri", destinazione});
     return;
   }
-  // A bare path is a local file; anything with a scheme (http:, mailto:) is an address.
-  QUrl url(destinazione, QUrl::StrictMode);
-  if (url.scheme().size() <= 1) url = QUrl::fromLocalFile(destinazione);
-  QDesktopServices::openUrl(url);
+  // An absolute path is a local file; an address may come with a scheme
+  // (https:, mailto:) or without one (www.example.it), as the desktop accepts it.
+  QDesktopServices::openUrl(QUrl::fromUserInput(destinazione));
 }
 
 TRegistratore::TRegistratore() { gRegistratore = this; }

@@ -103,6 +103,24 @@ TEST_F(AccessoTest, FailedWriteKeepsTheOldPassword) {
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
 }
 
+TEST_F(AccessoTest, ReadOnlyStoreIsNotReplaced) {
+  Memorizza("VECCHIA");
+  const std::string prima = Leggi();
+  fs::permissions(Store(), fs::perms::owner_read | fs::perms::group_read);
+  EXPECT_THROW(Accesso::SalvaPassword("nuova"), FileIo::EFileIo);
+  EXPECT_EQ(Leggi(), prima);
+  EXPECT_TRUE(Accesso::PasswordGiusta("vecchia"));
+}
+
+TEST_F(AccessoTest, StoreBehindALinkIsWrittenThroughIt) {
+  Memorizza("VECCHIA");
+  fs::rename(Store(), dir_ / "altrove.ini");
+  fs::create_symlink(dir_ / "altrove.ini", Store());
+  Accesso::SalvaPassword("nuova");
+  EXPECT_TRUE(fs::is_symlink(Store()));
+  EXPECT_TRUE(Accesso::PasswordGiusta("NUOVA"));
+}
+
 TEST_F(AccessoTest, PasswordLongerThanTheStoreHoldsIsRefused) {
   EXPECT_TRUE(Accesso::EntroGamma(std::string(255, 'A')));
   EXPECT_FALSE(Accesso::EntroGamma(std::string(256, 'A')));

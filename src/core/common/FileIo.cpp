@@ -1,6 +1,7 @@
 #include "core/common/FileIo.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -40,9 +41,23 @@ bool LeggiFile(const std::string& path, std::string& contenuto) {
   return true;
 }
 
-void ScriviFileAtomico(const std::string& path, const std::string& contenuto, mode_t modo) {
+void ScriviFileAtomico(const std::string& destinazione, const std::string& contenuto, mode_t modo) {
+  // A link is followed, so the file it points to is replaced, not the link.
+  std::string path = destinazione;
+  if (char* reale = ::realpath(destinazione.c_str(), nullptr)) {
+    path = reale;
+    std::free(reale);
+  }
   struct stat st {};
-  if (::stat(path.c_str(), &st) == 0) modo = st.st_mode & 07777;
+  if (::stat(path.c_str(), &st) == 0) {
+    // The rename below would replace a read-only file, and root may write
+    // anything: a file with no write permission at all is refused outright.
+    if ((st.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0) {
+      errno = EACCES;
+      throw EFileIo(Errore("write", path));
+    }
+    modo = st.st_mode & 07777;
+  }
 
   std::string tmp = path + ".XXXXXX";
   int fd = ::mkstemp(tmp.data());

@@ -16,7 +16,8 @@ bool LeggiFile(const std::string& path, std::string& contenuto);
 
 // Writes to a temporary file in the same folder, flushes it and renames it over
 // `path`, so a failure leaves the old file as it was. New files get `modo`;
-// an existing file keeps its permissions.
+// an existing file keeps its permissions, and one marked read-only (no write
+// bit at all) is not written. A link is followed to its target.
 void ScriviFileAtomico(const std::string& path, const std::string& contenuto, mode_t modo = 0644);
 
 // Test seam: the next `n` atomic writes fail after creating the temporary file.
