@@ -1,8 +1,8 @@
 #include "record/AnalisiCliniche.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QAbstractItemView>
 #include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -12,7 +12,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
-#include <QSvgRenderer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <exception>
@@ -26,6 +25,7 @@
 #include "core/archive/Archivio.h"
 #include "core/archive/Scheda.h"
 #include "core/checks/Instradamento.h"
+#include "platform/Aspetto.h"
 #include "platform/Piattaforma.h"
 #include "record/Calendario.h"
 
@@ -59,16 +59,8 @@ QString MaiuscoleAscii(QString s) {
   return s;
 }
 
-QPixmap Immagine(const QString& risorsa, QSize dimensione, qreal scala = 2.0) {
-  QPixmap p(dimensione * scala);
-  p.fill(Qt::transparent);
-  QSvgRenderer r(risorsa);
-  QPainter painter(&p);
-  r.render(&painter);
-  painter.end();
-  p.setDevicePixelRatio(scala);
-  return p;
-}
+// Pictures are drawn at twice their size, sharp on high-density screens.
+QPixmap Immagine(const QString& risorsa, QSize dimensione) { return Aspetto::Svg(risorsa, dimensione, 2); }
 
 QLabel* Didascalia(QWidget* genitore, const QString& testo, QRect dove, Qt::Alignment allineamento) {
   auto* l = new QLabel(testo, genitore);
