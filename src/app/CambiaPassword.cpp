@@ -12,6 +12,7 @@
 #include "core/access/Accesso.h"
 #include "platform/Aspetto.h"
 #include "platform/Piattaforma.h"
+#include "platform/TestoCampi.h"
 
 namespace {
 QLabel* Etichetta(QWidget* schermata, const char* nome, const QString& testo, const QRect& r) {
@@ -86,9 +87,9 @@ void TfrmCambiaPassword::paintEvent(QPaintEvent*) {
 }
 
 void TfrmCambiaPassword::txtChange() {
-  cmdOK->setEnabled(!CampoPassword::Trim(txtPasswordOld->text()).isEmpty() &&
-                    !CampoPassword::Trim(txtPasswordNew->text()).isEmpty() &&
-                    !CampoPassword::Trim(txtConferma->text()).isEmpty());
+  cmdOK->setEnabled(!TestoCampi::Rifila(txtPasswordOld->text()).isEmpty() &&
+                    !TestoCampi::Rifila(txtPasswordNew->text()).isEmpty() &&
+                    !TestoCampi::Rifila(txtConferma->text()).isEmpty());
 }
 
 void TfrmCambiaPassword::txtPasswordOldKeyDown() { txtPasswordNew->setFocus(); }
@@ -121,8 +122,8 @@ void TfrmCambiaPassword::cmdOKClick() {
 
   // Compared as typed, before upper-casing: a confirmation that differs only
   // in case is still a mistake of the user.
-  const QString nuova = CampoPassword::Trim(txtPasswordNew->text());
-  if (nuova != CampoPassword::Trim(txtConferma->text())) {
+  const QString nuova = TestoCampi::Rifila(txtPasswordNew->text());
+  if (nuova != TestoCampi::Rifila(txtConferma->text())) {
     ReinserisciNuova(
         QString::fromUtf8("Attenzione: la nuova password non è stata confermata correttamente. "
                           "E' necessario reinserire entrambi i valori."));

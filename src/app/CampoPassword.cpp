@@ -66,13 +66,6 @@ QPushButton* Pulsante(QWidget* schermata, const char* nome, const QString& testo
   return Aspetto::Pulsante(schermata, nome, testo, QFont(QStringLiteral("Verdana"), 10), r);
 }
 
-QString Trim(const QString& s) {
-  qsizetype a = 0, b = s.size();
-  while (a < b && s.at(a).unicode() <= 32) ++a;
-  while (b > a && s.at(b - 1).unicode() <= 32) --b;
-  return s.mid(a, b - a);
-}
-
 bool InByte(const QString& s, std::string& byte) {
   byte.clear();
   bool entro = true;

@@ -29,8 +29,6 @@ QLineEdit* Crea(QWidget* schermata, const char* nome, const char* nomeEvidenziaz
 // A button of these screens (Verdana 10).
 QPushButton* Pulsante(QWidget* schermata, const char* nome, const QString& testo, const QRect& r);
 
-// Characters of code 32 or less removed from both ends.
-QString Trim(const QString& s);
 // One byte per character (its code); false when a character's code is above
 // 255, such a text can never match a stored password.
 bool InByte(const QString& s, std::string& byte);

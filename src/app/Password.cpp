@@ -14,6 +14,7 @@
 #include "core/access/Accesso.h"
 #include "platform/Aspetto.h"
 #include "platform/Piattaforma.h"
+#include "platform/TestoCampi.h"
 
 TfrmPassword::TfrmPassword(QWidget* parent) : QWidget(parent) {
   setObjectName("frmPassword");
@@ -60,11 +61,11 @@ void TfrmPassword::closeEvent(QCloseEvent* e) {
 void TfrmPassword::paintEvent(QPaintEvent*) { Aspetto::DipingiSfondo(this, Aspetto::kAcciaio, Qt::white); }
 
 void TfrmPassword::txtPasswordChange() {
-  cmdOK->setEnabled(!CampoPassword::Trim(txtPassword->text()).isEmpty());
+  cmdOK->setEnabled(!TestoCampi::Rifila(txtPassword->text()).isEmpty());
 }
 
 void TfrmPassword::txtPasswordKeyDown() {
-  if (!CampoPassword::Trim(txtPassword->text()).isEmpty()) cmdOKClick();
+  if (!TestoCampi::Rifila(txtPassword->text()).isEmpty()) cmdOKClick();
 }
 
 void TfrmPassword::cmdOKClick() {
