@@ -213,21 +213,15 @@ class TestPassword : public QObject {
   void exitAndCloseEndTheApplication() {
     QFETCH(bool, conEsci);
     TAmbiente amb;
-    // As in the application: closing the last window alone does not quit.
-    QGuiApplication::setQuitOnLastWindowClosed(false);
     TfrmPassword* f = MostraLogin();
-    QTimer::singleShot(0, f, [f, conEsci] {
+    // Only a quit ends the loop with 0: closing the last window alone does not.
+    const int codice = CodiceUscita([f, conEsci] {
       if (conEsci)
         QTest::mouseClick(f->cmdEsci, Qt::LeftButton);
       else
         f->close();
     });
-    // Only a quit ends this loop with 0; the guard keeps a failure from hanging.
-    QTimer guardia;
-    guardia.setSingleShot(true);
-    QObject::connect(&guardia, &QTimer::timeout, [] { QCoreApplication::exit(1); });
-    guardia.start(20000);
-    QCOMPARE(QCoreApplication::exec(), 0);
+    QCOMPARE(codice, 0);
     QVERIFY(!f->isVisible());
   }
 };

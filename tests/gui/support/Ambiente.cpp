@@ -1,6 +1,9 @@
 #include "support/Ambiente.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QGuiApplication>
+#include <QTimer>
 
 #include "app/Schermate.h"
 #include "core/common/Percorsi.h"
@@ -15,3 +18,13 @@ TAmbiente::~TAmbiente() { Schermate::Distruggi(); }
 QString TAmbiente::Cartella() const { return QString::fromStdString(Percorsi::Cartella()); }
 
 QString TAmbiente::File(const QString& nome) const { return Cartella() + nome; }
+
+int CodiceUscita(const std::function<void()>& azione) {
+  QGuiApplication::setQuitOnLastWindowClosed(false);
+  QTimer::singleShot(0, qApp, azione);
+  QTimer guardia;
+  guardia.setSingleShot(true);
+  QObject::connect(&guardia, &QTimer::timeout, qApp, [] { QCoreApplication::exit(1); });
+  guardia.start(30000);
+  return QCoreApplication::exec();
+}

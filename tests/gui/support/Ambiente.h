@@ -1,8 +1,9 @@
 #pragma once
 // A fresh program folder, the start-up screens and a message recorder for
 // each screen test. Nothing touches a real installation.
-#include <QTemporaryDir>
 #include <QString>
+#include <QTemporaryDir>
+#include <functional>
 #include <memory>
 
 #include "platform/Piattaforma.h"
@@ -24,5 +25,11 @@ class TAmbiente {
 // Finds a control of a screen by objectName, failing the test when missing.
 template <typename T, typename W>
 T* Controllo(W* schermata, const char* nome);
+
+// Runs the application's event loop and performs `azione` inside it; returns
+// the loop's exit code. As in the application, closing the last window does
+// not quit; a quit request ends the loop with 0; the guard, which only fires
+// if nothing asked to quit, ends it with 1.
+int CodiceUscita(const std::function<void()>& azione);
 
 #include "support/Ambiente.inl"
