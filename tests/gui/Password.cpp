@@ -25,17 +25,10 @@ void ScriviStore(const QByteArray& contenuto) {
   f.write(contenuto);
 }
 
-// Types any text, also characters that QTest::keyClicks cannot send.
-void Digita(QWidget* w, const QString& testo) {
-  for (QChar c : testo) QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
-}
-
 // The login on screen and active, as after start-up.
 TfrmPassword* MostraLogin() {
   TfrmPassword* login = Schermate::Password();
-  login->show();
-  login->activateWindow();
-  if (!QTest::qWaitForWindowActive(login)) qWarning("login window not active");
+  Attiva(login);
   return login;
 }
 }  // namespace

@@ -26,6 +26,14 @@ class TAmbiente {
 template <typename T, typename W>
 T* Controllo(W* schermata, const char* nome);
 
+// Shows a window and makes it active, as its opener or the user leaves it;
+// false, with a warning, when it did not become active.
+bool Attiva(QWidget* finestra);
+
+// Types any text, also characters QTest::keyClicks cannot (accented letters,
+// the euro sign): ASCII as key clicks, the rest as bare text events.
+void Digita(QWidget* w, const QString& testo);
+
 // Runs the application's event loop and performs `azione` inside it; returns
 // the loop's exit code. As in the application, closing the last window does
 // not quit; a quit request ends the loop with 0; the guard, which only fires
