@@ -18,6 +18,7 @@
 #include "app/Schermate.h"
 #include "app/Splash.h"
 #include "app/TestiGuida.h"
+#include "platform/Aspetto.h"
 #include "platform/Piattaforma.h"
 #include "record/AnalisiCliniche.h"
 
@@ -26,7 +27,7 @@ namespace {
 QLabel* Immagine(QWidget* parent, const char* nome, const QString& risorsa, const QSize& dimensione) {
   auto* l = new QLabel(parent);
   l->setObjectName(nome);
-  l->setPixmap(Collegamenti::Immagine(risorsa, dimensione));
+  l->setPixmap(Aspetto::Svg(risorsa, dimensione));
   l->setFixedSize(dimensione);
   return l;
 }

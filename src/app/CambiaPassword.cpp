@@ -10,7 +10,9 @@
 #include "app/Password.h"
 #include "app/Schermate.h"
 #include "core/access/Accesso.h"
+#include "platform/Aspetto.h"
 #include "platform/Piattaforma.h"
+#include "platform/TestoCampi.h"
 
 namespace {
 QLabel* Etichetta(QWidget* schermata, const char* nome, const QString& testo, const QRect& r) {
@@ -21,15 +23,6 @@ QLabel* Etichetta(QWidget* schermata, const char* nome, const QString& testo, co
   return l;
 }
 
-QPushButton* Pulsante(QWidget* schermata, const char* nome, const QString& testo, const QRect& r) {
-  auto* b = new QPushButton(testo, schermata);
-  b->setObjectName(QString::fromLatin1(nome));
-  b->setGeometry(r);
-  b->setFont(QFont(QStringLiteral("Verdana"), 10));
-  b->setCursor(Qt::PointingHandCursor);
-  return b;
-}
-
 const char* kErrore =
     "Attenzione: si è verificato un errore durante la procedura di modifica della password. "
     "Si consiglia di reinstallare il software.";
@@ -38,10 +31,11 @@ const char* kErrore =
 TfrmCambiaPassword::TfrmCambiaPassword(QWidget* parent) : QWidget(parent) {
   setObjectName("frmCambiaPassword");
   setWindowTitle(QString::fromUtf8(" Cambia password"));
-  CampoPassword::ImpostaFinestra(this, 411, 418);
+  Aspetto::FinestraFissa(this, QSize(411, 418), Qt::Window);
 
-  imgLogo = CampoPassword::CreaLogo(this, QStringLiteral(":/app/logo-cambia-password.svg"),
-                                    QRect(29, 12, 353, 148));
+  // Drawn at twice the size so that it stays sharp on high-density screens.
+  imgLogo = Aspetto::Figura(this, "imgLogo", QStringLiteral(":/app/logo-cambia-password.svg"),
+                            QRect(29, 12, 353, 148), 2);
 
   const int x = 29, w = 353, h = 36;
   lblRigo05 = Etichetta(this, "lblRigo05", QString::fromUtf8("Vecchia password:"), QRect(x, 168, w, 20));
@@ -55,8 +49,8 @@ TfrmCambiaPassword::TfrmCambiaPassword(QWidget* parent) : QWidget(parent) {
   effPasswordNew = findChild<QFrame*>(QStringLiteral("effPasswordNew"));
   effConferma = findChild<QFrame*>(QStringLiteral("effConferma"));
 
-  cmdEsci = Pulsante(this, "cmdEsci", QStringLiteral("Chiudi"), QRect(x, 370, 110, 34));
-  cmdOK = Pulsante(this, "cmdOK", QStringLiteral("OK"), QRect(x + w - 110, 370, 110, 34));
+  cmdEsci = CampoPassword::Pulsante(this, "cmdEsci", QStringLiteral("Chiudi"), QRect(x, 370, 110, 34));
+  cmdOK = CampoPassword::Pulsante(this, "cmdOK", QStringLiteral("OK"), QRect(x + w - 110, 370, 110, 34));
   cmdOK->setEnabled(false);
 
   for (QLineEdit* e : {txtPasswordOld, txtPasswordNew, txtConferma})
@@ -71,7 +65,7 @@ TfrmCambiaPassword::TfrmCambiaPassword(QWidget* parent) : QWidget(parent) {
 void TfrmCambiaPassword::showEvent(QShowEvent* e) {
   QWidget::showEvent(e);
   if (e->spontaneous()) return;
-  CampoPassword::Centra(this);
+  Aspetto::CentraSulloSchermo(this);
   txtPasswordOld->clear();
   txtPasswordNew->clear();
   txtConferma->clear();
@@ -88,12 +82,14 @@ void TfrmCambiaPassword::closeEvent(QCloseEvent* e) {
   login->txtPassword->setFocus();
 }
 
-void TfrmCambiaPassword::paintEvent(QPaintEvent*) { CampoPassword::DipingiSfondo(this); }
+void TfrmCambiaPassword::paintEvent(QPaintEvent*) {
+  Aspetto::DipingiSfondo(this, Aspetto::kAcciaio, Qt::white);
+}
 
 void TfrmCambiaPassword::txtChange() {
-  cmdOK->setEnabled(!CampoPassword::Trim(txtPasswordOld->text()).isEmpty() &&
-                    !CampoPassword::Trim(txtPasswordNew->text()).isEmpty() &&
-                    !CampoPassword::Trim(txtConferma->text()).isEmpty());
+  cmdOK->setEnabled(!TestoCampi::Rifila(txtPasswordOld->text()).isEmpty() &&
+                    !TestoCampi::Rifila(txtPasswordNew->text()).isEmpty() &&
+                    !TestoCampi::Rifila(txtConferma->text()).isEmpty());
 }
 
 void TfrmCambiaPassword::txtPasswordOldKeyDown() { txtPasswordNew->setFocus(); }
@@ -126,8 +122,8 @@ void TfrmCambiaPassword::cmdOKClick() {
 
   // Compared as typed, before upper-casing: a confirmation that differs only
   // in case is still a mistake of the user.
-  const QString nuova = CampoPassword::Trim(txtPasswordNew->text());
-  if (nuova != CampoPassword::Trim(txtConferma->text())) {
+  const QString nuova = TestoCampi::Rifila(txtPasswordNew->text());
+  if (nuova != TestoCampi::Rifila(txtConferma->text())) {
     ReinserisciNuova(
         QString::fromUtf8("Attenzione: la nuova password non è stata confermata correttamente. "
                           "E' necessario reinserire entrambi i valori."));

@@ -1,14 +1,11 @@
 #include "app/CampoPassword.h"
 
 #include <QEvent>
-#include <QGuiApplication>
-#include <QLabel>
 #include <QLineEdit>
-#include <QLinearGradient>
 #include <QPainter>
 #include <QPointer>
-#include <QScreen>
-#include <QSvgRenderer>
+
+#include "platform/Aspetto.h"
 
 namespace {
 // Shows the highlight while its edit has the focus. A child of the edit, so it
@@ -65,48 +62,8 @@ QLineEdit* Crea(QWidget* schermata, const char* nome, const char* nomeEvidenziaz
   return edit;
 }
 
-void ImpostaFinestra(QWidget* schermata, int larghezza, int altezza) {
-  schermata->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-  schermata->setFixedSize(larghezza, altezza);
-}
-
-void Centra(QWidget* schermata) {
-  QScreen* s = schermata->screen() ? schermata->screen() : QGuiApplication::primaryScreen();
-  if (!s) return;
-  QRect area = s->availableGeometry();
-  QRect cornice = schermata->frameGeometry();
-  cornice.moveCenter(area.center());
-  schermata->move(cornice.topLeft());
-}
-
-void DipingiSfondo(QWidget* schermata) {
-  QPainter p(schermata);
-  QLinearGradient g(0, 0, 0, schermata->height());
-  g.setColorAt(0, QColor(70, 130, 180));  // steel blue
-  g.setColorAt(1, Qt::white);
-  p.fillRect(schermata->rect(), g);
-}
-
-QLabel* CreaLogo(QWidget* schermata, const QString& risorsa, const QRect& r) {
-  auto* img = new QLabel(schermata);
-  img->setObjectName(QStringLiteral("imgLogo"));
-  img->setGeometry(r);
-  // Drawn at twice the size so it stays sharp on high-density screens.
-  QPixmap pix(r.size() * 2);
-  pix.fill(Qt::transparent);
-  QPainter p(&pix);
-  QSvgRenderer(risorsa).render(&p);
-  p.end();
-  pix.setDevicePixelRatio(2);
-  img->setPixmap(pix);
-  return img;
-}
-
-QString Trim(const QString& s) {
-  qsizetype a = 0, b = s.size();
-  while (a < b && s.at(a).unicode() <= 32) ++a;
-  while (b > a && s.at(b - 1).unicode() <= 32) --b;
-  return s.mid(a, b - a);
+QPushButton* Pulsante(QWidget* schermata, const char* nome, const QString& testo, const QRect& r) {
+  return Aspetto::Pulsante(schermata, nome, testo, QFont(QStringLiteral("Verdana"), 10), r);
 }
 
 bool InByte(const QString& s, std::string& byte) {

@@ -1,5 +1,5 @@
 #pragma once
-#include "app/DialogoFisso.h"
+#include "platform/Aspetto.h"
 
 class QFrame;
 class QLabel;
@@ -15,11 +15,6 @@ class TfrmGuida : public TDialogoFisso {
   // Set by the opener before showing the screen.
   QLabel* lblTitolo;
   QPlainTextEdit* txtGuida;
-
- private slots:
-  void lnkWebMouseDown();
-  void lnkWebMouseUp();
-  void lnkWebClick();
 
  private:
   QFrame* shpSfondo;

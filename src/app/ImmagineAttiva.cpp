@@ -1,8 +1,8 @@
 #include "app/ImmagineAttiva.h"
 
 #include <QMouseEvent>
-#include <QPainter>
-#include <QSvgRenderer>
+
+#include "platform/Aspetto.h"
 
 TImmagineAttiva::TImmagineAttiva(QWidget* parent) : QLabel(parent) { setCursor(Qt::PointingHandCursor); }
 
@@ -11,7 +11,7 @@ TImmagineAttiva::TImmagineAttiva(const QString& testo, QWidget* parent) : TImmag
 }
 
 void TImmagineAttiva::ImpostaImmagine(const QString& risorsa, const QSize& dimensione) {
-  setPixmap(Collegamenti::Immagine(risorsa, dimensione));
+  setPixmap(Aspetto::Svg(risorsa, dimensione));
   setFixedSize(dimensione);
 }
 
@@ -28,23 +28,3 @@ void TImmagineAttiva::mouseReleaseEvent(QMouseEvent* e) {
   }
   QLabel::mouseReleaseEvent(e);
 }
-
-namespace Collegamenti {
-
-void Colora(QLabel* lnk, const QColor& colore) {
-  QPalette p = lnk->palette();
-  p.setColor(QPalette::WindowText, colore);
-  lnk->setPalette(p);
-}
-
-QPixmap Immagine(const QString& risorsa, const QSize& dimensione) {
-  QPixmap pm(dimensione);
-  pm.fill(Qt::transparent);
-  QSvgRenderer svg(risorsa);
-  QPainter p(&pm);
-  p.setRenderHint(QPainter::Antialiasing);
-  svg.render(&p);
-  return pm;
-}
-
-}  // namespace Collegamenti

@@ -1,5 +1,5 @@
 #pragma once
-#include "app/DialogoFisso.h"
+#include "platform/Aspetto.h"
 
 class QFrame;
 class QLabel;
@@ -10,11 +10,6 @@ class TfrmInfo : public TDialogoFisso {
   Q_OBJECT
  public:
   explicit TfrmInfo(QWidget* parent = nullptr);
-
- private slots:
-  void lnkWebMouseDown();
-  void lnkWebMouseUp();
-  void lnkWebClick();
 
  private:
   QFrame* shpSfondo;

@@ -12,25 +12,18 @@
 #include "app/CampoPassword.h"
 #include "app/Schermate.h"
 #include "core/access/Accesso.h"
+#include "platform/Aspetto.h"
 #include "platform/Piattaforma.h"
-
-namespace {
-QPushButton* Pulsante(QWidget* schermata, const char* nome, const QString& testo, const QRect& r) {
-  auto* b = new QPushButton(testo, schermata);
-  b->setObjectName(QString::fromLatin1(nome));
-  b->setGeometry(r);
-  b->setFont(QFont(QStringLiteral("Verdana"), 10));
-  b->setCursor(Qt::PointingHandCursor);
-  return b;
-}
-}  // namespace
+#include "platform/TestoCampi.h"
 
 TfrmPassword::TfrmPassword(QWidget* parent) : QWidget(parent) {
   setObjectName("frmPassword");
   setWindowTitle(QString::fromUtf8(" Sorbatel - Autenticazione"));
-  CampoPassword::ImpostaFinestra(this, 388, 405);
+  Aspetto::FinestraFissa(this, QSize(388, 405), Qt::Window);
 
-  imgLogo = CampoPassword::CreaLogo(this, QStringLiteral(":/app/logo-password.svg"), QRect(30, 18, 328, 160));
+  // Drawn at twice the size so that it stays sharp on high-density screens.
+  imgLogo =
+      Aspetto::Figura(this, "imgLogo", QStringLiteral(":/app/logo-password.svg"), QRect(30, 18, 328, 160), 2);
 
   lblRigo05 = new QLabel(QString::fromUtf8("Immetti la password e premi OK."), this);
   lblRigo05->setObjectName("lblRigo05");
@@ -40,11 +33,11 @@ TfrmPassword::TfrmPassword(QWidget* parent) : QWidget(parent) {
   txtPassword = CampoPassword::Crea(this, "txtPassword", "effPassword", QRect(30, 234, 238, 38));
   effPassword = findChild<QFrame*>(QStringLiteral("effPassword"));
 
-  cmdOK = Pulsante(this, "cmdOK", QStringLiteral("OK"), QRect(282, 234, 76, 38));
+  cmdOK = CampoPassword::Pulsante(this, "cmdOK", QStringLiteral("OK"), QRect(282, 234, 76, 38));
   cmdOK->setEnabled(false);
-  cmdEsci = Pulsante(this, "cmdEsci", QStringLiteral("Esci"), QRect(30, 346, 110, 36));
-  btnCambiaPassword =
-      Pulsante(this, "btnCambiaPassword", QStringLiteral("Cambia password"), QRect(208, 346, 150, 36));
+  cmdEsci = CampoPassword::Pulsante(this, "cmdEsci", QStringLiteral("Esci"), QRect(30, 346, 110, 36));
+  btnCambiaPassword = CampoPassword::Pulsante(this, "btnCambiaPassword", QStringLiteral("Cambia password"),
+                                              QRect(208, 346, 150, 36));
 
   connect(txtPassword, &QLineEdit::textChanged, this, &TfrmPassword::txtPasswordChange);
   connect(txtPassword, &QLineEdit::returnPressed, this, &TfrmPassword::txtPasswordKeyDown);
@@ -55,7 +48,7 @@ TfrmPassword::TfrmPassword(QWidget* parent) : QWidget(parent) {
 
 void TfrmPassword::showEvent(QShowEvent* e) {
   QWidget::showEvent(e);
-  if (!e->spontaneous()) CampoPassword::Centra(this);
+  if (!e->spontaneous()) Aspetto::CentraSulloSchermo(this);
   txtPassword->setFocus();
 }
 
@@ -65,14 +58,14 @@ void TfrmPassword::closeEvent(QCloseEvent* e) {
   QCoreApplication::quit();
 }
 
-void TfrmPassword::paintEvent(QPaintEvent*) { CampoPassword::DipingiSfondo(this); }
+void TfrmPassword::paintEvent(QPaintEvent*) { Aspetto::DipingiSfondo(this, Aspetto::kAcciaio, Qt::white); }
 
 void TfrmPassword::txtPasswordChange() {
-  cmdOK->setEnabled(!CampoPassword::Trim(txtPassword->text()).isEmpty());
+  cmdOK->setEnabled(!TestoCampi::Rifila(txtPassword->text()).isEmpty());
 }
 
 void TfrmPassword::txtPasswordKeyDown() {
-  if (!CampoPassword::Trim(txtPassword->text()).isEmpty()) cmdOKClick();
+  if (!TestoCampi::Rifila(txtPassword->text()).isEmpty()) cmdOKClick();
 }
 
 void TfrmPassword::cmdOKClick() {

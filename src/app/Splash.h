@@ -1,5 +1,5 @@
 #pragma once
-#include "app/DialogoFisso.h"
+#include "platform/Aspetto.h"
 
 class QLabel;
 class QPushButton;
@@ -9,11 +9,6 @@ class TfrmSplash : public TDialogoFisso {
   Q_OBJECT
  public:
   explicit TfrmSplash(QWidget* parent = nullptr);
-
- private slots:
-  void lnkWebMouseDown();
-  void lnkWebMouseUp();
-  void lnkWebClick();
 
  private:
   QLabel* imgLogo;

@@ -1,10 +1,10 @@
 #include "checks/CodFisc.h"
 
 #include <QLineEdit>
-#include <algorithm>
 
 #include "core/checks/Identificativi.h"
 #include "platform/Piattaforma.h"
+#include "platform/TestoCampi.h"
 
 namespace {
 constexpr int kLunghezza = 16;
@@ -23,20 +23,7 @@ TfrmCodFisc::TfrmCodFisc(QWidget* parent)
 
 void TfrmCodFisc::FormCreate() { Piattaforma::ImpostaFormatiRegionali(); }
 
-void TfrmCodFisc::txtCodFiscTyping() {
-  // Trimmed (codes up to 32) and a-z in upper case, keeping the caret where it was.
-  const QString prima = txtCodFisc->text();
-  qsizetype a = 0, b = prima.size();
-  while (a < b && prima[a].unicode() <= 32) ++a;
-  while (b > a && prima[b - 1].unicode() <= 32) --b;
-  QString dopo = prima.mid(a, b - a);
-  for (QChar& c : dopo)
-    if (c >= QLatin1Char('a') && c <= QLatin1Char('z')) c = QChar(c.unicode() - 'a' + 'A');
-  if (dopo == prima) return;
-  const qsizetype cursore = std::clamp<qsizetype>(txtCodFisc->cursorPosition() - a, 0, dopo.size());
-  txtCodFisc->setText(dopo);
-  txtCodFisc->setCursorPosition(static_cast<int>(cursore));
-}
+void TfrmCodFisc::txtCodFiscTyping() { TestoCampi::CodiceMaiuscolo(txtCodFisc); }
 
 void TfrmCodFisc::btnControllaClick() {
   const std::string codice = TestoMaiuscolo();

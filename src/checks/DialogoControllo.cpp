@@ -1,29 +1,15 @@
 #include "checks/DialogoControllo.h"
 
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPushButton>
-#include <QScreen>
-#include <QSvgRenderer>
 #include <algorithm>
 
 #include "core/common/Testo.h"
 #include "platform/Piattaforma.h"
 
 namespace {
-QPixmap Banner(const QString& risorsa, const QSize& misura) {
-  QPixmap p(misura * 2);
-  p.fill(Qt::transparent);
-  QPainter painter(&p);
-  QSvgRenderer(risorsa).render(&painter);
-  painter.end();
-  p.setDevicePixelRatio(2);
-  return p;
-}
-
 constexpr int kSenzaLimite = 32767;  // QLineEdit's own default
 
 bool Invio(const QKeyEvent* e) { return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter; }
@@ -31,10 +17,7 @@ bool Invio(const QKeyEvent* e) { return e->key() == Qt::Key_Return || e->key() =
 
 TDialogoControllo::TDialogoControllo(QWidget* parent, const QSize& area, const QString& logo,
                                      const QString& titolo, const char* nomeCampo, int lunghezza)
-    : QDialog(parent) {
-  // No title-bar buttons: the screen is left through its own buttons.
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-  setFixedSize(area);
+    : TDialogoFisso(parent, area, Aspetto::kAcciaio, Qt::white, Centro::Schermo) {
   const int w = area.width();
 
   campo_ = new QLineEdit(this);
@@ -54,11 +37,7 @@ TDialogoControllo::TDialogoControllo(QWidget* parent, const QSize& area, const Q
       "QLineEdit:focus { border-color: #e08a1e; }"));
   campo_->installEventFilter(this);
 
-  imgLogo = new QLabel(this);
-  imgLogo->setObjectName("imgLogo");
-  const QSize misuraLogo(w - 40, 64);
-  imgLogo->setGeometry(20, 14, misuraLogo.width(), misuraLogo.height());
-  imgLogo->setPixmap(Banner(logo, misuraLogo));
+  imgLogo = Aspetto::Figura(this, "imgLogo", logo, QRect(20, 14, w - 40, 64), 2);
 
   lblTitolo = new QLabel(titolo, this);
   lblTitolo->setObjectName("lblTitolo");
@@ -71,17 +50,11 @@ TDialogoControllo::TDialogoControllo(QWidget* parent, const QSize& area, const Q
   lblTitolo->setGeometry(8, 84, w - 16, 32);
 
   const QFont fontPulsanti(QStringLiteral("Verdana"), 10, QFont::Bold);
-  btnControlla = new QPushButton(QStringLiteral("Controlla"), this);
-  btnControlla->setObjectName("btnControlla");
-  btnChiudi = new QPushButton(QStringLiteral("Chiudi"), this);
-  btnChiudi->setObjectName("btnChiudi");
-  int x = w / 2 - 130;
-  for (QPushButton* b : {btnControlla, btnChiudi}) {
-    b->setFont(fontPulsanti);
-    b->setCursor(Qt::PointingHandCursor);
-    b->setGeometry(x, 192, 120, 36);
-    x += 140;
-  }
+  const int x = w / 2 - 130;
+  btnControlla = Aspetto::Pulsante(this, "btnControlla", QStringLiteral("Controlla"), fontPulsanti,
+                                   QRect(x, 192, 120, 36));
+  btnChiudi = Aspetto::Pulsante(this, "btnChiudi", QStringLiteral("Chiudi"), fontPulsanti,
+                                QRect(x + 140, 192, 120, 36));
   connect(btnControlla, &QPushButton::clicked, this, &TDialogoControllo::btnControllaClick);
   connect(btnChiudi, &QPushButton::clicked, this, &TDialogoControllo::btnChiudiClick);
   setTabOrder(campo_, btnControlla);
@@ -116,25 +89,11 @@ void TDialogoControllo::AdattaLunghezza() {
 
 void TDialogoControllo::hideEvent(QHideEvent* evento) {
   campo_->setMaxLength(kSenzaLimite);
-  QDialog::hideEvent(evento);
-}
-
-void TDialogoControllo::paintEvent(QPaintEvent*) {
-  QPainter p(this);
-  QLinearGradient g(0, 0, 0, height());
-  g.setColorAt(0, QColor(70, 130, 180));  // steel blue
-  g.setColorAt(1, Qt::white);
-  p.fillRect(rect(), g);
+  TDialogoFisso::hideEvent(evento);
 }
 
 void TDialogoControllo::showEvent(QShowEvent* evento) {
-  QDialog::showEvent(evento);
-  QScreen* schermo = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
-  if (schermo) {
-    QRect r = frameGeometry();
-    r.moveCenter(schermo->availableGeometry().center());
-    move(r.topLeft());
-  }
+  TDialogoFisso::showEvent(evento);
   FormShow();
 }
 
@@ -148,5 +107,5 @@ bool TDialogoControllo::eventFilter(QObject* oggetto, QEvent* evento) {
     }
     if (!TastoAmmesso(tasto)) return true;
   }
-  return QDialog::eventFilter(oggetto, evento);
+  return TDialogoFisso::eventFilter(oggetto, evento);
 }

@@ -2,14 +2,14 @@
 // The frame shared by the fiscal-code and VAT-number checks: a fixed-size
 // dialog with a banner, a prompt, one code field and the buttons Controlla
 // and Chiudi.
-#include <QDialog>
+#include "platform/Aspetto.h"
 
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
-class TDialogoControllo : public QDialog {
+class TDialogoControllo : public TDialogoFisso {
   Q_OBJECT
  public:
   QLabel* imgLogo;
@@ -35,7 +35,6 @@ class TDialogoControllo : public QDialog {
   void btnChiudiClick();
 
  protected:
-  void paintEvent(QPaintEvent* evento) override;
   void showEvent(QShowEvent* evento) override;
   void hideEvent(QHideEvent* evento) override;
   bool eventFilter(QObject* oggetto, QEvent* evento) override;

@@ -1,8 +1,8 @@
 #include "record/AnalisiCliniche.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QAbstractItemView>
 #include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -12,7 +12,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
-#include <QSvgRenderer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <exception>
@@ -26,7 +25,9 @@
 #include "core/archive/Archivio.h"
 #include "core/archive/Scheda.h"
 #include "core/checks/Instradamento.h"
+#include "platform/Aspetto.h"
 #include "platform/Piattaforma.h"
+#include "platform/TestoCampi.h"
 #include "record/Calendario.h"
 
 namespace {
@@ -46,29 +47,10 @@ const QColor kMarrone(128, 64, 0);
 const QColor kBlu(0, 51, 153);
 
 // Trimming everywhere removes characters with code 32 or less at both ends.
-QString Rifila(const QString& s) {
-  qsizetype inizio = 0, fine = s.size();
-  while (inizio < fine && s.at(inizio).unicode() <= 32) ++inizio;
-  while (fine > inizio && s.at(fine - 1).unicode() <= 32) --fine;
-  return s.mid(inizio, fine - inizio);
-}
+using TestoCampi::Rifila;
 
-QString MaiuscoleAscii(QString s) {
-  for (QChar& c : s)
-    if (c >= QLatin1Char('a') && c <= QLatin1Char('z')) c = QChar(c.unicode() - 'a' + 'A');
-  return s;
-}
-
-QPixmap Immagine(const QString& risorsa, QSize dimensione, qreal scala = 2.0) {
-  QPixmap p(dimensione * scala);
-  p.fill(Qt::transparent);
-  QSvgRenderer r(risorsa);
-  QPainter painter(&p);
-  r.render(&painter);
-  painter.end();
-  p.setDevicePixelRatio(scala);
-  return p;
-}
+// Pictures are drawn at twice their size, sharp on high-density screens.
+QPixmap Immagine(const QString& risorsa, QSize dimensione) { return Aspetto::Svg(risorsa, dimensione, 2); }
 
 QLabel* Didascalia(QWidget* genitore, const QString& testo, QRect dove, Qt::Alignment allineamento) {
   auto* l = new QLabel(testo, genitore);
@@ -419,15 +401,24 @@ void TfrmAnalisiCliniche::showEvent(QShowEvent* evento) {
 }
 
 void TfrmAnalisiCliniche::FormShow() {
-  for (QLineEdit* e : {txtPaziente, txtCodFisc, txtNumRef, txtDataRef, txtData, txtEsame, txtRisultato, txtUM, txtRife,
-                       txtCommento, txtFirmatario, txtNote})
-    e->clear();
+  txtPaziente->clear();
+  txtCodFisc->clear();
+  SvuotaReferto();
+  txtPaziente->setFocus();
+}
+
+void TfrmAnalisiCliniche::SvuotaEsame() {
+  for (QLineEdit* e : {txtEsame, txtRisultato, txtUM, txtRife, txtCommento, txtNote}) e->clear();
   txtEsito->setEditText(QString());
+  EsitoSenzaSelezione();
   chkAllarme->setChecked(false);
   for (QLabel* l : {lblFile01, lblFile02, lblFile03, lblDesc01, lblDesc02, lblDesc03}) l->clear();
-  EsitoSenzaSelezione();
   lblPosizione->clear();
-  txtPaziente->setFocus();
+}
+
+void TfrmAnalisiCliniche::SvuotaReferto() {
+  for (QLineEdit* e : {txtNumRef, txtDataRef, txtData, txtFirmatario}) e->clear();
+  SvuotaEsame();
 }
 
 void TfrmAnalisiCliniche::closeEvent(QCloseEvent* evento) {
@@ -492,15 +483,7 @@ bool TfrmAnalisiCliniche::eventFilter(QObject* oggetto, QEvent* evento) {
   return QWidget::eventFilter(oggetto, evento);
 }
 
-void TfrmAnalisiCliniche::txtCodFiscTyping(const QString& testo) {
-  qsizetype cursore = txtCodFisc->cursorPosition();
-  qsizetype iniziali = 0;
-  while (iniziali < testo.size() && testo.at(iniziali).unicode() <= 32) ++iniziali;
-  const QString nuovo = MaiuscoleAscii(Rifila(testo));
-  if (nuovo == testo) return;
-  txtCodFisc->setText(nuovo);
-  txtCodFisc->setCursorPosition(static_cast<int>(qBound<qsizetype>(0, cursore - iniziali, nuovo.size())));
-}
+void TfrmAnalisiCliniche::txtCodFiscTyping(const QString&) { TestoCampi::CodiceMaiuscolo(txtCodFisc); }
 
 void TfrmAnalisiCliniche::txtEsitoCanFocus() { EsitoSenzaSelezione(); }
 
@@ -567,12 +550,7 @@ void TfrmAnalisiCliniche::MostraErroreArchivio() { Piattaforma::Errore(kMsgError
 // --- New and save ----------------------------------------------------------
 
 void TfrmAnalisiCliniche::cmdNuovoClick() {
-  for (QLineEdit* e : {txtEsame, txtRisultato, txtUM, txtRife, txtCommento, txtNote}) e->clear();
-  txtEsito->setEditText(QString());
-  EsitoSenzaSelezione();
-  chkAllarme->setChecked(false);
-  for (QLabel* l : {lblFile01, lblFile02, lblFile03, lblDesc01, lblDesc02, lblDesc03}) l->clear();
-  lblPosizione->clear();
+  SvuotaEsame();
   txtEsame->setFocus();
 }
 
@@ -688,14 +666,7 @@ void TfrmAnalisiCliniche::cmdDuplicaClick() {
 }
 
 void TfrmAnalisiCliniche::btnCancellaRefClick() {
-  for (QLineEdit* e : {txtNumRef, txtDataRef, txtData, txtEsame, txtRisultato, txtUM, txtRife, txtCommento,
-                       txtFirmatario, txtNote})
-    e->clear();
-  txtEsito->setEditText(QString());
-  chkAllarme->setChecked(false);
-  for (QLabel* l : {lblFile01, lblFile02, lblFile03, lblDesc01, lblDesc02, lblDesc03}) l->clear();
-  EsitoSenzaSelezione();
-  lblPosizione->clear();
+  SvuotaReferto();
   txtNumRef->setFocus();
 }
 

@@ -107,6 +107,10 @@ class TfrmAnalisiCliniche : public QWidget {
   void FormClose();
   void txtEsitoCanFocus();
   void EsitoSenzaSelezione();
+  // Empties the exam: its fields, outcome, alarm, attachments and position.
+  void SvuotaEsame();
+  // Empties the report and its exam; the patient stays.
+  void SvuotaReferto();
   void TastoData(QLineEdit* campo, int tasto);
   void Sfoglia(TComandoNavigazione comando);
   TScheda SchedaDaSchermo() const;

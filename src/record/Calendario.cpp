@@ -5,43 +5,28 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPushButton>
-#include <QSvgRenderer>
 #include <QTextCharFormat>
 
 #include "app/Schermate.h"
+#include "platform/Aspetto.h"
 #include "platform/Piattaforma.h"
 #include "record/AnalisiCliniche.h"
 
 namespace {
 const char* kTagDataReferto = "analisi_dataref";
 const char* kTagDataPrelievo = "analisi_data";
-
-QPixmap Icona(const QString& risorsa, int lato) {
-  QPixmap p(lato * 2, lato * 2);
-  p.fill(Qt::transparent);
-  QPainter painter(&p);
-  QSvgRenderer(risorsa).render(&painter);
-  painter.end();
-  p.setDevicePixelRatio(2);
-  return p;
-}
 }  // namespace
 
 TfrmCalendario::TfrmCalendario(QWidget* parent) : QDialog(parent) {
   setObjectName("frmCalendario");
   setWindowTitle(QString::fromUtf8(" Importazione data"));
   // No title-bar buttons: the picker is left through Annulla or Importa.
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-  setFixedSize(253, 294);
+  Aspetto::FinestraFissa(this, QSize(253, 294), Qt::Dialog);
   // Before the calendar exists, so that it takes the Italian day and month names.
   FormCreate();
 
-  auto* icoCalendario = new QLabel(this);
-  icoCalendario->setObjectName("icoCalendario");
-  icoCalendario->setGeometry(10, 7, 22, 22);
-  icoCalendario->setPixmap(Icona(QStringLiteral(":/record/calendario.svg"), 22));
+  Aspetto::Figura(this, "icoCalendario", QStringLiteral(":/record/calendario.svg"), QRect(10, 7, 22, 22), 2);
 
   titCalendario = new QLabel(QString::fromUtf8("Importare una data:"), this);
   titCalendario->setObjectName("titCalendario");
@@ -74,17 +59,11 @@ TfrmCalendario::TfrmCalendario(QWidget* parent) : QDialog(parent) {
   calAppuntamenti->setSelectedDate(QDate::currentDate());
 
   const QFont fontPulsanti(QStringLiteral("Verdana"), 9, QFont::Bold);
-  btnAnnulla = new QPushButton(QStringLiteral("Annulla"), this);
-  btnAnnulla->setObjectName("btnAnnulla");
-  btnAnnulla->setGeometry(10, 254, 110, 30);
-  btnImportaData = new QPushButton(QStringLiteral("Importa"), this);
-  btnImportaData->setObjectName("btnImportaData");
-  btnImportaData->setGeometry(133, 254, 110, 30);
-  for (QPushButton* b : {btnAnnulla, btnImportaData}) {
-    b->setFont(fontPulsanti);
-    b->setCursor(Qt::PointingHandCursor);
-    b->setAutoDefault(false);
-  }
+  btnAnnulla =
+      Aspetto::Pulsante(this, "btnAnnulla", QStringLiteral("Annulla"), fontPulsanti, QRect(10, 254, 110, 30));
+  btnImportaData = Aspetto::Pulsante(this, "btnImportaData", QStringLiteral("Importa"), fontPulsanti,
+                                     QRect(133, 254, 110, 30));
+  for (QPushButton* b : {btnAnnulla, btnImportaData}) b->setAutoDefault(false);
   connect(btnAnnulla, &QPushButton::clicked, this, &TfrmCalendario::btnAnnullaClick);
   connect(btnImportaData, &QPushButton::clicked, this, &TfrmCalendario::btnImportaDataClick);
   // A double click (or Enter) on a day is the same as Importa.
@@ -120,9 +99,5 @@ void TfrmCalendario::btnImportaDataClick() {
 void TfrmCalendario::btnAnnullaClick() { reject(); }
 
 void TfrmCalendario::paintEvent(QPaintEvent*) {
-  QPainter p(this);
-  QLinearGradient g(0, 0, 0, height());
-  g.setColorAt(0, QColor(0xdc, 0xe6, 0xf0));
-  g.setColorAt(1, Qt::white);
-  p.fillRect(rect(), g);
+  Aspetto::DipingiSfondo(this, QColor(0xdc, 0xe6, 0xf0), Qt::white);
 }

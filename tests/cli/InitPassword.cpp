@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "../core/support/CartellaProva.h"
 #include "Impostazioni.h"
 #include "core/access/Crypt.h"
 
@@ -13,12 +14,7 @@ namespace fs = std::filesystem;
 
 class InitPassword : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("sorbatel-cli-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
+  void SetUp() override { dir_ = CartellaProva("sorbatel-cli-"); }
   void TearDown() override { fs::remove_all(dir_); }
   int Esegui(const std::string& argomenti) const {
     std::string comando = std::string("'") + SORBATEL_CLI + "' --dir '" + dir_.string() + "' " + argomenti;

@@ -12,16 +12,14 @@
 #include "core/access/Crypt.h"
 #include "core/common/FileIo.h"
 #include "core/common/Percorsi.h"
+#include "support/CartellaProva.h"
 
 namespace fs = std::filesystem;
 
 class AccessoTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("sorbatel-acc-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    dir_ = CartellaProva("sorbatel-acc-");
     Percorsi::ImpostaCartella(dir_.string());
   }
   void TearDown() override {

@@ -1,20 +1,20 @@
+#include "core/archive/Archivio.h"
+
 #include <gtest/gtest.h>
-#include <filesystem>
 #include <unistd.h>
+
+#include <filesystem>
 #include <fstream>
 
-#include "core/archive/Archivio.h"
 #include "core/common/Percorsi.h"
+#include "support/CartellaProva.h"
 
 namespace fs = std::filesystem;
 
 class ArchivioTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("sorbatel-arch-" + std::to_string(::getpid()) + "-" +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    dir_ = CartellaProva("sorbatel-arch-");
     Percorsi::ImpostaCartella(dir_.string());
   }
   void TearDown() override { fs::remove_all(dir_); }

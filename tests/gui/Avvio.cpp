@@ -24,18 +24,8 @@ TfrmAvvio* MenuVisibile() {
   return Schermate::Avvio();
 }
 
-void Clic(TfrmAvvio* menu, const char* nome) { QTest::mouseClick(Controllo<QWidget>(menu, nome), Qt::LeftButton); }
-
-// Runs the application's event loop and performs `azione` inside it; returns
-// the loop's exit code. A quit request ends the loop with 0; the guard, which
-// only fires if nothing asked to quit, ends it with 1.
-int CodiceUscita(const std::function<void()>& azione) {
-  QTimer::singleShot(0, qApp, azione);
-  QTimer guardia;
-  guardia.setSingleShot(true);
-  QObject::connect(&guardia, &QTimer::timeout, qApp, [] { QCoreApplication::exit(1); });
-  guardia.start(30000);
-  return QCoreApplication::exec();
+void Clic(TfrmAvvio* menu, const char* nome) {
+  QTest::mouseClick(Controllo<QWidget>(menu, nome), Qt::LeftButton);
 }
 }  // namespace
 

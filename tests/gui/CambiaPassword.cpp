@@ -35,19 +35,9 @@ QByteArray Store() {
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-void Digita(QWidget* w, const QString& testo) {
-  for (QChar c : testo) QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
-}
-
-void Attiva(QWidget* w) {
-  w->activateWindow();
-  if (!QTest::qWaitForWindowActive(w)) qWarning("%s not active", qPrintable(w->objectName()));
-}
-
 // Reached as the user reaches it: from the login, through "Cambia password".
 TfrmCambiaPassword* Apri(const QString& digitataNelLogin = QString()) {
   TfrmPassword* login = Schermate::Password();
-  login->show();
   Attiva(login);
   login->txtPassword->setText(digitataNelLogin);
   QTest::mouseClick(login->btnCambiaPassword, Qt::LeftButton);

@@ -11,23 +11,6 @@ namespace {
 const char* kLunghezza = "Attenzione: il codice fiscale deve essere composto da 16 caratteri alfanumerici.";
 const char* kValido = "Il codice fiscale digitato è VALIDO.";
 const char* kErrato = "Attenzione: il codice fiscale digitato è ERRATO.";
-
-// Types any text, also characters QTest::keyClicks cannot (accented letters).
-void Digita(QWidget* w, const QString& testo) {
-  for (QChar c : testo) {
-    if (c.unicode() < 128)
-      QTest::keyClick(w, char(c.unicode()));
-    else
-      QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
-  }
-}
-
-// The screen shown and active, as its opener leaves it.
-void Mostra(TfrmCodFisc& f) {
-  f.show();
-  f.activateWindow();
-  QVERIFY(QTest::qWaitForWindowActive(&f));
-}
 }  // namespace
 
 class TestCodFisc : public QObject {
@@ -53,7 +36,7 @@ class TestCodFisc : public QObject {
   void typedCodeIsTrimmedUpperCaseAndLimited() {
     TAmbiente amb;
     TfrmCodFisc f;
-    Mostra(f);
+    QVERIFY(Attiva(&f));
     QCOMPARE(QApplication::focusWidget(), f.txtCodFisc);
     QTest::keyClicks(f.txtCodFisc, "  abcdef12g34h567");
     QCOMPARE(f.txtCodFisc->text(), QString("ABCDEF12G34H567"));
@@ -78,7 +61,7 @@ class TestCodFisc : public QObject {
   void enterMovesToControllaWithoutChecking() {
     TAmbiente amb;
     TfrmCodFisc f;
-    Mostra(f);
+    QVERIFY(Attiva(&f));
     QTest::keyClicks(f.txtCodFisc, "abc");
     QTest::keyClick(f.txtCodFisc, Qt::Key_Return);
     QCOMPARE(QApplication::focusWidget(), Controllo<QPushButton>(&f, "btnControlla"));
@@ -106,7 +89,7 @@ class TestCodFisc : public QObject {
     QFETCH(bool, chiude);
     TAmbiente amb;
     TfrmCodFisc f;
-    Mostra(f);
+    QVERIFY(Attiva(&f));
     Digita(f.txtCodFisc, digitato);
     QTest::mouseClick(Controllo<QPushButton>(&f, "btnControlla"), Qt::LeftButton);
     QCOMPARE(amb.Reg().eventi.size(), 1);
@@ -124,7 +107,7 @@ class TestCodFisc : public QObject {
     TAmbiente amb;
     TfrmCodFisc f;
     f.txtCodFisc->setText("abcdef12g34h567s");
-    Mostra(f);
+    QVERIFY(Attiva(&f));
     QCOMPARE(f.txtCodFisc->text(), QString("abcdef12g34h567s"));
     QVERIFY(amb.Reg().eventi.isEmpty());
     Controllo<QPushButton>(&f, "btnControlla")->click();
@@ -142,7 +125,7 @@ class TestCodFisc : public QObject {
   void chiudiClosesWithoutChecking() {
     TAmbiente amb;
     TfrmCodFisc f;
-    Mostra(f);
+    QVERIFY(Attiva(&f));
     QTest::keyClicks(f.txtCodFisc, "ABCDEF12G34H567T");
     Controllo<QPushButton>(&f, "btnChiudi")->click();
     QVERIFY(!f.isVisible());

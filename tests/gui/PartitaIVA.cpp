@@ -21,12 +21,6 @@ QString Valido(const QString& ufficio) {
              "E' stato rilasciato dall'Ufficio IVA del Comune di ") +
          ufficio + ".";
 }
-
-void Mostra(TfrmPartitaIva& f) {
-  f.show();
-  f.activateWindow();
-  QVERIFY(QTest::qWaitForWindowActive(&f));
-}
 }  // namespace
 
 class TestPartitaIva : public QObject {
@@ -51,7 +45,7 @@ class TestPartitaIva : public QObject {
   void keyFilterTakesDigitsOnlyUpToEleven() {
     TAmbiente amb;
     TfrmPartitaIva f;
-    Mostra(f);
+    QVERIFY(Attiva(&f));
     QCOMPARE(QApplication::focusWidget(), f.txtPartitaIva);
     QTest::keyClicks(f.txtPartitaIva, "12a3B- 4.5,6");
     QCOMPARE(f.txtPartitaIva->text(), QString("123456"));
@@ -96,7 +90,7 @@ class TestPartitaIva : public QObject {
     QFETCH(bool, chiude);
     TAmbiente amb;
     TfrmPartitaIva f;
-    Mostra(f);
+    QVERIFY(Attiva(&f));
     QTest::keyClicks(f.txtPartitaIva, numero);
     QTest::mouseClick(Controllo<QPushButton>(&f, "btnControlla"), Qt::LeftButton);
     QCOMPARE(amb.Reg().eventi.size(), 1);
@@ -144,7 +138,7 @@ class TestPartitaIva : public QObject {
     TAmbiente amb;
     TfrmPartitaIva f;
     f.txtPartitaIva->setText("1234567001701234");
-    Mostra(f);
+    QVERIFY(Attiva(&f));
     f.txtPartitaIva->end(false);
     QTest::keyClick(f.txtPartitaIva, '9');  // still longer than 11: refused
     QCOMPARE(f.txtPartitaIva->text(), QString("1234567001701234"));
@@ -170,7 +164,7 @@ class TestPartitaIva : public QObject {
   void chiudiClosesWithoutChecking() {
     TAmbiente amb;
     TfrmPartitaIva f;
-    Mostra(f);
+    QVERIFY(Attiva(&f));
     QTest::keyClicks(f.txtPartitaIva, "12345670018");
     Controllo<QPushButton>(&f, "btnChiudi")->click();
     QVERIFY(!f.isVisible());

@@ -25,17 +25,10 @@ void ScriviStore(const QByteArray& contenuto) {
   f.write(contenuto);
 }
 
-// Types any text, also characters that QTest::keyClicks cannot send.
-void Digita(QWidget* w, const QString& testo) {
-  for (QChar c : testo) QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
-}
-
 // The login on screen and active, as after start-up.
 TfrmPassword* MostraLogin() {
   TfrmPassword* login = Schermate::Password();
-  login->show();
-  login->activateWindow();
-  if (!QTest::qWaitForWindowActive(login)) qWarning("login window not active");
+  Attiva(login);
   return login;
 }
 }  // namespace
@@ -213,21 +206,15 @@ class TestPassword : public QObject {
   void exitAndCloseEndTheApplication() {
     QFETCH(bool, conEsci);
     TAmbiente amb;
-    // As in the application: closing the last window alone does not quit.
-    QGuiApplication::setQuitOnLastWindowClosed(false);
     TfrmPassword* f = MostraLogin();
-    QTimer::singleShot(0, f, [f, conEsci] {
+    // Only a quit ends the loop with 0: closing the last window alone does not.
+    const int codice = CodiceUscita([f, conEsci] {
       if (conEsci)
         QTest::mouseClick(f->cmdEsci, Qt::LeftButton);
       else
         f->close();
     });
-    // Only a quit ends this loop with 0; the guard keeps a failure from hanging.
-    QTimer guardia;
-    guardia.setSingleShot(true);
-    QObject::connect(&guardia, &QTimer::timeout, [] { QCoreApplication::exit(1); });
-    guardia.start(20000);
-    QCOMPARE(QCoreApplication::exec(), 0);
+    QCOMPARE(codice, 0);
     QVERIFY(!f->isVisible());
   }
 };

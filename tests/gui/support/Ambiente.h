@@ -1,8 +1,9 @@
 #pragma once
 // A fresh program folder, the start-up screens and a message recorder for
 // each screen test. Nothing touches a real installation.
-#include <QTemporaryDir>
 #include <QString>
+#include <QTemporaryDir>
+#include <functional>
 #include <memory>
 
 #include "platform/Piattaforma.h"
@@ -24,5 +25,19 @@ class TAmbiente {
 // Finds a control of a screen by objectName, failing the test when missing.
 template <typename T, typename W>
 T* Controllo(W* schermata, const char* nome);
+
+// Shows a window and makes it active, as its opener or the user leaves it;
+// false, with a warning, when it did not become active.
+bool Attiva(QWidget* finestra);
+
+// Types any text, also characters QTest::keyClicks cannot (accented letters,
+// the euro sign): ASCII as key clicks, the rest as bare text events.
+void Digita(QWidget* w, const QString& testo);
+
+// Runs the application's event loop and performs `azione` inside it; returns
+// the loop's exit code. As in the application, closing the last window does
+// not quit; a quit request ends the loop with 0; the guard, which only fires
+// if nothing asked to quit, ends it with 1.
+int CodiceUscita(const std::function<void()>& azione);
 
 #include "support/Ambiente.inl"

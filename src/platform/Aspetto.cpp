@@ -1,0 +1,110 @@
+#include "platform/Aspetto.h"
+
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QSvgRenderer>
+
+namespace Aspetto {
+
+void FinestraFissa(QWidget* finestra, const QSize& area, Qt::WindowType tipo) {
+  finestra->setWindowFlags(tipo | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+  finestra->setFixedSize(area);
+}
+
+void Centra(QWidget* finestra, const QRect& riferimento) {
+  if (!riferimento.isValid()) return;
+  QRect cornice = finestra->frameGeometry();
+  cornice.moveCenter(riferimento.center());
+  finestra->move(cornice.topLeft());
+}
+
+void CentraSulloSchermo(QWidget* finestra) {
+  if (QScreen* s = finestra->screen() ? finestra->screen() : QGuiApplication::primaryScreen())
+    Centra(finestra, s->availableGeometry());
+}
+
+void DipingiSfondo(QWidget* w, const QColor& alto, const QColor& basso) {
+  QPainter p(w);
+  QLinearGradient g(0, 0, 0, w->height());
+  g.setColorAt(0, alto);
+  g.setColorAt(1, basso);
+  p.fillRect(w->rect(), g);
+}
+
+QPixmap Svg(const QString& risorsa, const QSize& misura, qreal densita) {
+  QPixmap pm(misura * densita);
+  pm.fill(Qt::transparent);
+  QPainter p(&pm);
+  p.setRenderHint(QPainter::Antialiasing);
+  QSvgRenderer(risorsa).render(&p);
+  p.end();
+  pm.setDevicePixelRatio(densita);
+  return pm;
+}
+
+QLabel* Figura(QWidget* genitore, const char* nome, const QString& risorsa, const QRect& r, qreal densita) {
+  auto* l = new QLabel(genitore);
+  l->setObjectName(QString::fromLatin1(nome));
+  l->setGeometry(r);
+  l->setPixmap(Svg(risorsa, r.size(), densita));
+  return l;
+}
+
+QFont Carattere(const QString& famiglia, int pixel, bool grassetto, bool sottolineato) {
+  QFont f(famiglia);
+  f.setPixelSize(pixel);
+  f.setBold(grassetto);
+  f.setUnderline(sottolineato);
+  return f;
+}
+
+QFrame* RiquadroBianco(QWidget* genitore, const QRect& r) {
+  auto* f = new QFrame(genitore);
+  f->setObjectName("shpSfondo");
+  f->setGeometry(r);
+  f->setStyleSheet("QFrame#shpSfondo { background: white; border: 1px solid #5F7F9F; }");
+  return f;
+}
+
+QPushButton* Pulsante(QWidget* genitore, const char* nome, const QString& testo, const QFont& font,
+                      const QRect& r) {
+  auto* b = new QPushButton(testo, genitore);
+  b->setObjectName(QString::fromLatin1(nome));
+  b->setFont(font);
+  b->setCursor(Qt::PointingHandCursor);
+  b->setGeometry(r);
+  return b;
+}
+
+}  // namespace Aspetto
+
+TDialogoFisso::TDialogoFisso(QWidget* parent, const QSize& area, const QColor& alto, const QColor& basso,
+                             Centro centro)
+    : QDialog(parent), alto_(alto), basso_(basso), centro_(centro) {
+  // The screen is left through its own buttons.
+  Aspetto::FinestraFissa(this, area, Qt::Dialog);
+}
+
+QPushButton* TDialogoFisso::PulsanteChiudi(const QRect& r) {
+  QPushButton* b =
+      Aspetto::Pulsante(this, "btnChiudi", QString::fromUtf8("Chiudi"), Aspetto::Carattere("Verdana", 12), r);
+  b->setAutoDefault(false);
+  connect(b, &QPushButton::clicked, this, &QDialog::close);
+  return b;
+}
+
+void TDialogoFisso::paintEvent(QPaintEvent*) { Aspetto::DipingiSfondo(this, alto_, basso_); }
+
+void TDialogoFisso::showEvent(QShowEvent* e) {
+  QDialog::showEvent(e);
+  const QWidget* proprietario = parentWidget() ? parentWidget()->window() : nullptr;
+  if (centro_ == Centro::Proprietario && proprietario && proprietario->isVisible())
+    Aspetto::Centra(this, proprietario->frameGeometry());
+  else
+    Aspetto::CentraSulloSchermo(this);
+}

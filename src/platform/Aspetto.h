@@ -1,0 +1,66 @@
+#pragma once
+// The look the screens share: fixed-size windows without border icons,
+// centred, on a vertical gradient; fonts by pixel size; SVG artwork.
+#include <QColor>
+#include <QDialog>
+#include <QFont>
+#include <QPixmap>
+
+class QFrame;
+class QLabel;
+class QPushButton;
+
+namespace Aspetto {
+
+// Steel blue, the top of the login and check screens' background.
+inline const QColor kAcciaio{70, 130, 180};
+
+// Fixed client area and a title bar without close, minimise or maximise
+// buttons; `tipo` is Qt::Dialog or Qt::Window.
+void FinestraFissa(QWidget* finestra, const QSize& area, Qt::WindowType tipo);
+// Moves a window so that its frame is centred on `riferimento`.
+void Centra(QWidget* finestra, const QRect& riferimento);
+// Centred on the available area of its screen.
+void CentraSulloSchermo(QWidget* finestra);
+// Fills the widget with a vertical gradient; for paintEvent.
+void DipingiSfondo(QWidget* w, const QColor& alto, const QColor& basso);
+
+// An SVG resource drawn into a transparent pixmap of `misura` logical pixels;
+// `densita` 2 draws twice the pixels, so that it stays sharp on high-density
+// screens.
+QPixmap Svg(const QString& risorsa, const QSize& misura, qreal densita = 1);
+// A picture named `nome` showing the SVG `risorsa` at `r`.
+QLabel* Figura(QWidget* genitore, const char* nome, const QString& risorsa, const QRect& r,
+               qreal densita = 1);
+
+// Fonts by the sizes of the designed screens, which are in pixels.
+QFont Carattere(const QString& famiglia, int pixel, bool grassetto = false, bool sottolineato = false);
+// The white framed rectangle behind a heading picture (objectName shpSfondo).
+QFrame* RiquadroBianco(QWidget* genitore, const QRect& r);
+// A push button with the hand cursor.
+QPushButton* Pulsante(QWidget* genitore, const char* nome, const QString& testo, const QFont& font,
+                      const QRect& r);
+
+}  // namespace Aspetto
+
+// A fixed-size dialog without border icons on a vertical gradient, centred
+// on the screen or on its owner when shown.
+class TDialogoFisso : public QDialog {
+  Q_OBJECT
+ public:
+  enum class Centro { Schermo, Proprietario };
+
+  TDialogoFisso(QWidget* parent, const QSize& area, const QColor& alto, const QColor& basso, Centro centro);
+
+ protected:
+  // "Chiudi" in Verdana 12 at `r`, closing the screen; Enter does not press it.
+  QPushButton* PulsanteChiudi(const QRect& r);
+
+  void paintEvent(QPaintEvent* e) override;
+  void showEvent(QShowEvent* e) override;
+
+ private:
+  QColor alto_;
+  QColor basso_;
+  Centro centro_;
+};
