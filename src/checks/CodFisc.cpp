@@ -32,7 +32,10 @@ void TfrmCodFisc::btnControllaClick() {
     TornaAlCampo();
     return;
   }
-  if (ControllaCodFisc(codice))
+  // A character the code page lacks would arrive as "?", which the tables
+  // value 0 like the other punctuation: such a code cannot be right.
+  const bool rappresentabile = Piattaforma::Da1252(Piattaforma::A1252(txtCodFisc->text())) == txtCodFisc->text();
+  if (rappresentabile && ControllaCodFisc(codice))
     Piattaforma::Informazione(QString::fromUtf8("Il codice fiscale digitato è VALIDO."));
   else
     Piattaforma::Avviso(QString::fromUtf8("Attenzione: il codice fiscale digitato è ERRATO."));

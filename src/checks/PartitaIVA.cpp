@@ -30,10 +30,6 @@ bool TfrmPartitaIva::txtPartitaIvaKeyDown(const QKeyEvent* evento) const {
     case Qt::Key_Delete:
     case Qt::Key_Left:
     case Qt::Key_Right:
-    // Focus moves and closing the dialog stay with the keyboard.
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-    case Qt::Key_Escape:
       return true;
     default:
       break;

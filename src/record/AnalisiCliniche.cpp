@@ -284,6 +284,11 @@ void TfrmAnalisiCliniche::CreaControlli() {
   txtEsito->setFont(fontCampo);
   txtEsito->lineEdit()->setFont(fontCampo);
   txtEsito->addItems({u("NELLA NORMA"), u("FUORI NORMA")});
+  // Free text is stored as typed: no completion from the list, and no item
+  // chosen before the user picks one.
+  txtEsito->setCompleter(nullptr);
+  txtEsito->setCurrentIndex(-1);
+  txtEsito->setEditText(QString());
   txtEsito->setGeometry(rigaAnalisi(5, 360));
   txtCommento = campo(panAnalisi, "txtCommento", rigaAnalisi(6, 544));
   txtFirmatario = campo(panAnalisi, "txtFirmatario", rigaAnalisi(7, 360));

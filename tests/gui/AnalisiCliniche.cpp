@@ -310,6 +310,7 @@ class TestAnalisiCliniche : public QObject {
     QCOMPARE(QApplication::focusWidget(), s.f->txtNumRef);
     QCOMPARE(s.f->txtEsito->currentIndex(), 1);
     // Browsing an empty archive creates it.
+    QVERIFY(QFileInfo::exists(s.Archivio()));
     QCOMPARE(QFileInfo(s.Archivio()).size(), qint64(conta) * qint64(TScheda::kDimensione));
   }
 
@@ -508,6 +509,17 @@ class TestAnalisiCliniche : public QObject {
     QCOMPARE(s.f->txtEsito->currentText(), QString("FUORI NORMA"));
   }
 
+  void outcomeKeepsFreeTextAsTyped() {
+    TSchermo s;
+    QCOMPARE(s.f->txtEsito->currentText(), QString());
+    s.f->txtEsito->setFocus();
+    QTest::keyClicks(s.f->txtEsito->lineEdit(), "fuori");
+    QTest::keyClick(s.f->txtEsito->lineEdit(), Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), s.f->txtCommento);
+    QCOMPARE(s.f->txtEsito->currentText(), QString("fuori"));
+    QCOMPARE(s.f->txtEsito->currentIndex(), -1);
+  }
+
   void tabOrder() {
     TSchermo s;
     const char* ordine[] = {"txtNumRef", "txtDataRef",  "txtData",       "txtEsame", "txtRisultato",
@@ -545,6 +557,20 @@ class TestAnalisiCliniche : public QObject {
     QCOMPARE(s.Reg().Testi("modale"), apre ? QStringList{"frmCalendario"} : QStringList{});
     QCOMPARE(e->text(), apre ? QString("05/03/2021") : QString());
     QCOMPARE(QApplication::focusWidget(), e);
+  }
+
+  void datePickerImportsIntoTheField() {
+    TSchermo s;
+    s.f->txtData->setText("01/01/2020");
+    s.Reg().suModale = [&](QDialog* d) {
+      auto* cal = qobject_cast<TfrmCalendario*>(d);
+      QCOMPARE(cal->calAppuntamenti->selectedDate(), QDate::currentDate());
+      cal->calAppuntamenti->setSelectedDate(QDate(2021, 3, 5));
+      Controllo<QPushButton>(cal, "btnImportaData")->click();
+    };
+    QTest::keyClick(s.f->txtData, Qt::Key_X);
+    QCOMPARE(s.f->txtData->text(), QString("05/03/2021"));
+    QCOMPARE(s.f->txtDataRef->text(), QString());
   }
 
   void datePickerGetsTheFieldTag() {

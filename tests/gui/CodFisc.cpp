@@ -79,6 +79,11 @@ class TestCodFisc : public QObject {
     QTest::newRow("homonym code") << "RSSMRAURTMLARSNL" << "informazione" << kValido << true;
     QTest::newRow("wrong letter") << "ABCDEF12G34H567T" << "avviso" << kErrato << true;
     QTest::newRow("accented letter") << QString::fromUtf8("ABCDEF12È34H567S") << "avviso" << kErrato << true;
+    // "?" typed is punctuation the tables value 0; a letter outside the code
+    // page must not be taken for it.
+    QTest::newRow("question mark") << "ABCDEF12G34H56?B" << "informazione" << kValido << true;
+    QTest::newRow("letter outside the code page") << QString::fromUtf8("ABCDEF12G34H56\u0100B") << "avviso" << kErrato
+                                                  << true;
     QTest::newRow("empty") << "" << "avviso" << kLunghezza << false;
     QTest::newRow("15 characters") << "ABCDEF12G34H567" << "avviso" << kLunghezza << false;
   }

@@ -57,10 +57,14 @@ class TestPartitaIva : public QObject {
     QTest::keyClick(f.txtPartitaIva, Qt::Key_Right);
     QTest::keyClicks(f.txtPartitaIva, "78901234567");
     QCOMPARE(f.txtPartitaIva->text(), QString("12367890123"));
-    // Shortcuts are keys like any other.
+    // Shortcuts, Tab and Escape are keys like any other: discarded.
     QTest::keyClick(f.txtPartitaIva, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(f.txtPartitaIva, Qt::Key_Backspace);
     QCOMPARE(f.txtPartitaIva->text(), QString("1236789012"));
+    QTest::keyClick(f.txtPartitaIva, Qt::Key_Tab);
+    QTest::keyClick(f.txtPartitaIva, Qt::Key_Escape);
+    QCOMPARE(QApplication::focusWidget(), f.txtPartitaIva);
+    QVERIFY(f.isVisible());
     QTest::keyClick(f.txtPartitaIva, Qt::Key_Return);
     QCOMPARE(QApplication::focusWidget(), Controllo<QPushButton>(&f, "btnControlla"));
     QVERIFY(amb.Reg().eventi.isEmpty());
