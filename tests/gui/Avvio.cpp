@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "Impostazioni.h"
+#include "app/Applicazione.h"
 #include "app/Avvio.h"
 #include <QPlainTextEdit>
 
@@ -38,6 +39,19 @@ class TestAvvio : public QObject {
     QCOMPARE(Schermate::Password()->windowTitle(), QString(" Sorbatel - Autenticazione"));
     QCOMPARE(Schermate::Avvio()->windowTitle(), QString(" Sorbatel"));
     QVERIFY(Schermate::Avvio()->windowState() & Qt::WindowMaximized);
+  }
+
+  void startUpShowsOnlyTheLoginInItalian() {
+    Applicazione::Avvia(*qApp);
+    QStringList visibili;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->isVisible()) visibili << w->objectName();
+    QCOMPARE(visibili, QStringList{"frmPassword"});
+    // Qt's own buttons speak Italian.
+    QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QString("Annulla"));
+    QCOMPARE(QCoreApplication::translate("QPlatformTheme", "&Yes"), QString::fromUtf8("&Sì"));
+    QVERIFY(!QGuiApplication::quitOnLastWindowClosed());
+    Schermate::Distruggi();
   }
 
   void pictureAndStripOpenTheRecordScreen_data() {
