@@ -3,9 +3,12 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDialog>
+#include <QFileDialog>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QTimer>
 #include <QTranslator>
 #include <QUrl>
@@ -74,6 +77,27 @@ void ApriEsterno(const QString& destinazione) {
   // An absolute path is a local file; an address may come with a scheme
   // (https:, mailto:) or without one (www.example.it), as the desktop accepts it.
   QDesktopServices::openUrl(QUrl::fromUserInput(destinazione));
+}
+
+bool DialogoStampa(QPrinter* stampante) {
+  if (gRegistratore) {
+    gRegistratore->eventi.append({"stampa", stampante->docName()});
+    const QString pdf = gRegistratore->stampe.isEmpty() ? QString() : gRegistratore->stampe.takeFirst();
+    if (pdf.isEmpty()) return false;
+    stampante->setOutputFormat(QPrinter::PdfFormat);
+    stampante->setOutputFileName(pdf);
+    return true;
+  }
+  QPrintDialog dialogo(stampante, QApplication::activeWindow());
+  return dialogo.exec() == QDialog::Accepted;
+}
+
+QString ScegliFile(const QString& titolo, const QString& filtro) {
+  if (gRegistratore) {
+    gRegistratore->eventi.append({"file", titolo});
+    return gRegistratore->fileScelti.isEmpty() ? QString() : gRegistratore->fileScelti.takeFirst();
+  }
+  return QFileDialog::getOpenFileName(QApplication::activeWindow(), titolo, QString(), filtro);
 }
 
 TRegistratore::TRegistratore() { gRegistratore = this; }

@@ -10,6 +10,7 @@
 #include <string>
 
 class QDialog;
+class QPrinter;
 class QWidget;
 
 namespace Piattaforma {
@@ -31,9 +32,20 @@ int EseguiModale(QDialog* finestra);
 // Hands a document, file or address to the desktop; the result is ignored.
 void ApriEsterno(const QString& destinazione);
 
+// The print dialog for `stampante`, the system's default printer preselected;
+// true when the user chose to print.
+bool DialogoStampa(QPrinter* stampante);
+
+// The file-open dialog; the chosen file's full path, empty when cancelled.
+QString ScegliFile(const QString& titolo, const QString& filtro);
+
 struct TEvento {
-  QString tipo;   // "avviso", "informazione", "errore", "messaggio", "conferma", "modale", "apri"
-  QString testo;  // message text, screen objectName or opened target
+  // "avviso", "informazione", "errore", "messaggio", "conferma", "modale",
+  // "apri", "stampa", "file"
+  QString tipo;
+  // message text, screen objectName, opened target, printed document's name
+  // or file dialog's title
+  QString testo;
 };
 
 class TRegistratore {
@@ -51,6 +63,11 @@ class TRegistratore {
   // When set, a modal screen is really shown and this runs inside its loop;
   // it must close the screen. When not set, the screen is only recorded.
   std::function<void(QDialog*)> suModale;
+  // Answers for the next print dialogs, in order: a path prints there as PDF;
+  // an empty text, or no answer left, is the user cancelling.
+  QStringList stampe;
+  // Answers for the next file dialogs, in order; none left is a cancel.
+  QStringList fileScelti;
 
   QStringList Testi(const QString& tipo = QString()) const;
   void Svuota() { eventi.clear(); }

@@ -23,6 +23,12 @@ std::string MaiuscoleAscii(std::string s) {
   return s;
 }
 
+std::string MinuscoleAscii(std::string s) {
+  for (char& c : s)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return s;
+}
+
 bool SoloCifre(const std::string& s) {
   for (char c : s)
     if (c < '0' || c > '9') return false;

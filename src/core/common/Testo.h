@@ -9,6 +9,8 @@ namespace Testo {
 std::string Trim(const std::string& s);
 // Turns only the ASCII letters a..z into A..Z.
 std::string MaiuscoleAscii(std::string s);
+// Turns only the ASCII letters A..Z into a..z.
+std::string MinuscoleAscii(std::string s);
 // True when the text is made only of the digits 0..9 (also for an empty text).
 bool SoloCifre(const std::string& s);
 
