@@ -25,6 +25,7 @@
 #include "core/archive/Archivio.h"
 #include "core/archive/Scheda.h"
 #include "core/checks/Instradamento.h"
+#include "output/StampaAnalisi.h"
 #include "platform/Aspetto.h"
 #include "platform/Piattaforma.h"
 #include "platform/TestoCampi.h"
@@ -713,7 +714,9 @@ void TfrmAnalisiCliniche::cmdFileClick() {
   // Opens the attachments screen once that screen is part of the program.
 }
 void TfrmAnalisiCliniche::cmdStampaClick() {
-  // Opens the record printout once that screen is part of the program.
+  auto* f = new TfrmStampaAnalisi(this);
+  Piattaforma::EseguiModale(f);
+  delete f;
 }
 void TfrmAnalisiCliniche::cmdEsportaClick() {
   // Opens the spreadsheet export once that screen is part of the program.

@@ -1,0 +1,115 @@
+#pragma once
+// A small report engine: a report is plain data (page, bands, memos, shapes
+// and lines) and one renderer lays it out on any QPrinter, a real printer or
+// a PDF file. Positions and sizes are in report units of 1/96 inch; memos
+// print their text literally, one line per text line, never wrapped and cut
+// at their right edge.
+#include <QColor>
+#include <QDateTime>
+#include <QList>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QRectF>
+#include <QString>
+#include <QStringList>
+
+class QPainter;
+class QPrinter;
+
+namespace Report {
+
+// Report units per millimetre (1 unit = 1/96 inch).
+constexpr double kUnitaPerMm = 96.0 / 25.4;
+constexpr double Mm(double mm) { return mm * kUnitaPerMm; }
+
+struct TOggetto {
+  enum class Tipo { Memo, Rettangolo, Linea };
+
+  Tipo tipo = Tipo::Memo;
+  QString nome;
+  // Relative to the band, or to the printable area for objects on the page.
+  // A line runs from the top left corner to the bottom right one.
+  QRectF r;
+
+  // Memo: its lines, printed literally one under the other.
+  QStringList righe;
+  QString famiglia = QStringLiteral("Arial");
+  double punti = 10;
+  bool grassetto = false;
+  QColor colore = Qt::black;
+  Qt::Alignment allineamento = Qt::AlignLeft | Qt::AlignTop;
+  // Distance of the text from the memo's left and right edges.
+  double rientro = 2;
+  // Pitch of the memo's lines; 0 takes the font's own line spacing.
+  double interlinea = 0;
+
+  // Fill and outline; an invalid colour draws nothing.
+  QColor riempimento;
+  QColor contorno;
+  double spessore = 1;
+};
+
+struct TBanda {
+  enum class Tipo {
+    Titolo,  // once, at the top of the first page
+    Dati,    // once, after the title; may continue on the next pages
+    PieDati  // once, right after the data band
+  };
+
+  QString nome;
+  Tipo tipo = Tipo::Dati;
+  double altezza = 0;
+  // A band that does not fit goes on splitting between memo lines; one that
+  // may not split starts a new page.
+  bool divisibile = false;
+  QList<TOggetto> oggetti;
+};
+
+// A part of a band laid on a page: the band's stretch [da, a) drawn at `y`.
+struct TPezzo {
+  int banda = 0;
+  double da = 0;
+  double a = 0;
+  double y = 0;
+};
+using TPagina = QList<TPezzo>;
+
+class TReport {
+ public:
+  // Document name given to the printer (the print queue shows it).
+  QString nome;
+  QPageSize::PageSizeId formato = QPageSize::A4;
+  QPageLayout::Orientation orientamento = QPageLayout::Portrait;
+  double margineMm = 10;
+
+  // Objects drawn straight on every page, outside any band.
+  QList<TOggetto> suPagina;
+  QList<TBanda> bande;
+
+  // Named objects and bands; a missing name is a fault of the report's own
+  // description, so it throws.
+  TOggetto& Oggetto(const QString& nome);
+  const TOggetto& Oggetto(const QString& nome) const;
+  TBanda& Banda(const QString& nome);
+  const TBanda& Banda(const QString& nome) const;
+
+  // The printable area of the report's page, in units.
+  QSizeF AreaUtile() const;
+  // Lays the bands out on pages of the given printable height.
+  QList<TPagina> Impagina(double altezzaPagina) const;
+
+  // Asks the print dialog (page and document name preset) and prints; false
+  // when the user cancelled.
+  bool Stampa() const;
+  // Prints on a printer already set up and chosen.
+  void Disegna(QPrinter* stampante) const;
+
+ private:
+  void DisegnaOggetto(QPainter& p, double scala, const TOggetto& o, double dy, double da, double a) const;
+};
+
+// "Stampa eseguita in data dd/mm/yyyy alle ore <time>", the time in the long
+// format of the Italian regional settings without its time-zone part.
+QString DataOraStampa(const QDateTime& quando = QDateTime::currentDateTime());
+
+}  // namespace Report

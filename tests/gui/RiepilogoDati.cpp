@@ -1,0 +1,135 @@
+#include <QtTest>
+
+#include <QRegularExpression>
+#include <string>
+#include <vector>
+
+#include "lists/Elenchi.h"
+#include "reports/Report.h"
+#include "reports/RiepilogoDati.h"
+#include "support/Ambiente.h"
+#include "support/Pdf.h"
+
+namespace {
+const QRegularExpression kPiede(
+    QStringLiteral("Stampa eseguita in data \\d\\d/\\d\\d/\\d{4} alle ore \\d\\d:\\d\\d:\\d\\d"));
+
+// Lines as the list screens hand them: fixed columns with inner blanks.
+std::vector<std::string> Righe(int n) {
+  std::vector<std::string> righe;
+  for (int i = 1; i <= n; ++i) {
+    std::string r = "Riga " + std::string(i < 10 ? "00" : i < 100 ? "0" : "") + std::to_string(i);
+    if (i == 40) r += " [DATE] [x] <b>&amp;";
+    righe.push_back(r + "  Data: 04/03/2021  Esame " + std::to_string(i));
+  }
+  return righe;
+}
+}  // namespace
+
+class TestRiepilogoDati : public QObject {
+  Q_OBJECT
+ private slots:
+  void footerUsesItalianLongTimeWithoutZone() {
+    const QDateTime quando(QDate(2026, 3, 5), QTime(9, 7, 5));
+    QCOMPARE(Report::DataOraStampa(quando), QString("Stampa eseguita in data 05/03/2026 alle ore 09:07:05"));
+  }
+
+  void hundredLinesRunOverPagesWithTitleOnceAndFooterAfterTheLast() {
+    TAmbiente amb;
+    const QString pdf = amb.File("elenco.pdf");
+    amb.Reg().stampe = QStringList{pdf};
+    const std::vector<std::string> righe = Righe(100);
+    StampaElenco(QString::fromUtf8("Riepilogo analisi cliniche"), righe);
+    QCOMPARE(amb.Reg().Testi("stampa"), QStringList{"Riepilogo dati"});
+
+    const QStringList pagine = PagineTesto(pdf);
+    QVERIFY2(pagine.size() >= 2, qPrintable(QString::number(pagine.size())));
+    QVERIFY(pagine[0].contains("Riepilogo analisi cliniche"));
+    for (qsizetype p = 1; p < pagine.size(); ++p) QVERIFY(!pagine[p].contains("Riepilogo analisi cliniche"));
+    // The text reader collapses runs of blanks: compare words.
+    const QString tutto = pagine.join(u'\f').simplified();
+    QCOMPARE(tutto.count("Stampa eseguita in data"), 1);
+    QVERIFY(pagine.last().contains(kPiede));
+    // Every line once, in order, literally (brackets and markup included),
+    // and the footer after the last one.
+    qsizetype dove = tutto.indexOf("Riepilogo analisi cliniche");
+    for (const std::string& r : righe) {
+      const qsizetype i = tutto.indexOf(QString::fromStdString(r).simplified(), dove);
+      QVERIFY2(i > dove, r.c_str());
+      dove = i;
+    }
+    QVERIFY(tutto.indexOf("Stampa eseguita in data", dove) > dove);
+    // The first page is filled before the list goes on.
+    QVERIFY(pagine[0].contains("Riga 050"));
+    QVERIFY(pagine.last().contains("Riga 100"));
+  }
+
+  void memoAndBandHeightsFollowTheLineCount() {
+    TAmbiente amb;
+    amb.Reg().stampe = QStringList{amb.File("a.pdf")};
+    TRiepilogoDati r;
+    QStringList righe;
+    for (int i = 0; i < 100; ++i) righe << QString("riga %1").arg(i);
+    QVERIFY(r.Stampa("Titolo", righe));
+    QCOMPARE(qRound(r.Modello().Oggetto("txtRiepilogo").r.height() * 10), 12822);
+    QCOMPARE(qRound(r.Modello().Banda("MasterData").altezza * 10), 12922);
+    QCOMPARE(r.Modello().Oggetto("txtRiepilogo").righe, righe);
+    // A later print replaces all of it.
+    r.Prepara("Altro", {"una"});
+    QCOMPARE(qRound(r.Modello().Oggetto("txtRiepilogo").r.height() * 1000), 12822);
+    QCOMPARE(r.Modello().Oggetto("txtTitolo").righe, QStringList{"Altro"});
+  }
+
+  void pageSplitsBetweenLinesAndKeepsTheRest() {
+    TRiepilogoDati r;
+    QStringList righe;
+    for (int i = 0; i < 300; ++i) righe << QString::number(i);
+    r.Prepara("T", righe);
+    const Report::TReport& m = r.Modello();
+    const double altezza = m.AreaUtile().height();
+    QCOMPARE(qRound(altezza * 10), qRound(Report::Mm(190) * 10));
+    const QList<Report::TPagina> pagine = m.Impagina(altezza);
+    QCOMPARE(pagine.size(), 6);
+    QCOMPARE(pagine[0].size(), 2);  // title and the first stretch of lines
+    QCOMPARE(pagine[0][0].banda, 0);
+    double fatto = 0;
+    for (const Report::TPagina& p : pagine) {
+      for (const Report::TPezzo& pezzo : p) {
+        if (pezzo.banda != 1) continue;
+        QCOMPARE(pezzo.da, fatto);
+        const double righeQui = (pezzo.a - pezzo.da) / TRiepilogoDati::kAltezzaRiga;
+        // Whole lines only, except the band's last stretch with its room below.
+        if (pezzo.a < m.Banda("MasterData").altezza)
+          QVERIFY2(std::abs(righeQui - std::round(righeQui)) < 1e-6, qPrintable(QString::number(righeQui)));
+        QVERIFY(pezzo.y + (pezzo.a - pezzo.da) <= altezza + 1e-6);
+        fatto = pezzo.a;
+      }
+    }
+    QCOMPARE(fatto, m.Banda("MasterData").altezza);
+    QCOMPARE(pagine.last().last().banda, 2);  // the footer, once, at the end
+  }
+
+  void emptyListPrintsOnePageWithTitleAndFooter() {
+    TAmbiente amb;
+    const QString pdf = amb.File("vuoto.pdf");
+    amb.Reg().stampe = QStringList{pdf};
+    StampaElenco("Riepilogo esami frequenti", {});
+    const QStringList pagine = PagineTesto(pdf);
+    QCOMPARE(pagine.size(), 1);
+    QVERIFY(pagine[0].contains("Riepilogo esami frequenti"));
+    QVERIFY(pagine[0].contains(kPiede));
+    TRiepilogoDati r;
+    r.Prepara("Riepilogo", {});
+    QCOMPARE(r.Modello().Banda("MasterData").altezza, 10.0);
+  }
+
+  void cancelledDialogPrintsNothing() {
+    TAmbiente amb;
+    StampaElenco("Riepilogo", Righe(3));  // no answer scripted: the user cancels
+    QCOMPARE(amb.Reg().Testi("stampa"), QStringList{"Riepilogo dati"});
+    QVERIFY(QDir(amb.Cartella()).entryList({"*.pdf"}).isEmpty());
+  }
+};
+
+QTEST_MAIN(TestRiepilogoDati)
+#include "RiepilogoDati.moc"
