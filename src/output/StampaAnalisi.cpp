@@ -27,12 +27,14 @@ TfrmStampaAnalisi::TfrmStampaAnalisi(QWidget* parent)
   FormCreate();
 
   Aspetto::RiquadroBianco(this, QRect(10, 10, 344, 214));
-  Aspetto::Figura(this, "imgTitolo", QStringLiteral(":/output/stampa_titolo.svg"), QRect(16, 16, 332, 112), 2);
-  Aspetto::Figura(this, "imgIstruzioni", QStringLiteral(":/output/stampa_istruzioni.svg"), QRect(16, 134, 332, 84),
+  Aspetto::Figura(this, "imgTitolo", QStringLiteral(":/output/stampa_titolo.svg"), QRect(16, 16, 332, 112),
                   2);
+  Aspetto::Figura(this, "imgIstruzioni", QStringLiteral(":/output/stampa_istruzioni.svg"),
+                  QRect(16, 134, 332, 84), 2);
 
   const QFont font(QStringLiteral("Verdana"), 10, QFont::Bold);
-  btnAnnulla = Aspetto::Pulsante(this, "btnAnnulla", QStringLiteral("Annulla"), font, QRect(24, 238, 140, 36));
+  btnAnnulla =
+      Aspetto::Pulsante(this, "btnAnnulla", QStringLiteral("Annulla"), font, QRect(24, 238, 140, 36));
   btnStampa = Aspetto::Pulsante(this, "btnStampa", QStringLiteral("Stampa"), font, QRect(200, 238, 140, 36));
   connect(btnAnnulla, &QPushButton::clicked, this, &TfrmStampaAnalisi::btnAnnullaClick);
   connect(btnStampa, &QPushButton::clicked, this, &TfrmStampaAnalisi::btnStampaClick);
@@ -42,14 +44,13 @@ void TfrmStampaAnalisi::FormCreate() { Piattaforma::ImpostaFormatiRegionali(); }
 
 void TfrmStampaAnalisi::btnStampaClick() {
   const TfrmAnalisiCliniche* schermo = Schermate::AnalisiCliniche();
-  const QStringList valori{
-      Pulito(schermo->txtPaziente->text()),  Pulito(schermo->txtCodFisc->text()),
-      Pulito(schermo->txtNumRef->text()),    Pulito(schermo->txtDataRef->text()),
-      Pulito(schermo->txtData->text()),      Pulito(schermo->txtEsame->text()),
-      Pulito(schermo->txtRisultato->text()), Pulito(schermo->txtUM->text()),
-      Pulito(schermo->txtRife->text()),      Pulito(schermo->txtEsito->currentText()),
-      Pulito(schermo->txtCommento->text()),  Pulito(schermo->txtFirmatario->text()),
-      Pulito(schermo->txtNote->text())};
+  const QStringList valori{Pulito(schermo->txtPaziente->text()),  Pulito(schermo->txtCodFisc->text()),
+                           Pulito(schermo->txtNumRef->text()),    Pulito(schermo->txtDataRef->text()),
+                           Pulito(schermo->txtData->text()),      Pulito(schermo->txtEsame->text()),
+                           Pulito(schermo->txtRisultato->text()), Pulito(schermo->txtUM->text()),
+                           Pulito(schermo->txtRife->text()),      Pulito(schermo->txtEsito->currentText()),
+                           Pulito(schermo->txtCommento->text()),  Pulito(schermo->txtFirmatario->text()),
+                           Pulito(schermo->txtNote->text())};
   TSchedaEsame scheda;
   const bool stampata = scheda.Stampa(valori);
   // The screen closes whether the card was printed or the dialog cancelled.

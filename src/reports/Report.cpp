@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <QPainter>
 #include <QPrinter>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -183,16 +184,23 @@ QList<TPagina> TReport::Impagina(double altezzaPagina) const {
 bool TReport::Stampa() const {
   QPrinter stampante(QPrinter::HighResolution);
   stampante.setDocName(nome);
-  stampante.setPageLayout(QPageLayout(QPageSize(formato), orientamento,
-                                      QMarginsF(margineMm, margineMm, margineMm, margineMm),
-                                      QPageLayout::Millimeter));
+  stampante.setPageSize(QPageSize(formato));
+  stampante.setPageOrientation(orientamento);
+  // A printer that cannot print that close to the edge keeps its own
+  // margins; the report then starts at its printable area.
+  stampante.setPageMargins(QMarginsF(margineMm, margineMm, margineMm, margineMm), QPageLayout::Millimeter);
   if (!Piattaforma::DialogoStampa(&stampante)) return false;
-  Disegna(&stampante);
+  if (!Disegna(&stampante)) {
+    Piattaforma::Errore(
+        QStringLiteral("Impossibile stampare \"%1\": la stampante scelta non è disponibile.").arg(nome));
+    return false;
+  }
   return true;
 }
 
-void TReport::Disegna(QPrinter* stampante) const {
-  QPainter p(stampante);
+bool TReport::Disegna(QPrinter* stampante) const {
+  QPainter p;
+  if (!p.begin(stampante)) return false;
   p.setRenderHint(QPainter::Antialiasing);
   p.setRenderHint(QPainter::TextAntialiasing);
   const double scala = stampante->resolution() / 96.0;
@@ -206,6 +214,7 @@ void TReport::Disegna(QPrinter* stampante) const {
       for (const TOggetto& o : bande[pezzo.banda].oggetti)
         DisegnaOggetto(p, scala, o, pezzo.y - pezzo.da, pezzo.da, pezzo.a);
   }
+  return p.end();
 }
 
 void TReport::DisegnaOggetto(QPainter& p, double scala, const TOggetto& o, double dy, double da,
@@ -245,10 +254,13 @@ void TReport::DisegnaOggetto(QPainter& p, double scala, const TOggetto& o, doubl
     const QFontMetricsF fm = p.fontMetrics();
     const double passo = Passo(o);
     const double inizio = o.r.top() + PrimaRiga(o);
-    for (qsizetype i = 0; i < o.righe.size(); ++i) {
+    // A line belongs to the stretch it starts in; only those are visited,
+    // so that a long list costs each page its own lines only.
+    const double primo = std::isinf(da) ? 0 : std::ceil((da - inizio) / passo - kTolleranza);
+    for (qsizetype i = static_cast<qsizetype>(std::max(0.0, primo)); i < o.righe.size(); ++i) {
       const double alto = inizio + static_cast<double>(i) * passo;
-      // A line belongs to the stretch it starts in.
-      if (alto < da - kTolleranza || alto >= a - kTolleranza) continue;
+      if (alto < da - kTolleranza) continue;
+      if (alto >= a - kTolleranza) break;
       QString riga = o.righe[i];
       const double larghezza = fm.horizontalAdvance(riga);
       double x = (o.r.left() + o.rientro) * scala;

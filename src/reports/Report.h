@@ -99,10 +99,12 @@ class TReport {
   QList<TPagina> Impagina(double altezzaPagina) const;
 
   // Asks the print dialog (page and document name preset) and prints; false
-  // when the user cancelled.
+  // when the user cancelled, or when the chosen printer could not be opened
+  // (the user is told).
   bool Stampa() const;
-  // Prints on a printer already set up and chosen.
-  void Disegna(QPrinter* stampante) const;
+  // Prints on a printer already set up and chosen; false when it could not
+  // be opened.
+  bool Disegna(QPrinter* stampante) const;
 
  private:
   void DisegnaOggetto(QPainter& p, double scala, const TOggetto& o, double dy, double da, double a) const;

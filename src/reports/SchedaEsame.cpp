@@ -36,21 +36,26 @@ TOggetto Testo(const QString& nome, const QRectF& mm, const QString& testo, doub
 }  // namespace
 
 const QStringList& TSchedaEsame::Campi() {
-  static const QStringList campi{"txtPaziente", "txtCodFisc",   "txtNumRef",    "txtDataRef",    "txtData",
-                                 "txtEsame",    "txtRisultato", "txtUM",        "txtRife",       "txtEsito",
+  static const QStringList campi{"txtPaziente", "txtCodFisc",    "txtNumRef", "txtDataRef", "txtData",
+                                 "txtEsame",    "txtRisultato",  "txtUM",     "txtRife",    "txtEsito",
                                  "txtCommento", "txtFirmatario", "txtNote"};
   return campi;
 }
 
 const QStringList& TSchedaEsame::Etichette() {
-  static const QStringList etichette{
-      QString::fromUtf8("Paziente:"),         QString::fromUtf8("Codice fiscale:"),
-      QString::fromUtf8("Referto n."),        QString::fromUtf8("Data referto:"),
-      QString::fromUtf8("Data prelievo:"),    QString::fromUtf8("Esame:"),
-      QString::fromUtf8("Risultato:"),        QString::fromUtf8("Unità di Misura:"),
-      QString::fromUtf8("Valori di riferimento:"), QString::fromUtf8("Esito:"),
-      QString::fromUtf8("Commento:"),         QString::fromUtf8("Firmatario referto:"),
-      QString::fromUtf8("Note:")};
+  static const QStringList etichette{QString::fromUtf8("Paziente:"),
+                                     QString::fromUtf8("Codice fiscale:"),
+                                     QString::fromUtf8("Referto n."),
+                                     QString::fromUtf8("Data referto:"),
+                                     QString::fromUtf8("Data prelievo:"),
+                                     QString::fromUtf8("Esame:"),
+                                     QString::fromUtf8("Risultato:"),
+                                     QString::fromUtf8("Unità di Misura:"),
+                                     QString::fromUtf8("Valori di riferimento:"),
+                                     QString::fromUtf8("Esito:"),
+                                     QString::fromUtf8("Commento:"),
+                                     QString::fromUtf8("Firmatario referto:"),
+                                     QString::fromUtf8("Note:")};
   return etichette;
 }
 
@@ -62,8 +67,8 @@ TSchedaEsame::TSchedaEsame() {
 
   QList<TOggetto>& o = report_.suPagina;
   o.append(Riquadro(QStringLiteral("shpIntestazione"), QRectF(1, 1, 188, 5.8), kAcciaioChiaro));
-  o.append(Testo(QStringLiteral("titArcataSup"), QRectF(2, 2, 185.8, 4.2), QStringLiteral("SCHEDA ESAME CLINICO"), 9,
-                 Qt::AlignHCenter));
+  o.append(Testo(QStringLiteral("titArcataSup"), QRectF(2, 2, 185.8, 4.2),
+                 QStringLiteral("SCHEDA ESAME CLINICO"), 9, Qt::AlignHCenter));
   for (int i = 0; i < kRighe; ++i) {
     const double alto = 7 + i * kPassoRighe;
     const QString n = QString::number(i + 1).rightJustified(2, u'0');
@@ -80,8 +85,8 @@ TSchedaEsame::TSchedaEsame() {
   separatore.contorno = Qt::black;
   o.append(separatore);
   o.append(Riquadro(QStringLiteral("shpCalce"), QRectF(1, 72, 188, 5.8), kOro));
-  o.append(Testo(QStringLiteral("txtCalce"), QRectF(2, 73, 185.8, 4.2), QStringLiteral("Data e ora stampa"), 8,
-                 Qt::AlignHCenter));
+  o.append(Testo(QStringLiteral("txtCalce"), QRectF(2, 73, 185.8, 4.2), QStringLiteral("Data e ora stampa"),
+                 8, Qt::AlignHCenter));
 }
 
 void TSchedaEsame::Prepara(const QStringList& valori) {

@@ -1,12 +1,12 @@
-#include <QtTest>
+#include "reports/RiepilogoDati.h"
 
 #include <QRegularExpression>
+#include <QtTest>
 #include <string>
 #include <vector>
 
 #include "lists/Elenchi.h"
 #include "reports/Report.h"
-#include "reports/RiepilogoDati.h"
 #include "support/Ambiente.h"
 #include "support/Pdf.h"
 
@@ -128,6 +128,16 @@ class TestRiepilogoDati : public QObject {
     StampaElenco("Riepilogo", Righe(3));  // no answer scripted: the user cancels
     QCOMPARE(amb.Reg().Testi("stampa"), QStringList{"Riepilogo dati"});
     QVERIFY(QDir(amb.Cartella()).entryList({"*.pdf"}).isEmpty());
+    QVERIFY(amb.Reg().Testi("errore").isEmpty());
+  }
+
+  void printerThatCannotOpenIsReported() {
+    TAmbiente amb;
+    amb.Reg().stampe = QStringList{amb.File("manca/elenco.pdf")};
+    StampaElenco("Riepilogo", Righe(3));
+    QCOMPARE(amb.Reg().Testi("errore"),
+             QStringList{QString::fromUtf8(
+                 "Impossibile stampare \"Riepilogo dati\": la stampante scelta non è disponibile.")});
   }
 };
 

@@ -1,13 +1,13 @@
-#include <QtTest>
+#include "output/StampaAnalisi.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
+#include <QtTest>
 
 #include "app/Schermate.h"
-#include "output/StampaAnalisi.h"
 #include "record/AnalisiCliniche.h"
 #include "reports/SchedaEsame.h"
 #include "support/Ambiente.h"
@@ -27,8 +27,8 @@ struct TSchermo {
   }
   Piattaforma::TRegistratore& Reg() { return amb.Reg(); }
   QList<QLineEdit*> Campi() const {
-    return {f->txtPaziente, f->txtCodFisc, f->txtNumRef,   f->txtDataRef,    f->txtData,
-            f->txtEsame,    f->txtRisultato, f->txtUM,     f->txtRife,       f->txtEsito->lineEdit(),
+    return {f->txtPaziente, f->txtCodFisc,    f->txtNumRef, f->txtDataRef, f->txtData,
+            f->txtEsame,    f->txtRisultato,  f->txtUM,     f->txtRife,    f->txtEsito->lineEdit(),
             f->txtCommento, f->txtFirmatario, f->txtNote};
   }
   // Opens the printout from the record screen and presses `pulsante`; true
@@ -50,7 +50,8 @@ QList<TParola> InRiga(const QList<TParola>& parole, const QRectF& riga) {
   QList<TParola> dentro;
   for (const TParola& p : parole)
     if (riga.contains(p.r.center())) dentro << p;
-  std::sort(dentro.begin(), dentro.end(), [](const TParola& a, const TParola& b) { return a.r.left() < b.r.left(); });
+  std::sort(dentro.begin(), dentro.end(),
+            [](const TParola& a, const TParola& b) { return a.r.left() < b.r.left(); });
   return dentro;
 }
 }  // namespace
@@ -89,9 +90,9 @@ class TestStampaAnalisi : public QObject {
 
   void cardShowsEveryFieldInItsRow() {
     TSchermo s;
-    const QStringList valori{"Mario Rossi",  "RSSMRA80A01H501U", "R-2024/17",   "05/03/2024", "04/03/2024",
-                             "Emocromo",     "12,5",             "g/dL",        "12 - 16",    "NELLA NORMA",
-                             "Nessun [x]",   "Dott. Bianchi",    "Note [DATE]"};
+    const QStringList valori{
+        "Mario Rossi", "RSSMRA80A01H501U", "R-2024/17",   "05/03/2024", "04/03/2024",    "Emocromo",   "12,5",
+        "g/dL",        "12 - 16",          "NELLA NORMA", "Nessun [x]", "Dott. Bianchi", "Note [DATE]"};
     const QList<QLineEdit*> campi = s.Campi();
     // Typed with blanks around, not saved: printed as typed, trimmed.
     for (int i = 0; i < campi.size(); ++i) {
@@ -125,8 +126,8 @@ class TestStampaAnalisi : public QObject {
     }
     const QStringList testo = PagineTesto(pdf);
     QVERIFY(testo[0].contains("SCHEDA ESAME CLINICO"));
-    QVERIFY(testo[0].contains(QRegularExpression(
-        "Stampa eseguita in data \\d\\d/\\d\\d/\\d{4} alle ore \\d\\d:\\d\\d:\\d\\d")));
+    QVERIFY(testo[0].contains(
+        QRegularExpression("Stampa eseguita in data \\d\\d/\\d\\d/\\d{4} alle ore \\d\\d:\\d\\d:\\d\\d")));
     // The footer sits under the last row.
     const QList<TParola> calce = InRiga(parole, QRectF(0, Punti(10 + 72), 1000, Punti(5.8)));
     QVERIFY(!calce.isEmpty());
@@ -161,11 +162,20 @@ class TestStampaAnalisi : public QObject {
     QVERIFY(!QFile::exists(s.amb.File("mai.pdf")));
   }
 
-  void cancelledPrintDialogStillClosesTheScreen() {
+  void unprintedCardStillClosesTheScreen_data() {
+    QTest::addColumn<QString>("risposta");
+    QTest::addColumn<int>("errori");
+    QTest::newRow("print dialog cancelled") << QString() << 0;
+    QTest::newRow("printer cannot open") << "manca/scheda.pdf" << 1;
+  }
+  void unprintedCardStillClosesTheScreen() {
+    QFETCH(QString, risposta);
+    QFETCH(int, errori);
     TSchermo s;
-    s.Reg().stampe = QStringList{QString()};
+    s.Reg().stampe = QStringList{risposta.isEmpty() ? risposta : s.amb.File(risposta)};
     QVERIFY(s.Premi("btnStampa"));
     QCOMPARE(s.Reg().Testi("stampa"), QStringList{"Scheda Esame Clinico"});
+    QCOMPARE(s.Reg().Testi("errore").size(), errori);
     QVERIFY(QDir(s.amb.Cartella()).entryList({"*.pdf"}).isEmpty());
   }
 

@@ -8,7 +8,8 @@ namespace {
 QString Esegui(const QStringList& argomenti) {
   QProcess p;
   p.start(QStringLiteral("pdftotext"), argomenti);
-  if (!p.waitForFinished(60000) || p.exitCode() != 0) qFatal("pdftotext failed on %s", qPrintable(argomenti.join(' ')));
+  if (!p.waitForFinished(60000) || p.exitCode() != 0)
+    qFatal("pdftotext failed on %s", qPrintable(argomenti.join(' ')));
   return QString::fromUtf8(p.readAllStandardOutput());
 }
 }  // namespace
@@ -23,7 +24,8 @@ QList<QList<TParola>> PagineParole(const QString& pdf) {
   const QString html = Esegui({"-bbox", "-enc", "UTF-8", pdf, "-"});
   QList<QList<TParola>> pagine;
   static const QRegularExpression re(
-      QStringLiteral("<page |<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
+      QStringLiteral("<page |<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" "
+                     "yMax=\"([\\d.]+)\">([^<]*)</word>"));
   for (auto it = re.globalMatch(html); it.hasNext();) {
     const QRegularExpressionMatch m = it.next();
     if (m.captured(0).startsWith(QStringLiteral("<page"))) {
