@@ -138,6 +138,8 @@ QSizeF TReport::AreaUtile() const {
 }
 
 QList<TPagina> TReport::Impagina(double altezzaPagina) const {
+  // Every page takes something, however odd the paper.
+  altezzaPagina = std::max(altezzaPagina, 1.0);
   QList<TPagina> pagine(1);
   double y = 0;
   auto nuovaPagina = [&] {

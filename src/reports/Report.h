@@ -49,6 +49,7 @@ struct TOggetto {
   double spessore = 1;
 };
 
+// Bands print once each, in their order, one under the other.
 struct TBanda {
   enum class Tipo {
     Titolo,  // once, at the top of the first page

@@ -107,6 +107,12 @@ class TestRiepilogoDati : public QObject {
     }
     QCOMPARE(fatto, m.Banda("MasterData").altezza);
     QCOMPARE(pagine.last().last().banda, 2);  // the footer, once, at the end
+
+    // Paper lower than a line still gets everything printed, page by page.
+    r.Prepara("T", {"a", "b"});
+    const QList<Report::TPagina> strette = r.Modello().Impagina(5);
+    QCOMPARE(strette.last().last().banda, 2);
+    QVERIFY(strette.size() > 5);
   }
 
   void emptyListPrintsOnePageWithTitleAndFooter() {
