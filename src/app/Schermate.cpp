@@ -8,6 +8,7 @@
 #include "app/Splash.h"
 #include "checks/CodFisc.h"
 #include "checks/PartitaIVA.h"
+#include "output/ExpAnalisi.h"
 #include "record/AnalisiCliniche.h"
 #include "record/Calendario.h"
 
@@ -24,6 +25,7 @@ struct TIstanze {
   TfrmCodFisc* codFisc = nullptr;
   TfrmPartitaIva* partitaIva = nullptr;
   TfrmCalendario* calendario = nullptr;
+  TfrmExpAnalisi* expAnalisi = nullptr;
 };
 TIstanze g;
 
@@ -45,10 +47,12 @@ void Crea() {
   g.codFisc = new TfrmCodFisc;
   g.partitaIva = new TfrmPartitaIva;
   g.calendario = new TfrmCalendario;
+  g.expAnalisi = new TfrmExpAnalisi;
 }
 
 void Distruggi() {
   // Reverse order of creation.
+  Elimina(g.expAnalisi);
   Elimina(g.calendario);
   Elimina(g.partitaIva);
   Elimina(g.codFisc);
@@ -71,5 +75,6 @@ TfrmAnalisiCliniche* AnalisiCliniche() { return g.analisiCliniche; }
 TfrmCodFisc* CodFisc() { return g.codFisc; }
 TfrmPartitaIva* PartitaIva() { return g.partitaIva; }
 TfrmCalendario* Calendario() { return g.calendario; }
+TfrmExpAnalisi* ExpAnalisi() { return g.expAnalisi; }
 
 }  // namespace Schermate

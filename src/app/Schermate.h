@@ -11,6 +11,7 @@ class TfrmAnalisiCliniche;
 class TfrmCodFisc;
 class TfrmPartitaIva;
 class TfrmCalendario;
+class TfrmExpAnalisi;
 
 namespace Schermate {
 
@@ -27,5 +28,6 @@ TfrmAnalisiCliniche* AnalisiCliniche();
 TfrmCodFisc* CodFisc();
 TfrmPartitaIva* PartitaIva();
 TfrmCalendario* Calendario();
+TfrmExpAnalisi* ExpAnalisi();
 
 }  // namespace Schermate

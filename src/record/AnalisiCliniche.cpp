@@ -24,6 +24,7 @@
 #include "core/archive/Archivio.h"
 #include "core/archive/Scheda.h"
 #include "core/checks/Instradamento.h"
+#include "output/ExpAnalisi.h"
 #include "platform/Aspetto.h"
 #include "platform/Piattaforma.h"
 #include "platform/Suggerimenti.h"
@@ -689,7 +690,9 @@ void TfrmAnalisiCliniche::cmdStampaClick() {
   // Opens the record printout once that screen is part of the program.
 }
 void TfrmAnalisiCliniche::cmdEsportaClick() {
-  // Opens the spreadsheet export once that screen is part of the program.
+  auto* f = new TfrmExpAnalisi(this);
+  Piattaforma::EseguiModale(f);
+  delete f;
 }
 void TfrmAnalisiCliniche::cmdListinoClick() {
   // Opens the alarming-results screen once that screen is part of the program.
