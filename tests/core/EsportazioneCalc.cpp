@@ -102,15 +102,20 @@ TEST(EsportazioneCalc, LibreOfficeReadsEveryCellAsTyped) {
   Esportazione::Scrivi((dir / "Analisi_Cliniche.xls").string(), righe);
 
   // A private profile: no first-start dialogs, no clash with a running
-  // LibreOffice, works for root without a display.
-  const std::string comando = "\"" + soffice + "\" -env:UserInstallation=file://" + (dir / "profilo").string() +
+  // LibreOffice, works for root without a display. A stuck LibreOffice fails
+  // the test instead of holding up the run.
+  const std::string limite = ::access("/usr/bin/timeout", X_OK) == 0 ? "/usr/bin/timeout 180 " : "";
+  const std::string comando = limite + "\"" + soffice + "\" -env:UserInstallation=file://" + (dir / "profilo").string() +
                               " --headless --norestore --convert-to"
                               " 'csv:Text - txt - csv (StarCalc):44,34,76,1,,0,true,true' --outdir " +
                               (dir / "csv").string() + " " + (dir / "Analisi_Cliniche.xls").string() +
                               " >" + (dir / "soffice.log").string() + " 2>&1";
-  ASSERT_EQ(std::system(comando.c_str()), 0) << comando;
+  const int esito = std::system(comando.c_str());
+  std::ifstream log(dir / "soffice.log");
+  const std::string uscita(std::istreambuf_iterator<char>(log), {});
+  ASSERT_EQ(esito, 0) << comando << "\n" << uscita;
   std::ifstream f(dir / "csv" / "Analisi_Cliniche.csv", std::ios::binary);
-  ASSERT_TRUE(f) << "no CSV written";
+  ASSERT_TRUE(f) << "no CSV written\n" << uscita;
   const auto letto = LeggiCsv(std::string(std::istreambuf_iterator<char>(f), {}));
 
   const char* intestazioni[] = {"Paziente", "Codice fiscale", "Referto n.", "Data referto", "Data prelievo",
