@@ -35,12 +35,21 @@ struct TColonna {
   int larghezza;
   bool solaLettura;
 };
-constexpr TColonna kColonne[1 + Esportazione::kColonne] = {
-    {"N.", 60, true},         {"Paziente", 250, false},     {"Codice fiscale", 200, false},
-    {"Referto n.", 160, false}, {"Data referto", 150, false}, {"Data prelievo", 150, true},
-    {"Esame", 250, true},     {"Risultato", 200, true},     {"U.M.", 200, true},
-    {"Valori di riferimento", 250, false}, {"Esito", 200, false}, {"Commento", 300, false},
-    {"Firmatario referto", 200, false},    {"Note", 350, false},  {"Risultato allarmante", 150, false}};
+constexpr TColonna kColonne[1 + Esportazione::kColonne] = {{"N.", 60, true},
+                                                           {"Paziente", 250, false},
+                                                           {"Codice fiscale", 200, false},
+                                                           {"Referto n.", 160, false},
+                                                           {"Data referto", 150, false},
+                                                           {"Data prelievo", 150, true},
+                                                           {"Esame", 250, true},
+                                                           {"Risultato", 200, true},
+                                                           {"U.M.", 200, true},
+                                                           {"Valori di riferimento", 250, false},
+                                                           {"Esito", 200, false},
+                                                           {"Commento", 300, false},
+                                                           {"Firmatario referto", 200, false},
+                                                           {"Note", 350, false},
+                                                           {"Risultato allarmante", 150, false}};
 
 QString u(const char* s) { return QString::fromUtf8(s); }
 }  // namespace
@@ -64,7 +73,8 @@ TfrmExpAnalisi::TfrmExpAnalisi(QWidget* parent)
   bkgTitolo->setGeometry(1, 1, kLarghezza - 2, kAltezzaTitolo);
   bkgTitolo->setStyleSheet("QFrame#bkgTitolo { background: white; border-bottom: 1px solid #C3C9D2; }");
   suggerimenti_->Sfondo(bkgTitolo);
-  QLabel* imgTitolo = Aspetto::Figura(bkgTitolo, "imgTitolo", ":/output/banner.svg", QRect(12, 6, 470, 60), 2);
+  QLabel* imgTitolo =
+      Aspetto::Figura(bkgTitolo, "imgTitolo", ":/output/banner.svg", QRect(12, 6, 470, 60), 2);
   // Part of the strip for the pointer.
   imgTitolo->setAttribute(Qt::WA_TransparentForMouseEvents);
   cmdEsporta = Comando(bkgTitolo, "cmdEsporta", ":/record/esporta.svg",
@@ -94,8 +104,9 @@ TfrmExpAnalisi::TfrmExpAnalisi(QWidget* parent)
   grdRecords->setHorizontalHeaderLabels(titoli);
   for (int c = 0; c <= Esportazione::kColonne; ++c) grdRecords->setColumnWidth(c, kColonne[c].larghezza);
   grdRecords->setStyleSheet(
-      "QTableWidget#grdRecords { background: white; alternate-background-color: #EAF0F8; gridline-color: #C9D1DC;"
-      " border: 1px solid #9AA3AF; selection-background-color: #3D6FB6; selection-color: white; }"
+      "QTableWidget#grdRecords { background: white; alternate-background-color: #EAF0F8;"
+      " gridline-color: #C9D1DC; border: 1px solid #9AA3AF; selection-background-color: #3D6FB6;"
+      " selection-color: white; }"
       "QTableWidget#grdRecords QHeaderView::section { background: qlineargradient(x1:0, y1:0, x2:0, y2:1,"
       " stop:0 #FFFFFF, stop:1 #DDE3EB); color: #1F3F6F; border: 0; border-right: 1px solid #C9D1DC;"
       " border-bottom: 1px solid #9AA3AF; padding: 2px 4px; }");
@@ -162,7 +173,8 @@ void TfrmExpAnalisi::FormShow() {
       const int r = numero - 1;
       if (r >= grdRecords->rowCount()) return;
       grdRecords->item(r, 0)->setText(QString::number(numero));
-      for (int c = 0; c < Esportazione::kColonne; ++c) grdRecords->item(r, c + 1)->setText(Piattaforma::Da1252(celle[c]));
+      for (int c = 0; c < Esportazione::kColonne; ++c)
+        grdRecords->item(r, c + 1)->setText(Piattaforma::Da1252(celle[c]));
     });
     archivio->Chiudi();
   } catch (const std::exception&) {
@@ -178,8 +190,9 @@ void TfrmExpAnalisi::ConfermaModifica() {
 }
 
 void TfrmExpAnalisi::cmdEsportaClick() {
-  if (Piattaforma::Conferma(u("L'esportazione dei dati in Excel può richiedere diversi minuti a seconda del numero di "
-                              "schede presenti in archivio.\r\n\r\nSi vuole esportare i dati adesso?")) ==
+  if (Piattaforma::Conferma(
+          u("L'esportazione dei dati in Excel può richiedere diversi minuti a seconda del numero di "
+            "schede presenti in archivio.\r\n\r\nSi vuole esportare i dati adesso?")) ==
       Piattaforma::Risposta::No)
     return;
   try {
@@ -195,8 +208,9 @@ void TfrmExpAnalisi::cmdEsportaClick() {
                                 "Si vuole aprire il file di Excel?")) != Piattaforma::Risposta::No)
       TMisc::Open("\"" + QString::fromStdString(path) + "\"");
   } catch (const std::exception&) {
-    Piattaforma::Messaggio(u("Attenzione: il sistema non permette di esportare i dati.\n\r\n\r"
-                             "Accertarsi che il file di Excel non sia già aperto."));
+    Piattaforma::Messaggio(
+        u("Attenzione: il sistema non permette di esportare i dati.\n\r\n\r"
+          "Accertarsi che il file di Excel non sia già aperto."));
   }
 }
 
@@ -204,13 +218,16 @@ void TfrmExpAnalisi::cmdGuidaClick() {
   auto* f = new TfrmGuida(this);
   f->lblTitolo->setText(u("Esportazione archivio analisi cliniche in Excel"));
   f->txtGuida->setPlainText(TestiGuida::Unisci(
-      {u("Il pulsante Esporta archivio consente di esportare l'archivio delle analisi cliniche del paziente in un "
-         "foglio di lavoro di Microsoft Excel, che potrà essere aperto con qualsiasi software in grado di gestire i "
-         "file in formato XLS (ad esempio, con Open Office, Libre Office o Microsoft Office)."),
-       u("Dopo aver aperto la finestra contenente la griglia dei dati, bisogna fare clic sull'icona di Excel. Questa "
-         "operazione crea in tempo reale un file in formato XLS contenente le schede in archivio, che potrà essere "
-         "aperto immediatamente rispondendo affermativamente al messaggio di domanda che appare."),
-       u("A questo punto è sufficiente salvare il file sul proprio disco fisso assegnandogli un nome qualsiasi.")}));
+      {u("Il pulsante Esporta archivio consente di esportare l'archivio delle analisi cliniche del "
+         "paziente in un foglio di lavoro di Microsoft Excel, che potrà essere aperto con qualsiasi "
+         "software in grado di gestire i file in formato XLS (ad esempio, con Open Office, Libre Office "
+         "o Microsoft Office)."),
+       u("Dopo aver aperto la finestra contenente la griglia dei dati, bisogna fare clic sull'icona di "
+         "Excel. Questa operazione crea in tempo reale un file in formato XLS contenente le schede in "
+         "archivio, che potrà essere aperto immediatamente rispondendo affermativamente al messaggio di "
+         "domanda che appare."),
+       u("A questo punto è sufficiente salvare il file sul proprio disco fisso assegnandogli un nome "
+         "qualsiasi.")}));
   Piattaforma::EseguiModale(f);
   delete f;
 }

@@ -34,8 +34,8 @@ class TfrmExpAnalisi : public TDialogoFisso {
   void cmdGuidaClick();
   void cmdEsciClick();
 
-  TImmagineAttiva* Comando(QWidget* genitore, const char* nome, const QString& risorsa, const QString& suggerimento,
-                           const QPoint& posizione);
+  TImmagineAttiva* Comando(QWidget* genitore, const char* nome, const QString& risorsa,
+                           const QString& suggerimento, const QPoint& posizione);
   // `righe` rows, every cell present (empty) with its column's flags.
   void PreparaRighe(int righe);
   QTableWidgetItem* NuovaCella(int colonna) const;

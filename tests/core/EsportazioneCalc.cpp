@@ -83,7 +83,8 @@ std::vector<std::vector<TCellaCsv>> LeggiCsv(const std::string& csv) {
       cella.testo += c;
     }
   }
-  if (righe.back().size() == 1 && righe.back()[0].testo.empty() && !righe.back()[0].tra_virgolette) righe.pop_back();
+  if (righe.back().size() == 1 && righe.back()[0].testo.empty() && !righe.back()[0].tra_virgolette)
+    righe.pop_back();
   return righe;
 }
 }  // namespace
@@ -105,11 +106,12 @@ TEST(EsportazioneCalc, LibreOfficeReadsEveryCellAsTyped) {
   // LibreOffice, works for root without a display. A stuck LibreOffice fails
   // the test instead of holding up the run.
   const std::string limite = ::access("/usr/bin/timeout", X_OK) == 0 ? "/usr/bin/timeout 180 " : "";
-  const std::string comando = limite + "\"" + soffice + "\" -env:UserInstallation=file://" + (dir / "profilo").string() +
+  const std::string comando = limite + "\"" + soffice + "\" -env:UserInstallation=file://" +
+                              (dir / "profilo").string() +
                               " --headless --norestore --convert-to"
                               " 'csv:Text - txt - csv (StarCalc):44,34,76,1,,0,true,true' --outdir " +
-                              (dir / "csv").string() + " " + (dir / "Analisi_Cliniche.xls").string() +
-                              " >" + (dir / "soffice.log").string() + " 2>&1";
+                              (dir / "csv").string() + " " + (dir / "Analisi_Cliniche.xls").string() + " >" +
+                              (dir / "soffice.log").string() + " 2>&1";
   const int esito = std::system(comando.c_str());
   std::ifstream log(dir / "soffice.log");
   const std::string uscita(std::istreambuf_iterator<char>(log), {});
@@ -118,9 +120,10 @@ TEST(EsportazioneCalc, LibreOfficeReadsEveryCellAsTyped) {
   ASSERT_TRUE(f) << "no CSV written\n" << uscita;
   const auto letto = LeggiCsv(std::string(std::istreambuf_iterator<char>(f), {}));
 
-  const char* intestazioni[] = {"Paziente", "Codice fiscale", "Referto n.", "Data referto", "Data prelievo",
-                                "Esame", "Risultato", "U.M.", "Valori di riferimento", "Esito", "Commento",
-                                "Firmatario referto", "Note", "Risultato allarmante"};
+  const char* intestazioni[] = {
+      "Paziente", "Codice fiscale",     "Referto n.", "Data referto",          "Data prelievo",
+      "Esame",    "Risultato",          "U.M.",       "Valori di riferimento", "Esito",
+      "Commento", "Firmatario referto", "Note",       "Risultato allarmante"};
   ASSERT_EQ(letto.size(), righe.size() + 1);
   ASSERT_EQ(letto[0].size(), 14u);
   for (int c = 0; c < 14; ++c) EXPECT_EQ(letto[0][c], (TCellaCsv{intestazioni[c], true}));
@@ -128,7 +131,8 @@ TEST(EsportazioneCalc, LibreOfficeReadsEveryCellAsTyped) {
     ASSERT_EQ(letto[r + 1].size(), 14u) << "row " << r + 1;
     for (int c = 0; c < 14; ++c) {
       const std::string& atteso = righe[r][c];
-      EXPECT_EQ(letto[r + 1][c], (TCellaCsv{Utf8(atteso), !atteso.empty()})) << "row " << r + 1 << " col " << c + 1;
+      EXPECT_EQ(letto[r + 1][c], (TCellaCsv{Utf8(atteso), !atteso.empty()}))
+          << "row " << r + 1 << " col " << c + 1;
     }
   }
   fs::remove_all(dir);

@@ -1,8 +1,9 @@
-#include <QtTest>
-#include <QtWidgets>
+#include "output/ExpAnalisi.h"
 
 #include <sys/stat.h>
 
+#include <QtTest>
+#include <QtWidgets>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -14,15 +15,14 @@
 #include "core/archive/Archivio.h"
 #include "core/common/FileIo.h"
 #include "core/common/Percorsi.h"
-#include "output/ExpAnalisi.h"
 #include "support/Ambiente.h"
 
 namespace {
 using Piattaforma::Risposta;
 
 const QString kDomanda = QString::fromUtf8(
-    "L'esportazione dei dati in Excel può richiedere diversi minuti a seconda del numero di schede presenti in "
-    "archivio.\r\n\r\nSi vuole esportare i dati adesso?");
+    "L'esportazione dei dati in Excel può richiedere diversi minuti a seconda del numero di schede "
+    "presenti in archivio.\r\n\r\nSi vuole esportare i dati adesso?");
 const QString kFatto = QString::fromUtf8(
     "Le schede in archivio sono state esportate con successo.\r\n\r\nSi vuole aprire il file di Excel?");
 const QString kErrore = QString::fromUtf8(
@@ -64,7 +64,9 @@ struct TSchermo {
     f = std::make_unique<TfrmExpAnalisi>();
     f->show();
   }
-  void Clic(const char* nome) const { QTest::mouseClick(Controllo<TImmagineAttiva>(f.get(), nome), Qt::LeftButton); }
+  void Clic(const char* nome) const {
+    QTest::mouseClick(Controllo<TImmagineAttiva>(f.get(), nome), Qt::LeftButton);
+  }
   QString Cella(int r, int c) const {
     auto* i = f->grdRecords->item(r, c);
     return i ? i->text() : QString("<no item>");
@@ -102,12 +104,21 @@ class TestExpAnalisi : public QObject {
     QVERIFY(g->alternatingRowColors());
     QCOMPARE(g->rowCount(), 10);
     QCOMPARE(g->columnCount(), 15);
-    const std::tuple<const char*, int, bool> colonne[] = {
-        {"N.", 60, true},           {"Paziente", 250, false},     {"Codice fiscale", 200, false},
-        {"Referto n.", 160, false}, {"Data referto", 150, false}, {"Data prelievo", 150, true},
-        {"Esame", 250, true},       {"Risultato", 200, true},     {"U.M.", 200, true},
-        {"Valori di riferimento", 250, false}, {"Esito", 200, false}, {"Commento", 300, false},
-        {"Firmatario referto", 200, false},    {"Note", 350, false},  {"Risultato allarmante", 150, false}};
+    const std::tuple<const char*, int, bool> colonne[] = {{"N.", 60, true},
+                                                          {"Paziente", 250, false},
+                                                          {"Codice fiscale", 200, false},
+                                                          {"Referto n.", 160, false},
+                                                          {"Data referto", 150, false},
+                                                          {"Data prelievo", 150, true},
+                                                          {"Esame", 250, true},
+                                                          {"Risultato", 200, true},
+                                                          {"U.M.", 200, true},
+                                                          {"Valori di riferimento", 250, false},
+                                                          {"Esito", 200, false},
+                                                          {"Commento", 300, false},
+                                                          {"Firmatario referto", 200, false},
+                                                          {"Note", 350, false},
+                                                          {"Risultato allarmante", 150, false}};
     for (int c = 0; c < 15; ++c) {
       const auto& [titolo, larghezza, solaLettura] = colonne[c];
       QCOMPARE(g->horizontalHeaderItem(c)->text(), QString(titolo));
@@ -222,7 +233,8 @@ class TestExpAnalisi : public QObject {
     QTest::newRow("No first") << QList<Risposta>{Risposta::No} << false << false;
     QTest::newRow("Yes, No") << QList<Risposta>{Risposta::Si, Risposta::No} << true << false;
     QTest::newRow("Yes, Yes") << QList<Risposta>{Risposta::Si, Risposta::Si} << true << true;
-    QTest::newRow("closed boxes go on") << QList<Risposta>{Risposta::Annulla, Risposta::Annulla} << true << true;
+    QTest::newRow("closed boxes go on")
+        << QList<Risposta>{Risposta::Annulla, Risposta::Annulla} << true << true;
   }
   void answers() {
     QFETCH(QList<Risposta>, risposte);
@@ -242,7 +254,8 @@ class TestExpAnalisi : public QObject {
     QTest::addColumn<QString>("controllo");
     QTest::addColumn<QString>("suggerimento");
     QTest::newRow("cmdEsporta") << "cmdEsporta" << QString("Esporta l'archivio in formato Microsoft Excel.");
-    QTest::newRow("cmdGuida") << "cmdGuida" << QString("Visualizza la pagina della guida sensibile al contesto.");
+    QTest::newRow("cmdGuida") << "cmdGuida"
+                              << QString("Visualizza la pagina della guida sensibile al contesto.");
     QTest::newRow("cmdEsci") << "cmdEsci" << QString("Esci da questo ambiente di lavoro.");
   }
   void hints() {
@@ -250,7 +263,8 @@ class TestExpAnalisi : public QObject {
     QFETCH(QString, suggerimento);
     TSchermo s;
     s.Apri();
-    QWidget* sfondi[] = {s.f.get(), s.f->panContainer, s.f->grdRecords, Controllo<QWidget>(s.f.get(), "bkgInfo"),
+    QWidget* sfondi[] = {s.f.get(), s.f->panContainer, s.f->grdRecords,
+                         Controllo<QWidget>(s.f.get(), "bkgInfo"),
                          Controllo<QWidget>(s.f.get(), "bkgTitolo")};
     for (QWidget* sfondo : sfondi) {
       Entra(Controllo<QWidget>(s.f.get(), controllo.toLatin1()));
@@ -278,13 +292,16 @@ class TestExpAnalisi : public QObject {
     QCOMPARE(titolo, QString("Esportazione archivio analisi cliniche in Excel"));
     QPlainTextEdit atteso;
     atteso.setPlainText(QString::fromUtf8(
-        "Il pulsante Esporta archivio consente di esportare l'archivio delle analisi cliniche del paziente in un "
-        "foglio di lavoro di Microsoft Excel, che potrà essere aperto con qualsiasi software in grado di gestire i "
-        "file in formato XLS (ad esempio, con Open Office, Libre Office o Microsoft Office).\r\n\r\n"
-        "Dopo aver aperto la finestra contenente la griglia dei dati, bisogna fare clic sull'icona di Excel. Questa "
-        "operazione crea in tempo reale un file in formato XLS contenente le schede in archivio, che potrà essere "
-        "aperto immediatamente rispondendo affermativamente al messaggio di domanda che appare.\r\n\r\n"
-        "A questo punto è sufficiente salvare il file sul proprio disco fisso assegnandogli un nome qualsiasi."));
+        "Il pulsante Esporta archivio consente di esportare l'archivio delle analisi cliniche del paziente "
+        "in un foglio di lavoro di Microsoft Excel, che potrà essere aperto con qualsiasi software in grado "
+        "di gestire i file in formato XLS (ad esempio, con Open Office, Libre Office o Microsoft "
+        "Office).\r\n\r\n"
+        "Dopo aver aperto la finestra contenente la griglia dei dati, bisogna fare clic sull'icona di Excel. "
+        "Questa operazione crea in tempo reale un file in formato XLS contenente le schede in archivio, che "
+        "potrà essere aperto immediatamente rispondendo affermativamente al messaggio di domanda che "
+        "appare.\r\n\r\n"
+        "A questo punto è sufficiente salvare il file sul proprio disco fisso assegnandogli un nome "
+        "qualsiasi."));
     QCOMPARE(testo, atteso.toPlainText());
     QCOMPARE(testo.count("\n\n"), 2);
     QVERIFY(s.f->findChildren<QDialog*>().isEmpty());

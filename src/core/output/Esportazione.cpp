@@ -11,15 +11,24 @@ struct TIntestazione {
   const char* titolo;
   const char* larghezza;
 };
-constexpr TIntestazione kIntestazioni[kColonne] = {
-    {"Paziente", "300"},         {"Codice fiscale", "250"},      {"Referto n.", "250"},
-    {"Data referto", "200"},     {"Data prelievo", "200"},       {"Esame", "280"},
-    {"Risultato", "250"},        {"U.M.", "250"},                {"Valori di riferimento", "280"},
-    {"Esito", "250"},            {"Commento", "400"},            {"Firmatario referto", "250"},
-    {"Note", "400"},             {"Risultato allarmante", "200"}};
+constexpr TIntestazione kIntestazioni[kColonne] = {{"Paziente", "300"},
+                                                   {"Codice fiscale", "250"},
+                                                   {"Referto n.", "250"},
+                                                   {"Data referto", "200"},
+                                                   {"Data prelievo", "200"},
+                                                   {"Esame", "280"},
+                                                   {"Risultato", "250"},
+                                                   {"U.M.", "250"},
+                                                   {"Valori di riferimento", "280"},
+                                                   {"Esito", "250"},
+                                                   {"Commento", "400"},
+                                                   {"Firmatario referto", "250"},
+                                                   {"Note", "400"},
+                                                   {"Risultato allarmante", "200"}};
 
 constexpr const char* kTesta =
-    "<html xmlns:o=\"urn:schemas-microsoft-com:office:office\" xmlns:x=\"urn:schemas-microsoft-com:office:excel\""
+    "<html xmlns:o=\"urn:schemas-microsoft-com:office:office\" "
+    "xmlns:x=\"urn:schemas-microsoft-com:office:excel\""
     " xmlns=\"http://www.w3.org/TR/REC-html40\">"
     "<head>"
     "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1252\">"
@@ -44,10 +53,17 @@ constexpr const char* kCella = "<td style=\"text-align: left;\" sdnum=\"1040;0;@
 void AggiungiTesto(std::string& out, const std::string& testo) {
   for (char c : testo) {
     switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      default: out += c;
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      default:
+        out += c;
     }
   }
 }

@@ -24,7 +24,8 @@ TCelle CelleScheda(const TScheda& scheda);
 // Calls `riga` with each record's number (from 1) and cells, in archive
 // order; an archive failure stops the scan by throwing, after the rows
 // already handed over.
-void RigheArchivio(const TArchivio& archivio, const std::function<void(int numero, const TCelle& celle)>& riga);
+void RigheArchivio(const TArchivio& archivio,
+                   const std::function<void(int numero, const TCelle& celle)>& riga);
 
 // The whole file, one single line: the head, the heading row and one row per
 // grid row, each cell trimmed and with & < > escaped.
