@@ -9,6 +9,7 @@
 #include "checks/CodFisc.h"
 #include "checks/PartitaIVA.h"
 #include "output/StampaAnalisi.h"
+#include "output/ExpAnalisi.h"
 #include "record/AnalisiCliniche.h"
 #include "record/Calendario.h"
 
@@ -26,6 +27,7 @@ struct TIstanze {
   TfrmPartitaIva* partitaIva = nullptr;
   TfrmCalendario* calendario = nullptr;
   TfrmStampaAnalisi* stampaAnalisi = nullptr;
+  TfrmExpAnalisi* expAnalisi = nullptr;
 };
 TIstanze g;
 
@@ -48,10 +50,12 @@ void Crea() {
   g.partitaIva = new TfrmPartitaIva;
   g.calendario = new TfrmCalendario;
   g.stampaAnalisi = new TfrmStampaAnalisi;
+  g.expAnalisi = new TfrmExpAnalisi;
 }
 
 void Distruggi() {
   // Reverse order of creation.
+  Elimina(g.expAnalisi);
   Elimina(g.stampaAnalisi);
   Elimina(g.calendario);
   Elimina(g.partitaIva);
@@ -76,5 +80,6 @@ TfrmCodFisc* CodFisc() { return g.codFisc; }
 TfrmPartitaIva* PartitaIva() { return g.partitaIva; }
 TfrmCalendario* Calendario() { return g.calendario; }
 TfrmStampaAnalisi* StampaAnalisi() { return g.stampaAnalisi; }
+TfrmExpAnalisi* ExpAnalisi() { return g.expAnalisi; }
 
 }  // namespace Schermate

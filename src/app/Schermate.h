@@ -12,6 +12,7 @@ class TfrmCodFisc;
 class TfrmPartitaIva;
 class TfrmCalendario;
 class TfrmStampaAnalisi;
+class TfrmExpAnalisi;
 
 namespace Schermate {
 
@@ -29,5 +30,6 @@ TfrmCodFisc* CodFisc();
 TfrmPartitaIva* PartitaIva();
 TfrmCalendario* Calendario();
 TfrmStampaAnalisi* StampaAnalisi();
+TfrmExpAnalisi* ExpAnalisi();
 
 }  // namespace Schermate

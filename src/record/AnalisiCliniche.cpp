@@ -9,7 +9,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QToolButton>
@@ -26,8 +25,10 @@
 #include "core/archive/Scheda.h"
 #include "core/checks/Instradamento.h"
 #include "output/StampaAnalisi.h"
+#include "output/ExpAnalisi.h"
 #include "platform/Aspetto.h"
 #include "platform/Piattaforma.h"
+#include "platform/Suggerimenti.h"
 #include "platform/TestoCampi.h"
 #include "record/Calendario.h"
 
@@ -80,7 +81,7 @@ QFrame* TfrmAnalisiCliniche::Pannello(QWidget* genitore, const char* nome, const
   auto* f = new QFrame(genitore);
   f->setObjectName(nome);
   f->setStyleSheet(QString("QFrame#%1 { %2 }").arg(nome, stile));
-  Sfondo(f);
+  suggerimenti_->Sfondo(f);
   return f;
 }
 
@@ -93,25 +94,14 @@ QToolButton* TfrmAnalisiCliniche::Comando(const char* nome, const QString& icona
   b->setCursor(Qt::PointingHandCursor);
   b->setIconSize(QSize(lato, lato));
   b->setIcon(QIcon(Immagine(":/record/" + icona + ".svg", QSize(lato, lato))));
-  Suggerimento(b, suggerimento);
+  suggerimenti_->Suggerimento(b, suggerimento);
   return b;
-}
-
-void TfrmAnalisiCliniche::Suggerimento(QWidget* controllo, const QString& testo) {
-  suggerimenti_.insert(controllo, testo);
-  controllo->installEventFilter(this);
-}
-
-// Background: entering it, or moving over its bare area, empties the strip.
-void TfrmAnalisiCliniche::Sfondo(QWidget* w) {
-  suggerimenti_.insert(w, QString());
-  w->setMouseTracking(true);
-  w->installEventFilter(this);
 }
 
 void TfrmAnalisiCliniche::CreaControlli() {
   auto u = [](const char* s) { return QString::fromUtf8(s); };
-  Sfondo(this);
+  suggerimenti_ = new TSuggerimenti(this);
+  suggerimenti_->Sfondo(this);
 
   auto* principale = new QVBoxLayout(this);
   principale->setContentsMargins(0, 0, 0, 0);
@@ -187,7 +177,7 @@ void TfrmAnalisiCliniche::CreaControlli() {
   QWidget* corpo = new QWidget(this);
   corpo->setObjectName("bkgCorpo");
   corpo->setFixedSize(kLarghezza, kAltezzaCorpo);
-  Sfondo(corpo);
+  suggerimenti_->Sfondo(corpo);
   riga->addStretch(1);
   riga->addWidget(corpo);
   riga->addStretch(1);
@@ -313,12 +303,12 @@ void TfrmAnalisiCliniche::CreaControlli() {
   chkAllarme->setCursor(Qt::PointingHandCursor);
   chkAllarme->setStyleSheet("QCheckBox#chkAllarme::indicator { width: 20px; height: 20px; }");
   chkAllarme->setGeometry(60, 10, 260, 32);
-  Suggerimento(chkAllarme,
+  suggerimenti_->Suggerimento(chkAllarme,
                u("Spunta questa casella per indicare che  l'esame clinico ha restituito un risultato allarmante."));
   const QString suggerimentoData =
       u("Fai clic su questo campo e premi un tasto qualsiasi per importare una data dal calendario.");
-  Suggerimento(txtDataRef, suggerimentoData);
-  Suggerimento(txtData, suggerimentoData);
+  suggerimenti_->Suggerimento(txtDataRef, suggerimentoData);
+  suggerimenti_->Suggerimento(txtData, suggerimentoData);
 
   // Hidden values.
   QLabel** nascoste[] = {&lblFile01, &lblFile02, &lblFile03, &lblDesc01, &lblDesc02, &lblDesc03};
@@ -340,6 +330,7 @@ void TfrmAnalisiCliniche::CreaControlli() {
       "QLabel#panInfo { color: #ffffff; background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #2f64b4,"
       " stop:1 #0f3f8f); border-top: 1px solid #0a2d66; }");
   principale->addWidget(panInfo);
+  suggerimenti_->Striscia(panInfo);
 
   // Keys, focus and the outcome list's selection.
   for (QWidget* w : std::initializer_list<QWidget*>{txtPaziente, txtCodFisc, txtNumRef, txtDataRef, txtData, txtEsame,
@@ -443,23 +434,6 @@ void TfrmAnalisiCliniche::cmdEsciClick() { close(); }
 
 bool TfrmAnalisiCliniche::eventFilter(QObject* oggetto, QEvent* evento) {
   switch (evento->type()) {
-    case QEvent::Enter: {
-      auto it = suggerimenti_.constFind(oggetto);
-      if (it != suggerimenti_.constEnd() && panInfo->text() != *it) panInfo->setText(*it);
-      break;
-    }
-    case QEvent::MouseMove: {
-      // Qt sends no Enter to a parent when the pointer comes back to it from a
-      // child, so the bare background also empties the strip as the pointer moves.
-      auto* w = qobject_cast<QWidget*>(oggetto);
-      auto it = suggerimenti_.constFind(oggetto);
-      if (w && it != suggerimenti_.constEnd() && it->isEmpty()) {
-        QWidget* figlio = w->childAt(static_cast<QMouseEvent*>(evento)->position().toPoint());
-        if ((!figlio || suggerimenti_.value(figlio, QStringLiteral("x")).isEmpty()) && !panInfo->text().isEmpty())
-          panInfo->clear();
-      }
-      break;
-    }
     case QEvent::FocusIn:
       if (oggetto == txtEsito) txtEsitoCanFocus();
       break;
@@ -719,7 +693,9 @@ void TfrmAnalisiCliniche::cmdStampaClick() {
   delete f;
 }
 void TfrmAnalisiCliniche::cmdEsportaClick() {
-  // Opens the spreadsheet export once that screen is part of the program.
+  auto* f = new TfrmExpAnalisi(this);
+  Piattaforma::EseguiModale(f);
+  delete f;
 }
 void TfrmAnalisiCliniche::cmdListinoClick() {
   // Opens the alarming-results screen once that screen is part of the program.

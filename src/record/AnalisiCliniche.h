@@ -11,6 +11,7 @@ class QLabel;
 class QLineEdit;
 class QToolButton;
 class TScheda;
+class TSuggerimenti;
 
 // The record screen: one test record at a time, typed, browsed and saved.
 // Created once at start-up; other screens read and write its controls.
@@ -118,9 +119,7 @@ class TfrmAnalisiCliniche : public QWidget {
 
   QToolButton* Comando(const char* nome, const QString& icona, const QString& suggerimento, int lato);
   QFrame* Pannello(QWidget* genitore, const char* nome, const QString& stile);
-  void Suggerimento(QWidget* controllo, const QString& testo);
-  void Sfondo(QWidget* w);
 
-  QHash<QObject*, QString> suggerimenti_;
+  TSuggerimenti* suggerimenti_;
   QHash<QObject*, QWidget*> catenaInvio_;
 };

@@ -9,6 +9,7 @@
 #include "checks/PartitaIVA.h"
 #include "core/archive/Archivio.h"
 #include "core/common/Percorsi.h"
+#include "output/ExpAnalisi.h"
 #include "record/AnalisiCliniche.h"
 #include "record/Calendario.h"
 #include "support/Ambiente.h"
@@ -690,10 +691,25 @@ class TestAnalisiCliniche : public QObject {
     QVERIFY(s.f->panInfo->text().isEmpty());
   }
 
+  void exportOpensTheExportScreenOnTheArchive() {
+    TSchermo s;
+    CreaArchivio(2);
+    int righe = 0;
+    s.Reg().suModale = [&](QDialog* d) {
+      righe = qobject_cast<TfrmExpAnalisi*>(d)->grdRecords->rowCount();
+      QCOMPARE(d->parentWidget(), s.f);
+      d->reject();
+    };
+    s.Clic("cmdEsporta");
+    QCOMPARE(s.Reg().Testi(), QStringList{"frmExpAnalisi"});
+    QCOMPARE(righe, 2);
+    QVERIFY(s.f->findChildren<QDialog*>().isEmpty());
+  }
+
   void laterCommandsDoNothingYet() {
     TSchermo s;
     for (const char* nome :
-         {"cmdTrova", "cmdFile", "cmdEsporta", "cmdListino", "btnImpEsame", "btnEsamiFrequenti"})
+         {"cmdTrova", "cmdFile", "cmdListino", "btnImpEsame", "btnEsamiFrequenti"})
       s.Clic(nome);
     QVERIFY(s.Reg().eventi.isEmpty());
   }

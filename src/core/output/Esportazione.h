@@ -1,0 +1,38 @@
+#pragma once
+// The spreadsheet export: the archive as grid rows, and grid rows as the
+// file Analisi_Cliniche.xls, an HTML table with the spreadsheet's XML head
+// that spreadsheet programs open as a worksheet. Text is Windows-1252 bytes.
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+class TArchivio;
+class TScheda;
+
+namespace Esportazione {
+
+// Exported columns: every record field from the patient to the alarm flag,
+// in record order (grid columns 1 to 14; column 0 is the row number).
+inline constexpr int kColonne = 14;
+using TCelle = std::array<std::string, kColonne>;
+
+// The grid's cells of a record: its fields from the patient to the alarm
+// flag, trimmed. Attachments are not shown.
+TCelle CelleScheda(const TScheda& scheda);
+
+// Calls `riga` with each record's number (from 1) and cells, in archive
+// order; an archive failure stops the scan by throwing, after the rows
+// already handed over.
+void RigheArchivio(const TArchivio& archivio,
+                   const std::function<void(int numero, const TCelle& celle)>& riga);
+
+// The whole file, one single line: the head, the heading row and one row per
+// grid row, each cell trimmed and with & < > escaped.
+std::string Documento(const std::vector<TCelle>& righe);
+
+// Writes Documento(righe) to `path` in one piece: a failure throws
+// FileIo::EFileIo and leaves any earlier file as it was.
+void Scrivi(const std::string& path, const std::vector<TCelle>& righe);
+
+}  // namespace Esportazione

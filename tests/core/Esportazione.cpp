@@ -1,0 +1,104 @@
+#include "core/output/Esportazione.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "../data/TreSchede.h"
+#include "core/archive/Archivio.h"
+#include "core/common/FileIo.h"
+#include "core/common/Percorsi.h"
+#include "support/CartellaProva.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+std::string Leggi(const fs::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
+int Conta(const std::string& testo, const std::string& pezzo) {
+  int n = 0;
+  for (auto i = testo.find(pezzo); i != std::string::npos; i = testo.find(pezzo, i + 1)) ++n;
+  return n;
+}
+
+const std::string kCella = "<td style=\"text-align: left;\" sdnum=\"1040;0;@\">";
+}  // namespace
+
+class EsportazioneTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = CartellaProva("sorbatel-esp-");
+    Percorsi::ImpostaCartella(dir_.string());
+  }
+  void TearDown() override {
+    FileIo::FallisciProssimeScritture(0);
+    fs::remove_all(dir_);
+  }
+  fs::path File() const { return dir_ / Percorsi::kEsportazione; }
+  fs::path dir_;
+};
+
+TEST_F(EsportazioneTest, ThreeRecordsGiveTheExpectedFile) {
+  {
+    auto a = ApriArchivio();
+    for (const TScheda& s : TreSchede()) a->Accoda(s);
+    a->Chiudi();
+  }
+  std::vector<int> numeri;
+  std::vector<Esportazione::TCelle> righe;
+  Esportazione::RigheArchivio(*ApriArchivio(), [&](int n, const Esportazione::TCelle& celle) {
+    numeri.push_back(n);
+    righe.push_back(celle);
+  });
+  EXPECT_EQ(numeri, (std::vector<int>{1, 2, 3}));
+  ASSERT_EQ(righe.size(), 3u);
+  EXPECT_EQ(righe[1][0], "Anna Verdi");
+  EXPECT_EQ(righe[1][12], "Ripetere fra 3 mesi");
+  EXPECT_EQ(righe[0][13], "S\xEC");
+
+  Esportazione::Scrivi(File().string(), righe);
+  EXPECT_EQ(Leggi(File()), Leggi(fs::path(SORBATEL_TEST_DATA) / "Esportazione_tre_schede.xls"));
+}
+
+TEST_F(EsportazioneTest, CellsAreTrimmedAndOnlyMarkupCharactersEscaped) {
+  const std::pair<std::string, std::string> casi[] = {
+      {"  <5 ", "&lt;5"},
+      {"\t<b>x</b>\r\n", "&lt;b&gt;x&lt;/b&gt;"},
+      {"A & B &amp;", "A &amp; B &amp;amp;"},
+      {"\"virgolette\" 'apici' =1+1", "\"virgolette\" 'apici' =1+1"},
+      {"Nicol\xF2 S\xEC \x80", "Nicol\xF2 S\xEC \x80"},
+      {"   ", ""}};
+  for (const auto& [cella, scritta] : casi) {
+    Esportazione::TCelle celle;
+    celle[6] = cella;
+    const std::string doc = Esportazione::Documento({celle});
+    EXPECT_NE(doc.find(kCella + scritta + "</td>" + kCella + "</td>"), std::string::npos) << cella;
+  }
+}
+
+TEST_F(EsportazioneTest, TenEmptyRowsMakeOneLineOfEmptyCells) {
+  const std::string doc = Esportazione::Documento(std::vector<Esportazione::TCelle>(10));
+  EXPECT_EQ(doc.find_first_of("\r\n"), std::string::npos);
+  EXPECT_EQ(Conta(doc, "<tr>"), 11);
+  EXPECT_EQ(Conta(doc, kCella + "</td>"), 140);
+  EXPECT_EQ(Conta(doc, "font-weight: bold;"), 14);
+  const std::string coda = "</tr></table></body></html>";
+  EXPECT_EQ(doc.compare(doc.size() - coda.size(), coda.size(), coda), 0);
+}
+
+TEST_F(EsportazioneTest, FailedWriteLeavesTheEarlierFileWhole) {
+  Esportazione::TCelle celle;
+  celle[0] = "Prima";
+  Esportazione::Scrivi(File().string(), {celle});
+  const std::string prima = Leggi(File());
+  celle[0] = "Seconda";
+  FileIo::FallisciProssimeScritture(1);
+  EXPECT_THROW(Esportazione::Scrivi(File().string(), {celle, celle}), FileIo::EFileIo);
+  EXPECT_EQ(Leggi(File()), prima);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+}

@@ -1,0 +1,325 @@
+#include "output/ExpAnalisi.h"
+
+#include <sys/stat.h>
+
+#include <QtTest>
+#include <QtWidgets>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "../data/TreSchede.h"
+#include "app/Guida.h"
+#include "app/ImmagineAttiva.h"
+#include "app/Schermate.h"
+#include "core/archive/Archivio.h"
+#include "core/common/FileIo.h"
+#include "core/common/Percorsi.h"
+#include "support/Ambiente.h"
+
+namespace {
+using Piattaforma::Risposta;
+
+const QString kDomanda = QString::fromUtf8(
+    "L'esportazione dei dati in Excel può richiedere diversi minuti a seconda del numero di schede "
+    "presenti in archivio.\r\n\r\nSi vuole esportare i dati adesso?");
+const QString kFatto = QString::fromUtf8(
+    "Le schede in archivio sono state esportate con successo.\r\n\r\nSi vuole aprire il file di Excel?");
+const QString kErrore = QString::fromUtf8(
+    "Attenzione: il sistema non permette di esportare i dati.\n\r\n\r"
+    "Accertarsi che il file di Excel non sia già aperto.");
+const std::string kCellaVuota = "<td style=\"text-align: left;\" sdnum=\"1040;0;@\"></td>";
+
+std::string Leggi(const QString& path) {
+  std::ifstream f(path.toStdString(), std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
+std::string Archivio() { return Leggi(QString::fromStdString(Percorsi::File(Percorsi::kArchivio))); }
+
+void CreaArchivio() {
+  auto a = ApriArchivio();
+  for (const TScheda& s : TreSchede()) a->Accoda(s);
+  a->Chiudi();
+}
+
+int Conta(const std::string& testo, const std::string& pezzo) {
+  int n = 0;
+  for (auto i = testo.find(pezzo); i != std::string::npos; i = testo.find(pezzo, i + 1)) ++n;
+  return n;
+}
+
+void Entra(QWidget* w) {
+  QEnterEvent e(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
+  QApplication::sendEvent(w, &e);
+}
+
+// The export screen opened in a fresh program folder.
+struct TSchermo {
+  TAmbiente amb;
+  std::unique_ptr<TfrmExpAnalisi> f;
+  QString File() const { return amb.File(Percorsi::kEsportazione); }
+  Piattaforma::TRegistratore& Reg() { return amb.Reg(); }
+  void Apri() {
+    f = std::make_unique<TfrmExpAnalisi>();
+    f->show();
+  }
+  void Clic(const char* nome) const {
+    QTest::mouseClick(Controllo<TImmagineAttiva>(f.get(), nome), Qt::LeftButton);
+  }
+  QString Cella(int r, int c) const {
+    auto* i = f->grdRecords->item(r, c);
+    return i ? i->text() : QString("<no item>");
+  }
+  void Esporta(QList<Risposta> risposte) {
+    Reg().risposte = risposte;
+    Clic("cmdEsporta");
+  }
+};
+}  // namespace
+
+class TestExpAnalisi : public QObject {
+  Q_OBJECT
+ private slots:
+  void cleanup() { FileIo::FallisciProssimeScritture(0); }
+
+  void screenAsDesigned() {
+    TAmbiente amb;
+    TfrmExpAnalisi* f = Schermate::ExpAnalisi();
+    QVERIFY(!f->isVisible());
+    QCOMPARE(f->windowTitle(), QString(" Esporta archivio analisi cliniche in Excel"));
+    QCOMPARE(f->size(), QSize(862, 560));
+    QCOMPARE(f->minimumSize(), f->maximumSize());
+    QVERIFY(!(f->windowFlags() & (Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint)));
+    QCOMPARE(f->panContainer->geometry().size(), QSize(837, 533));
+    QCOMPARE(f->panContainer->geometry().center(), f->rect().center());
+    QCOMPARE(f->panInfo->text(), QString("Esportazione archivio in Microsoft Excel."));
+    QCOMPARE(f->panInfo->font().family(), QString("Tahoma"));
+    QCOMPARE(f->panInfo->font().pixelSize(), 12);
+    for (const char* nome : {"cmdEsporta", "cmdGuida", "cmdEsci"})
+      QCOMPARE(Controllo<TImmagineAttiva>(f, nome)->cursor().shape(), Qt::PointingHandCursor);
+
+    auto* g = f->grdRecords;
+    QCOMPARE(g->size(), QSize(821, 409));
+    QVERIFY(g->alternatingRowColors());
+    QCOMPARE(g->rowCount(), 10);
+    QCOMPARE(g->columnCount(), 15);
+    const std::tuple<const char*, int, bool> colonne[] = {{"N.", 60, true},
+                                                          {"Paziente", 250, false},
+                                                          {"Codice fiscale", 200, false},
+                                                          {"Referto n.", 160, false},
+                                                          {"Data referto", 150, false},
+                                                          {"Data prelievo", 150, true},
+                                                          {"Esame", 250, true},
+                                                          {"Risultato", 200, true},
+                                                          {"U.M.", 200, true},
+                                                          {"Valori di riferimento", 250, false},
+                                                          {"Esito", 200, false},
+                                                          {"Commento", 300, false},
+                                                          {"Firmatario referto", 200, false},
+                                                          {"Note", 350, false},
+                                                          {"Risultato allarmante", 150, false}};
+    for (int c = 0; c < 15; ++c) {
+      const auto& [titolo, larghezza, solaLettura] = colonne[c];
+      QCOMPARE(g->horizontalHeaderItem(c)->text(), QString(titolo));
+      QCOMPARE(g->columnWidth(c), larghezza);
+      for (int r : {0, 9}) {
+        QCOMPARE(g->item(r, c)->text(), QString());
+        QVERIFY2(g->item(r, c)->flags().testFlag(Qt::ItemIsEditable) == !solaLettura, titolo);
+      }
+    }
+    for (int r = 0; r < 10; ++r) QCOMPARE(g->rowHeight(r), 21);
+  }
+
+  void threeRecordsFillTheGridAndMakeTheExpectedFile() {
+    TSchermo s;
+    CreaArchivio();
+    s.Apri();
+    QCOMPARE(s.f->grdRecords->rowCount(), 3);
+    for (int r = 0; r < 3; ++r) QCOMPARE(s.Cella(r, 0), QString::number(r + 1));
+    QCOMPARE(s.Cella(0, 1), QString::fromUtf8("Nicolò Rossi"));
+    QCOMPARE(s.Cella(0, 7), QString("<5"));
+    QCOMPARE(s.Cella(0, 14), QString::fromUtf8("Sì"));
+    QCOMPARE(s.Cella(1, 1), QString("Anna Verdi"));
+    QCOMPARE(s.Cella(1, 13), QString("Ripetere fra 3 mesi"));
+    QCOMPARE(s.Cella(2, 14), QString("No"));
+    QVERIFY(s.f->grdRecords->item(0, 3)->flags().testFlag(Qt::ItemIsEditable));
+    QVERIFY(!s.f->grdRecords->item(0, 8)->flags().testFlag(Qt::ItemIsEditable));
+
+    s.Esporta({Risposta::Si, Risposta::No});
+    QCOMPARE(s.Reg().Testi(), (QStringList{kDomanda, kFatto}));
+    QCOMPARE(s.Reg().Testi("conferma").size(), 2);
+    QCOMPARE(Leggi(s.File()), Leggi(SORBATEL_TEST_DATA "/Esportazione_tre_schede.xls"));
+  }
+
+  void emptyArchiveExportsTenEmptyRows() {
+    TSchermo s;
+    s.Apri();
+    QCOMPARE(s.f->grdRecords->rowCount(), 10);
+    QCOMPARE(s.Cella(0, 0), QString());
+    s.Esporta({Risposta::Si, Risposta::No});
+    const std::string file = Leggi(s.File());
+    QCOMPARE(Conta(file, "<tr>"), 11);
+    QCOMPARE(Conta(file, "<td"), 14 + 140);
+    QCOMPARE(Conta(file, kCellaVuota), 140);
+  }
+
+  void unreadableArchiveLeavesTheEmptyGridSilently() {
+    TSchermo s;
+    Percorsi::ImpostaCartella(s.amb.Cartella().toStdString() + "manca/ancora");
+    s.Apri();
+    QCOMPARE(s.f->grdRecords->rowCount(), 10);
+    QVERIFY(s.Reg().eventi.isEmpty());
+  }
+
+  void editedCellIsExportedAndTheArchiveStaysAsItWas() {
+    TSchermo s;
+    CreaArchivio();
+    const std::string archivio = Archivio();
+    s.Apri();
+    auto* g = s.f->grdRecords;
+    // One edit committed, one still in its editor when the command is clicked.
+    g->item(1, 9)->setText(" < 180 ");
+    g->setCurrentCell(0, 1);
+    g->editItem(g->item(0, 1));
+    auto* editor = g->viewport()->findChild<QLineEdit*>();
+    QVERIFY(editor);
+    editor->setText("Mario & Figli");
+    s.Esporta({Risposta::Si, Risposta::No});
+    const std::string file = Leggi(s.File());
+    QVERIFY(file.find(">Mario &amp; Figli</td>") != std::string::npos);
+    QVERIFY(file.find(">&lt; 180</td>") != std::string::npos);
+    QVERIFY(file.find("Nicol\xF2") == std::string::npos);
+    QCOMPARE(Archivio(), archivio);
+
+    s.f->close();
+    s.Apri();
+    QCOMPARE(s.Cella(0, 1), QString::fromUtf8("Nicolò Rossi"));
+    QCOMPARE(s.Cella(1, 9), QString("< 200"));
+  }
+
+  void failedExportKeepsTheEarlierFile_data() {
+    QTest::addColumn<bool>("solaLettura");
+    QTest::newRow("write error") << false;
+    QTest::newRow("read-only file") << true;
+  }
+  void failedExportKeepsTheEarlierFile() {
+    QFETCH(bool, solaLettura);
+    TSchermo s;
+    CreaArchivio();
+    s.Apri();
+    s.Esporta({Risposta::Si, Risposta::No});
+    const std::string prima = Leggi(s.File());
+    QVERIFY(!prima.empty());
+    s.Reg().Svuota();
+
+    s.f->grdRecords->item(0, 1)->setText("Altro");
+    if (solaLettura)
+      QCOMPARE(::chmod(s.File().toLocal8Bit().constData(), 0444), 0);
+    else
+      FileIo::FallisciProssimeScritture(1);
+    s.Esporta({Risposta::Si, Risposta::Si});
+    QCOMPARE(s.Reg().eventi.size(), 2);
+    QCOMPARE(s.Reg().eventi[1].tipo, QString("messaggio"));
+    QCOMPARE(s.Reg().eventi[1].testo, kErrore);
+    QCOMPARE(Leggi(s.File()), prima);
+    QCOMPARE(QDir(s.amb.Cartella()).entryList(QDir::Files | QDir::Hidden).size(), 2);  // archive and export
+  }
+
+  void answers_data() {
+    QTest::addColumn<QList<Risposta>>("risposte");
+    QTest::addColumn<bool>("scritto");
+    QTest::addColumn<bool>("aperto");
+    QTest::newRow("No first") << QList<Risposta>{Risposta::No} << false << false;
+    QTest::newRow("Yes, No") << QList<Risposta>{Risposta::Si, Risposta::No} << true << false;
+    QTest::newRow("Yes, Yes") << QList<Risposta>{Risposta::Si, Risposta::Si} << true << true;
+    QTest::newRow("closed boxes go on")
+        << QList<Risposta>{Risposta::Annulla, Risposta::Annulla} << true << true;
+  }
+  void answers() {
+    QFETCH(QList<Risposta>, risposte);
+    QFETCH(bool, scritto);
+    QFETCH(bool, aperto);
+    TSchermo s;
+    CreaArchivio();
+    s.Apri();
+    s.Esporta(risposte);
+    QCOMPARE(QFile::exists(s.File()), scritto);
+    QCOMPARE(s.Reg().Testi("conferma").size(), scritto ? 2 : 1);
+    QCOMPARE(s.Reg().Testi("apri"), aperto ? QStringList{s.File()} : QStringList{});
+    QVERIFY(s.Reg().Testi("messaggio").isEmpty());
+  }
+
+  void hints_data() {
+    QTest::addColumn<QString>("controllo");
+    QTest::addColumn<QString>("suggerimento");
+    QTest::newRow("cmdEsporta") << "cmdEsporta" << QString("Esporta l'archivio in formato Microsoft Excel.");
+    QTest::newRow("cmdGuida") << "cmdGuida"
+                              << QString("Visualizza la pagina della guida sensibile al contesto.");
+    QTest::newRow("cmdEsci") << "cmdEsci" << QString("Esci da questo ambiente di lavoro.");
+  }
+  void hints() {
+    QFETCH(QString, controllo);
+    QFETCH(QString, suggerimento);
+    TSchermo s;
+    s.Apri();
+    QWidget* sfondi[] = {s.f.get(), s.f->panContainer, s.f->grdRecords,
+                         Controllo<QWidget>(s.f.get(), "bkgInfo"),
+                         Controllo<QWidget>(s.f.get(), "bkgTitolo")};
+    for (QWidget* sfondo : sfondi) {
+      Entra(Controllo<QWidget>(s.f.get(), controllo.toLatin1()));
+      QCOMPARE(s.f->panInfo->text(), suggerimento);
+      Entra(sfondo);
+      QVERIFY2(s.f->panInfo->text().isEmpty(), qPrintable(sfondo->objectName()));
+    }
+    // The banner and the hint text belong to their strips.
+    for (const char* nome : {"imgTitolo", "panInfo"})
+      QVERIFY(Controllo<QWidget>(s.f.get(), nome)->testAttribute(Qt::WA_TransparentForMouseEvents));
+  }
+
+  void guideShowsTheExportTopic() {
+    TSchermo s;
+    s.Apri();
+    QString titolo, testo;
+    s.Reg().suModale = [&](QDialog* d) {
+      auto* g = qobject_cast<TfrmGuida*>(d);
+      titolo = g->lblTitolo->text();
+      testo = g->txtGuida->toPlainText();
+      d->reject();
+    };
+    s.Clic("cmdGuida");
+    QCOMPARE(s.Reg().Testi("modale"), QStringList{"frmGuida"});
+    QCOMPARE(titolo, QString("Esportazione archivio analisi cliniche in Excel"));
+    QPlainTextEdit atteso;
+    atteso.setPlainText(QString::fromUtf8(
+        "Il pulsante Esporta archivio consente di esportare l'archivio delle analisi cliniche del paziente "
+        "in un foglio di lavoro di Microsoft Excel, che potrà essere aperto con qualsiasi software in grado "
+        "di gestire i file in formato XLS (ad esempio, con Open Office, Libre Office o Microsoft "
+        "Office).\r\n\r\n"
+        "Dopo aver aperto la finestra contenente la griglia dei dati, bisogna fare clic sull'icona di Excel. "
+        "Questa operazione crea in tempo reale un file in formato XLS contenente le schede in archivio, che "
+        "potrà essere aperto immediatamente rispondendo affermativamente al messaggio di domanda che "
+        "appare.\r\n\r\n"
+        "A questo punto è sufficiente salvare il file sul proprio disco fisso assegnandogli un nome "
+        "qualsiasi."));
+    QCOMPARE(testo, atteso.toPlainText());
+    QCOMPARE(testo.count("\n\n"), 2);
+    QVERIFY(s.f->findChildren<QDialog*>().isEmpty());
+  }
+
+  void esciClosesTheModalScreen() {
+    TAmbiente amb;
+    TfrmExpAnalisi f;
+    bool mostrato = false;
+    amb.Reg().suModale = [&](QDialog* d) {
+      mostrato = d->isVisible();
+      QTest::mouseClick(Controllo<TImmagineAttiva>(d, "cmdEsci"), Qt::LeftButton);
+    };
+    Piattaforma::EseguiModale(&f);
+    QVERIFY(mostrato);
+    QVERIFY(!f.isVisible());
+  }
+};
+
+QTEST_MAIN(TestExpAnalisi)
+#include "ExpAnalisi.moc"
