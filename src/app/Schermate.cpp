@@ -8,6 +8,8 @@
 #include "app/Splash.h"
 #include "checks/CodFisc.h"
 #include "checks/PartitaIVA.h"
+#include "lists/Allarmanti.h"
+#include "lists/TrovaAnalisi.h"
 #include "record/AnalisiCliniche.h"
 #include "record/Calendario.h"
 
@@ -24,6 +26,8 @@ struct TIstanze {
   TfrmCodFisc* codFisc = nullptr;
   TfrmPartitaIva* partitaIva = nullptr;
   TfrmCalendario* calendario = nullptr;
+  TfrmTrovaAnalisi* trovaAnalisi = nullptr;
+  TfrmAllarmanti* allarmanti = nullptr;
 };
 TIstanze g;
 
@@ -45,10 +49,14 @@ void Crea() {
   g.codFisc = new TfrmCodFisc;
   g.partitaIva = new TfrmPartitaIva;
   g.calendario = new TfrmCalendario;
+  g.trovaAnalisi = new TfrmTrovaAnalisi;
+  g.allarmanti = new TfrmAllarmanti;
 }
 
 void Distruggi() {
   // Reverse order of creation.
+  Elimina(g.allarmanti);
+  Elimina(g.trovaAnalisi);
   Elimina(g.calendario);
   Elimina(g.partitaIva);
   Elimina(g.codFisc);
@@ -71,5 +79,7 @@ TfrmAnalisiCliniche* AnalisiCliniche() { return g.analisiCliniche; }
 TfrmCodFisc* CodFisc() { return g.codFisc; }
 TfrmPartitaIva* PartitaIva() { return g.partitaIva; }
 TfrmCalendario* Calendario() { return g.calendario; }
+TfrmTrovaAnalisi* TrovaAnalisi() { return g.trovaAnalisi; }
+TfrmAllarmanti* Allarmanti() { return g.allarmanti; }
 
 }  // namespace Schermate

@@ -11,6 +11,8 @@ class TfrmAnalisiCliniche;
 class TfrmCodFisc;
 class TfrmPartitaIva;
 class TfrmCalendario;
+class TfrmTrovaAnalisi;
+class TfrmAllarmanti;
 
 namespace Schermate {
 
@@ -27,5 +29,7 @@ TfrmAnalisiCliniche* AnalisiCliniche();
 TfrmCodFisc* CodFisc();
 TfrmPartitaIva* PartitaIva();
 TfrmCalendario* Calendario();
+TfrmTrovaAnalisi* TrovaAnalisi();
+TfrmAllarmanti* Allarmanti();
 
 }  // namespace Schermate
