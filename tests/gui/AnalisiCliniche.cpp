@@ -693,7 +693,7 @@ class TestAnalisiCliniche : public QObject {
   void laterCommandsDoNothingYet() {
     TSchermo s;
     for (const char* nome :
-         {"cmdTrova", "cmdFile", "cmdStampa", "cmdEsporta", "cmdListino", "btnImpEsame", "btnEsamiFrequenti"})
+         {"cmdFile", "cmdStampa", "cmdEsporta", "btnImpEsame", "btnEsamiFrequenti"})
       s.Clic(nome);
     QVERIFY(s.Reg().eventi.isEmpty());
   }
