@@ -1,11 +1,11 @@
 // A search reads the whole archive and fills the list in one click: over
 // 100 000 records it must take a fraction of a second, not freeze the screen.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QPushButton>
 #include <filesystem>
-#include <unistd.h>
 
 #include "core/archive/Archivio.h"
 #include "core/common/Percorsi.h"
@@ -26,7 +26,8 @@ const fs::path& Archivio() {
     fs::create_directories(d);
     Percorsi::ImpostaCartella(d.string());
     const char* pazienti[] = {"Rossi Mario", "Bianchi Anna", "Verdi Giuseppe", "Esposito Carla"};
-    const char* esami[] = {"Glicemia", "Colesterolo totale", "Emocromo completo", "Creatinina", "Trigliceridi"};
+    const char* esami[] = {"Glicemia", "Colesterolo totale", "Emocromo completo", "Creatinina",
+                           "Trigliceridi"};
     auto a = ApriArchivio();
     for (int i = 0; i < kRecord; ++i) {
       TScheda s;
@@ -61,7 +62,8 @@ std::vector<std::string> Scegli(const std::vector<TFiltro>& filtri) {
 // matching lines, close.
 static void BM_ScansioneConFiltro(benchmark::State& state) {
   Archivio();
-  for (auto _ : state) benchmark::DoNotOptimize(Scegli({{Campo::Paziente, "ross"}, {Campo::Note, "digiuno"}}));
+  for (auto _ : state)
+    benchmark::DoNotOptimize(Scegli({{Campo::Paziente, "ross"}, {Campo::Note, "digiuno"}}));
   state.SetItemsProcessed(state.iterations() * kRecord);
 }
 BENCHMARK(BM_ScansioneConFiltro)->Unit(benchmark::kMillisecond);

@@ -16,7 +16,8 @@ std::string TfrmAllarmanti::UltimaRicerca;
 TfrmAllarmanti::TfrmAllarmanti(QWidget* parent)
     : TDialogoRisultati(parent, "imgAllarmanti", QStringLiteral(":/lists/allarmanti.svg"),
                         QString::fromUtf8("Fare doppio clic su una voce in elenco per richiamare la scheda"),
-                        QString::fromUtf8("Riepilogo esami clinici con risultati allarmanti"), UltimaRicerca) {
+                        QString::fromUtf8("Riepilogo esami clinici con risultati allarmanti"),
+                        UltimaRicerca) {
   setObjectName("frmAllarmanti");
   setWindowTitle(QString::fromUtf8(" Riepilogo esami clinici con risultati allarmanti"));
   imgAllarmanti = findChild<QLabel*>(QStringLiteral("imgAllarmanti"));

@@ -26,7 +26,8 @@ QRect TDialogoRisultati::AreaPannello() {
 }
 
 TDialogoRisultati::TDialogoRisultati(QWidget* parent, const char* nomeBanner, const QString& banner,
-                                     const QString& nota, const QString& titoloStampa, std::string& ultimaRicerca)
+                                     const QString& nota, const QString& titoloStampa,
+                                     std::string& ultimaRicerca)
     : TDialogoFisso(parent, kArea, Aspetto::kCielo, Qt::white, Centro::Schermo),
       titoloStampa_(titoloStampa),
       ultimaRicerca_(ultimaRicerca) {
@@ -37,8 +38,9 @@ TDialogoRisultati::TDialogoRisultati(QWidget* parent, const char* nomeBanner, co
 
   // Pictures are drawn at twice their size, sharp on high-density screens.
   Aspetto::Figura(panContainer, nomeBanner, banner, QRect(10, 8, w, 50), 2);
-  imgIstruzioniTrova = Aspetto::Figura(panContainer, "imgIstruzioniTrova",
-                                       QStringLiteral(":/lists/istruzioni_trova.svg"), QRect(10, 62, w, 42), 2);
+  imgIstruzioniTrova =
+      Aspetto::Figura(panContainer, "imgIstruzioniTrova", QStringLiteral(":/lists/istruzioni_trova.svg"),
+                      QRect(10, 62, w, 42), 2);
 
   txtTrova = new QLineEdit(panContainer);
   txtTrova->setObjectName("txtTrova");

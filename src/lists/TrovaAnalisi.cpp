@@ -41,7 +41,9 @@ TfrmTrovaAnalisi::TfrmTrovaAnalisi(QWidget* parent)
   lblTrovate = new QLabel(QString::fromUtf8("Il presente riepilogo contiene 0 schede"), panContainer);
   lblTrovate->setObjectName("lblTrovate");
   lblTrovate->setFont(Aspetto::Carattere("Verdana", 13, true));
-  lblTrovate->setStyleSheet(QStringLiteral("color: #14304d;"));
+  QPalette colore = lblTrovate->palette();
+  colore.setColor(QPalette::WindowText, kEtichette);
+  lblTrovate->setPalette(colore);
   lblTrovate->setAlignment(Qt::AlignCenter);
   lblTrovate->setGeometry(150, 488, 533, 24);
   panContainer->hide();
@@ -51,10 +53,13 @@ TfrmTrovaAnalisi::TfrmTrovaAnalisi(QWidget* parent)
   panAvvio->setGeometry(AreaPannello());
 
   Aspetto::RiquadroBianco(panAvvio, QRect(12, 10, 809, 94));
-  imgRicerca = Aspetto::Figura(panAvvio, "imgRicerca", QStringLiteral(":/lists/trova.svg"), QRect(26, 17, 80, 80), 2);
-  imgIstruzioniRicerca = Aspetto::Figura(panAvvio, "imgIstruzioniRicerca",
-                                         QStringLiteral(":/lists/istruzioni_ricerca.svg"), QRect(122, 19, 690, 76), 2);
-  imgSiringa = Aspetto::Figura(panAvvio, "imgSiringa", QStringLiteral(":/lists/siringa.svg"), QRect(24, 122, 90, 300), 2);
+  imgRicerca =
+      Aspetto::Figura(panAvvio, "imgRicerca", QStringLiteral(":/lists/trova.svg"), QRect(26, 17, 80, 80), 2);
+  imgIstruzioniRicerca =
+      Aspetto::Figura(panAvvio, "imgIstruzioniRicerca", QStringLiteral(":/lists/istruzioni_ricerca.svg"),
+                      QRect(122, 19, 690, 76), 2);
+  imgSiringa = Aspetto::Figura(panAvvio, "imgSiringa", QStringLiteral(":/lists/siringa.svg"),
+                               QRect(24, 122, 90, 300), 2);
 
   auto u = [](const char* s) { return QString::fromUtf8(s); };
   txtPaziente = Filtro("txtPaziente", "effPaziente", u("Paziente:"), 0, 0, effPaziente);
@@ -90,8 +95,8 @@ TfrmTrovaAnalisi::TfrmTrovaAnalisi(QWidget* parent)
   lblMemory->setObjectName("lblMemory");
   lblMemory->hide();
 
-  catenaInvio_ = {txtPaziente, txtCodFisc, txtDataRef, txtData, txtEsame,
-                  txtRisultato, txtEsito, txtCommento, txtFirmatario, txtNote};
+  catenaInvio_ = {txtPaziente,  txtCodFisc, txtDataRef,  txtData,       txtEsame,
+                  txtRisultato, txtEsito,   txtCommento, txtFirmatario, txtNote};
   for (int i = 0; i + 1 < catenaInvio_.size(); ++i) setTabOrder(catenaInvio_[i], catenaInvio_[i + 1]);
   setTabOrder(txtNote, btnCerca);
   setTabOrder(btnCerca, btnAnnulla);
@@ -102,8 +107,8 @@ TfrmTrovaAnalisi::TfrmTrovaAnalisi(QWidget* parent)
   FormCreate();
 }
 
-QLineEdit* TfrmTrovaAnalisi::Filtro(const char* nome, const char* nomeEvidenziazione, const QString& etichetta,
-                                    int riga, int colonna, TEvidenziazione*& eff) {
+QLineEdit* TfrmTrovaAnalisi::Filtro(const char* nome, const char* nomeEvidenziazione,
+                                    const QString& etichetta, int riga, int colonna, TEvidenziazione*& eff) {
   const int x = kColonna[colonna];
   const int y = kPrimaRiga + riga * kPassoRiga;
   auto* l = new QLabel(etichetta, panAvvio);
@@ -180,7 +185,8 @@ void TfrmTrovaAnalisi::btnCercaClick() {
   }
 
   lstRecords->Imposta(std::move(righe));
-  lblTrovate->setText(QString::fromUtf8("Il presente riepilogo contiene %1 schede.").arg(lstRecords->Conta()));
+  lblTrovate->setText(
+      QString::fromUtf8("Il presente riepilogo contiene %1 schede.").arg(lstRecords->Conta()));
   panContainer->show();
   panAvvio->hide();
   txtTrova->clear();

@@ -5,4 +5,5 @@
 
 inline const QString kMsgErroreArchivio =
     QString::fromUtf8("Attenzione: il sistema non permette di accedere all'archivio.") + "\n\r\n\r" +
-    QString::fromUtf8("Accertarsi di possedere i privilegi di scrittura nella cartella di installazione del programma.");
+    QString::fromUtf8(
+        "Accertarsi di possedere i privilegi di scrittura nella cartella di installazione del programma.");

@@ -1,10 +1,11 @@
+#include "lists/Allarmanti.h"
+
 #include <QtTest>
 #include <QtWidgets>
 
 #include "app/Schermate.h"
 #include "core/archive/Archivio.h"
 #include "core/common/Percorsi.h"
-#include "lists/Allarmanti.h"
 #include "lists/Elenchi.h"
 #include "record/AnalisiCliniche.h"
 #include "support/Ambiente.h"
@@ -65,8 +66,8 @@ class TestAllarmanti : public QObject {
  private slots:
   void listsOnlyTheExactSiOnEveryShow() {
     TAllarmi a;
-    Archivia({Scheda("Uno", kAllarmeSi), Scheda("Due", kAllarmeNo), Scheda("Tre", ""), Scheda("Quattro", "s\xEC"),
-              Scheda("Cinque", "SI"), Scheda("Sei", kAllarmeSi)});
+    Archivia({Scheda("Uno", kAllarmeSi), Scheda("Due", kAllarmeNo), Scheda("Tre", ""),
+              Scheda("Quattro", "s\xEC"), Scheda("Cinque", "SI"), Scheda("Sei", kAllarmeSi)});
     TfrmAllarmanti::UltimaRicerca = "vecchia";
     a.f->txtTrova->setText("vecchia");
     QVERIFY(Attiva(a.f));
@@ -74,7 +75,8 @@ class TestAllarmanti : public QObject {
     QCOMPARE(a.f->size(), QSize(862, 560));
     QCOMPARE(a.f->panContainer->size(), QSize(833, 529));
     QVERIFY(!a.f->imgAllarmanti->pixmap().isNull());
-    QCOMPARE(a.f->lblNota->text(), QString("Fare doppio clic su una voce in elenco per richiamare la scheda"));
+    QCOMPARE(a.f->lblNota->text(),
+             QString("Fare doppio clic su una voce in elenco per richiamare la scheda"));
     QVERIFY(a.f->findChildren<QLabel*>("lblTrovate").isEmpty());
     QCOMPARE(Pazienti(a.f->lstRecords), (QStringList{"Uno", "Sei"}));
     QVERIFY(TfrmAllarmanti::UltimaRicerca.empty() && a.f->txtTrova->text().isEmpty());
@@ -140,7 +142,8 @@ class TestAllarmanti : public QObject {
 
   void findAndEnter() {
     TAllarmi a;
-    Archivia({Scheda("Rossi Mario", kAllarmeSi), Scheda("Verdi Ugo", kAllarmeSi), Scheda("Rossini Anna", kAllarmeSi)});
+    Archivia({Scheda("Rossi Mario", kAllarmeSi), Scheda("Verdi Ugo", kAllarmeSi),
+              Scheda("Rossini Anna", kAllarmeSi)});
     QVERIFY(Attiva(a.f));
     Digita(a.f->txtTrova, "ROSS");
     QTest::keyClick(a.f->txtTrova, Qt::Key_Enter);

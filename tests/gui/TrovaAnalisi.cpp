@@ -1,3 +1,5 @@
+#include "lists/TrovaAnalisi.h"
+
 #include <QtTest>
 #include <QtWidgets>
 #include <filesystem>
@@ -7,7 +9,6 @@
 #include "core/common/Percorsi.h"
 #include "core/lists/Righe.h"
 #include "lists/Elenchi.h"
-#include "lists/TrovaAnalisi.h"
 #include "platform/Evidenziazione.h"
 #include "record/AnalisiCliniche.h"
 #include "support/Ambiente.h"
@@ -18,8 +19,8 @@ const QString kErrore = QString::fromUtf8(
     "Accertarsi di possedere i privilegi di scrittura nella cartella di installazione del programma.");
 const QString kListaVuota = QString::fromUtf8("Ricerca non applicabile: la lista non contiene nessuna voce.");
 
-const char* kFiltri[] = {"txtPaziente", "txtCodFisc", "txtDataRef", "txtData",       "txtEsame",
-                         "txtRisultato", "txtEsito",  "txtCommento", "txtFirmatario", "txtNote"};
+const char* kFiltri[] = {"txtPaziente",  "txtCodFisc", "txtDataRef",  "txtData",       "txtEsame",
+                         "txtRisultato", "txtEsito",   "txtCommento", "txtFirmatario", "txtNote"};
 
 // A record; `paziente` and `esame` in Windows-1252 bytes.
 TScheda Scheda(const std::string& paziente, const std::string& esame, const std::string& note = "",
@@ -48,8 +49,10 @@ void Archivia(const std::vector<TScheda>& schede) {
 
 // Four patients named alike, two exams.
 void ArchivioRossi() {
-  Archivia({Scheda("Rossi Mario", "Glicemia", "", "04/03/2021"), Scheda("ROSSINI ANNA", "Emocromo", "", "11/07/2022"),
-            Scheda("Del Rosso Luca", "Glicemia", "", "20/03/2023"), Scheda("Ross\xEC Pia", "Colesterolo", "", "15/09/2020")});
+  Archivia({Scheda("Rossi Mario", "Glicemia", "", "04/03/2021"),
+            Scheda("ROSSINI ANNA", "Emocromo", "", "11/07/2022"),
+            Scheda("Del Rosso Luca", "Glicemia", "", "20/03/2023"),
+            Scheda("Ross\xEC Pia", "Colesterolo", "", "15/09/2020")});
 }
 
 QString Testo(const std::string& byte) { return Piattaforma::Da1252(byte); }
@@ -120,7 +123,8 @@ class TestTrovaAnalisi : public QObject {
     QCOMPARE(r.f->lblTrovate->text(), QString("Il presente riepilogo contiene 0 schede"));
     QCOMPARE(r.f->btnCerca->text(), QString("Cerca"));
     QCOMPARE(r.f->btnAnnulla->text(), QString("Chiudi"));
-    for (const char* nome : {"imgRicerca", "imgIstruzioniRicerca", "imgSiringa", "imgRisultati", "imgIstruzioniTrova"})
+    for (const char* nome :
+         {"imgRicerca", "imgIstruzioniRicerca", "imgSiringa", "imgRisultati", "imgIstruzioniTrova"})
       QVERIFY2(!Controllo<QLabel>(r.f, nome)->pixmap().isNull(), nome);
     // Showing empties the find: its key and its field.
     QVERIFY(TfrmTrovaAnalisi::UltimaRicerca.empty());
@@ -133,9 +137,16 @@ class TestTrovaAnalisi : public QObject {
   void filterLabelsAndHighlights() {
     TRicerca r;
     QVERIFY(r.Apri());
-    const QStringList etichette = {"Paziente:", "Codice fiscale:", "Data referto (gg/mm/aaaa):",
-                                   "Data prelievo (gg/mm/aaaa):", "Esame:", "Risultato:", "Esito:",
-                                   "Commento:", "Firmatario referto:", "Note:"};
+    const QStringList etichette = {"Paziente:",
+                                   "Codice fiscale:",
+                                   "Data referto (gg/mm/aaaa):",
+                                   "Data prelievo (gg/mm/aaaa):",
+                                   "Esame:",
+                                   "Risultato:",
+                                   "Esito:",
+                                   "Commento:",
+                                   "Firmatario referto:",
+                                   "Note:"};
     QList<TEvidenziazione*> eff;
     for (int i = 0; i < 10; ++i) {
       QLineEdit* e = r.Campo(kFiltri[i]);
@@ -164,16 +175,24 @@ class TestTrovaAnalisi : public QObject {
     QTest::addColumn<QString>("filtro");
     QTest::addColumn<QStringList>("pazienti");
     QTest::addColumn<QString>("conta");
-    const QStringList tutti = {"Rossi Mario", "ROSSINI ANNA", "Del Rosso Luca", QString::fromUtf8("Rossì Pia")};
-    QTest::newRow("ross") << "txtPaziente" << "ross" << tutti << "1";
-    QTest::newRow("rossi") << "txtPaziente" << "rossi" << QStringList{"Rossi Mario", "ROSSINI ANNA"} << "1";
-    QTest::newRow("Rossì") << "txtPaziente" << QString::fromUtf8("Rossì") << QStringList{QString::fromUtf8("Rossì Pia")}
-                            << "1";
-    QTest::newRow("blanks around") << "txtPaziente" << "  rossi " << QStringList{"Rossi Mario", "ROSSINI ANNA"} << "1";
-    QTest::newRow("blanks only") << "txtPaziente" << "   " << tutti << "0";
-    QTest::newRow("no filter") << "txtNote" << "" << tutti << "0";
-    QTest::newRow("date as text") << "txtData" << "/03/" << QStringList{"Rossi Mario", "Del Rosso Luca"} << "1";
-    QTest::newRow("no match") << "txtEsame" << "urine" << QStringList{} << "1";
+    const QStringList tutti = {"Rossi Mario", "ROSSINI ANNA", "Del Rosso Luca",
+                               QString::fromUtf8("Rossì Pia")};
+    QTest::newRow("ross") << "txtPaziente"
+                          << "ross" << tutti << "1";
+    QTest::newRow("rossi") << "txtPaziente"
+                           << "rossi" << QStringList{"Rossi Mario", "ROSSINI ANNA"} << "1";
+    QTest::newRow("Rossì") << "txtPaziente" << QString::fromUtf8("Rossì")
+                           << QStringList{QString::fromUtf8("Rossì Pia")} << "1";
+    QTest::newRow("blanks around") << "txtPaziente"
+                                   << "  rossi " << QStringList{"Rossi Mario", "ROSSINI ANNA"} << "1";
+    QTest::newRow("blanks only") << "txtPaziente"
+                                 << "   " << tutti << "0";
+    QTest::newRow("no filter") << "txtNote"
+                               << "" << tutti << "0";
+    QTest::newRow("date as text") << "txtData"
+                                  << "/03/" << QStringList{"Rossi Mario", "Del Rosso Luca"} << "1";
+    QTest::newRow("no match") << "txtEsame"
+                              << "urine" << QStringList{} << "1";
   }
   void searchThroughTheScreen() {
     QFETCH(QString, campo);
@@ -191,7 +210,8 @@ class TestTrovaAnalisi : public QObject {
     QVERIFY(r.Reg().eventi.isEmpty());
     QCOMPARE(Pazienti(r.f->lstRecords), pazienti);
     QCOMPARE(r.f->lblConta->text(), conta);
-    QCOMPARE(r.f->lblTrovate->text(), QString("Il presente riepilogo contiene %1 schede.").arg(pazienti.size()));
+    QCOMPARE(r.f->lblTrovate->text(),
+             QString("Il presente riepilogo contiene %1 schede.").arg(pazienti.size()));
     QVERIFY(r.f->panContainer->isVisible() && !r.f->panAvvio->isVisible());
     QCOMPARE(QApplication::focusWidget(), r.f->txtTrova);
   }

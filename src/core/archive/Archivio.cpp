@@ -2,10 +2,10 @@
 
 #include <cerrno>
 #include <cstring>
-#include <type_traits>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <type_traits>
 #include <unistd.h>
 
 #include "core/common/Percorsi.h"
