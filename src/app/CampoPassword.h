@@ -2,23 +2,13 @@
 // What the login and change-password screens share: the masked password
 // edit with its yellow focus highlight, their buttons, and turning typed
 // text into the store's one-byte characters.
-#include <QFrame>
+#include <QRect>
 #include <QString>
 #include <string>
 
 class QLineEdit;
 class QPushButton;
 class QWidget;
-
-// The highlight behind a password edit: yellow, shading to white at the border.
-class TEvidenziazione : public QFrame {
-  Q_OBJECT
- public:
-  using QFrame::QFrame;
-
- protected:
-  void paintEvent(QPaintEvent* e) override;
-};
 
 namespace CampoPassword {
 

@@ -8,8 +8,10 @@
 #include "app/Splash.h"
 #include "checks/CodFisc.h"
 #include "checks/PartitaIVA.h"
-#include "output/StampaAnalisi.h"
+#include "lists/Allarmanti.h"
+#include "lists/TrovaAnalisi.h"
 #include "output/ExpAnalisi.h"
+#include "output/StampaAnalisi.h"
 #include "record/AnalisiCliniche.h"
 #include "record/Calendario.h"
 
@@ -26,8 +28,10 @@ struct TIstanze {
   TfrmCodFisc* codFisc = nullptr;
   TfrmPartitaIva* partitaIva = nullptr;
   TfrmCalendario* calendario = nullptr;
+  TfrmTrovaAnalisi* trovaAnalisi = nullptr;
   TfrmStampaAnalisi* stampaAnalisi = nullptr;
   TfrmExpAnalisi* expAnalisi = nullptr;
+  TfrmAllarmanti* allarmanti = nullptr;
 };
 TIstanze g;
 
@@ -49,14 +53,18 @@ void Crea() {
   g.codFisc = new TfrmCodFisc;
   g.partitaIva = new TfrmPartitaIva;
   g.calendario = new TfrmCalendario;
+  g.trovaAnalisi = new TfrmTrovaAnalisi;
   g.stampaAnalisi = new TfrmStampaAnalisi;
   g.expAnalisi = new TfrmExpAnalisi;
+  g.allarmanti = new TfrmAllarmanti;
 }
 
 void Distruggi() {
   // Reverse order of creation.
+  Elimina(g.allarmanti);
   Elimina(g.expAnalisi);
   Elimina(g.stampaAnalisi);
+  Elimina(g.trovaAnalisi);
   Elimina(g.calendario);
   Elimina(g.partitaIva);
   Elimina(g.codFisc);
@@ -81,5 +89,7 @@ TfrmPartitaIva* PartitaIva() { return g.partitaIva; }
 TfrmCalendario* Calendario() { return g.calendario; }
 TfrmStampaAnalisi* StampaAnalisi() { return g.stampaAnalisi; }
 TfrmExpAnalisi* ExpAnalisi() { return g.expAnalisi; }
+TfrmTrovaAnalisi* TrovaAnalisi() { return g.trovaAnalisi; }
+TfrmAllarmanti* Allarmanti() { return g.allarmanti; }
 
 }  // namespace Schermate

@@ -13,6 +13,8 @@ class TfrmPartitaIva;
 class TfrmCalendario;
 class TfrmStampaAnalisi;
 class TfrmExpAnalisi;
+class TfrmTrovaAnalisi;
+class TfrmAllarmanti;
 
 namespace Schermate {
 
@@ -31,5 +33,7 @@ TfrmPartitaIva* PartitaIva();
 TfrmCalendario* Calendario();
 TfrmStampaAnalisi* StampaAnalisi();
 TfrmExpAnalisi* ExpAnalisi();
+TfrmTrovaAnalisi* TrovaAnalisi();
+TfrmAllarmanti* Allarmanti();
 
 }  // namespace Schermate

@@ -14,6 +14,10 @@ namespace Aspetto {
 
 // Steel blue, the top of the login and check screens' background.
 inline const QColor kAcciaio{70, 130, 180};
+// Pale sky blue, the top of the list screens' background.
+inline const QColor kCielo{206, 222, 240};
+// Crimson, the notes under the result lists.
+inline const QColor kCremisi{220, 20, 60};
 
 // Fixed client area and a title bar without close, minimise or maximise
 // buttons; `tipo` is Qt::Dialog or Qt::Window.

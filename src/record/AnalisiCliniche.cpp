@@ -24,18 +24,18 @@
 #include "core/archive/Archivio.h"
 #include "core/archive/Scheda.h"
 #include "core/checks/Instradamento.h"
-#include "output/StampaAnalisi.h"
+#include "lists/Allarmanti.h"
+#include "lists/TrovaAnalisi.h"
 #include "output/ExpAnalisi.h"
+#include "output/StampaAnalisi.h"
 #include "platform/Aspetto.h"
 #include "platform/Piattaforma.h"
 #include "platform/Suggerimenti.h"
 #include "platform/TestoCampi.h"
 #include "record/Calendario.h"
+#include "record/ErroreArchivio.h"
 
 namespace {
-const QString kMsgErroreArchivio =
-    QString::fromUtf8("Attenzione: il sistema non permette di accedere all'archivio.") + "\n\r\n\r" +
-    QString::fromUtf8("Accertarsi di possedere i privilegi di scrittura nella cartella di installazione del programma.");
 const QString kMsgArchivioVuoto = QString::fromUtf8("L'archivio non contiene nessuna scheda.");
 const QString kInfoIniziale = QString::fromUtf8("Pronto per archiviare una nuova scheda...");
 
@@ -682,7 +682,10 @@ void TfrmAnalisiCliniche::cmdGuidaClick() {
 }
 
 void TfrmAnalisiCliniche::cmdTrovaClick() {
-  // Opens the search screen once that screen is part of the program.
+  auto* f = new TfrmTrovaAnalisi(this);
+  f->lblMemory->setText(QStringLiteral("analisicliniche"));
+  Piattaforma::EseguiModale(f);
+  delete f;
 }
 void TfrmAnalisiCliniche::cmdFileClick() {
   // Opens the attachments screen once that screen is part of the program.
@@ -698,7 +701,9 @@ void TfrmAnalisiCliniche::cmdEsportaClick() {
   delete f;
 }
 void TfrmAnalisiCliniche::cmdListinoClick() {
-  // Opens the alarming-results screen once that screen is part of the program.
+  auto* f = new TfrmAllarmanti(this);
+  Piattaforma::EseguiModale(f);
+  delete f;
 }
 void TfrmAnalisiCliniche::btnImpEsameClick() {
   // Opens the frequent-exam import once that screen is part of the program.

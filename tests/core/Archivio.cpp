@@ -112,6 +112,14 @@ TEST_F(ArchivioTest, AppendReadOverwrite) {
   EXPECT_EQ(b->Leggi(3).Leggi(Campo::Paziente), "P3");
   EXPECT_THROW(b->Leggi(4), EArchivio);
   EXPECT_THROW(b->Leggi(0), EArchivio);
+
+  std::vector<TScheda> blocco;
+  b->LeggiBlocco(2, 2, blocco);
+  ASSERT_EQ(blocco.size(), 2u);
+  EXPECT_EQ(blocco[0].Leggi(Campo::Paziente), "Nuovo");
+  EXPECT_EQ(blocco[1].Leggi(Campo::Paziente), "P3");
+  EXPECT_THROW(b->LeggiBlocco(3, 2, blocco), EArchivio);
+  EXPECT_THROW(b->LeggiBlocco(0, 1, blocco), EArchivio);
 }
 
 TEST_F(ArchivioTest, IncompleteTailIsNotCountedAndIsOverwrittenByAppend) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "core/archive/Archivio.h"
 #include "core/common/Percorsi.h"
@@ -102,4 +103,35 @@ TEST_F(SelezioneArchivio, MissingArchiveIsCreatedEmpty) {
   EXPECT_TRUE(RigheScelte(*a, [](const TScheda&) { return true; }).empty());
   a->Chiudi();
   EXPECT_TRUE(fs::exists(dir_ / Percorsi::kArchivio));
+}
+
+// Scans read the archive in blocks: every record is seen once, in order and
+// with its own number, across block boundaries and up to an incomplete tail.
+TEST_F(SelezioneArchivio, LargeArchiveScannedWholeAndInOrder) {
+  constexpr int kRecord = 1000;
+  auto a = ApriArchivio();
+  for (int n = 1; n <= kRecord; ++n)
+    a->Accoda(Scheda("P" + std::to_string(n), n % 7 ? "Glicemia" : "Urine", n % 7 ? kAllarmeNo : kAllarmeSi,
+                     std::to_string(n)));
+  a->Chiudi();
+  {
+    std::ofstream f(dir_ / Percorsi::kArchivio, std::ios::binary | std::ios::app);
+    f << std::string(TScheda::kDimensione - 1, 'Z');
+  }
+  a = ApriArchivio();
+  const auto tutte = RigheScelte(*a, [](const TScheda&) { return true; });
+  ASSERT_EQ(tutte.size(), size_t(kRecord));
+  for (int n = 1; n <= kRecord; ++n)
+    ASSERT_EQ(tutte[size_t(n - 1)].substr(0, 25), Incolonna("P" + std::to_string(n), 25)) << n;
+  const auto allarmanti = RigheScelte(*a, Allarmante);
+  ASSERT_EQ(allarmanti.size(), size_t(kRecord / 7));
+  EXPECT_EQ(allarmanti.back().substr(0, 25), Incolonna("P994", 25));
+
+  std::vector<int> numeri;
+  CercaRiga(*a, tutte[998], [&](const TScheda& s, int n) {
+    EXPECT_EQ(s.Leggi(Campo::Note), std::to_string(n));
+    numeri.push_back(n);
+  });
+  EXPECT_EQ(numeri, std::vector<int>{999});
+  a->Chiudi();
 }

@@ -709,7 +709,7 @@ class TestAnalisiCliniche : public QObject {
   void laterCommandsDoNothingYet() {
     TSchermo s;
     for (const char* nome :
-         {"cmdTrova", "cmdFile", "cmdListino", "btnImpEsame", "btnEsamiFrequenti"})
+         {"cmdFile", "btnImpEsame", "btnEsamiFrequenti"})
       s.Clic(nome);
     QVERIFY(s.Reg().eventi.isEmpty());
   }

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <type_traits>
 #include <unistd.h>
 
 #include "core/common/Percorsi.h"
@@ -46,13 +47,10 @@ int TArchivio::Conta() const {
   return static_cast<int>(st.st_size / kDim);
 }
 
-TScheda TArchivio::Leggi(int n) const {
-  if (n < 1 || n > Conta()) throw EArchivio("record " + std::to_string(n) + " outside " + path_);
-  TScheda s;
-  auto& b = s.Byte();
+void TArchivio::LeggiByte(long long posizione, unsigned char* byte, std::size_t quanti) const {
   std::size_t letti = 0;
-  while (letti < b.size()) {
-    ssize_t r = ::pread(fd_, b.data() + letti, b.size() - letti, (n - 1) * kDim + static_cast<long long>(letti));
+  while (letti < quanti) {
+    ssize_t r = ::pread(fd_, byte + letti, quanti - letti, posizione + static_cast<long long>(letti));
     if (r < 0) {
       if (errno == EINTR) continue;
       Fallisci("read", path_);
@@ -60,7 +58,23 @@ TScheda TArchivio::Leggi(int n) const {
     if (r == 0) throw EArchivio("short read " + path_);
     letti += static_cast<std::size_t>(r);
   }
+}
+
+TScheda TArchivio::Leggi(int n) const {
+  if (n < 1 || n > Conta()) throw EArchivio("record " + std::to_string(n) + " outside " + path_);
+  TScheda s;
+  LeggiByte((n - 1) * kDim, s.Byte().data(), s.Byte().size());
   return s;
+}
+
+void TArchivio::LeggiBlocco(int primo, int quante, std::vector<TScheda>& schede) const {
+  // The records lie end to end in the vector exactly as in the file.
+  static_assert(sizeof(TScheda) == TScheda::kDimensione && std::is_trivially_copyable_v<TScheda>);
+  if (primo < 1 || quante < 0 || primo - 1 + quante > Conta())
+    throw EArchivio("records " + std::to_string(primo) + "+" + std::to_string(quante) + " outside " + path_);
+  schede.resize(static_cast<std::size_t>(quante));
+  LeggiByte((primo - 1) * kDim, reinterpret_cast<unsigned char*>(schede.data()),
+            static_cast<std::size_t>(quante) * TScheda::kDimensione);
 }
 
 void TArchivio::Scrivi(long long posizione, const TScheda& s) {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "core/archive/Scheda.h"
 
@@ -26,6 +27,9 @@ class TArchivio {
   int Conta() const;
   // Record n, 1 <= n <= Conta().
   TScheda Leggi(int n) const;
+  // Records primo .. primo + quante - 1 in one read, into `schede` (resized
+  // to `quante`); all of them within Conta(). For scans of the whole archive.
+  void LeggiBlocco(int primo, int quante, std::vector<TScheda>& schede) const;
   void Sovrascrivi(int n, const TScheda& s);
   // Writes at position Conta() (over any incomplete tail); returns the new
   // record's number.
@@ -34,6 +38,7 @@ class TArchivio {
 
  private:
   void Scrivi(long long posizione, const TScheda& s);
+  void LeggiByte(long long posizione, unsigned char* byte, std::size_t quanti) const;
   std::string path_;
   int fd_ = -1;
 };

@@ -4,7 +4,9 @@
 #include "core/common/Testo.h"
 
 std::string Incolonna(const std::string& testo, std::size_t larghezza) {
-  return (testo + std::string(larghezza, ' ')).substr(0, larghezza);
+  std::string colonna = testo.substr(0, larghezza);
+  colonna.resize(larghezza, ' ');
+  return colonna;
 }
 
 std::string RigaScheda(const TScheda& s) {

@@ -1,0 +1,73 @@
+#pragma once
+// The search screen: ten filters over the archive, then the list of the
+// records where every filled filter occurs.
+#include <string>
+
+#include "lists/DialogoRisultati.h"
+
+class TEvidenziazione;
+
+class TfrmTrovaAnalisi : public TDialogoRisultati {
+  Q_OBJECT
+ public:
+  explicit TfrmTrovaAnalisi(QWidget* parent = nullptr);
+
+  // The find's last key, kept for the whole run; showing the screen empties it.
+  static std::string UltimaRicerca;
+
+  // Filter panel.
+  QFrame* panAvvio;
+  QLabel* imgRicerca;
+  QLabel* imgIstruzioniRicerca;
+  QLabel* imgSiringa;
+  QLineEdit* txtPaziente;
+  QLineEdit* txtCodFisc;
+  QLineEdit* txtDataRef;
+  QLineEdit* txtData;
+  QLineEdit* txtEsame;
+  QLineEdit* txtRisultato;
+  QLineEdit* txtEsito;
+  QLineEdit* txtCommento;
+  QLineEdit* txtFirmatario;
+  QLineEdit* txtNote;
+  TEvidenziazione* effPaziente;
+  TEvidenziazione* effCodFisc;
+  TEvidenziazione* effDataRef;
+  TEvidenziazione* effData;
+  TEvidenziazione* effEsame;
+  TEvidenziazione* effRisultato;
+  TEvidenziazione* effEsito;
+  TEvidenziazione* effCommento;
+  TEvidenziazione* effFirmatario;
+  TEvidenziazione* effNote;
+  QPushButton* btnCerca;
+  QPushButton* btnAnnulla;
+  // Hidden: the number of active filters of the last search, the wait
+  // notice, and the opener's tag.
+  QLabel* lblConta;
+  QLabel* lblAttendere;
+  QLabel* lblMemory;
+
+  // Result panel, besides the shared controls.
+  QLabel* lblTrovate;
+
+  void done(int risultato) override;
+
+ protected:
+  bool Consegna() const override;
+  void showEvent(QShowEvent* evento) override;
+  bool eventFilter(QObject* oggetto, QEvent* evento) override;
+
+ private slots:
+  void btnCercaMouseDown();
+  void btnCercaClick();
+
+ private:
+  void FormCreate();
+  void FormShow();
+  QLineEdit* Filtro(const char* nome, const char* nomeEvidenziazione, const QString& etichetta, int riga,
+                    int colonna, TEvidenziazione*& eff);
+
+  // The filters in the order Enter moves through them.
+  QList<QLineEdit*> catenaInvio_;
+};
