@@ -10,6 +10,8 @@
 #include "checks/PartitaIVA.h"
 #include "record/AnalisiCliniche.h"
 #include "record/Calendario.h"
+#include "summary/MenuRiepLavoro.h"
+#include "summary/RiepLavoro.h"
 
 namespace Schermate {
 namespace {
@@ -24,6 +26,8 @@ struct TIstanze {
   TfrmCodFisc* codFisc = nullptr;
   TfrmPartitaIva* partitaIva = nullptr;
   TfrmCalendario* calendario = nullptr;
+  TfrmMenuRiepLavoro* menuRiepLavoro = nullptr;
+  TfrmRiepLavoro* riepLavoro = nullptr;
 };
 TIstanze g;
 
@@ -45,10 +49,14 @@ void Crea() {
   g.codFisc = new TfrmCodFisc;
   g.partitaIva = new TfrmPartitaIva;
   g.calendario = new TfrmCalendario;
+  g.menuRiepLavoro = new TfrmMenuRiepLavoro;
+  g.riepLavoro = new TfrmRiepLavoro;
 }
 
 void Distruggi() {
   // Reverse order of creation.
+  Elimina(g.riepLavoro);
+  Elimina(g.menuRiepLavoro);
   Elimina(g.calendario);
   Elimina(g.partitaIva);
   Elimina(g.codFisc);
@@ -71,5 +79,7 @@ TfrmAnalisiCliniche* AnalisiCliniche() { return g.analisiCliniche; }
 TfrmCodFisc* CodFisc() { return g.codFisc; }
 TfrmPartitaIva* PartitaIva() { return g.partitaIva; }
 TfrmCalendario* Calendario() { return g.calendario; }
+TfrmMenuRiepLavoro* MenuRiepLavoro() { return g.menuRiepLavoro; }
+TfrmRiepLavoro* RiepLavoro() { return g.riepLavoro; }
 
 }  // namespace Schermate

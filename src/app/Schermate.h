@@ -11,6 +11,8 @@ class TfrmAnalisiCliniche;
 class TfrmCodFisc;
 class TfrmPartitaIva;
 class TfrmCalendario;
+class TfrmMenuRiepLavoro;
+class TfrmRiepLavoro;
 
 namespace Schermate {
 
@@ -27,5 +29,7 @@ TfrmAnalisiCliniche* AnalisiCliniche();
 TfrmCodFisc* CodFisc();
 TfrmPartitaIva* PartitaIva();
 TfrmCalendario* Calendario();
+TfrmMenuRiepLavoro* MenuRiepLavoro();
+TfrmRiepLavoro* RiepLavoro();
 
 }  // namespace Schermate

@@ -14,6 +14,9 @@ namespace Aspetto {
 
 // Steel blue, the top of the login and check screens' background.
 inline const QColor kAcciaio{70, 130, 180};
+// The work areas' captions, and the maroon of the values that must stand out.
+inline const QColor kBluDidascalie{0, 51, 153};
+inline const QColor kMarrone{128, 64, 0};
 
 // Fixed client area and a title bar without close, minimise or maximise
 // buttons; `tipo` is Qt::Dialog or Qt::Window.
