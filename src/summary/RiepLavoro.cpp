@@ -82,6 +82,7 @@ void TfrmRiepLavoro::CreaControlli() {
   titTipologia = Etichetta(panTitolo, "titTipologia", u("- - -"), Aspetto::Carattere("Courier New", 26, true),
                            QColor(0xff, 0xe0, 0x8a));
   titTipologia->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  titTipologia->setMinimumWidth(QFontMetrics(titTipologia->font()).horizontalAdvance(QString(17, 'W')));
   imgGuida = new TImmagineAttiva(panTitolo);
   imgGuida->setObjectName("imgGuida");
   imgGuida->ImpostaImmagine(":/summary/guida.svg", QSize(48, 48));
