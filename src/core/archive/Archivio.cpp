@@ -1,11 +1,14 @@
 #include "core/archive/Archivio.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <vector>
 
 #include "core/common/Percorsi.h"
 
@@ -61,6 +64,32 @@ TScheda TArchivio::Leggi(int n) const {
     letti += static_cast<std::size_t>(r);
   }
   return s;
+}
+
+void TArchivio::Scorri(const std::function<void(const TScheda&, int)>& visita) const {
+  constexpr int kPerBlocco = 256;
+  const int conta = Conta();
+  std::vector<unsigned char> blocco(static_cast<std::size_t>(kPerBlocco) * TScheda::kDimensione);
+  TScheda s;
+  for (int primo = 1; primo <= conta; primo += kPerBlocco) {
+    const int quanti = std::min(kPerBlocco, conta - primo + 1);
+    const std::size_t dim = static_cast<std::size_t>(quanti) * TScheda::kDimensione;
+    std::size_t letti = 0;
+    while (letti < dim) {
+      ssize_t r = ::pread(fd_, blocco.data() + letti, dim - letti, (primo - 1) * kDim + static_cast<long long>(letti));
+      if (r < 0) {
+        if (errno == EINTR) continue;
+        Fallisci("read", path_);
+      }
+      if (r == 0) throw EArchivio("short read " + path_);
+      letti += static_cast<std::size_t>(r);
+    }
+    for (int i = 0; i < quanti; ++i) {
+      std::memcpy(s.Byte().data(), blocco.data() + static_cast<std::size_t>(i) * TScheda::kDimensione,
+                  TScheda::kDimensione);
+      visita(s, primo + i);
+    }
+  }
 }
 
 void TArchivio::Scrivi(long long posizione, const TScheda& s) {

@@ -33,16 +33,14 @@ std::vector<std::string> RigheRiepilogo(const TArchivio& archivio, const TRichie
   const int fine = Estremo(richiesta.dataFine).Numero();
 
   std::vector<std::string> righe;
-  const int conta = archivio.Conta();
-  for (int n = 1; n <= conta; ++n) {
-    const TScheda s = archivio.Leggi(n);
+  archivio.Scorri([&](const TScheda& s, int n) {
     const int soddisfatti = (Contiene(s, Campo::CodFisc, codFisc) ? 1 : 0) + (Contiene(s, Campo::Esame, esame) ? 1 : 0);
-    if (soddisfatti < richiesti) continue;
+    if (soddisfatti < richiesti) return;
     const std::optional<TData> prelievo = LeggiData(s.Leggi(Campo::Data));
     if (!prelievo) throw EDataRiepilogo("record " + std::to_string(n) + ": sampling date is not a date");
     const int giorno = prelievo->Numero();
-    if (giorno < inizio || giorno > fine) continue;
+    if (giorno < inizio || giorno > fine) return;
     righe.push_back(RigaScheda(s));
-  }
+  });
   return righe;
 }
