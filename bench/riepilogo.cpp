@@ -1,20 +1,21 @@
 // Building a summary reads the archive once, record by record: the time grows
 // with the archive, and 100 000 records must still open without a visible pause.
+#include "core/summary/Riepilogo.h"
+
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <filesystem>
-#include <unistd.h>
 
 #include "core/archive/Archivio.h"
 #include "core/common/Percorsi.h"
-#include "core/summary/Riepilogo.h"
 
 namespace fs = std::filesystem;
 
 // `record` records over the year 2024; one in `ogni` is the requested patient's.
 static fs::path PreparaArchivio(int record, int ogni) {
   fs::path dir = fs::temp_directory_path() / ("sorbatel-bench-riep-" + std::to_string(::getpid()) + "-" +
-                                             std::to_string(record) + "-" + std::to_string(ogni));
+                                              std::to_string(record) + "-" + std::to_string(ogni));
   fs::remove_all(dir);
   fs::create_directories(dir);
   Percorsi::ImpostaCartella(dir.string());

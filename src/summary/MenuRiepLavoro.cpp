@@ -34,7 +34,8 @@ using TestoCampi::Rifila;
 
 QString u(const char* s) { return QString::fromUtf8(s); }
 
-const QString kMsgDataValida = u("Per poter visualizzare il riepilogo è necessario indicare una data valida.");
+const QString kMsgDataValida =
+    u("Per poter visualizzare il riepilogo è necessario indicare una data valida.");
 
 // The designed client area; a larger (maximised) window centres it.
 constexpr int kLarghezza = 1016;
@@ -43,7 +44,8 @@ constexpr int kAltezza = 713;
 bool Invio(int tasto) { return tasto == Qt::Key_Return || tasto == Qt::Key_Enter; }
 // Keys every filter lets through.
 bool TastoDiModifica(int tasto) {
-  return tasto == Qt::Key_Backspace || tasto == Qt::Key_Delete || tasto == Qt::Key_Left || tasto == Qt::Key_Right;
+  return tasto == Qt::Key_Backspace || tasto == Qt::Key_Delete || tasto == Qt::Key_Left ||
+         tasto == Qt::Key_Right;
 }
 // Moving between controls is not typing: the filters leave it to the window.
 bool TastoDiNavigazione(int tasto) { return tasto == Qt::Key_Tab || tasto == Qt::Key_Backtab; }
@@ -73,8 +75,8 @@ QLabel* Didascalia(QWidget* genitore, const char* nome, const QString& testo, co
   return l;
 }
 
-QLabel* Testo(QWidget* genitore, const char* nome, const QString& testo, const QRect& dove, const QFont& font,
-              const char* colore) {
+QLabel* Scritta(QWidget* genitore, const char* nome, const QString& testo, const QRect& dove,
+                const QFont& font, const char* colore) {
   auto* l = new QLabel(testo, genitore);
   l->setObjectName(nome);
   l->setFont(font);
@@ -133,20 +135,22 @@ void TfrmMenuRiepLavoro::CreaControlli() {
   titolo->setFont(Aspetto::Carattere("Verdana", 28, true));
   titolo->setStyleSheet("color: white;");
   titolo->setGeometry(112, 12, 860, 38);
-  auto* sottotitolo = new QLabel(u("I risultati delle analisi cliniche di un paziente in un intervallo di tempo"),
-                                 panTitolo);
+  auto* sottotitolo =
+      new QLabel(u("I risultati delle analisi cliniche di un paziente in un intervallo di tempo"), panTitolo);
   sottotitolo->setObjectName("titSottotitolo");
   sottotitolo->setFont(Aspetto::Carattere("Verdana", 14, false));
   sottotitolo->setStyleSheet("color: #e3ecf7;");
   sottotitolo->setGeometry(114, 52, 860, 24);
 
   const QFont fontInfo = Aspetto::Carattere("Verdana", 14, true);
-  lblInfo01 = Testo(corpo, "lblInfo01",
-                    u("E' possibile visualizzare il riepilogo per intervallo di tempo dei risultati delle analisi "
-                      "cliniche relative a ciascun paziente."),
-                    QRect(20, 104, 976, 40), fontInfo, "#1f3f6f");
-  lblInfo02 = Testo(corpo, "lblInfo02", u("Compilare i campi sottostanti e premere il pulsante Visualizza riepilogo."),
-                    QRect(20, 144, 976, 22), fontInfo, "#1f3f6f");
+  lblInfo01 =
+      Scritta(corpo, "lblInfo01",
+              u("E' possibile visualizzare il riepilogo per intervallo di tempo dei risultati delle analisi "
+                "cliniche relative a ciascun paziente."),
+              QRect(20, 104, 976, 40), fontInfo, "#1f3f6f");
+  lblInfo02 = Scritta(corpo, "lblInfo02",
+                      u("Compilare i campi sottostanti e premere il pulsante Visualizza riepilogo."),
+                      QRect(20, 144, 976, 22), fontInfo, "#1f3f6f");
   for (QLabel* l : {lblInfo01, lblInfo02}) l->setAlignment(Qt::AlignCenter);
 
   const QFont fontCampo = Aspetto::Carattere("Verdana", 16, true);
@@ -164,13 +168,15 @@ void TfrmMenuRiepLavoro::CreaControlli() {
 
   // Patient and exam.
   QFrame* panPaziente = Pannello(corpo, "panPaziente", QRect(8, 176, 1000, 214));
-  lblCampo01 = Testo(panPaziente, "lblCampo01",
-                     u("Indicare l'anno solare di interesse, il codice fiscale del paziente e l'esame da riepilogare."),
-                     QRect(16, 10, 968, 24), Aspetto::Carattere("Verdana", 14, true), "#8b1a1a");
+  lblCampo01 = Scritta(
+      panPaziente, "lblCampo01",
+      u("Indicare l'anno solare di interesse, il codice fiscale del paziente e l'esame da riepilogare."),
+      QRect(16, 10, 968, 24), Aspetto::Carattere("Verdana", 14, true), "#8b1a1a");
   titAnno = Didascalia(panPaziente, "titAnno", u("Anno:"), QRect(16, 44, 250, 34));
   txtAnno = campo(panPaziente, "txtAnno", QRect(276, 44, 90, 34));
   txtAnno->setAlignment(Qt::AlignCenter);
-  titEsecutore = Didascalia(panPaziente, "titEsecutore", u("Codice fiscale paziente:"), QRect(16, 88, 250, 34));
+  titEsecutore =
+      Didascalia(panPaziente, "titEsecutore", u("Codice fiscale paziente:"), QRect(16, 88, 250, 34));
   txtCodFisc = campo(panPaziente, "txtCodFisc", QRect(276, 88, 250, 34));
   impPaziente = new TImmagineAttiva(panPaziente);
   impPaziente->setObjectName("impPaziente");
@@ -179,17 +185,19 @@ void TfrmMenuRiepLavoro::CreaControlli() {
   impPaziente->setGeometry(534, 90, 30, 30);
   lblCodFisc = Didascalia(panPaziente, "lblCodFisc", u("Esame:"), QRect(16, 132, 250, 34));
   txtEsame = campo(panPaziente, "txtEsame", QRect(276, 132, 700, 34));
-  lblCampo02 = Testo(panPaziente, "lblCampo02",
-                     u("Per ottenere il riepilogo di tutte le analisi del paziente, lasciare in bianco il campo "
-                       "riservato all'esame."),
-                     QRect(276, 172, 708, 36), fontNota, "#4f6f8f");
+  lblCampo02 =
+      Scritta(panPaziente, "lblCampo02",
+              u("Per ottenere il riepilogo di tutte le analisi del paziente, lasciare in bianco il campo "
+                "riservato all'esame."),
+              QRect(276, 172, 708, 36), fontNota, "#4f6f8f");
 
   // Interval.
   QFrame* panIntervallo = Pannello(corpo, "panIntervallo", QRect(8, 402, 1000, 196));
-  lblCampo03 = Testo(panIntervallo, "lblCampo03",
-                     u("Indicare l'intervallo di tempo relativo al periodo da riepilogare in base alla data dei "
-                       "prelievi."),
-                     QRect(16, 10, 968, 24), Aspetto::Carattere("Verdana", 14, true), "#8b1a1a");
+  lblCampo03 =
+      Scritta(panIntervallo, "lblCampo03",
+              u("Indicare l'intervallo di tempo relativo al periodo da riepilogare in base alla data dei "
+                "prelievi."),
+              QRect(16, 10, 968, 24), Aspetto::Carattere("Verdana", 14, true), "#8b1a1a");
   QStringList giorni;
   for (int g = 1; g <= 31; ++g) giorni << QString("%1").arg(g, 2, 10, QLatin1Char('0'));
   QStringList mesi;
@@ -237,20 +245,20 @@ void TfrmMenuRiepLavoro::CreaControlli() {
     data->hide();
     return std::pair{g, data};
   };
-  const char* nomiInizio[6] = {"titGiornoInizio", "txtGiornoInizio", "titMeseInizio", "txtMeseInizio",
-                               "lblAnnoInizio",   "lblDataInizio"};
-  const char* nomiFine[6] = {"titGiornoFine", "txtGiornoFine", "titMeseFine", "txtMeseFine", "lblAnnoFine",
-                             "lblDataFine"};
+  const char* nomiInizio[6] = {"titGiornoInizio", "txtGiornoInizio", "titMeseInizio",
+                               "txtMeseInizio",   "lblAnnoInizio",   "lblDataInizio"};
+  const char* nomiFine[6] = {"titGiornoFine", "txtGiornoFine", "titMeseFine",
+                             "txtMeseFine",   "lblAnnoFine",   "lblDataFine"};
   std::tie(grpDataInizio, lblDataInizio) =
-      riquadro("grpDataInizio", u(" Data inizio intervallo: "), 16, nomiInizio, titGiornoInizio, txtGiornoInizio,
-               titMeseInizio, txtMeseInizio, lblAnnoInizio);
+      riquadro("grpDataInizio", u(" Data inizio intervallo: "), 16, nomiInizio, titGiornoInizio,
+               txtGiornoInizio, titMeseInizio, txtMeseInizio, lblAnnoInizio);
   std::tie(grpDataFine, lblDataFine) =
-      riquadro("grpDataFine", u(" Data fine intervallo: "), 504, nomiFine, titGiornoFine, txtGiornoFine, titMeseFine,
-               txtMeseFine, lblAnnoFine);
+      riquadro("grpDataFine", u(" Data fine intervallo: "), 504, nomiFine, titGiornoFine, txtGiornoFine,
+               titMeseFine, txtMeseFine, lblAnnoFine);
 
   // Commands.
-  lblAttendere = Testo(corpo, "lblAttendere", u("Caricamento riepilogo in corso. Attendere..."),
-                       QRect(16, 622, 560, 40), Aspetto::Carattere("Verdana", 16, true), "#c62828");
+  lblAttendere = Scritta(corpo, "lblAttendere", u("Caricamento riepilogo in corso. Attendere..."),
+                         QRect(16, 622, 560, 40), Aspetto::Carattere("Verdana", 16, true), "#c62828");
   lblAttendere->hide();
   const QFont fontPulsanti = Aspetto::Carattere("Verdana", 15, true);
   btnVisualizza = Aspetto::Pulsante(corpo, "btnVisualizza", u("Visualizza riepilogo"), fontPulsanti,
@@ -259,8 +267,9 @@ void TfrmMenuRiepLavoro::CreaControlli() {
   btnVisualizza->installEventFilter(this);
 
   for (QLineEdit* e : {txtAnno, txtCodFisc, txtEsame}) e->installEventFilter(this);
-  catenaInvio_ = {{txtAnno, txtCodFisc},           {txtCodFisc, txtEsame},         {txtEsame, txtGiornoInizio},
-                  {txtGiornoInizio, txtMeseInizio}, {txtMeseInizio, txtGiornoFine}, {txtGiornoFine, txtMeseFine},
+  catenaInvio_ = {{txtAnno, txtCodFisc},          {txtCodFisc, txtEsame},
+                  {txtEsame, txtGiornoInizio},    {txtGiornoInizio, txtMeseInizio},
+                  {txtMeseInizio, txtGiornoFine}, {txtGiornoFine, txtMeseFine},
                   {txtMeseFine, btnVisualizza}};
   QWidget* ordine[] = {txtAnno,       txtCodFisc,  txtEsame,      txtGiornoInizio, txtMeseInizio,
                        txtGiornoFine, txtMeseFine, btnVisualizza, btnEsci};
@@ -373,7 +382,8 @@ bool TfrmMenuRiepLavoro::eventFilter(QObject* oggetto, QEvent* evento) {
       if (selettore) return TastoSelettore(selettore, k);
       if (TastoDiModifica(k)) break;
       if (oggetto == txtAnno) return !Carattere(e, '0', '9');
-      if (oggetto == txtCodFisc) return !(Carattere(e, '0', '9') || Carattere(e, 'A', 'Z') || Carattere(e, 'a', 'z'));
+      if (oggetto == txtCodFisc)
+        return !(Carattere(e, '0', '9') || Carattere(e, 'A', 'Z') || Carattere(e, 'a', 'z'));
       break;
     }
     case QEvent::KeyRelease:
@@ -438,15 +448,18 @@ bool TfrmMenuRiepLavoro::RichiestaValida() {
     QString messaggio;
     QWidget* fuoco;
   } controlli[] = {
-      {txtAnno->text().toUcs4().size() != 4, u("Attenzione: indicare l'anno solare utilizzando quattro cifre."),
-       txtAnno},
+      {txtAnno->text().toUcs4().size() != 4,
+       u("Attenzione: indicare l'anno solare utilizzando quattro cifre."), txtAnno},
       {vuoto(txtCodFisc), u("Attenzione: indicare il codice fiscale del paziente."), txtCodFisc},
       {txtCodFisc->text().toUcs4().size() != 16,
-       u("Attenzione: indicare il codice fiscale del paziente utilizzando 16 caratteri alfanumerici."), txtCodFisc},
+       u("Attenzione: indicare il codice fiscale del paziente utilizzando 16 caratteri alfanumerici."),
+       txtCodFisc},
       {vuoto(txtGiornoInizio), u("Attenzione: indicare il giorno di inizio intervallo ") + selezionare,
        txtGiornoInizio},
-      {vuoto(txtMeseInizio), u("Attenzione: indicare il mese di inizio intervallo ") + selezionare, txtMeseInizio},
-      {vuoto(txtGiornoFine), u("Attenzione: indicare il giorno di fine intervallo ") + selezionare, txtGiornoFine},
+      {vuoto(txtMeseInizio), u("Attenzione: indicare il mese di inizio intervallo ") + selezionare,
+       txtMeseInizio},
+      {vuoto(txtGiornoFine), u("Attenzione: indicare il giorno di fine intervallo ") + selezionare,
+       txtGiornoFine},
       {vuoto(txtMeseFine), u("Attenzione: indicare il mese di fine intervallo ") + selezionare, txtMeseFine},
   };
   for (const auto& c : controlli) {
@@ -457,16 +470,17 @@ bool TfrmMenuRiepLavoro::RichiestaValida() {
   }
 
   using Piattaforma::A1252;
-  const TIntervallo intervallo = CostruisciIntervallo(
-      A1252(txtGiornoInizio->currentText()), A1252(txtMeseInizio->currentText()), A1252(lblAnnoInizio->text()),
-      A1252(txtGiornoFine->currentText()), A1252(txtMeseFine->currentText()), A1252(lblAnnoFine->text()));
+  const TIntervallo intervallo =
+      CostruisciIntervallo(A1252(txtGiornoInizio->currentText()), A1252(txtMeseInizio->currentText()),
+                           A1252(lblAnnoInizio->text()), A1252(txtGiornoFine->currentText()),
+                           A1252(txtMeseFine->currentText()), A1252(lblAnnoFine->text()));
   const QString inizio = Piattaforma::Da1252(intervallo.inizio);
   const QString fine = Piattaforma::Da1252(intervallo.fine);
   lblDataInizio->setText(inizio);
   switch (intervallo.esito) {
     case TEsitoIntervallo::InizioInesistente:
-      Piattaforma::Messaggio(u("Attenzione: la data ") + Rifila(inizio) + u(" di inizio intervallo non esiste.") +
-                             "\n\r\n\r" + kMsgDataValida);
+      Piattaforma::Messaggio(u("Attenzione: la data ") + Rifila(inizio) +
+                             u(" di inizio intervallo non esiste.") + "\n\r\n\r" + kMsgDataValida);
       txtGiornoInizio->setFocus();
       return false;
     case TEsitoIntervallo::FineInesistente:
@@ -477,11 +491,12 @@ bool TfrmMenuRiepLavoro::RichiestaValida() {
       return false;
     case TEsitoIntervallo::Invertito:
       lblDataFine->setText(fine);
-      Piattaforma::Messaggio(u("Attenzione: la data di fine intervallo (") + Rifila(fine) +
-                             u(") non può essere anteriore a quella di inizio intervallo (") + Rifila(inizio) +
-                             ")." + "\n\r\n\r" +
-                             u("Per poter visualizzare il riepilogo è necessario indicare un intervallo di tempo "
-                               "valido."));
+      Piattaforma::Messaggio(
+          u("Attenzione: la data di fine intervallo (") + Rifila(fine) +
+          u(") non può essere anteriore a quella di inizio intervallo (") + Rifila(inizio) + ")." +
+          "\n\r\n\r" +
+          u("Per poter visualizzare il riepilogo è necessario indicare un intervallo di tempo "
+            "valido."));
       return false;
     case TEsitoIntervallo::Valido:
       lblDataFine->setText(fine);

@@ -28,7 +28,8 @@ using TestoCampi::Rifila;
 
 QString u(const char* s) { return QString::fromUtf8(s); }
 
-QLabel* Etichetta(QWidget* genitore, const char* nome, const QString& testo, const QFont& font, const QColor& colore) {
+QLabel* Etichetta(QWidget* genitore, const char* nome, const QString& testo, const QFont& font,
+                  const QColor& colore) {
   auto* l = new QLabel(testo, genitore);
   l->setObjectName(nome);
   l->setFont(font);
@@ -49,7 +50,9 @@ QPushButton* Pulsante(QWidget* genitore, const char* nome, const QString& testo,
 
 std::string TfrmRiepLavoro::UltimaRicerca;
 
-QString TfrmRiepLavoro::MessaggioArchivio() { return u("Attenzione: il file di archivio non risulta accessibile."); }
+QString TfrmRiepLavoro::MessaggioArchivio() {
+  return u("Attenzione: il file di archivio non risulta accessibile.");
+}
 
 TfrmRiepLavoro::TfrmRiepLavoro(QWidget* parent) : QDialog(parent) {
   setObjectName("frmRiepLavoro");
@@ -97,14 +100,16 @@ void TfrmRiepLavoro::CreaControlli() {
   titolo->addWidget(imgGuida);
 
   // Find.
-  lblRigo01 = Etichetta(this, "lblRigo01",
-                        u("Immettere una o più parole consecutive presenti nella scheda in elenco da cercare e "
-                          "premere il pulsante Trova."),
-                        fontRigo, Aspetto::kBluDidascalie);
-  lblRigo02 = Etichetta(this, "lblRigo02",
-                        u("Per spostarsi sulla voce successiva contenente la stessa chiave di ricerca, fare di nuovo "
-                          "clic su Trova."),
-                        fontRigo, Aspetto::kBluDidascalie);
+  lblRigo01 =
+      Etichetta(this, "lblRigo01",
+                u("Immettere una o più parole consecutive presenti nella scheda in elenco da cercare e "
+                  "premere il pulsante Trova."),
+                fontRigo, Aspetto::kBluDidascalie);
+  lblRigo02 =
+      Etichetta(this, "lblRigo02",
+                u("Per spostarsi sulla voce successiva contenente la stessa chiave di ricerca, fare di nuovo "
+                  "clic su Trova."),
+                fontRigo, Aspetto::kBluDidascalie);
   txtTrova = new QLineEdit(this);
   txtTrova->setObjectName("txtTrova");
   txtTrova->setFont(Aspetto::Carattere("Verdana", 16, true));
@@ -120,8 +125,10 @@ void TfrmRiepLavoro::CreaControlli() {
 
   // Interval and total, right-aligned under the list.
   const QFont fontInf = Aspetto::Carattere("Verdana", 15, true);
-  infIntervallo = Etichetta(this, "infIntervallo", u("Intervallo selezionato:"), fontInf, Aspetto::kBluDidascalie);
-  lblIntervallo = Etichetta(this, "lblIntervallo", u("Dal gg/mm/aaaa al gg/mm/aaaa"), fontValore, Aspetto::kMarrone);
+  infIntervallo =
+      Etichetta(this, "infIntervallo", u("Intervallo selezionato:"), fontInf, Aspetto::kBluDidascalie);
+  lblIntervallo =
+      Etichetta(this, "lblIntervallo", u("Dal gg/mm/aaaa al gg/mm/aaaa"), fontValore, Aspetto::kMarrone);
   infTotKmPercorsi =
       Etichetta(this, "infTotKmPercorsi", u("Totale analisi cliniche:"), fontInf, Aspetto::kBluDidascalie);
   lblTotCosti = Etichetta(this, "lblTotCosti", u("0"), fontValore, Aspetto::kMarrone);
@@ -227,31 +234,39 @@ void TfrmRiepLavoro::btnStampaClick() {
     Piattaforma::Avviso(u("Operazione di stampa non applicabile: il riepilogo non contiene nessuna voce."));
     return;
   }
-  if (Piattaforma::Conferma(u("Si vuole stampare il presente riepilogo?")) == Piattaforma::Risposta::No) return;
+  if (Piattaforma::Conferma(u("Si vuole stampare il presente riepilogo?")) == Piattaforma::Risposta::No)
+    return;
   std::vector<std::string> righe = lstRecords->Righe();
   righe.emplace_back("- - - - - - - - - - - - - - - -");
   // Both prefixes are 27 characters long, so that the two values line up.
   righe.push_back("INTERVALLO SELEZIONATO:    " + Piattaforma::A1252(Rifila(lblIntervallo->text())));
   righe.push_back("TOTALE ANALISI CLINICHE:   " + Piattaforma::A1252(Rifila(lblTotCosti->text())));
-  StampaElenco(u("Riepilogo analisi cliniche - Codice fiscale paziente: ") + Rifila(titTipologia->text()), righe);
+  StampaElenco(u("Riepilogo analisi cliniche - Codice fiscale paziente: ") + Rifila(titTipologia->text()),
+               righe);
 }
 
 void TfrmRiepLavoro::imgGuidaClick() {
   auto* f = new TfrmGuida(this);
   f->lblTitolo->setText(u("App Riepilogo Risultati Esami"));
   f->txtGuida->setPlainText(
-      u("L'app Riepilogo Risultati Esami consente di ottenere il riepilogo dei risultati delle analisi cliniche "
-        "relative a ciascun paziente in un certo intervallo di tempo. A tal fine, è sufficiente indicare il codice "
-        "fiscale del paziente e, se si desidera, una tipologia di esame clinico. Fatto ciò, bisogna selezionare la "
-        "data di inizio e quella di fine intervallo e premere il pulsante Visualizza riepilogo. Per ottenere il "
+      u("L'app Riepilogo Risultati Esami consente di ottenere il riepilogo dei risultati delle analisi "
+        "cliniche "
+        "relative a ciascun paziente in un certo intervallo di tempo. A tal fine, è sufficiente indicare il "
+        "codice "
+        "fiscale del paziente e, se si desidera, una tipologia di esame clinico. Fatto ciò, bisogna "
+        "selezionare la "
+        "data di inizio e quella di fine intervallo e premere il pulsante Visualizza riepilogo. Per ottenere "
+        "il "
         "riepilogo di tutte le analisi effettuate dal paziente in un determinato arco di tempo, è necessario "
         "lasciare vuoto il campo di testo riservato all'esame.") +
       "\r\n\r\n" +
       u("Il riepilogo che si ottiene visualizza un elenco di tutti gli esami medici a cui si è sottoposto il "
         "paziente nell'intervallo di tempo prescelto, riportandone") +
-      u(" il numero totale in calce e indicando, per ciascuno di essi, la data del prelievo, il tipo di analisi, il "
+      u(" il numero totale in calce e indicando, per ciascuno di essi, la data del prelievo, il tipo di "
+        "analisi, il "
         "risultato ottenuto, l'unità di misura, i valori di riferimento e l'esito dell'esame (nella") +
-      u(" norma o fuori norma). Tale riepilogo può essere stampato su carta facendo clic sull'apposito pulsante."));
+      u(" norma o fuori norma). Tale riepilogo può essere stampato su carta facendo clic sull'apposito "
+        "pulsante."));
   Piattaforma::EseguiModale(f);
   delete f;
 }

@@ -23,15 +23,18 @@ TEST(Intervallo, DatesAreBuiltFromTheSelectorsAndChecked) {
       {"whole year", "01", "Gennaio", "31", "Dicembre", "2024", "01/01/2024", "31/12/2024", E::Valido},
       {"blanks and case", " 05 ", " mARZO ", "07", "MARZO", " 2024 ", "05/03/2024", "07/03/2024", E::Valido},
       {"31 April", "31", "Aprile", "30", "Giugno", "2024", "31/04/2024", "", E::InizioInesistente},
-      {"29 February, leap year", "01", "Febbraio", "29", "Febbraio", "2024", "01/02/2024", "29/02/2024", E::Valido},
+      {"29 February, leap year", "01", "Febbraio", "29", "Febbraio", "2024", "01/02/2024", "29/02/2024",
+       E::Valido},
       {"29 February, common year", "01", "Febbraio", "29", "Febbraio", "2023", "01/02/2023", "29/02/2023",
        E::FineInesistente},
-      {"1900 is not a leap year", "29", "Febbraio", "01", "Marzo", "1900", "29/02/1900", "", E::InizioInesistente},
+      {"1900 is not a leap year", "29", "Febbraio", "01", "Marzo", "1900", "29/02/1900", "",
+       E::InizioInesistente},
       {"2000 is", "29", "Febbraio", "01", "Marzo", "2000", "29/02/2000", "01/03/2000", E::Valido},
       {"unknown start month", "05", "Marz", "10", "Marzo", "2024", "", "", E::InizioInesistente},
       {"unknown end month", "05", "Marzo", "10", "Mars", "2024", "05/03/2024", "", E::FineInesistente},
       {"start after end", "15", "Marzo", "10", "Marzo", "2024", "15/03/2024", "10/03/2024", E::Invertito},
-      {"later month, earlier day", "20", "Gennaio", "10", "Febbraio", "2024", "20/01/2024", "10/02/2024", E::Valido},
+      {"later month, earlier day", "20", "Gennaio", "10", "Febbraio", "2024", "20/01/2024", "10/02/2024",
+       E::Valido},
       {"equal dates", "10", "Marzo", "10", "Marzo", "2024", "10/03/2024", "10/03/2024", E::Valido},
       {"year 0", "01", "Gennaio", "02", "Gennaio", "0000", "01/01/0000", "", E::InizioInesistente},
       {"three-digit year", "01", "Gennaio", "02", "Gennaio", "202", "01/01/202", "", E::InizioInesistente},
@@ -55,7 +58,8 @@ TEST(Intervallo, OnlyStrictDdMmYyyyIsADate) {
 }
 
 TEST(Intervallo, MonthTableAndDaySelector) {
-  const char* pezzi[] = {"/01/", "/02/", "/03/", "/04/", "/05/", "/06/", "/07/", "/08/", "/09/", "/10/", "/11/", "/12/"};
+  const char* pezzi[] = {"/01/", "/02/", "/03/", "/04/", "/05/", "/06/",
+                         "/07/", "/08/", "/09/", "/10/", "/11/", "/12/"};
   for (int i = 0; i < 12; ++i) EXPECT_EQ(PezzoMese(kNomiMesi[i]), pezzi[i]) << kNomiMesi[i];
   EXPECT_EQ(PezzoMese("  SETTEMBRE\t"), "/09/");
   EXPECT_EQ(PezzoMese(""), "");
@@ -101,14 +105,14 @@ class RiepilogoArchivio : public ::testing::Test {
 
   fs::path dir_;
   std::vector<TScheda> schede_ = {
-      Scheda("r1", kRossi, "Glicemia", "01/03/2024"),          // start date
-      Scheda("b1", kBianchi, "Glicemia", "05/03/2024"),        // other patient
+      Scheda("r1", kRossi, "Glicemia", "01/03/2024"),              // start date
+      Scheda("b1", kBianchi, "Glicemia", "05/03/2024"),            // other patient
       Scheda("r2", "rssmra80a01h501u", "Emocromo", "10/03/2024"),  // code in small letters
       Scheda("r3", kRossi, "GLIC post prandiale", "31/03/2024"),   // end date
-      Scheda("r4", kRossi, "glicemia", "29/02/2024"),          // the day before
-      Scheda("r5", kRossi, "Colesterolo", "01/04/2024"),       // the day after
+      Scheda("r4", kRossi, "glicemia", "29/02/2024"),              // the day before
+      Scheda("r5", kRossi, "Colesterolo", "01/04/2024"),           // the day after
       Scheda("b2", kBianchi, "Emocromo", "15/03/2024"),
-      Scheda("r6", kRossi, "Glicemia", "15/03/2023"),          // same day, other year
+      Scheda("r6", kRossi, "Glicemia", "15/03/2023"),  // same day, other year
       Scheda("r7", kRossi, "Emoglobina glicata", "20/03/2024"),
   };
 };
@@ -123,9 +127,14 @@ TEST_F(RiepilogoArchivio, OnePatientWithinTheIntervalInArchiveOrder) {
   } casi[] = {
       {"all exams, bounds included", {kRossi, "", "01/03/2024", "31/03/2024"}, 1, {"r1", "r2", "r3", "r7"}},
       {"blank exam is no exam", {kRossi, "   ", "01/03/2024", "31/03/2024"}, 1, {"r1", "r2", "r3", "r7"}},
-      {"code in other case, with blanks", {"  rssMRA80a01h501U ", "", "01/03/2024", "31/03/2024"}, 1,
+      {"code in other case, with blanks",
+       {"  rssMRA80a01h501U ", "", "01/03/2024", "31/03/2024"},
+       1,
        {"r1", "r2", "r3", "r7"}},
-      {"glic: any case, anywhere in the exam", {kRossi, "glic", "01/03/2024", "31/03/2024"}, 2, {"r1", "r3", "r7"}},
+      {"glic: any case, anywhere in the exam",
+       {kRossi, "glic", "01/03/2024", "31/03/2024"},
+       2,
+       {"r1", "r3", "r7"}},
       {"exam alone never lists another patient", {kBianchi, "GLIC", "01/01/2024", "31/12/2024"}, 2, {"b1"}},
       {"one-day interval", {kRossi, "", "10/03/2024", "10/03/2024"}, 1, {"r2"}},
       {"interval across the year's data", {kRossi, "", "01/01/2023", "31/12/2023"}, 1, {"r6"}},
@@ -150,7 +159,8 @@ TEST_F(RiepilogoArchivio, ADamagedDateFailsTheWholeSummaryOnlyWhenItsRecordIsSel
     a->Accoda(Scheda("b3", kBianchi, "Glicemia", "31/02/2024"));  // another patient: never read
     a->Chiudi();
   }
-  EXPECT_EQ(Nomi({kRossi, "", "01/03/2024", "31/03/2024"}), (std::vector<std::string>{"r1", "r2", "r3", "r7"}));
+  EXPECT_EQ(Nomi({kRossi, "", "01/03/2024", "31/03/2024"}),
+            (std::vector<std::string>{"r1", "r2", "r3", "r7"}));
   EXPECT_THROW(Nomi({kBianchi, "", "01/03/2024", "31/03/2024"}), EDataRiepilogo);
   // Nor may the interval itself be anything but two dates.
   EXPECT_THROW(Nomi({kRossi, "", "", "31/03/2024"}), EDataRiepilogo);

@@ -1,3 +1,5 @@
+#include "summary/MenuRiepLavoro.h"
+
 #include <QtTest>
 #include <QtWidgets>
 
@@ -6,7 +8,6 @@
 #include "app/Schermate.h"
 #include "checks/CodFisc.h"
 #include "checks/PartitaIVA.h"
-#include "summary/MenuRiepLavoro.h"
 #include "summary/RiepLavoro.h"
 #include "support/Ambiente.h"
 
@@ -16,7 +17,8 @@ using Piattaforma::TEvento;
 QString u(const char* s) { return QString::fromUtf8(s); }
 
 const QString kAnnoCorrente = QDate::currentDate().toString("yyyy");
-const QString kDataValida = u("\n\r\n\rPer poter visualizzare il riepilogo è necessario indicare una data valida.");
+const QString kDataValida =
+    u("\n\r\n\rPer poter visualizzare il riepilogo è necessario indicare una data valida.");
 
 // The request screen entered from the start menu, in a fresh program folder.
 struct TSchermo {
@@ -29,7 +31,9 @@ struct TSchermo {
   }
   Piattaforma::TRegistratore& Reg() { return amb.Reg(); }
   template <typename T = QWidget>
-  T* C(const char* nome) const { return Controllo<T>(f, nome); }
+  T* C(const char* nome) const {
+    return Controllo<T>(f, nome);
+  }
 };
 
 void Scegli(QComboBox* c, const QString& voce) { c->setCurrentIndex(c->findText(voce)); }
@@ -86,7 +90,8 @@ class TestMenuRiepLavoro : public QObject {
     QCOMPARE(s.f->lblCodFisc->text(), QString("Esame:"));
     QCOMPARE(s.f->btnVisualizza->text(), QString("Visualizza riepilogo"));
     QCOMPARE(s.f->lblAttendere->text(), QString("Caricamento riepilogo in corso. Attendere..."));
-    QVERIFY(!s.f->lblAttendere->isVisible() && !s.f->lblDataInizio->isVisible() && !s.f->lblDataFine->isVisible());
+    QVERIFY(!s.f->lblAttendere->isVisible() && !s.f->lblDataInizio->isVisible() &&
+            !s.f->lblDataFine->isVisible());
 
     QCOMPARE(s.f->txtAnno->text(), kAnnoCorrente);
     QCOMPARE(s.f->lblAnnoInizio->text(), kAnnoCorrente);
@@ -140,25 +145,31 @@ class TestMenuRiepLavoro : public QObject {
       std::function<void(F*)> ritocco;  // applied to a valid request
       QString tipo;                     // kind of box; empty: the view opens
       QString messaggio;
-      const char* fuoco;  // nullptr: the focus stays where it was
+      const char* fuoco;     // nullptr: the focus stays where it was
       QString inizio, fine;  // lblDataInizio and lblDataFine afterwards
     } casi[] = {
         {"three-digit year, nothing else given", [&](F* f) { soloAnno(f, "202"); }, a,
          u("Attenzione: indicare l'anno solare utilizzando quattro cifre."), "txtAnno", "", ""},
         {"three-digit year, the rest valid", [](F* f) { ScriviAnno(f, "202"); }, a,
          u("Attenzione: indicare l'anno solare utilizzando quattro cifre."), "txtAnno", "", ""},
-        {"empty code before a missing day", [&](F* f) {
+        {"empty code before a missing day",
+         [&](F* f) {
            f->txtCodFisc->clear();
            svuota(f->txtGiornoInizio);
            svuota(f->txtMeseFine);
-         }, a, u("Attenzione: indicare il codice fiscale del paziente."), "txtCodFisc", "", ""},
+         },
+         a, u("Attenzione: indicare il codice fiscale del paziente."), "txtCodFisc", "", ""},
         {"code of blanks", [](F* f) { f->txtCodFisc->setText("   "); }, a,
          u("Attenzione: indicare il codice fiscale del paziente."), "txtCodFisc", "", ""},
         {"15-character code", [](F* f) { f->txtCodFisc->setText("RSSMRA80A01H501"); }, a,
-         u("Attenzione: indicare il codice fiscale del paziente utilizzando 16 caratteri alfanumerici."), "txtCodFisc",
-         "", ""},
-        {"no start day, no end month", [&](F* f) { svuota(f->txtGiornoInizio), svuota(f->txtMeseFine); }, a,
-         u("Attenzione: indicare il giorno di inizio intervallo") + cascata, "txtGiornoInizio", "", ""},
+         u("Attenzione: indicare il codice fiscale del paziente utilizzando 16 caratteri alfanumerici."),
+         "txtCodFisc", "", ""},
+        {"no start day, no end month",
+         [&](F* f) {
+           svuota(f->txtGiornoInizio);
+           svuota(f->txtMeseFine);
+         },
+         a, u("Attenzione: indicare il giorno di inizio intervallo") + cascata, "txtGiornoInizio", "", ""},
         {"no start month", [&](F* f) { svuota(f->txtMeseInizio); }, a,
          u("Attenzione: indicare il mese di inizio intervallo") + cascata, "txtMeseInizio", "", ""},
         {"no end day", [&](F* f) { svuota(f->txtGiornoFine); }, a,
@@ -166,16 +177,19 @@ class TestMenuRiepLavoro : public QObject {
         {"no end month", [&](F* f) { svuota(f->txtMeseFine); }, a,
          u("Attenzione: indicare il mese di fine intervallo") + cascata, "txtMeseFine", "", ""},
         {"31 April", [&](F* f) { intervallo(f, "31", "Aprile", "30", "Maggio"); }, m,
-         u("Attenzione: la data 31/04/2024 di inizio intervallo non esiste.") + kDataValida, "txtGiornoInizio",
-         "31/04/2024", ""},
-        {"29 February 2023", [&](F* f) {
+         u("Attenzione: la data 31/04/2024 di inizio intervallo non esiste.") + kDataValida,
+         "txtGiornoInizio", "31/04/2024", ""},
+        {"29 February 2023",
+         [&](F* f) {
            ScriviAnno(f, "2023");
            intervallo(f, "01", "Gennaio", "29", "Febbraio");
-         }, m, u("Attenzione: la data 29/02/2023 di fine intervallo non esiste.") + kDataValida, "txtGiornoFine",
+         },
+         m, u("Attenzione: la data 29/02/2023 di fine intervallo non esiste.") + kDataValida, "txtGiornoFine",
          "01/01/2023", "29/02/2023"},
         {"reversed", [&](F* f) { intervallo(f, "15", "Marzo", "10", "Marzo"); }, m,
          u("Attenzione: la data di fine intervallo (10/03/2024) non può essere anteriore a quella di inizio "
-           "intervallo (15/03/2024).\n\r\n\rPer poter visualizzare il riepilogo è necessario indicare un intervallo "
+           "intervallo (15/03/2024).\n\r\n\rPer poter visualizzare il riepilogo è necessario indicare un "
+           "intervallo "
            "di tempo valido."),
          nullptr, "15/03/2024", "10/03/2024"},
         {"whole year", [](F*) {}, "", "", nullptr, "01/01/2024", "31/12/2024"},
@@ -255,8 +269,9 @@ class TestMenuRiepLavoro : public QObject {
   void enterMovesAlongTheChain() {
     TSchermo s;
     const std::pair<const char*, const char*> catena[] = {
-        {"txtAnno", "txtCodFisc"},           {"txtCodFisc", "txtEsame"},        {"txtEsame", "txtGiornoInizio"},
-        {"txtGiornoInizio", "txtMeseInizio"}, {"txtMeseInizio", "txtGiornoFine"}, {"txtGiornoFine", "txtMeseFine"},
+        {"txtAnno", "txtCodFisc"},          {"txtCodFisc", "txtEsame"},
+        {"txtEsame", "txtGiornoInizio"},    {"txtGiornoInizio", "txtMeseInizio"},
+        {"txtMeseInizio", "txtGiornoFine"}, {"txtGiornoFine", "txtMeseFine"},
         {"txtMeseFine", "btnVisualizza"}};
     for (const auto& [da, a] : catena) {
       s.C(da)->setFocus();
@@ -329,8 +344,8 @@ class TestMenuRiepLavoro : public QObject {
       QComboBox* c;
       const char* testo;
       bool resta;
-    } casi[] = {{s.f->txtGiornoFine, "31", true},       {s.f->txtGiornoFine, "07", true},
-                {s.f->txtGiornoFine, "32", false},      {s.f->txtGiornoFine, "7", false},
+    } casi[] = {{s.f->txtGiornoFine, "31", true},        {s.f->txtGiornoFine, "07", true},
+                {s.f->txtGiornoFine, "32", false},       {s.f->txtGiornoFine, "7", false},
                 {s.f->txtMeseInizio, " dicembre", true}, {s.f->txtMeseInizio, "Dic", false},
                 {s.f->txtMeseInizio, "Mars", false}};
     for (const auto& c : casi) {
@@ -348,10 +363,18 @@ class TestMenuRiepLavoro : public QObject {
     QTest::addColumn<QString>("codice");
     QTest::addColumn<QString>("schermata");
     QTest::addColumn<QString>("testo");
-    QTest::newRow("blank") << "" << "frmCodFisc" << "";
-    QTest::newRow("digits only") << "12345670017" << "frmPartitaIva" << "12345670017";
-    QTest::newRow("fiscal code") << "RSSMRA80A01H501U" << "frmCodFisc" << "RSSMRA80A01H501U";
-    QTest::newRow("digits and a letter") << "0123456789X" << "frmCodFisc" << "0123456789X";
+    QTest::newRow("blank") << ""
+                           << "frmCodFisc"
+                           << "";
+    QTest::newRow("digits only") << "12345670017"
+                                 << "frmPartitaIva"
+                                 << "12345670017";
+    QTest::newRow("fiscal code") << "RSSMRA80A01H501U"
+                                 << "frmCodFisc"
+                                 << "RSSMRA80A01H501U";
+    QTest::newRow("digits and a letter") << "0123456789X"
+                                         << "frmCodFisc"
+                                         << "0123456789X";
   }
   void patientButtonRoutes() {
     QFETCH(QString, codice);

@@ -1,3 +1,5 @@
+#include "summary/RiepLavoro.h"
+
 #include <QtTest>
 #include <QtWidgets>
 
@@ -8,7 +10,6 @@
 #include "core/lists/Righe.h"
 #include "lists/Elenchi.h"
 #include "summary/MenuRiepLavoro.h"
-#include "summary/RiepLavoro.h"
 #include "support/Ambiente.h"
 
 namespace {
@@ -95,9 +96,10 @@ class TestRiepLavoro : public QObject {
     QCOMPARE(v.f->lblConta->text(), QString("1"));
     QVERIFY(!v.f->lblConta->isVisible());
     // Both bounds included, the code in small letters too, in archive order.
-    QCOMPARE(Righe(v.f->lstRecords),
-             (QStringList{QString::fromStdString(RigaScheda(kSchede[0])), QString::fromStdString(RigaScheda(kSchede[2])),
-                          QString::fromStdString(RigaScheda(kSchede[3])), QString::fromStdString(RigaScheda(kSchede[5]))}));
+    QCOMPARE(Righe(v.f->lstRecords), (QStringList{QString::fromStdString(RigaScheda(kSchede[0])),
+                                                  QString::fromStdString(RigaScheda(kSchede[2])),
+                                                  QString::fromStdString(RigaScheda(kSchede[3])),
+                                                  QString::fromStdString(RigaScheda(kSchede[5]))}));
     QCOMPARE(v.f->lblIntervallo->text(), QString("Dal   01/03/2024   al   31/03/2024"));
     QCOMPARE(v.f->lblTotCosti->text(), QString("4"));
     QCOMPARE(v.f->infIntervallo->text(), QString("Intervallo selezionato:"));

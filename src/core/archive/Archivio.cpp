@@ -76,7 +76,8 @@ void TArchivio::Scorri(const std::function<void(const TScheda&, int)>& visita) c
     const std::size_t dim = static_cast<std::size_t>(quanti) * TScheda::kDimensione;
     std::size_t letti = 0;
     while (letti < dim) {
-      ssize_t r = ::pread(fd_, blocco.data() + letti, dim - letti, (primo - 1) * kDim + static_cast<long long>(letti));
+      ssize_t r = ::pread(fd_, blocco.data() + letti, dim - letti,
+                          (primo - 1) * kDim + static_cast<long long>(letti));
       if (r < 0) {
         if (errno == EINTR) continue;
         Fallisci("read", path_);

@@ -24,7 +24,8 @@ int GiorniDelMese(int mese, int anno) {
 std::optional<TData> LeggiData(const std::string& testo) {
   if (testo.size() != 10 || testo[2] != '/' || testo[5] != '/') return std::nullopt;
   TData d;
-  if (!Cifre(testo, 0, 2, d.giorno) || !Cifre(testo, 3, 2, d.mese) || !Cifre(testo, 6, 4, d.anno)) return std::nullopt;
+  if (!Cifre(testo, 0, 2, d.giorno) || !Cifre(testo, 3, 2, d.mese) || !Cifre(testo, 6, 4, d.anno))
+    return std::nullopt;
   // Year 0 is no calendar year.
   if (d.anno < 1 || d.mese < 1 || d.mese > 12 || d.giorno < 1 || d.giorno > GiorniDelMese(d.mese, d.anno))
     return std::nullopt;

@@ -19,8 +19,9 @@ std::optional<TData> LeggiData(const std::string& testo);
 bool DataValida(const std::string& testo);
 
 // The month names of the selectors, "Gennaio" to "Dicembre".
-inline constexpr const char* kNomiMesi[12] = {"Gennaio", "Febbraio", "Marzo",     "Aprile",  "Maggio",   "Giugno",
-                                              "Luglio",  "Agosto",   "Settembre", "Ottobre", "Novembre", "Dicembre"};
+inline constexpr const char* kNomiMesi[12] = {"Gennaio",   "Febbraio", "Marzo",    "Aprile",
+                                              "Maggio",    "Giugno",   "Luglio",   "Agosto",
+                                              "Settembre", "Ottobre",  "Novembre", "Dicembre"};
 
 // The month piece of a date, "/01/" to "/12/", for a month name compared
 // trimmed and with the letters A..Z folded; empty for any other text.

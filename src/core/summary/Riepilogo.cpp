@@ -34,7 +34,8 @@ std::vector<std::string> RigheRiepilogo(const TArchivio& archivio, const TRichie
 
   std::vector<std::string> righe;
   archivio.Scorri([&](const TScheda& s, int n) {
-    const int soddisfatti = (Contiene(s, Campo::CodFisc, codFisc) ? 1 : 0) + (Contiene(s, Campo::Esame, esame) ? 1 : 0);
+    const int soddisfatti =
+        (Contiene(s, Campo::CodFisc, codFisc) ? 1 : 0) + (Contiene(s, Campo::Esame, esame) ? 1 : 0);
     if (soddisfatti < richiesti) return;
     const std::optional<TData> prelievo = LeggiData(s.Leggi(Campo::Data));
     if (!prelievo) throw EDataRiepilogo("record " + std::to_string(n) + ": sampling date is not a date");
