@@ -65,6 +65,9 @@ class TestMenuRiepLavoro : public QObject {
     QVERIFY(s.f->windowState() & Qt::WindowMaximized);
     QVERIFY(!Schermate::Avvio()->isVisible());
     QCOMPARE(s.f->windowTitle(), QString(" Sorbatel - Riepilogo Risultati Esami"));
+    // The view's start-up instance stays hidden; views are opened afresh.
+    QCOMPARE(Schermate::RiepLavoro()->windowTitle(), QString(" Sorbatel - Riepilogo Risultati Esami"));
+    QVERIFY(!Schermate::RiepLavoro()->isVisible());
     QCOMPARE(QLocale().language(), QLocale::Italian);
     const std::pair<QLineEdit*, int> lunghezze[] = {{s.f->txtAnno, 4},
                                                     {s.f->txtCodFisc, 16},
