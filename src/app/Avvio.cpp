@@ -21,6 +21,7 @@
 #include "platform/Aspetto.h"
 #include "platform/Piattaforma.h"
 #include "record/AnalisiCliniche.h"
+#include "summary/MenuRiepLavoro.h"
 
 namespace {
 
@@ -196,7 +197,8 @@ void TfrmAvvio::imgApp01Click() {
 }
 
 void TfrmAvvio::imgApp02Click() {
-  // The summary work area is not part of the program yet.
+  Schermate::MenuRiepLavoro()->showMaximized();
+  hide();
 }
 
 void TfrmAvvio::imgInfoClick() {

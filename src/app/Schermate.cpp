@@ -14,6 +14,8 @@
 #include "output/StampaAnalisi.h"
 #include "record/AnalisiCliniche.h"
 #include "record/Calendario.h"
+#include "summary/MenuRiepLavoro.h"
+#include "summary/RiepLavoro.h"
 
 namespace Schermate {
 namespace {
@@ -32,6 +34,8 @@ struct TIstanze {
   TfrmStampaAnalisi* stampaAnalisi = nullptr;
   TfrmExpAnalisi* expAnalisi = nullptr;
   TfrmAllarmanti* allarmanti = nullptr;
+  TfrmMenuRiepLavoro* menuRiepLavoro = nullptr;
+  TfrmRiepLavoro* riepLavoro = nullptr;
 };
 TIstanze g;
 
@@ -57,10 +61,14 @@ void Crea() {
   g.stampaAnalisi = new TfrmStampaAnalisi;
   g.expAnalisi = new TfrmExpAnalisi;
   g.allarmanti = new TfrmAllarmanti;
+  g.menuRiepLavoro = new TfrmMenuRiepLavoro;
+  g.riepLavoro = new TfrmRiepLavoro;
 }
 
 void Distruggi() {
   // Reverse order of creation.
+  Elimina(g.riepLavoro);
+  Elimina(g.menuRiepLavoro);
   Elimina(g.allarmanti);
   Elimina(g.expAnalisi);
   Elimina(g.stampaAnalisi);
@@ -91,5 +99,7 @@ TfrmStampaAnalisi* StampaAnalisi() { return g.stampaAnalisi; }
 TfrmExpAnalisi* ExpAnalisi() { return g.expAnalisi; }
 TfrmTrovaAnalisi* TrovaAnalisi() { return g.trovaAnalisi; }
 TfrmAllarmanti* Allarmanti() { return g.allarmanti; }
+TfrmMenuRiepLavoro* MenuRiepLavoro() { return g.menuRiepLavoro; }
+TfrmRiepLavoro* RiepLavoro() { return g.riepLavoro; }
 
 }  // namespace Schermate

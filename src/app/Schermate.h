@@ -15,6 +15,8 @@ class TfrmStampaAnalisi;
 class TfrmExpAnalisi;
 class TfrmTrovaAnalisi;
 class TfrmAllarmanti;
+class TfrmMenuRiepLavoro;
+class TfrmRiepLavoro;
 
 namespace Schermate {
 
@@ -35,5 +37,7 @@ TfrmStampaAnalisi* StampaAnalisi();
 TfrmExpAnalisi* ExpAnalisi();
 TfrmTrovaAnalisi* TrovaAnalisi();
 TfrmAllarmanti* Allarmanti();
+TfrmMenuRiepLavoro* MenuRiepLavoro();
+TfrmRiepLavoro* RiepLavoro();
 
 }  // namespace Schermate

@@ -18,6 +18,9 @@ inline const QColor kAcciaio{70, 130, 180};
 inline const QColor kCielo{206, 222, 240};
 // Crimson, the notes under the result lists.
 inline const QColor kCremisi{220, 20, 60};
+// The work areas' captions, and the maroon of the values that must stand out.
+inline const QColor kBluDidascalie{0, 51, 153};
+inline const QColor kMarrone{128, 64, 0};
 
 // Fixed client area and a title bar without close, minimise or maximise
 // buttons; `tipo` is Qt::Dialog or Qt::Window.

@@ -45,8 +45,6 @@ constexpr int kAltezzaComandi = 76;
 constexpr int kAltezzaInfo = 32;
 constexpr int kAltezzaCorpo = 713 - kAltezzaComandi - kAltezzaInfo;
 
-const QColor kMarrone(128, 64, 0);
-const QColor kBlu(0, 51, 153);
 
 // Trimming everywhere removes characters with code 32 or less at both ends.
 using TestoCampi::Rifila;
@@ -58,7 +56,7 @@ QLabel* Didascalia(QWidget* genitore, const QString& testo, QRect dove, Qt::Alig
   auto* l = new QLabel(testo, genitore);
   l->setFont(QFont("Verdana", 10, QFont::Bold));
   QPalette p = l->palette();
-  p.setColor(QPalette::WindowText, kBlu);
+  p.setColor(QPalette::WindowText, Aspetto::kBluDidascalie);
   l->setPalette(p);
   l->setAlignment(allineamento | Qt::AlignVCenter);
   l->setGeometry(dove);
@@ -193,7 +191,7 @@ void TfrmAnalisiCliniche::CreaControlli() {
   };
   auto marrone = [](QLineEdit* e) {
     QPalette p = e->palette();
-    p.setColor(QPalette::Text, kMarrone);
+    p.setColor(QPalette::Text, Aspetto::kMarrone);
     e->setPalette(p);
   };
   const QString stilePannello =

@@ -148,3 +148,31 @@ TEST_F(ArchivioTest, UnreachableFolderIsAnAccessFailure) {
   EXPECT_THROW(ApriArchivio(), EArchivio);
   EXPECT_FALSE(fs::exists(dir_ / "manca"));
 }
+
+TEST_F(ArchivioTest, ScanVisitsEveryWholeRecordInOrderAcrossReadBlocks) {
+  auto a = ApriArchivio();
+  TScheda s;
+  const int n = 600;  // more than two read blocks
+  for (int i = 1; i <= n; ++i) {
+    s.Scrivi(Campo::NumRef, std::to_string(i));
+    a->Accoda(s);
+  }
+  a->Chiudi();
+  { std::ofstream(Path(), std::ios::binary | std::ios::app) << "incomplete"; }
+  a = ApriArchivio();
+  int visti = 0;
+  a->Scorri([&](const TScheda& r, int numero) {
+    ++visti;
+    EXPECT_EQ(numero, visti);
+    EXPECT_EQ(r.Leggi(Campo::NumRef), std::to_string(numero));
+  });
+  EXPECT_EQ(visti, n);
+  // An exception from the visitor ends the scan.
+  visti = 0;
+  EXPECT_THROW(a->Scorri([&](const TScheda&, int numero) {
+    ++visti;
+    if (numero == 300) throw std::runtime_error("stop");
+  }),
+               std::runtime_error);
+  EXPECT_EQ(visti, 300);
+}

@@ -13,6 +13,7 @@
 #include "app/Splash.h"
 #include "app/TestiGuida.h"
 #include "record/AnalisiCliniche.h"
+#include "summary/MenuRiepLavoro.h"
 #include "support/Ambiente.h"
 
 namespace {
@@ -54,30 +55,32 @@ class TestAvvio : public QObject {
     Schermate::Distruggi();
   }
 
-  void pictureAndStripOpenTheRecordScreen_data() {
+  void pictureAndStripOpenTheirWorkArea_data() {
     QTest::addColumn<QString>("controllo");
-    QTest::newRow("picture") << "imgApp01";
-    QTest::newRow("strip") << "btnApp01";
+    QTest::addColumn<bool>("riepilogo");
+    QTest::newRow("records picture") << "imgApp01" << false;
+    QTest::newRow("records strip") << "btnApp01" << false;
+    QTest::newRow("summary picture") << "imgApp02" << true;
+    QTest::newRow("summary strip") << "btnApp02" << true;
   }
-  void pictureAndStripOpenTheRecordScreen() {
+  void pictureAndStripOpenTheirWorkArea() {
     QFETCH(QString, controllo);
+    QFETCH(bool, riepilogo);
     TAmbiente amb;
     TfrmAvvio* menu = MenuVisibile();
     Clic(menu, controllo.toLatin1().constData());
-    QVERIFY(Schermate::AnalisiCliniche()->isVisible());
-    QVERIFY(Schermate::AnalisiCliniche()->windowState() & Qt::WindowMaximized);
+    QWidget* aperta = riepilogo ? static_cast<QWidget*>(Schermate::MenuRiepLavoro())
+                                : static_cast<QWidget*>(Schermate::AnalisiCliniche());
+    QWidget* altra = riepilogo ? static_cast<QWidget*>(Schermate::AnalisiCliniche())
+                               : static_cast<QWidget*>(Schermate::MenuRiepLavoro());
+    QVERIFY(aperta->isVisible());
+    QVERIFY(aperta->windowState() & Qt::WindowMaximized);
+    QVERIFY(!altra->isVisible());
     QVERIFY(!menu->isVisible());
     QVERIFY(amb.Reg().eventi.isEmpty());
-  }
-
-  void summaryAreaDoesNothingYet() {
-    TAmbiente amb;
-    TfrmAvvio* menu = MenuVisibile();
-    Clic(menu, "imgApp02");
-    Clic(menu, "btnApp02");
-    QVERIFY(menu->isVisible());
-    QVERIFY(!Schermate::AnalisiCliniche()->isVisible());
-    QVERIFY(amb.Reg().eventi.isEmpty());
+    // Closing the work area brings the start menu back.
+    aperta->close();
+    QVERIFY(menu->isVisible() && !aperta->isVisible());
   }
 
   void iconsOpenTheirScreenModallyAndDiscardIt_data() {

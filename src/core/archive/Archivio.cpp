@@ -1,5 +1,6 @@
 #include "core/archive/Archivio.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -7,6 +8,8 @@
 #include <sys/stat.h>
 #include <type_traits>
 #include <unistd.h>
+
+#include <vector>
 
 #include "core/common/Percorsi.h"
 
@@ -75,6 +78,19 @@ void TArchivio::LeggiBlocco(int primo, int quante, std::vector<TScheda>& schede)
   schede.resize(static_cast<std::size_t>(quante));
   LeggiByte((primo - 1) * kDim, reinterpret_cast<unsigned char*>(schede.data()),
             static_cast<std::size_t>(quante) * TScheda::kDimensione);
+}
+
+void TArchivio::Scorri(const std::function<void(const TScheda&, int)>& visita) const {
+  // A megabyte at a time: one system call per block instead of two per
+  // record keeps a scan of a large archive quick.
+  constexpr int kPerBlocco = 420;
+  const int conta = Conta();
+  std::vector<TScheda> blocco;
+  for (int primo = 1; primo <= conta; primo += kPerBlocco) {
+    const int quante = std::min(kPerBlocco, conta - primo + 1);
+    LeggiBlocco(primo, quante, blocco);
+    for (int i = 0; i < quante; ++i) visita(blocco[static_cast<std::size_t>(i)], primo + i);
+  }
 }
 
 void TArchivio::Scrivi(long long posizione, const TScheda& s) {

@@ -1,6 +1,7 @@
 #pragma once
 // The archive file: a plain sequence of TScheda records, numbered from 1.
 // It is opened, used and closed within one user action.
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -30,6 +31,10 @@ class TArchivio {
   // Records primo .. primo + quante - 1 in one read, into `schede` (resized
   // to `quante`); all of them within Conta(). For scans of the whole archive.
   void LeggiBlocco(int primo, int quante, std::vector<TScheda>& schede) const;
+  // Calls `visita` with every record and its number, in file order, reading
+  // many records at a time: a whole-archive scan without one read per record.
+  // An exception from `visita` ends the scan.
+  void Scorri(const std::function<void(const TScheda&, int)>& visita) const;
   void Sovrascrivi(int n, const TScheda& s);
   // Writes at position Conta() (over any incomplete tail); returns the new
   // record's number.

@@ -1,28 +1,8 @@
 #include "core/lists/Selezione.h"
 
-#include <algorithm>
-
 #include "core/archive/Archivio.h"
 #include "core/common/Testo.h"
 #include "core/lists/Righe.h"
-
-namespace {
-// Scans read the archive a megabyte at a time: one system call per block
-// instead of two per record keeps a search of a large archive quick.
-constexpr int kBlocco = 420;
-
-// Calls `fai` with every record and its number, in archive order.
-template <typename F>
-void PerOgniScheda(const TArchivio& archivio, F&& fai) {
-  const int conta = archivio.Conta();
-  std::vector<TScheda> blocco;
-  for (int primo = 1; primo <= conta; primo += kBlocco) {
-    const int quante = std::min(kBlocco, conta - primo + 1);
-    archivio.LeggiBlocco(primo, quante, blocco);
-    for (int i = 0; i < quante; ++i) fai(blocco[static_cast<std::size_t>(i)], primo + i);
-  }
-}
-}  // namespace
 
 std::vector<TFiltro> FiltriAttivi(const std::vector<TFiltro>& digitati) {
   std::vector<TFiltro> attivi;
@@ -43,7 +23,7 @@ bool Allarmante(const TScheda& scheda) { return Testo::Trim(scheda.Leggi(Campo::
 
 std::vector<std::string> RigheScelte(const TArchivio& archivio, const std::function<bool(const TScheda&)>& scelta) {
   std::vector<std::string> righe;
-  PerOgniScheda(archivio, [&](const TScheda& s, int) {
+  archivio.Scorri([&](const TScheda& s, int) {
     if (scelta(s)) righe.push_back(RigaScheda(s));
   });
   return righe;
@@ -52,7 +32,7 @@ std::vector<std::string> RigheScelte(const TArchivio& archivio, const std::funct
 void CercaRiga(const TArchivio& archivio, const std::string& riga,
                const std::function<void(const TScheda&, int)>& trovata) {
   const std::string cercata = Testo::Trim(riga);
-  PerOgniScheda(archivio, [&](const TScheda& s, int n) {
+  archivio.Scorri([&](const TScheda& s, int n) {
     if (Testo::Trim(RigaScheda(s)) == cercata) trovata(s, n);
   });
 }

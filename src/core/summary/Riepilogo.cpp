@@ -1,0 +1,47 @@
+#include "core/summary/Riepilogo.h"
+
+#include <optional>
+
+#include "core/archive/Archivio.h"
+#include "core/common/Testo.h"
+#include "core/lists/Righe.h"
+#include "core/summary/Intervallo.h"
+
+namespace {
+std::string Criterio(const std::string& digitato) { return Testo::MinuscoleAscii(Testo::Trim(digitato)); }
+
+bool Contiene(const TScheda& s, Campo c, const std::string& criterio) {
+  return !criterio.empty() && Testo::MinuscoleAscii(s.Leggi(c)).find(criterio) != std::string::npos;
+}
+
+TData Estremo(const std::string& testo) {
+  const std::optional<TData> d = LeggiData(Testo::Trim(testo));
+  if (!d) throw EDataRiepilogo("interval date '" + testo + "' is not a date");
+  return *d;
+}
+}  // namespace
+
+int ContaCriteri(const TRichiestaRiepilogo& r) {
+  return (Criterio(r.codFisc).empty() ? 0 : 1) + (Criterio(r.esame).empty() ? 0 : 1);
+}
+
+std::vector<std::string> RigheRiepilogo(const TArchivio& archivio, const TRichiestaRiepilogo& richiesta) {
+  const std::string codFisc = Criterio(richiesta.codFisc);
+  const std::string esame = Criterio(richiesta.esame);
+  const int richiesti = ContaCriteri(richiesta);
+  const int inizio = Estremo(richiesta.dataInizio).Numero();
+  const int fine = Estremo(richiesta.dataFine).Numero();
+
+  std::vector<std::string> righe;
+  archivio.Scorri([&](const TScheda& s, int n) {
+    const int soddisfatti =
+        (Contiene(s, Campo::CodFisc, codFisc) ? 1 : 0) + (Contiene(s, Campo::Esame, esame) ? 1 : 0);
+    if (soddisfatti < richiesti) return;
+    const std::optional<TData> prelievo = LeggiData(s.Leggi(Campo::Data));
+    if (!prelievo) throw EDataRiepilogo("record " + std::to_string(n) + ": sampling date is not a date");
+    const int giorno = prelievo->Numero();
+    if (giorno < inizio || giorno > fine) return;
+    righe.push_back(RigaScheda(s));
+  });
+  return righe;
+}

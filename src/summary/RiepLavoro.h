@@ -1,0 +1,59 @@
+#pragma once
+#include <QDialog>
+#include <string>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class TElencoRighe;
+class TImmagineAttiva;
+
+// The summary view: opened by the request screen, it lists the requested
+// patient's results over the interval when shown, and finds and prints them.
+class TfrmRiepLavoro : public QDialog {
+  Q_OBJECT
+ public:
+  explicit TfrmRiepLavoro(QWidget* parent = nullptr);
+
+  // The plain message of a summary that cannot be built.
+  static QString MessaggioArchivio();
+
+  QLabel* lblTipologia;
+  QLabel* titTipologia;
+  QLabel* lblRigo01;
+  QLabel* lblRigo02;
+  QLineEdit* txtTrova;
+  QPushButton* btnTrova;
+  TImmagineAttiva* imgGuida;
+  TElencoRighe* lstRecords;
+  QLabel* infIntervallo;
+  QLabel* lblIntervallo;
+  QLabel* infTotKmPercorsi;
+  QLabel* lblTotCosti;
+  // How many criteria the request gives (hidden).
+  QLabel* lblConta;
+  QPushButton* btnStampa;
+  QPushButton* btnEsci;
+
+  void done(int risultato) override;
+
+ protected:
+  void showEvent(QShowEvent* evento) override;
+  void paintEvent(QPaintEvent* evento) override;
+
+ private slots:
+  void btnTrovaClick();
+  void btnStampaClick();
+  void btnEsciClick();
+  void imgGuidaClick();
+
+ private:
+  void CreaControlli();
+  void FormCreate();
+  void FormShow();
+  void FormClose();
+
+  // The key of the last find, kept for the whole run: a new view goes on
+  // from where the same key left off.
+  static std::string UltimaRicerca;
+};
