@@ -6,8 +6,11 @@
 #include "app/Info.h"
 #include "app/Password.h"
 #include "app/Splash.h"
+#include "attachments/AllegaCartella.h"
 #include "checks/CodFisc.h"
 #include "checks/PartitaIVA.h"
+#include "frequent/ImportaPresc.h"
+#include "frequent/ListaPresc.h"
 #include "record/AnalisiCliniche.h"
 #include "record/Calendario.h"
 
@@ -23,7 +26,10 @@ struct TIstanze {
   TfrmAnalisiCliniche* analisiCliniche = nullptr;
   TfrmCodFisc* codFisc = nullptr;
   TfrmPartitaIva* partitaIva = nullptr;
+  TfrmAllegaCartella* allegaCartella = nullptr;
   TfrmCalendario* calendario = nullptr;
+  TfrmListaPresc* listaPresc = nullptr;
+  TfrmImportaPresc* importaPresc = nullptr;
 };
 TIstanze g;
 
@@ -44,12 +50,18 @@ void Crea() {
   g.analisiCliniche = new TfrmAnalisiCliniche;
   g.codFisc = new TfrmCodFisc;
   g.partitaIva = new TfrmPartitaIva;
+  g.allegaCartella = new TfrmAllegaCartella;
   g.calendario = new TfrmCalendario;
+  g.listaPresc = new TfrmListaPresc;
+  g.importaPresc = new TfrmImportaPresc;
 }
 
 void Distruggi() {
   // Reverse order of creation.
+  Elimina(g.importaPresc);
+  Elimina(g.listaPresc);
   Elimina(g.calendario);
+  Elimina(g.allegaCartella);
   Elimina(g.partitaIva);
   Elimina(g.codFisc);
   Elimina(g.analisiCliniche);
@@ -70,6 +82,9 @@ TfrmSplash* Splash() { return g.splash; }
 TfrmAnalisiCliniche* AnalisiCliniche() { return g.analisiCliniche; }
 TfrmCodFisc* CodFisc() { return g.codFisc; }
 TfrmPartitaIva* PartitaIva() { return g.partitaIva; }
+TfrmAllegaCartella* AllegaCartella() { return g.allegaCartella; }
 TfrmCalendario* Calendario() { return g.calendario; }
+TfrmListaPresc* ListaPresc() { return g.listaPresc; }
+TfrmImportaPresc* ImportaPresc() { return g.importaPresc; }
 
 }  // namespace Schermate

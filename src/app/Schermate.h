@@ -10,7 +10,10 @@ class TfrmSplash;
 class TfrmAnalisiCliniche;
 class TfrmCodFisc;
 class TfrmPartitaIva;
+class TfrmAllegaCartella;
 class TfrmCalendario;
+class TfrmListaPresc;
+class TfrmImportaPresc;
 
 namespace Schermate {
 
@@ -26,6 +29,9 @@ TfrmSplash* Splash();
 TfrmAnalisiCliniche* AnalisiCliniche();
 TfrmCodFisc* CodFisc();
 TfrmPartitaIva* PartitaIva();
+TfrmAllegaCartella* AllegaCartella();
 TfrmCalendario* Calendario();
+TfrmListaPresc* ListaPresc();
+TfrmImportaPresc* ImportaPresc();
 
 }  // namespace Schermate

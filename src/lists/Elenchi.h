@@ -21,6 +21,11 @@ class TElencoRighe : public QListView {
   void Imposta(std::vector<std::string> righe);
   void Aggiungi(const std::string& riga);
   void Svuota();
+  // For lists the user edits: a line put at `indice`, a line taken away.
+  void Inserisci(int indice, const std::string& riga);
+  void Rimuovi(int indice);
+  // The width of every item, so that the longest line fits.
+  void ImpostaLarghezzaVoci(int larghezza);
   const std::vector<std::string>& Righe() const;
   int Conta() const;
 

@@ -14,6 +14,10 @@ namespace Aspetto {
 
 // Steel blue, the top of the login and check screens' background.
 inline const QColor kAcciaio{70, 130, 180};
+// Medium blue, the top of the attachments and frequent-exam import screens.
+inline const QColor kBluMedio{0x4A, 0x7F, 0xC8};
+// Crimson, the colour of the hint line under a list.
+inline const QColor kCremisi{0xDC, 0x14, 0x3C};
 
 // Fixed client area and a title bar without close, minimise or maximise
 // buttons; `tipo` is Qt::Dialog or Qt::Window.

@@ -692,9 +692,7 @@ class TestAnalisiCliniche : public QObject {
 
   void laterCommandsDoNothingYet() {
     TSchermo s;
-    for (const char* nome :
-         {"cmdTrova", "cmdFile", "cmdStampa", "cmdEsporta", "cmdListino", "btnImpEsame", "btnEsamiFrequenti"})
-      s.Clic(nome);
+    for (const char* nome : {"cmdTrova", "cmdStampa", "cmdEsporta", "cmdListino"}) s.Clic(nome);
     QVERIFY(s.Reg().eventi.isEmpty());
   }
 
