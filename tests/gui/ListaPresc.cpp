@@ -85,6 +85,9 @@ class TestListaPresc : public QObject {
     const QByteArray file = "Sodio  \r\n\r\n  azotemia\r\nGlicemia\tUM\r\n\xC8sterasi\r\nZinco";
     TLista s(&file);
     QCOMPARE(s.Voci(), (std::vector<std::string>{"", "azotemia", "Glicemia\tUM", "Sodio", "Zinco", "\xC8sterasi"}));
+    // Items 1500 wide: long lines scroll sideways.
+    QCOMPARE(s.f.lstRecords->visualRect(s.f.lstRecords->model()->index(0, 0)).width(), 1500);
+    QVERIFY(s.f.lstRecords->horizontalScrollBar()->maximum() > 0);
     QCOMPARE(QApplication::focusWidget(), s.f.txtEsame);
     QVERIFY(s.amb.Reg().eventi.isEmpty());
   }
