@@ -53,8 +53,8 @@ TfrmAllegaCartella::TfrmAllegaCartella(QWidget* parent)
   setObjectName("frmAllegaCartella");
   setWindowTitle(QString::fromUtf8(" Allega file"));
 
-  imgLogo =
-      Aspetto::Figura(this, "imgLogo", QStringLiteral(":/attachments/allega_logo.svg"), QRect(45, 8, 543, 49), 2);
+  imgLogo = Aspetto::Figura(this, "imgLogo", QStringLiteral(":/attachments/allega_logo.svg"),
+                            QRect(45, 8, 543, 49), 2);
 
   for (int n = 1; n <= 3; ++n) slot_[n - 1] = CreaSlot(n, 66 + (n - 1) * 140);
   shpFile01 = findChild<QFrame*>("shpFile01");
@@ -72,8 +72,8 @@ TfrmAllegaCartella::TfrmAllegaCartella(QWidget* parent)
   lblCampo05 = findChild<QLabel*>("lblCampo05"), lblCampo06 = findChild<QLabel*>("lblCampo06");
 
   const QFont fontPulsanti = Aspetto::Carattere("Verdana", 12, true);
-  btnAnnulla =
-      Aspetto::Pulsante(this, "btnAnnulla", QString::fromUtf8("Annulla"), fontPulsanti, QRect(302, 490, 140, 34));
+  btnAnnulla = Aspetto::Pulsante(this, "btnAnnulla", QString::fromUtf8("Annulla"), fontPulsanti,
+                                 QRect(302, 490, 140, 34));
   btnApplica = Aspetto::Pulsante(this, "btnApplica", QString::fromUtf8("Applica e chiudi"), fontPulsanti,
                                  QRect(452, 490, 165, 34));
   connect(btnAnnulla, &QPushButton::clicked, this, &TfrmAllegaCartella::btnAnnullaClick);
@@ -93,12 +93,13 @@ TfrmAllegaCartella::TSlot TfrmAllegaCartella::CreaSlot(int n, int y) {
   auto* pannello = new QFrame(this);
   pannello->setObjectName("shpFile" + nn);
   pannello->setGeometry(17, y, 600, 130);
-  pannello->setStyleSheet(QStringLiteral(
-                              "QFrame#%1 { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #c9def4,"
-                              " stop:1 #ffffff); border: 1px solid #6f93bd; border-radius: 8px; }")
-                              .arg(pannello->objectName()));
+  pannello->setStyleSheet(
+      QStringLiteral("QFrame#%1 { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #c9def4,"
+                     " stop:1 #ffffff); border: 1px solid #6f93bd; border-radius: 8px; }")
+          .arg(pannello->objectName()));
 
-  const QByteArray campoNome = QStringLiteral("lblCampo%1").arg(2 * n - 1, 2, 10, QLatin1Char('0')).toLatin1();
+  const QByteArray campoNome =
+      QStringLiteral("lblCampo%1").arg(2 * n - 1, 2, 10, QLatin1Char('0')).toLatin1();
   const QByteArray campoDesc = QStringLiteral("lblCampo%1").arg(2 * n, 2, 10, QLatin1Char('0')).toLatin1();
   Etichetta(pannello, campoNome.constData(), QString::fromUtf8("Nome %1 file allegato:").arg(numero), 8);
 
@@ -121,7 +122,8 @@ TfrmAllegaCartella::TSlot TfrmAllegaCartella::CreaSlot(int n, int y) {
                              QString::fromUtf8("Apri"), fontPulsanti, QRect(510, 29, 78, 32));
   s.apri->setEnabled(false);
 
-  Etichetta(pannello, campoDesc.constData(), QString::fromUtf8("Descrizione %1 file allegato:").arg(numero), 68);
+  Etichetta(pannello, campoDesc.constData(), QString::fromUtf8("Descrizione %1 file allegato:").arg(numero),
+            68);
   s.desc = Campo(pannello, "txtDesc" + nn, QRect(12, 90, 576, 30));
 
   connect(s.file, &QLineEdit::textChanged, this, [s] { AbilitaApri(s); });
@@ -131,7 +133,9 @@ TfrmAllegaCartella::TSlot TfrmAllegaCartella::CreaSlot(int n, int y) {
   return s;
 }
 
-void TfrmAllegaCartella::AbilitaApri(const TSlot& s) { s.apri->setEnabled(!Rifila(s.file->text()).isEmpty()); }
+void TfrmAllegaCartella::AbilitaApri(const TSlot& s) {
+  s.apri->setEnabled(!Rifila(s.file->text()).isEmpty());
+}
 
 void TfrmAllegaCartella::Sfoglia(const TSlot& s) {
   const QString scelto = Piattaforma::ScegliFile(kTitoloDialogo, kFiltro);

@@ -27,11 +27,12 @@ TfrmImportaPresc::TfrmImportaPresc(QWidget* parent)
   setObjectName("frmImportaPresc");
   setWindowTitle(QString::fromUtf8(" Importazione dati da elenco esami frequenti"));
 
-  imgLogo =
-      Aspetto::Figura(this, "imgLogo", QStringLiteral(":/frequent/importa_logo.svg"), QRect(22, 8, 817, 53), 2);
+  imgLogo = Aspetto::Figura(this, "imgLogo", QStringLiteral(":/frequent/importa_logo.svg"),
+                            QRect(22, 8, 817, 53), 2);
   icoIstruzioni = Aspetto::Figura(this, "icoIstruzioni", QStringLiteral(":/frequent/importa_istruzioni.svg"),
                                   QRect(110, 68, 642, 32), 2);
-  imgLente = Aspetto::Figura(this, "imgLente", QStringLiteral(":/frequent/lente.svg"), QRect(22, 110, 32, 32), 2);
+  imgLente =
+      Aspetto::Figura(this, "imgLente", QStringLiteral(":/frequent/lente.svg"), QRect(22, 110, 32, 32), 2);
 
   txtTrova = new QLineEdit(this);
   txtTrova->setObjectName("txtTrova");
@@ -40,13 +41,15 @@ TfrmImportaPresc::TfrmImportaPresc(QWidget* parent)
   txtTrova->installEventFilter(this);
 
   const QFont fontPulsanti = Aspetto::Carattere("Verdana", 12);
-  btnTrova = Aspetto::Pulsante(this, "btnTrova", QString::fromUtf8("Trova"), fontPulsanti, QRect(692, 110, 148, 32));
+  btnTrova =
+      Aspetto::Pulsante(this, "btnTrova", QString::fromUtf8("Trova"), fontPulsanti, QRect(692, 110, 148, 32));
 
   lstRecords = new TElencoRighe(this);
   lstRecords->ImpostaLarghezzaVoci(kLarghezzaVoci);
   lstRecords->setGeometry(22, 154, 818, 320);
 
-  lblRigo03 = new QLabel(QString::fromUtf8("Fare doppio clic su una voce in elenco per richiamare la scheda"), this);
+  lblRigo03 =
+      new QLabel(QString::fromUtf8("Fare doppio clic su una voce in elenco per richiamare la scheda"), this);
   lblRigo03->setObjectName("lblRigo03");
   lblRigo03->setFont(Aspetto::Carattere("Verdana", 12));
   QPalette p = lblRigo03->palette();

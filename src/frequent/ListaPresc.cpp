@@ -19,9 +19,9 @@ const QString kMsgNessunEsame =
 const QString kMsgNessunaVoce = QString::fromUtf8(
     "Attenzione: selezionare dall'elenco la voce che si vuole eliminare prima di premere il pulsante di "
     "cancellazione.");
-const QString kMsgSalvataggio = QString::fromUtf8("Attenzione: il sistema non permette di aggiornare i dati.") +
-                                "\n\r\n\r" +
-                                QString::fromUtf8("Accertarsi che il database non sia già aperto.");
+const QString kMsgSalvataggio =
+    QString::fromUtf8("Attenzione: il sistema non permette di aggiornare i dati.") + "\n\r\n\r" +
+    QString::fromUtf8("Accertarsi che il database non sia già aperto.");
 
 const QColor kAzzurroAcciaio(0xB0, 0xC4, 0xDE);
 constexpr int kLarghezzaVoci = 1500;
@@ -36,7 +36,8 @@ TfrmListaPresc::TfrmListaPresc(QWidget* parent)
   setObjectName("frmListaPresc");
   setWindowTitle(QString::fromUtf8(" Gestione elenco esami frequenti"));
 
-  imgLogo = Aspetto::Figura(this, "imgLogo", QStringLiteral(":/frequent/lista_logo.svg"), QRect(22, 8, 817, 53), 2);
+  imgLogo =
+      Aspetto::Figura(this, "imgLogo", QStringLiteral(":/frequent/lista_logo.svg"), QRect(22, 8, 817, 53), 2);
   icoIstruzioni = Aspetto::Figura(this, "icoIstruzioni", QStringLiteral(":/frequent/lista_istruzioni.svg"),
                                   QRect(47, 66, 767, 35), 2);
 
@@ -73,9 +74,10 @@ TfrmListaPresc::TfrmListaPresc(QWidget* parent)
   lstRecords->ImpostaLarghezzaVoci(kLarghezzaVoci);
   lstRecords->setGeometry(22, 176, 818, 298);
 
-  lblRigo03 = new QLabel(QString::fromUtf8("Per rimuovere un esame dall'elenco, selezionarlo con un clic e premere il "
-                                           "pulsante Elimina voce selezionata."),
-                         this);
+  lblRigo03 = new QLabel(
+      QString::fromUtf8("Per rimuovere un esame dall'elenco, selezionarlo con un clic e premere il "
+                        "pulsante Elimina voce selezionata."),
+      this);
   lblRigo03->setObjectName("lblRigo03");
   lblRigo03->setFont(Aspetto::Carattere("Verdana", 12));
   QPalette p = lblRigo03->palette();
@@ -84,8 +86,8 @@ TfrmListaPresc::TfrmListaPresc(QWidget* parent)
   lblRigo03->setAlignment(Qt::AlignCenter);
   lblRigo03->setGeometry(22, 480, 818, 22);
 
-  btnElimina = Aspetto::Pulsante(this, "btnElimina", QString::fromUtf8("Elimina voce selezionata"), fontPulsanti,
-                                 QRect(22, 514, 210, 34));
+  btnElimina = Aspetto::Pulsante(this, "btnElimina", QString::fromUtf8("Elimina voce selezionata"),
+                                 fontPulsanti, QRect(22, 514, 210, 34));
   btnStampa = Aspetto::Pulsante(this, "btnStampa", QString::fromUtf8("Stampa elenco"), fontPulsanti,
                                 QRect(242, 514, 150, 34));
   btnAnnulla = Aspetto::Pulsante(this, "btnAnnulla", QString::fromUtf8("Chiudi senza salvare"), fontPulsanti,
@@ -191,8 +193,8 @@ void TfrmListaPresc::hideEvent(QHideEvent* evento) {
 
 bool TfrmListaPresc::eventFilter(QObject* oggetto, QEvent* evento) {
   if (evento->type() == QEvent::KeyPress && Invio(static_cast<QKeyEvent*>(evento))) {
-    QWidget* prossimo = oggetto == txtEsame ? static_cast<QWidget*>(txtUM)
-                        : oggetto == txtUM  ? static_cast<QWidget*>(txtRife)
+    QWidget* prossimo = oggetto == txtEsame  ? static_cast<QWidget*>(txtUM)
+                        : oggetto == txtUM   ? static_cast<QWidget*>(txtRife)
                         : oggetto == txtRife ? static_cast<QWidget*>(btnTrova)
                                              : nullptr;
     if (prossimo) {

@@ -29,8 +29,8 @@ std::size_t Voci(const fs::path& dir) {
 TEST(Allegati, OnlyBareNamesAreFilesOfTheFolder) {
   for (const char* buono : {"referto.pdf", "scan 01.jpg", "...", ".nascosto", "senza estensione"})
     EXPECT_TRUE(Allegati::NomeSemplice(buono)) << buono;
-  for (const char* cattivo : {"", ".", "..", "../unins000.dll", "/etc/passwd", "sotto/file.pdf", "C:\\referto.pdf",
-                              "..\\Registro_Analisi_Cliniche.pro"})
+  for (const char* cattivo : {"", ".", "..", "../unins000.dll", "/etc/passwd", "sotto/file.pdf",
+                              "C:\\referto.pdf", "..\\Registro_Analisi_Cliniche.pro"})
     EXPECT_FALSE(Allegati::NomeSemplice(cattivo)) << cattivo;
 }
 
@@ -79,8 +79,10 @@ TEST(FileIo, AtomicCopy) {
   EXPECT_EQ(Leggi(dest), grande);
 
   // A missing source or a folder as source: nothing is created.
-  EXPECT_THROW(FileIo::CopiaFileAtomico((dir / "manca").string(), (dir / "dest" / "x").string()), FileIo::EFileIo);
-  EXPECT_THROW(FileIo::CopiaFileAtomico((dir / "dest").string(), (dir / "dest" / "x").string()), FileIo::EFileIo);
+  EXPECT_THROW(FileIo::CopiaFileAtomico((dir / "manca").string(), (dir / "dest" / "x").string()),
+               FileIo::EFileIo);
+  EXPECT_THROW(FileIo::CopiaFileAtomico((dir / "dest").string(), (dir / "dest" / "x").string()),
+               FileIo::EFileIo);
   EXPECT_EQ(Voci(dir / "dest"), 1u);
 
   // Onto itself: left as it is.

@@ -18,9 +18,7 @@ using namespace EsamiFrequenti;
 namespace {
 std::string Blank(std::size_t n) { return std::string(n, ' '); }
 
-void Scrivi(const fs::path& p, const std::string& byte) {
-  std::ofstream(p, std::ios::binary) << byte;
-}
+void Scrivi(const fs::path& p, const std::string& byte) { std::ofstream(p, std::ios::binary) << byte; }
 
 std::string Leggi(const fs::path& p) {
   std::ifstream f(p, std::ios::binary);
@@ -40,17 +38,25 @@ TEST(EsamiFrequenti, LineBuildingAndSplitting) {
   const std::string soloEsame = "Glicemia" + Blank(42) + "  UM: " + Blank(25) + "  Rif. " + Blank(25);
   const TRigaCaso casi[] = {
       {"full-width fields, no padding", Riga(e50, u25, r25), 113, {e50, u25, r25}},
-      {"fields trimmed, filled and cut", Riga("  Emocromo ", " mg/dl", std::string(30, 'x') + " "), 113,
+      {"fields trimmed, filled and cut",
+       Riga("  Emocromo ", " mg/dl", std::string(30, 'x') + " "),
+       113,
        {"Emocromo", "mg/dl", std::string(25, 'x')}},
       {"only an exam", Riga("Glicemia", "", " "), 113, {"Glicemia", "", ""}},
       {"only an exam, ending at \"Rif.\" after a reload", Testo::Trim(soloEsame), 87, {"Glicemia", "", ""}},
       {"hand-written text in the literal columns is dropped",
-       Incolonna("Colesterolo", 50) + "**UM:*" + Incolonna("mg/dl", 25) + "##Rif.#" + "< 200", 93,
+       Incolonna("Colesterolo", 50) + "**UM:*" + Incolonna("mg/dl", 25) + "##Rif.#" + "< 200",
+       93,
        {"Colesterolo", "mg/dl", "< 200"}},
-      {"shorter than 57: only an exam", "Transaminasi GOT" + Blank(34) + "UM U/L", 56, {"Transaminasi GOT", "", ""}},
+      {"shorter than 57: only an exam",
+       "Transaminasi GOT" + Blank(34) + "UM U/L",
+       56,
+       {"Transaminasi GOT", "", ""}},
       {"unit only partly there", Incolonna("Sodio", 50) + "  UM: mEq", 59, {"Sodio", "mEq", ""}},
       {"an empty line", "", 0, {"", "", ""}},
-      {"Windows-1252 letters count one each", Riga("Attivit\xE0 \x80", "\xB5g/l", ""), 113,
+      {"Windows-1252 letters count one each",
+       Riga("Attivit\xE0 \x80", "\xB5g/l", ""),
+       113,
        {"Attivit\xE0 \x80", "\xB5g/l", ""}},
   };
   for (const TRigaCaso& c : casi) {
@@ -73,12 +79,23 @@ TEST(EsamiFrequenti, LoadingDecodesAndTrims) {
     std::string byte;
     std::vector<std::string> righe;
   } casi[] = {
-      {"Windows-1252 bytes stay as they are", "Attivit\xE0 \x80\r\n  Glicemia  \r\n",
+      {"Windows-1252 bytes stay as they are",
+       "Attivit\xE0 \x80\r\n  Glicemia  \r\n",
        {"Attivit\xE0 \x80", "Glicemia"}},
-      {"UTF-8 with BOM", "\xEF\xBB\xBFNicol\xC3\xB2 \xE2\x82\xAC\r\n\xCE\xA9 \xF0\x9F\x98\x80",
+      {"UTF-8 with BOM",
+       "\xEF\xBB\xBFNicol\xC3\xB2 \xE2\x82\xAC\r\n\xCE\xA9 \xF0\x9F\x98\x80",
        {"Nicol\xF2 \x80", "? ?"}},
-      {"UTF-8 with BOM, malformed bytes", "\xEF\xBB\xBF" "a\xC3" "b\xE2\x82" "\r\nc\xFF", {"a?b?", "c?"}},
-      {"UTF-16 LE with BOM", std::string("\xFF\xFE" "N\0\xF2\0\r\0\n\0\xAC\x20", 12), {"N\xF2", "\x80"}},
+      {"UTF-8 with BOM, malformed bytes",
+       "\xEF\xBB\xBF"
+       "a\xC3"
+       "b\xE2\x82"
+       "\r\nc\xFF",
+       {"a?b?", "c?"}},
+      {"UTF-16 LE with BOM",
+       std::string("\xFF\xFE"
+                   "N\0\xF2\0\r\0\n\0\xAC\x20",
+                   12),
+       {"N\xF2", "\x80"}},
       {"UTF-16 BE with BOM", std::string("\xFE\xFF\0N\0\xF2\0\n\x20\xAC", 10), {"N\xF2", "\x80"}},
       {"empty lines kept, last line break adds none", "\r\nb\r\n\r\n\tc \r\n", {"", "b", "", "c"}},
       {"LF or CR alone end a line", "a\nb\rc", {"a", "b", "c"}},
@@ -116,8 +133,8 @@ TEST(EsamiFrequenti, ListOrderFoldsOnlyAsciiLetters) {
   for (const char* r : {"sodio", "Azotemia", "", "glicemia", "Glicemia", "\xC8sterasi", "Zinco", "GLICEMIA"})
     lista.insert(lista.begin() + static_cast<std::ptrdiff_t>(Posizione(lista, r)), r);
   // Equal texts keep the order they came in.
-  EXPECT_EQ(lista, (std::vector<std::string>{"", "Azotemia", "glicemia", "Glicemia", "GLICEMIA", "sodio", "Zinco",
-                                             "\xC8sterasi"}));
+  EXPECT_EQ(lista, (std::vector<std::string>{"", "Azotemia", "glicemia", "Glicemia", "GLICEMIA", "sodio",
+                                             "Zinco", "\xC8sterasi"}));
 }
 
 TEST(EsamiFrequenti, SavingWritesCrLfAndFailureKeepsTheOldFile) {

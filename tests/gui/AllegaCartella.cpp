@@ -1,9 +1,10 @@
+#include "attachments/AllegaCartella.h"
+
 #include <QtTest>
 #include <QtWidgets>
 
 #include "app/ImmagineAttiva.h"
 #include "app/Schermate.h"
-#include "attachments/AllegaCartella.h"
 #include "core/common/FileIo.h"
 #include "core/common/Percorsi.h"
 #include "record/AnalisiCliniche.h"
@@ -89,10 +90,11 @@ class TestAllegaCartella : public QObject {
       QVERIFY(f->btnApri01->isEnabled() && !f->btnApri02->isEnabled() && f->btnApri03->isEnabled());
       QVERIFY(!Controllo<QLabel>(f, "imgLogo")->pixmap().isNull());
       const std::pair<const char*, const char*> testi[] = {
-          {"lblCampo01", "Nome 1° file allegato:"},        {"lblCampo02", "Descrizione 1° file allegato:"},
-          {"lblCampo03", "Nome 2° file allegato:"},        {"lblCampo04", "Descrizione 2° file allegato:"},
-          {"lblCampo05", "Nome 3° file allegato:"},        {"lblCampo06", "Descrizione 3° file allegato:"}};
-      for (const auto& [nome, testo] : testi) QCOMPARE(Controllo<QLabel>(f, nome)->text(), QString::fromUtf8(testo));
+          {"lblCampo01", "Nome 1° file allegato:"}, {"lblCampo02", "Descrizione 1° file allegato:"},
+          {"lblCampo03", "Nome 2° file allegato:"}, {"lblCampo04", "Descrizione 2° file allegato:"},
+          {"lblCampo05", "Nome 3° file allegato:"}, {"lblCampo06", "Descrizione 3° file allegato:"}};
+      for (const auto& [nome, testo] : testi)
+        QCOMPARE(Controllo<QLabel>(f, nome)->text(), QString::fromUtf8(testo));
       for (const char* nome : {"shpFile01", "shpFile02", "shpFile03", "imgCancella01", "btnSfoglia03"})
         Controllo<QWidget>(f, nome);
       QCOMPARE(Controllo<QPushButton>(f, "btnApplica")->text(), QString("Applica e chiudi"));
@@ -233,7 +235,8 @@ class TestAllegaCartella : public QObject {
     s.Apri([&](TfrmAllegaCartella* f) {
       f->txtFile01->setText(" referto del 5.pdf ");
       Clic(f, "btnApri01");
-      for (const char* cattivo : {"../unins000.dll", "..", "sotto/file.pdf", "..\\Registro_Analisi_Cliniche.pro"}) {
+      for (const char* cattivo :
+           {"../unins000.dll", "..", "sotto/file.pdf", "..\\Registro_Analisi_Cliniche.pro"}) {
         f->txtFile02->setText(cattivo);
         QVERIFY(f->btnApri02->isEnabled());
         Clic(f, "btnApri02");

@@ -1,10 +1,11 @@
+#include "frequent/ImportaPresc.h"
+
 #include <QtTest>
 #include <QtWidgets>
 
 #include "app/Schermate.h"
 #include "core/common/Percorsi.h"
 #include "core/frequent/EsamiFrequenti.h"
-#include "frequent/ImportaPresc.h"
 #include "lists/Elenchi.h"
 #include "record/AnalisiCliniche.h"
 #include "support/Ambiente.h"
@@ -24,7 +25,8 @@ QByteArray Riga(const char* esame, const char* um = "", const char* rife = "") {
 
 void DoppioClic(TElencoRighe* l, int riga) {
   const QRect r = l->visualRect(l->model()->index(riga, 0));
-  QTest::mouseDClick(l->viewport(), Qt::LeftButton, {}, r.isValid() ? r.center() : QPoint(5, l->height() - 30));
+  QTest::mouseDClick(l->viewport(), Qt::LeftButton, {},
+                     r.isValid() ? r.center() : QPoint(5, l->height() - 30));
 }
 
 // The record screen with its exam fields filled, the list file holding `contenuto`.
@@ -40,7 +42,9 @@ struct TImporta {
     scheda->txtRife->setText("vecchi valori");
     scheda->txtRisultato->setText("92");
   }
-  QStringList Campi() const { return {scheda->txtEsame->text(), scheda->txtUM->text(), scheda->txtRife->text()}; }
+  QStringList Campi() const {
+    return {scheda->txtEsame->text(), scheda->txtUM->text(), scheda->txtRife->text()};
+  }
   // Opens the import from the record screen and runs `azione` on it.
   void Apri(const std::function<void(TfrmImportaPresc*)>& azione) {
     amb.Reg().suModale = [azione](QDialog* d) {
@@ -91,11 +95,12 @@ class TestImportaPresc : public QObject {
     const QStringList completa{QString::fromUtf8("Attività ALT"), QString::fromUtf8("µg/l"), "< 40"};
     QTest::newRow("saved with its padding") << Riga("Attivit\xE0 ALT", "\xB5g/l", "< 40") << completa;
     QTest::newRow("saved trimmed") << Riga("Attivit\xE0 ALT", "\xB5g/l", "< 40").trimmed() << completa;
-    QTest::newRow("only an exam clears unit and values") << Riga("Glicemia").trimmed()
-                                                         << QStringList{"Glicemia", "", ""};
+    QTest::newRow("only an exam clears unit and values")
+        << Riga("Glicemia").trimmed() << QStringList{"Glicemia", "", ""};
     QTest::newRow("an empty entry clears all three") << QByteArray() << QStringList{"", "", ""};
     QTest::newRow("hand-written, shorter than 57")
-        << QByteArray("Emocromo completo   UM: x  Rif. y") << QStringList{"Emocromo completo   UM: x  Rif. y", "", ""};
+        << QByteArray("Emocromo completo   UM: x  Rif. y")
+        << QStringList{"Emocromo completo   UM: x  Rif. y", "", ""};
   }
   void doubleClickImports() {
     QFETCH(QByteArray, riga);

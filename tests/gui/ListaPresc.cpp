@@ -1,3 +1,5 @@
+#include "frequent/ListaPresc.h"
+
 #include <QtTest>
 #include <QtWidgets>
 
@@ -6,18 +8,19 @@
 #include "core/common/Percorsi.h"
 #include "core/common/Testo.h"
 #include "core/frequent/EsamiFrequenti.h"
-#include "frequent/ListaPresc.h"
 #include "lists/Elenchi.h"
 #include "record/AnalisiCliniche.h"
 #include "support/Ambiente.h"
 
 namespace {
-const QString kNessunEsame = QString::fromUtf8("Attenzione: non è stato indicato alcun esame da aggiungere all'elenco.");
+const QString kNessunEsame =
+    QString::fromUtf8("Attenzione: non è stato indicato alcun esame da aggiungere all'elenco.");
 const QString kNessunaVoce = QString::fromUtf8(
     "Attenzione: selezionare dall'elenco la voce che si vuole eliminare prima di premere il pulsante di "
     "cancellazione.");
 const QString kErroreSalvataggio = QString::fromUtf8(
-    "Attenzione: il sistema non permette di aggiornare i dati.\n\r\n\rAccertarsi che il database non sia già aperto.");
+    "Attenzione: il sistema non permette di aggiornare i dati.\n\r\n\rAccertarsi che il database non sia già "
+    "aperto.");
 
 QByteArray Leggi(const QString& path) {
   QFile f(path);
@@ -65,26 +68,31 @@ class TestListaPresc : public QObject {
     QCOMPARE(f.lstRecords->font().family(), QString("Courier New"));
     QCOMPARE(f.lstRecords->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     QCOMPARE(QLocale().language(), QLocale::Italian);
-    for (const char* nome : {"imgLogo", "icoIstruzioni"}) QVERIFY(!Controllo<QLabel>(&f, nome)->pixmap().isNull());
+    for (const char* nome : {"imgLogo", "icoIstruzioni"})
+      QVERIFY(!Controllo<QLabel>(&f, nome)->pixmap().isNull());
     const std::pair<const char*, const char*> testi[] = {
         {"lblCampo01", "Esame:"},
         {"Label1", "U.M."},
         {"Label2", "Valori di riferimento:"},
-        {"lblRigo03", "Per rimuovere un esame dall'elenco, selezionarlo con un clic e premere il pulsante Elimina "
-                      "voce selezionata."}};
-    for (const auto& [nome, testo] : testi) QCOMPARE(Controllo<QLabel>(&f, nome)->text(), QString::fromUtf8(testo));
+        {"lblRigo03",
+         "Per rimuovere un esame dall'elenco, selezionarlo con un clic e premere il pulsante Elimina "
+         "voce selezionata."}};
+    for (const auto& [nome, testo] : testi)
+      QCOMPARE(Controllo<QLabel>(&f, nome)->text(), QString::fromUtf8(testo));
     const std::pair<const char*, const char*> pulsanti[] = {{"btnTrova", "Aggiungi all'elenco"},
-                                                             {"btnElimina", "Elimina voce selezionata"},
-                                                             {"btnStampa", "Stampa elenco"},
-                                                             {"btnAnnulla", "Chiudi senza salvare"},
-                                                             {"btnChiudi", "Salva e chiudi"}};
-    for (const auto& [nome, testo] : pulsanti) QCOMPARE(Controllo<QPushButton>(&f, nome)->text(), QString(testo));
+                                                            {"btnElimina", "Elimina voce selezionata"},
+                                                            {"btnStampa", "Stampa elenco"},
+                                                            {"btnAnnulla", "Chiudi senza salvare"},
+                                                            {"btnChiudi", "Salva e chiudi"}};
+    for (const auto& [nome, testo] : pulsanti)
+      QCOMPARE(Controllo<QPushButton>(&f, nome)->text(), QString(testo));
   }
 
   void loadsSortedAndTrimmed() {
     const QByteArray file = "Sodio  \r\n\r\n  azotemia\r\nGlicemia\tUM\r\n\xC8sterasi\r\nZinco";
     TLista s(&file);
-    QCOMPARE(s.Voci(), (std::vector<std::string>{"", "azotemia", "Glicemia\tUM", "Sodio", "Zinco", "\xC8sterasi"}));
+    QCOMPARE(s.Voci(),
+             (std::vector<std::string>{"", "azotemia", "Glicemia\tUM", "Sodio", "Zinco", "\xC8sterasi"}));
     // Items 1500 wide: long lines scroll sideways.
     QCOMPARE(s.f.lstRecords->visualRect(s.f.lstRecords->model()->index(0, 0)).width(), 1500);
     QVERIFY(s.f.lstRecords->horizontalScrollBar()->maximum() > 0);
@@ -134,7 +142,9 @@ class TestListaPresc : public QObject {
     s.f.txtUM->setText("mg/dl");
     s.f.txtUM->setFocus();
     QWidget* fuocoAlMessaggio = nullptr;
-    s.amb.Reg().suMessaggio = [&](const Piattaforma::TEvento&) { fuocoAlMessaggio = QApplication::focusWidget(); };
+    s.amb.Reg().suMessaggio = [&](const Piattaforma::TEvento&) {
+      fuocoAlMessaggio = QApplication::focusWidget();
+    };
     s.Clic("btnTrova");
     QCOMPARE(s.amb.Reg().Testi("avviso"), QStringList{kNessunEsame});
     QCOMPARE(fuocoAlMessaggio, s.f.txtUM);  // the warning comes first, then the focus moves
@@ -170,12 +180,12 @@ class TestListaPresc : public QObject {
     QVERIFY(!s.f.isVisible());
     QCOMPARE(s.f.result(), int(QDialog::Accepted));
     QVERIFY(s.Voci().empty());  // emptied on close
-    QCOMPARE(Leggi(s.file),
-             "\r\nAzotemia\r\n" + QByteArray::fromStdString(Riga("Colesterolo")) + "\r\nglicemia\r\nSodio\r\n");
+    QCOMPARE(Leggi(s.file), "\r\nAzotemia\r\n" + QByteArray::fromStdString(Riga("Colesterolo")) +
+                                "\r\nglicemia\r\nSodio\r\n");
     // The next opening reads the saved order back, the new entry trimmed.
     Attiva(&s.f);
-    QCOMPARE(s.Voci(),
-             (std::vector<std::string>{"", "Azotemia", Testo::Trim(Riga("Colesterolo")), "glicemia", "Sodio"}));
+    QCOMPARE(s.Voci(), (std::vector<std::string>{"", "Azotemia", Testo::Trim(Riga("Colesterolo")), "glicemia",
+                                                 "Sodio"}));
     QVERIFY(s.amb.Reg().eventi.isEmpty());
   }
 

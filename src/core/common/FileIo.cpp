@@ -128,7 +128,8 @@ void CopiaFileAtomico(const std::string& origine, const std::string& destinazion
     ~Chiudi() { ::close(fd); }
   } chiudi{in};
 
-  struct stat da {}, a {};
+  struct stat da {};
+  struct stat a {};
   if (::fstat(in, &da) != 0) throw EFileIo(Errore("stat", origine));
   if (!S_ISREG(da.st_mode)) {
     errno = EINVAL;

@@ -19,7 +19,9 @@ std::string Colonna(const std::string& riga, std::size_t inizio, std::size_t n) 
   return inizio < riga.size() ? Testo::Trim(riga.substr(inizio, n)) : std::string();
 }
 
-unsigned char Maiuscola(unsigned char c) { return c >= 'a' && c <= 'z' ? static_cast<unsigned char>(c - 32) : c; }
+unsigned char Maiuscola(unsigned char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<unsigned char>(c - 32) : c;
+}
 
 bool Inizia(const std::string& s, const char* bom, std::size_t n) { return s.compare(0, n, bom, n) == 0; }
 
@@ -96,8 +98,8 @@ std::string A1252(const std::u32string& testo) {
 }  // namespace
 
 std::string Riga(const std::string& esame, const std::string& um, const std::string& rife) {
-  return Incolonna(Testo::Trim(esame), kLarghezzaEsame) + kUM + Incolonna(Testo::Trim(um), kLarghezzaUM) + kRife +
-         Incolonna(Testo::Trim(rife), kLarghezzaRife);
+  return Incolonna(Testo::Trim(esame), kLarghezzaEsame) + kUM + Incolonna(Testo::Trim(um), kLarghezzaUM) +
+         kRife + Incolonna(Testo::Trim(rife), kLarghezzaRife);
 }
 
 TVoce Dividi(const std::string& riga) {
