@@ -10,9 +10,9 @@ class QLineEdit;
 class TModelloRighe;
 
 // The list `lstRecords`: one line per item in Courier New 12, black, items
-// 1600 pixels wide so that a whole line fits and the list scrolls sideways;
-// both scroll bars shown. The lines are held as Windows-1252 bytes, so a
-// list of 100 000 lines fills at once.
+// 1600 pixels wide (unless set otherwise) so that a whole line fits and the
+// list scrolls sideways; both scroll bars shown. The lines are held as
+// Windows-1252 bytes, so a list of 100 000 lines fills at once.
 class TElencoRighe : public QListView {
   Q_OBJECT
  public:
