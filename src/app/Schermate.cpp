@@ -6,8 +6,11 @@
 #include "app/Info.h"
 #include "app/Password.h"
 #include "app/Splash.h"
+#include "attachments/AllegaCartella.h"
 #include "checks/CodFisc.h"
 #include "checks/PartitaIVA.h"
+#include "frequent/ImportaPresc.h"
+#include "frequent/ListaPresc.h"
 #include "lists/Allarmanti.h"
 #include "lists/TrovaAnalisi.h"
 #include "output/ExpAnalisi.h"
@@ -29,7 +32,10 @@ struct TIstanze {
   TfrmAnalisiCliniche* analisiCliniche = nullptr;
   TfrmCodFisc* codFisc = nullptr;
   TfrmPartitaIva* partitaIva = nullptr;
+  TfrmAllegaCartella* allegaCartella = nullptr;
   TfrmCalendario* calendario = nullptr;
+  TfrmListaPresc* listaPresc = nullptr;
+  TfrmImportaPresc* importaPresc = nullptr;
   TfrmTrovaAnalisi* trovaAnalisi = nullptr;
   TfrmStampaAnalisi* stampaAnalisi = nullptr;
   TfrmExpAnalisi* expAnalisi = nullptr;
@@ -56,7 +62,10 @@ void Crea() {
   g.analisiCliniche = new TfrmAnalisiCliniche;
   g.codFisc = new TfrmCodFisc;
   g.partitaIva = new TfrmPartitaIva;
+  g.allegaCartella = new TfrmAllegaCartella;
   g.calendario = new TfrmCalendario;
+  g.listaPresc = new TfrmListaPresc;
+  g.importaPresc = new TfrmImportaPresc;
   g.trovaAnalisi = new TfrmTrovaAnalisi;
   g.stampaAnalisi = new TfrmStampaAnalisi;
   g.expAnalisi = new TfrmExpAnalisi;
@@ -73,7 +82,10 @@ void Distruggi() {
   Elimina(g.expAnalisi);
   Elimina(g.stampaAnalisi);
   Elimina(g.trovaAnalisi);
+  Elimina(g.importaPresc);
+  Elimina(g.listaPresc);
   Elimina(g.calendario);
+  Elimina(g.allegaCartella);
   Elimina(g.partitaIva);
   Elimina(g.codFisc);
   Elimina(g.analisiCliniche);
@@ -94,7 +106,10 @@ TfrmSplash* Splash() { return g.splash; }
 TfrmAnalisiCliniche* AnalisiCliniche() { return g.analisiCliniche; }
 TfrmCodFisc* CodFisc() { return g.codFisc; }
 TfrmPartitaIva* PartitaIva() { return g.partitaIva; }
+TfrmAllegaCartella* AllegaCartella() { return g.allegaCartella; }
 TfrmCalendario* Calendario() { return g.calendario; }
+TfrmListaPresc* ListaPresc() { return g.listaPresc; }
+TfrmImportaPresc* ImportaPresc() { return g.importaPresc; }
 TfrmStampaAnalisi* StampaAnalisi() { return g.stampaAnalisi; }
 TfrmExpAnalisi* ExpAnalisi() { return g.expAnalisi; }
 TfrmTrovaAnalisi* TrovaAnalisi() { return g.trovaAnalisi; }

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <algorithm>
 #include <exception>
 
 #include "core/lists/Trova.h"
@@ -30,7 +31,7 @@ class TModelloRighe : public QAbstractListModel {
       case Qt::DisplayRole:
         return Piattaforma::Da1252(righe[static_cast<std::size_t>(i.row())]);
       case Qt::SizeHintRole:
-        return QSize(kLarghezzaVoce, altezza);
+        return QSize(larghezza, altezza);
       default:
         return {};
     }
@@ -49,8 +50,21 @@ class TModelloRighe : public QAbstractListModel {
     endInsertRows();
   }
 
+  void Inserisci(int indice, const std::string& riga) {
+    beginInsertRows({}, indice, indice);
+    righe.insert(righe.begin() + indice, riga);
+    endInsertRows();
+  }
+
+  void Rimuovi(int indice) {
+    beginRemoveRows({}, indice, indice);
+    righe.erase(righe.begin() + indice);
+    endRemoveRows();
+  }
+
   std::vector<std::string> righe;
   int altezza = 20;
+  int larghezza = kLarghezzaVoce;
 };
 
 TElencoRighe::TElencoRighe(QWidget* parent) : QListView(parent), modello_(new TModelloRighe(this)) {
@@ -74,6 +88,20 @@ TElencoRighe::TElencoRighe(QWidget* parent) : QListView(parent), modello_(new TM
 void TElencoRighe::Imposta(std::vector<std::string> righe) { modello_->Imposta(std::move(righe)); }
 void TElencoRighe::Aggiungi(const std::string& riga) { modello_->Aggiungi(riga); }
 void TElencoRighe::Svuota() { modello_->Imposta({}); }
+
+void TElencoRighe::Inserisci(int indice, const std::string& riga) {
+  modello_->Inserisci(std::clamp(indice, 0, Conta()), riga);
+}
+
+void TElencoRighe::Rimuovi(int indice) {
+  if (indice >= 0 && indice < Conta()) modello_->Rimuovi(indice);
+}
+
+void TElencoRighe::ImpostaLarghezzaVoci(int larghezza) {
+  modello_->larghezza = larghezza;
+  // Uniform item sizes are measured once: make the view measure again.
+  doItemsLayout();
+}
 const std::vector<std::string>& TElencoRighe::Righe() const { return modello_->righe; }
 int TElencoRighe::Conta() const { return static_cast<int>(modello_->righe.size()); }
 

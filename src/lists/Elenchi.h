@@ -10,9 +10,9 @@ class QLineEdit;
 class TModelloRighe;
 
 // The list `lstRecords`: one line per item in Courier New 12, black, items
-// 1600 pixels wide so that a whole line fits and the list scrolls sideways;
-// both scroll bars shown. The lines are held as Windows-1252 bytes, so a
-// list of 100 000 lines fills at once.
+// 1600 pixels wide (unless set otherwise) so that a whole line fits and the
+// list scrolls sideways; both scroll bars shown. The lines are held as
+// Windows-1252 bytes, so a list of 100 000 lines fills at once.
 class TElencoRighe : public QListView {
   Q_OBJECT
  public:
@@ -21,6 +21,11 @@ class TElencoRighe : public QListView {
   void Imposta(std::vector<std::string> righe);
   void Aggiungi(const std::string& riga);
   void Svuota();
+  // For lists the user edits: a line put at `indice`, a line taken away.
+  void Inserisci(int indice, const std::string& riga);
+  void Rimuovi(int indice);
+  // The width of every item, so that the longest line fits.
+  void ImpostaLarghezzaVoci(int larghezza);
   const std::vector<std::string>& Righe() const;
   int Conta() const;
 

@@ -21,6 +21,8 @@ inline const QColor kCremisi{220, 20, 60};
 // The work areas' captions, and the maroon of the values that must stand out.
 inline const QColor kBluDidascalie{0, 51, 153};
 inline const QColor kMarrone{128, 64, 0};
+// Medium blue, the top of the attachments and frequent-exam import screens.
+inline const QColor kBluMedio{0x4A, 0x7F, 0xC8};
 
 // Fixed client area and a title bar without close, minimise or maximise
 // buttons; `tipo` is Qt::Dialog or Qt::Window.

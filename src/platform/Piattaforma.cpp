@@ -97,7 +97,15 @@ QString ScegliFile(const QString& titolo, const QString& filtro) {
     gRegistratore->eventi.append({"file", titolo});
     return gRegistratore->fileScelti.isEmpty() ? QString() : gRegistratore->fileScelti.takeFirst();
   }
-  return QFileDialog::getOpenFileName(QApplication::activeWindow(), titolo, QString(), filtro);
+  // "*.*" is every file on Windows but only names with a dot here: the
+  // description stays as given and the real pattern becomes "*".
+  QString filtri = filtro;
+  QFileDialog::Options opzioni;
+  if (filtro.endsWith(QLatin1String("(*.*)"))) {
+    filtri += QLatin1String(" (*)");
+    opzioni |= QFileDialog::HideNameFilterDetails;
+  }
+  return QFileDialog::getOpenFileName(QApplication::activeWindow(), titolo, QString(), filtri, nullptr, opzioni);
 }
 
 TRegistratore::TRegistratore() { gRegistratore = this; }

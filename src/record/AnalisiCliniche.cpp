@@ -19,11 +19,14 @@
 #include "app/Guida.h"
 #include "app/Schermate.h"
 #include "app/TestiGuida.h"
+#include "attachments/AllegaCartella.h"
 #include "checks/CodFisc.h"
 #include "checks/PartitaIVA.h"
 #include "core/archive/Archivio.h"
 #include "core/archive/Scheda.h"
 #include "core/checks/Instradamento.h"
+#include "frequent/ImportaPresc.h"
+#include "frequent/ListaPresc.h"
 #include "lists/Allarmanti.h"
 #include "lists/TrovaAnalisi.h"
 #include "output/ExpAnalisi.h"
@@ -686,7 +689,14 @@ void TfrmAnalisiCliniche::cmdTrovaClick() {
   delete f;
 }
 void TfrmAnalisiCliniche::cmdFileClick() {
-  // Opens the attachments screen once that screen is part of the program.
+  auto* f = new TfrmAllegaCartella(this);
+  f->lblMemory->setText(QStringLiteral("analisicliniche"));
+  const std::pair<QLineEdit*, QLabel*> slot[] = {{f->txtFile01, lblFile01}, {f->txtFile02, lblFile02},
+                                                 {f->txtFile03, lblFile03}, {f->txtDesc01, lblDesc01},
+                                                 {f->txtDesc02, lblDesc02}, {f->txtDesc03, lblDesc03}};
+  for (const auto& [campo, etichetta] : slot) campo->setText(Rifila(etichetta->text()));
+  Piattaforma::EseguiModale(f);
+  delete f;
 }
 void TfrmAnalisiCliniche::cmdStampaClick() {
   auto* f = new TfrmStampaAnalisi(this);
@@ -704,8 +714,12 @@ void TfrmAnalisiCliniche::cmdListinoClick() {
   delete f;
 }
 void TfrmAnalisiCliniche::btnImpEsameClick() {
-  // Opens the frequent-exam import once that screen is part of the program.
+  auto* f = new TfrmImportaPresc(this);
+  Piattaforma::EseguiModale(f);
+  delete f;
 }
 void TfrmAnalisiCliniche::btnEsamiFrequentiClick() {
-  // Opens the frequent-exams list once that screen is part of the program.
+  auto* f = new TfrmListaPresc(this);
+  Piattaforma::EseguiModale(f);
+  delete f;
 }

@@ -706,12 +706,20 @@ class TestAnalisiCliniche : public QObject {
     QVERIFY(s.f->findChildren<QDialog*>().isEmpty());
   }
 
-  void laterCommandsDoNothingYet() {
+  void everyCommandOpensItsScreen() {
+    const std::pair<const char*, const char*> comandi[] = {
+        {"cmdTrova", "frmTrovaAnalisi"},   {"cmdFile", "frmAllegaCartella"},
+        {"cmdStampa", "frmStampaAnalisi"}, {"cmdEsporta", "frmExpAnalisi"},
+        {"cmdListino", "frmAllarmanti"},   {"btnImpEsame", "frmImportaPresc"},
+        {"btnEsamiFrequenti", "frmListaPresc"}};
     TSchermo s;
-    for (const char* nome :
-         {"cmdFile", "btnImpEsame", "btnEsamiFrequenti"})
-      s.Clic(nome);
-    QVERIFY(s.Reg().eventi.isEmpty());
+    for (const auto& [comando, schermata] : comandi) {
+      s.Reg().Svuota();
+      s.Clic(comando);
+      QCOMPARE(s.Reg().Testi(), QStringList{QString::fromLatin1(schermata)});
+      // The screen is a fresh instance, gone once it closed.
+      QVERIFY(s.f->findChildren<QDialog*>().isEmpty());
+    }
   }
 
   void closingReturnsToTheMenuAndReopensEmpty_data() {

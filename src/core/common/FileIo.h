@@ -23,4 +23,13 @@ void ScriviFileAtomico(const std::string& path, const std::string& contenuto, mo
 // Test seam: the next `n` atomic writes fail after creating the temporary file.
 void FallisciProssimeScritture(int n);
 
+// Copies `origine` over `destinazione` the same way: into a temporary file in
+// the destination's folder, then renamed into place, so a failed copy never
+// leaves a truncated file over a good one. Copying a file onto itself leaves
+// it as it is. Permissions as for ScriviFileAtomico.
+void CopiaFileAtomico(const std::string& origine, const std::string& destinazione, mode_t modo = 0644);
+
+// Test seam: the next `n` atomic copies fail after writing part of the file.
+void FallisciProssimeCopie(int n);
+
 }  // namespace FileIo

@@ -1,0 +1,250 @@
+#include "attachments/AllegaCartella.h"
+
+#include <QtTest>
+#include <QtWidgets>
+
+#include "app/ImmagineAttiva.h"
+#include "app/Schermate.h"
+#include "core/common/FileIo.h"
+#include "core/common/Percorsi.h"
+#include "record/AnalisiCliniche.h"
+#include "support/Ambiente.h"
+
+namespace {
+using Piattaforma::Risposta;
+
+const QString kSovrascrivi = QString::fromUtf8(
+    "Attenzione: nella cartella dei documenti allegati è presente un file con lo stesso nome.\r\n\r\n"
+    "Si vuole sovrascrivere il file esistente?");
+const QString kTitoloDialogo = QString::fromUtf8("Selezionare il file da allegare:");
+
+QByteArray Leggi(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+void Scrivi(const QString& path, const QByteArray& byte) {
+  QFile f(path);
+  QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  f.write(byte);
+}
+
+// The record screen with three attachments, the attachments screen opened
+// from it; `esterni` is a folder outside the program with files to choose.
+struct TAllegati {
+  TAmbiente amb;
+  QTemporaryDir esterni;
+  TfrmAnalisiCliniche* scheda = Schermate::AnalisiCliniche();
+  QList<QLabel*> etichette{scheda->lblFile01, scheda->lblDesc01, scheda->lblFile02,
+                           scheda->lblDesc02, scheda->lblFile03, scheda->lblDesc03};
+
+  TAllegati() {
+    scheda->show();
+    const QStringList valori{" referto.pdf ", " Referto del 5 marzo", "", "", "ricetta.jpg", "Ricetta  "};
+    for (int i = 0; i < 6; ++i) etichette[i]->setText(valori[i]);
+  }
+  QString Esterno(const QString& nome, const QByteArray& contenuto) {
+    const QString p = esterni.filePath(nome);
+    Scrivi(p, contenuto);
+    return p;
+  }
+  QString Allegato(const QString& nome) const { return amb.Cartella() + "Documenti_Allegati/" + nome; }
+  QStringList Etichette() const {
+    QStringList l;
+    for (QLabel* e : etichette) l << e->text();
+    return l;
+  }
+  Piattaforma::TRegistratore& Reg() { return amb.Reg(); }
+  // Opens the screen from the record screen's command and runs `azione` in it.
+  void Apri(const std::function<void(TfrmAllegaCartella*)>& azione) {
+    Reg().suModale = [azione](QDialog* d) {
+      auto* f = qobject_cast<TfrmAllegaCartella*>(d);
+      QVERIFY(f);
+      azione(f);
+      if (f->isVisible()) f->reject();
+    };
+    Controllo<QAbstractButton>(scheda, "cmdFile")->click();
+  }
+};
+
+void Clic(QWidget* f, const char* nome) { Controllo<QAbstractButton>(f, nome)->click(); }
+}  // namespace
+
+class TestAllegaCartella : public QObject {
+  Q_OBJECT
+ private slots:
+  void opensWithTheRecordsAttachmentsTrimmed() {
+    TAllegati s;
+    s.Apri([&](TfrmAllegaCartella* f) {
+      QCOMPARE(f->windowTitle(), QString(" Allega file"));
+      QCOMPARE(f->size(), QSize(634, 534));
+      QVERIFY(!(f->windowFlags() & Qt::WindowCloseButtonHint));
+      QVERIFY(f != Schermate::AllegaCartella());
+      QCOMPARE(f->lblMemory->text(), QString("analisicliniche"));
+      QVERIFY(!f->lblMemory->isVisible());
+      QCOMPARE(f->txtFile01->text(), QString("referto.pdf"));
+      QCOMPARE(f->txtDesc01->text(), QString("Referto del 5 marzo"));
+      QCOMPARE(f->txtFile03->text(), QString("ricetta.jpg"));
+      QCOMPARE(f->txtDesc03->text(), QString("Ricetta"));
+      QVERIFY(f->txtFile01->isReadOnly() && !f->txtDesc01->isReadOnly());
+      QVERIFY(f->btnApri01->isEnabled() && !f->btnApri02->isEnabled() && f->btnApri03->isEnabled());
+      QVERIFY(!Controllo<QLabel>(f, "imgLogo")->pixmap().isNull());
+      const std::pair<const char*, const char*> testi[] = {
+          {"lblCampo01", "Nome 1° file allegato:"}, {"lblCampo02", "Descrizione 1° file allegato:"},
+          {"lblCampo03", "Nome 2° file allegato:"}, {"lblCampo04", "Descrizione 2° file allegato:"},
+          {"lblCampo05", "Nome 3° file allegato:"}, {"lblCampo06", "Descrizione 3° file allegato:"}};
+      for (const auto& [nome, testo] : testi)
+        QCOMPARE(Controllo<QLabel>(f, nome)->text(), QString::fromUtf8(testo));
+      for (const char* nome : {"shpFile01", "shpFile02", "shpFile03", "imgCancella01", "btnSfoglia03"})
+        Controllo<QWidget>(f, nome);
+      QCOMPARE(Controllo<QPushButton>(f, "btnApplica")->text(), QString("Applica e chiudi"));
+    });
+    QVERIFY(s.scheda->findChildren<QDialog*>().isEmpty());
+  }
+
+  void browseCopiesThenAsksBeforeOverwriting() {
+    TAllegati s;
+    const QString primo = s.Esterno("analisi.pdf", "prima versione");
+    QTemporaryDir altra;
+    const QString secondo = altra.filePath("analisi.pdf");
+    Scrivi(secondo, "seconda versione");
+    s.Reg().fileScelti << primo << secondo << secondo;
+    s.Reg().risposte << Risposta::No << Risposta::Si;
+    s.Apri([&](TfrmAllegaCartella* f) {
+      Clic(f, "btnSfoglia02");  // not yet in the folder, which does not exist yet: no question
+      QCOMPARE(f->txtFile02->text(), QString("analisi.pdf"));
+      QVERIFY(f->btnApri02->isEnabled());
+      QCOMPARE(Leggi(s.Allegato("analisi.pdf")), QByteArray("prima versione"));
+      QVERIFY(s.Reg().Testi("conferma").isEmpty());
+      Clic(f, "btnSfoglia03");  // same name again, answered No: nothing copied, the name kept
+      QCOMPARE(f->txtFile03->text(), QString("analisi.pdf"));
+      QCOMPARE(Leggi(s.Allegato("analisi.pdf")), QByteArray("prima versione"));
+      Clic(f, "btnSfoglia01");  // answered Yes: replaced
+      QCOMPARE(Leggi(s.Allegato("analisi.pdf")), QByteArray("seconda versione"));
+    });
+    QCOMPARE(s.Reg().Testi("file"), QStringList(3, kTitoloDialogo));
+    QCOMPARE(s.Reg().Testi("conferma"), QStringList(2, kSovrascrivi));
+    QCOMPARE(Leggi(primo), QByteArray("prima versione"));  // the chosen file itself is untouched
+  }
+
+  void fileChosenFromTheFolderItself() {
+    TAllegati s;
+    QVERIFY(QDir().mkpath(s.Allegato("")));
+    Scrivi(s.Allegato("referto.pdf"), "contenuto");
+    s.Reg().fileScelti << s.Allegato("referto.pdf");
+    s.Apri([&](TfrmAllegaCartella* f) {
+      f->txtFile02->clear();
+      Clic(f, "btnSfoglia02");
+      QCOMPARE(f->txtFile02->text(), QString("referto.pdf"));
+    });
+    QCOMPARE(s.Reg().Testi("conferma"), QStringList{kSovrascrivi});
+    QCOMPARE(Leggi(s.Allegato("referto.pdf")), QByteArray("contenuto"));
+    QCOMPARE(QDir(s.Allegato("")).entryList(QDir::Files), QStringList{"referto.pdf"});
+  }
+
+  void cancelledDialogEndsTheAction() {
+    TAllegati s;
+    QVERIFY(QDir().mkpath(s.Allegato("")));
+    Scrivi(s.Allegato("referto.pdf"), "contenuto");
+    s.Apri([&](TfrmAllegaCartella* f) {
+      Clic(f, "btnSfoglia01");  // no file chosen
+      QCOMPARE(f->txtFile01->text(), QString("referto.pdf"));
+      Clic(f, "btnSfoglia02");
+      QVERIFY(f->txtFile02->text().isEmpty());
+    });
+    QCOMPARE(s.Reg().Testi("file").size(), 2);
+    QVERIFY(s.Reg().Testi("conferma").isEmpty());
+    QCOMPARE(Leggi(s.Allegato("referto.pdf")), QByteArray("contenuto"));
+  }
+
+  void failedCopyKeepsTheOldAttachmentAndSaysNothing() {
+    TAllegati s;
+    QVERIFY(QDir().mkpath(s.Allegato("")));
+    Scrivi(s.Allegato("referto.pdf"), "buono");
+    s.Reg().fileScelti << s.Esterno("referto.pdf", QByteArray(100000, 'x'));
+    FileIo::FallisciProssimeCopie(1);
+    s.Apri([&](TfrmAllegaCartella* f) {
+      Clic(f, "btnSfoglia02");
+      QCOMPARE(f->txtFile02->text(), QString("referto.pdf"));
+    });
+    QCOMPARE(s.Reg().Testi("conferma").size(), 1);
+    QCOMPARE(Leggi(s.Allegato("referto.pdf")), QByteArray("buono"));
+    QCOMPARE(QDir(s.Allegato("")).entryList(QDir::Files), QStringList{"referto.pdf"});
+    QCOMPARE(s.Reg().eventi.size(), 3);  // modal, file, question: no message
+  }
+
+  void folderThatCannotBeCreatedIsSilent() {
+    TAllegati s;
+    Scrivi(s.amb.File(Percorsi::kAllegati), "un file, non una cartella");
+    s.Reg().fileScelti << s.Esterno("analisi.pdf", "x");
+    s.Apri([&](TfrmAllegaCartella* f) {
+      Clic(f, "btnSfoglia01");
+      QCOMPARE(f->txtFile01->text(), QString("analisi.pdf"));
+    });
+    QCOMPARE(s.Reg().eventi.size(), 2);  // modal, file
+  }
+
+  void applyHandsBackTrimmedAndClearedSlotKeepsItsDescription() {
+    TAllegati s;
+    s.Apri([&](TfrmAllegaCartella* f) {
+      QTest::mouseClick(f->imgCancella01, Qt::LeftButton);
+      QTest::mouseClick(f->imgCancella03, Qt::LeftButton);
+      QVERIFY(f->txtFile01->text().isEmpty() && f->txtFile03->text().isEmpty());
+      QVERIFY(!f->btnApri01->isEnabled() && !f->btnApri03->isEnabled());
+      f->txtFile02->setText("  nuovo.pdf\t");
+      QVERIFY(f->btnApri02->isEnabled());
+      f->txtDesc02->setText("   Nuova descrizione  ");
+      Clic(f, "btnApplica");
+      QVERIFY(!f->isVisible());
+    });
+    QCOMPARE(s.Etichette(),
+             (QStringList{"", "Referto del 5 marzo", "nuovo.pdf", "Nuova descrizione", "", "Ricetta"}));
+  }
+
+  void applyNeedsTheCallerTag() {
+    TAllegati s;
+    s.Apri([&](TfrmAllegaCartella* f) {
+      f->txtDesc01->setText("x");
+      f->lblMemory->setText("altro");
+      Clic(f, "btnApplica");
+      QVERIFY(f->isVisible());
+      QCOMPARE(s.Etichette()[1], QString(" Referto del 5 marzo"));
+      f->lblMemory->setText(" analisicliniche ");
+      Clic(f, "btnApplica");
+      QVERIFY(!f->isVisible());
+    });
+    QCOMPARE(s.Etichette()[1], QString("x"));
+  }
+
+  void annullaKeepsTheLabelsButNotTheCopiedFile() {
+    TAllegati s;
+    const QStringList prima = s.Etichette();
+    s.Reg().fileScelti << s.Esterno("nuovo.pdf", "nuovo");
+    s.Apri([&](TfrmAllegaCartella* f) {
+      Clic(f, "btnSfoglia02");
+      f->txtDesc02->setText("descrizione");
+      Clic(f, "btnAnnulla");
+      QVERIFY(!f->isVisible());
+    });
+    QCOMPARE(s.Etichette(), prima);
+    QCOMPARE(Leggi(s.Allegato("nuovo.pdf")), QByteArray("nuovo"));
+  }
+
+  void openHandsOnlyBareNamesOfTheFolder() {
+    TAllegati s;
+    s.Apri([&](TfrmAllegaCartella* f) {
+      f->txtFile01->setText(" referto del 5.pdf ");
+      Clic(f, "btnApri01");
+      for (const char* cattivo :
+           {"../unins000.dll", "..", "sotto/file.pdf", "..\\Registro_Analisi_Cliniche.pro"}) {
+        f->txtFile02->setText(cattivo);
+        QVERIFY(f->btnApri02->isEnabled());
+        Clic(f, "btnApri02");
+      }
+    });
+    QCOMPARE(s.Reg().Testi("apri"), QStringList{s.Allegato("referto del 5.pdf")});
+  }
+};
+
+QTEST_MAIN(TestAllegaCartella)
+#include "AllegaCartella.moc"
