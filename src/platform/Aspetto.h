@@ -23,6 +23,9 @@ inline const QColor kBluDidascalie{0, 51, 153};
 inline const QColor kMarrone{128, 64, 0};
 // Medium blue, the top of the attachments and frequent-exam import screens.
 inline const QColor kBluMedio{0x4A, 0x7F, 0xC8};
+// The work areas' background, a pale blue gradient from top to bottom.
+inline const QColor kLavoroAlto{0xdc, 0xe8, 0xf5};
+inline const QColor kLavoroBasso{0xb4, 0xca, 0xe4};
 
 // Fixed client area and a title bar without close, minimise or maximise
 // buttons; `tipo` is Qt::Dialog or Qt::Window.

@@ -9,7 +9,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPlainTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -383,11 +382,7 @@ void TfrmAnalisiCliniche::FormCreate() {
 }
 
 void TfrmAnalisiCliniche::paintEvent(QPaintEvent*) {
-  QPainter p(this);
-  QLinearGradient g(0, 0, 0, height());
-  g.setColorAt(0, QColor(0xdc, 0xe8, 0xf5));
-  g.setColorAt(1, QColor(0xb4, 0xca, 0xe4));
-  p.fillRect(rect(), g);
+  Aspetto::DipingiSfondo(this, Aspetto::kLavoroAlto, Aspetto::kLavoroBasso);
 }
 
 // --- Showing and closing ---------------------------------------------------

@@ -11,7 +11,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <exception>
@@ -291,11 +290,7 @@ void TfrmMenuRiepLavoro::FormCreate() {
 }
 
 void TfrmMenuRiepLavoro::paintEvent(QPaintEvent*) {
-  QPainter p(this);
-  QLinearGradient g(0, 0, 0, height());
-  g.setColorAt(0, QColor(0xdc, 0xe8, 0xf5));
-  g.setColorAt(1, QColor(0xb4, 0xca, 0xe4));
-  p.fillRect(rect(), g);
+  Aspetto::DipingiSfondo(this, Aspetto::kLavoroAlto, Aspetto::kLavoroBasso);
 }
 
 // --- Showing and closing ---------------------------------------------------

@@ -5,7 +5,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShowEvent>
@@ -183,11 +182,7 @@ void TfrmRiepLavoro::CreaControlli() {
 void TfrmRiepLavoro::FormCreate() { Piattaforma::ImpostaFormatiRegionali(); }
 
 void TfrmRiepLavoro::paintEvent(QPaintEvent*) {
-  QPainter p(this);
-  QLinearGradient g(0, 0, 0, height());
-  g.setColorAt(0, QColor(0xdc, 0xe8, 0xf5));
-  g.setColorAt(1, QColor(0xb4, 0xca, 0xe4));
-  p.fillRect(rect(), g);
+  Aspetto::DipingiSfondo(this, Aspetto::kLavoroAlto, Aspetto::kLavoroBasso);
 }
 
 // --- Building the summary --------------------------------------------------
