@@ -34,9 +34,6 @@ using TestoCampi::Rifila;
 
 QString u(const char* s) { return QString::fromUtf8(s); }
 
-const QString kMsgDataValida =
-    u("Per poter visualizzare il riepilogo è necessario indicare una data valida.");
-
 // The designed client area; a larger (maximised) window centres it.
 constexpr int kLarghezza = 1016;
 constexpr int kAltezza = 713;
@@ -477,26 +474,21 @@ bool TfrmMenuRiepLavoro::RichiestaValida() {
   const QString inizio = Piattaforma::Da1252(intervallo.inizio);
   const QString fine = Piattaforma::Da1252(intervallo.fine);
   lblDataInizio->setText(inizio);
+  // The message's text is shared with the command line.
+  const QString messaggio = Piattaforma::Da1252(MessaggioIntervallo(intervallo));
   switch (intervallo.esito) {
     case TEsitoIntervallo::InizioInesistente:
-      Piattaforma::Messaggio(u("Attenzione: la data ") + Rifila(inizio) +
-                             u(" di inizio intervallo non esiste.") + "\n\r\n\r" + kMsgDataValida);
+      Piattaforma::Messaggio(messaggio);
       txtGiornoInizio->setFocus();
       return false;
     case TEsitoIntervallo::FineInesistente:
       lblDataFine->setText(fine);
-      Piattaforma::Messaggio(u("Attenzione: la data ") + Rifila(fine) + u(" di fine intervallo non esiste.") +
-                             "\n\r\n\r" + kMsgDataValida);
+      Piattaforma::Messaggio(messaggio);
       txtGiornoFine->setFocus();
       return false;
     case TEsitoIntervallo::Invertito:
       lblDataFine->setText(fine);
-      Piattaforma::Messaggio(
-          u("Attenzione: la data di fine intervallo (") + Rifila(fine) +
-          u(") non può essere anteriore a quella di inizio intervallo (") + Rifila(inizio) + ")." +
-          "\n\r\n\r" +
-          u("Per poter visualizzare il riepilogo è necessario indicare un intervallo di tempo "
-            "valido."));
+      Piattaforma::Messaggio(messaggio);
       return false;
     case TEsitoIntervallo::Valido:
       lblDataFine->setText(fine);

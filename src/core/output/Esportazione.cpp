@@ -1,5 +1,7 @@
 #include "core/output/Esportazione.h"
 
+#include <algorithm>
+
 #include "core/archive/Archivio.h"
 #include "core/archive/Scheda.h"
 #include "core/common/FileIo.h"
@@ -78,6 +80,20 @@ TCelle CelleScheda(const TScheda& scheda) {
 void RigheArchivio(const TArchivio& archivio, const std::function<void(int, const TCelle&)>& riga) {
   const int conta = archivio.Conta();
   for (int n = 1; n <= conta; ++n) riga(n, CelleScheda(archivio.Leggi(n)));
+}
+
+std::vector<TCelle> Griglia(const TArchivio& archivio) {
+  std::vector<TCelle> righe;
+  righe.reserve(static_cast<std::size_t>(std::max(archivio.Conta(), kRigheIniziali)));
+  RigheArchivio(archivio, [&righe](int, const TCelle& celle) {
+    righe.push_back(celle);
+    // A grid cell holds Unicode text: the five bytes Windows-1252 leaves
+    // undefined come back from it as '?', and so they do here.
+    for (std::string& cella : righe.back())
+      for (char& c : cella) c = static_cast<char>(Testo::ACp1252(Testo::DaCp1252(static_cast<unsigned char>(c))));
+  });
+  if (righe.empty()) righe.resize(kRigheIniziali);
+  return righe;
 }
 
 std::string Documento(const std::vector<TCelle>& righe) {

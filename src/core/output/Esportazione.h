@@ -27,6 +27,13 @@ TCelle CelleScheda(const TScheda& scheda);
 void RigheArchivio(const TArchivio& archivio,
                    const std::function<void(int numero, const TCelle& celle)>& riga);
 
+// The rows the export grid starts with, and still has for an empty archive.
+inline constexpr int kRigheIniziali = 10;
+
+// The rows of the grid as the export screen fills it, unedited: one per
+// record, or kRigheIniziali empty rows when the archive is empty.
+std::vector<TCelle> Griglia(const TArchivio& archivio);
+
 // The whole file, one single line: the head, the heading row and one row per
 // grid row, each cell trimmed and with & < > escaped.
 std::string Documento(const std::vector<TCelle>& righe);
