@@ -263,14 +263,14 @@ int main(int argc, char* argv[]) {
   std::size_t i = 0;
   std::string cartella;
   bool cartellaData = false;
-  if (i < arg.size() && (arg[i] == "--help" || arg[i] == "-h")) {
-    UsoGenerale(stdout);
-    return 0;
-  }
   if (i + 1 < arg.size() && arg[i] == "--dir") {
     cartella = arg[i + 1];
     cartellaData = true;
     i += 2;
+  }
+  if (i < arg.size() && (arg[i] == "--help" || arg[i] == "-h")) {
+    UsoGenerale(stdout);
+    return 0;
   }
   const TComando* comando = nullptr;
   if (i < arg.size())

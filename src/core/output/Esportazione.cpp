@@ -85,13 +85,7 @@ void RigheArchivio(const TArchivio& archivio, const std::function<void(int, cons
 std::vector<TCelle> Griglia(const TArchivio& archivio) {
   std::vector<TCelle> righe;
   righe.reserve(static_cast<std::size_t>(std::max(archivio.Conta(), kRigheIniziali)));
-  RigheArchivio(archivio, [&righe](int, const TCelle& celle) {
-    righe.push_back(celle);
-    // A grid cell holds Unicode text: the five bytes Windows-1252 leaves
-    // undefined come back from it as '?', and so they do here.
-    for (std::string& cella : righe.back())
-      for (char& c : cella) c = static_cast<char>(Testo::ACp1252(Testo::DaCp1252(static_cast<unsigned char>(c))));
-  });
+  RigheArchivio(archivio, [&righe](int, const TCelle& celle) { righe.push_back(celle); });
   if (righe.empty()) righe.resize(kRigheIniziali);
   return righe;
 }
