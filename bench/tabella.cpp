@@ -1,0 +1,254 @@
+// The table of bench/RESULTS.md: each operation on archives made by
+// `sorbatel-cli demo`, against a floor measured in the same run (reading the
+// same file from the page cache, or writing as many bytes). Ratios, not
+// absolute times, are what carries over between machines; on a shared,
+// loaded machine each figure is the median of several interleaved runs.
+//
+//   bench_tabella SORBATEL-CLI CARTELLA-DI-LAVORO [--senza-milione]
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/Applicazione.h"
+#include "app/Schermate.h"
+#include "core/archive/Archivio.h"
+#include "core/common/Percorsi.h"
+#include "core/lists/Selezione.h"
+#include "core/output/Esportazione.h"
+#include "core/summary/Riepilogo.h"
+#include "lists/Elenchi.h"
+#include "lists/TrovaAnalisi.h"
+
+namespace fs = std::filesystem;
+using Orologio = std::chrono::steady_clock;
+
+namespace {
+std::string gCli;
+fs::path gLavoro;
+
+double Ms(const std::function<void()>& f) {
+  const auto t0 = Orologio::now();
+  f();
+  return std::chrono::duration<double, std::milli>(Orologio::now() - t0).count();
+}
+
+double Mediana(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+// Runs the tool; returns its peak resident size in MB.
+double Esegui(const std::vector<std::string>& argomenti, bool silenzio = true) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    if (silenzio) {
+      const int nulla = ::open("/dev/null", O_WRONLY);
+      ::dup2(nulla, 1);
+    }
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(gCli.c_str()));
+    for (const std::string& a : argomenti) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    ::execv(gCli.c_str(), argv.data());
+    ::_exit(127);
+  }
+  int stato = 0;
+  struct rusage uso {};
+  ::wait4(pid, &stato, 0, &uso);
+  if (!WIFEXITED(stato) || WEXITSTATUS(stato) != 0) {
+    std::fprintf(stderr, "sorbatel-cli non riuscito\n");
+    std::exit(1);
+  }
+  return static_cast<double>(uso.ru_maxrss) / 1024.0;
+}
+
+fs::path Archivio(int record) {
+  const fs::path dir = gLavoro / std::to_string(record);
+  if (!fs::exists(dir / Percorsi::kArchivio)) {
+    fs::create_directories(dir);
+    Esegui({"--dir", dir.string(), "demo", "--records", std::to_string(record), "--seed", "1"});
+  }
+  Percorsi::ImpostaCartella(dir.string());
+  return dir;
+}
+
+// Reads the file sequentially, a megabyte at a time: the floor of any scan.
+void LeggiFile(const fs::path& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY);
+  static std::vector<char> buffer(1 << 20);
+  while (::read(fd, buffer.data(), buffer.size()) > 0) {
+  }
+  ::close(fd);
+}
+
+// Writes and syncs as many bytes as the export does, as the export does.
+void ScriviFile(const fs::path& path, std::size_t byte) {
+  const std::string dati(byte, 'x');
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  std::size_t scritti = 0;
+  while (scritti < byte) scritti += static_cast<std::size_t>(::write(fd, dati.data() + scritti, byte - scritti));
+  ::fsync(fd);
+  ::close(fd);
+}
+
+struct TRiga {
+  std::string misura, archivio;
+  double tempo, pavimento;
+  std::string obiettivo;
+};
+std::vector<TRiga> gRighe;
+
+// Median of `volte` runs of `op` and of `pavimento`, interleaved.
+void Misura(const std::string& misura, const std::string& archivio, int volte, const std::function<void()>& op,
+            const std::function<void()>& pavimento, const std::string& obiettivo) {
+  pavimento();  // the file into the page cache
+  op();
+  std::vector<double> t, p;
+  for (int i = 0; i < volte; ++i) {
+    p.push_back(Ms(pavimento));
+    t.push_back(Ms(op));
+  }
+  gRighe.push_back({misura, archivio, Mediana(t), Mediana(p), obiettivo});
+  std::fprintf(stderr, "  %s, %s: %.1f ms (riferimento %.1f ms)\n", misura.c_str(), archivio.c_str(),
+               gRighe.back().tempo, gRighe.back().pavimento);
+}
+
+std::vector<std::string> Cerca(const std::vector<TFiltro>& filtri) {
+  const auto attivi = FiltriAttivi(filtri);
+  auto a = ApriArchivio();
+  auto righe = RigheScelte(*a, [&attivi](const TScheda& s) { return Corrisponde(s, attivi); });
+  a->Chiudi();
+  return righe;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) {
+    std::fprintf(stderr, "uso: bench_tabella SORBATEL-CLI CARTELLA-DI-LAVORO [--senza-milione]\n");
+    return 2;
+  }
+  gCli = fs::absolute(argv[1]).string();
+  gLavoro = fs::absolute(argv[2]);
+  const bool milione = !(argc > 3 && std::string(argv[3]) == "--senza-milione");
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+
+  // Start-up first, while nothing else has warmed Qt up.
+  double avvio = 0;
+  QCoreApplication::setAttribute(Qt::AA_UseSoftwareOpenGL);
+  int qargc = 1;
+  QApplication* app = nullptr;
+  avvio = Ms([&] {
+    app = new QApplication(qargc, argv);
+    Applicazione::Avvia(*app);
+    QApplication::processEvents();
+  });
+
+  const std::string cartellaArchivio = gLavoro.string();
+  std::vector<int> dimensioni = {10000, 100000};
+  if (milione) dimensioni.push_back(1000000);
+  for (int n : dimensioni) {
+    const fs::path dir = Archivio(n);
+    const fs::path file = dir / Percorsi::kArchivio;
+    const std::string nome = std::to_string(n);
+    Misura("ricerca che non elenca nulla", nome, n >= 1000000 ? 3 : 7,
+           [] { Cerca({{Campo::Paziente, "nessun paziente"}}); }, [&] { LeggiFile(file); }, "\xE2\x89\xA4 1,5\xC3\x97 (a 100 000)");
+  }
+
+  const fs::path dir = Archivio(100000);
+  const fs::path file = dir / Percorsi::kArchivio;
+  std::size_t elencate = 0;
+  Misura("ricerca che elenca una scheda su dieci", "100000", 7,
+         [&] { elencate = Cerca({{Campo::Esame, "colesterolo"}}).size(); }, [&] { LeggiFile(file); }, "");
+  Misura("risultati allarmanti", "100000", 7,
+         [] {
+           auto a = ApriArchivio();
+           RigheScelte(*a, Allarmante);
+         },
+         [&] { LeggiFile(file); }, "");
+  std::string codFisc;
+  {
+    auto a = ApriArchivio();
+    codFisc = a->Leggi(1).Leggi(Campo::CodFisc);
+  }
+  std::size_t riepilogate = 0;
+  Misura("riepilogo di un paziente", "100000", 7,
+         [&] {
+           auto a = ApriArchivio();
+           riepilogate = RigheRiepilogo(*a, {codFisc, "", "01/01/2010", "31/12/2025"}).size();
+         },
+         [&] { LeggiFile(file); }, "");
+  const fs::path xls = dir / Percorsi::kEsportazione;
+  const fs::path copia = dir / "pavimento.bin";
+  {
+    auto a = ApriArchivio();
+    Esportazione::Scrivi(xls.string(), Esportazione::Griglia(*a));
+  }
+  const std::size_t byteXls = fs::file_size(xls);
+  Misura("esportazione", "100000", 5,
+         [&] {
+           auto a = ApriArchivio();
+           const auto righe = Esportazione::Griglia(*a);
+           a->Chiudi();
+           Esportazione::Scrivi(xls.string(), righe);
+         },
+         [&] { ScriviFile(copia, byteXls); }, "\xE2\x89\xA4 3\xC3\x97");
+  fs::remove(copia);
+
+  {
+    const std::vector<std::string> righe = Cerca({});
+    TfrmTrovaAnalisi f;
+    f.show();
+    QApplication::processEvents();
+    Misura("elenco della ricerca riempito (100 000 righe)", "100000", 5,
+           [&] {
+             f.lstRecords->Imposta(righe);
+             QApplication::processEvents();
+           },
+           [&] { LeggiFile(file); }, "");
+    f.lstRecords->Svuota();
+  }
+
+  double memoria = 0, memoriaTutte = 0;
+  std::string archivioMemoria;
+  if (milione) {
+    const fs::path grande = Archivio(1000000);
+    memoria = Esegui({"--dir", grande.string(), "search", "--paziente", "nessun paziente"});
+    memoriaTutte = Esegui({"--dir", grande.string(), "search"});
+    archivioMemoria = "1000000";
+    fs::remove_all(grande);
+  }
+
+  std::printf("Macchina: %u core (condivisa e carica); schede di prova: sorbatel-cli demo --seed 1.\n\n",
+              std::thread::hardware_concurrency());
+  std::printf("| Misura | Schede | Tempo (ms) | Riferimento (ms) | Rapporto | Obiettivo |\n");
+  std::printf("|---|---:|---:|---:|---:|---|\n");
+  for (const TRiga& r : gRighe)
+    std::printf("| %s | %s | %.1f | %.1f | %.2f\xC3\x97 | %s |\n", r.misura.c_str(), r.archivio.c_str(), r.tempo,
+                r.pavimento, r.tempo / r.pavimento, r.obiettivo.c_str());
+  std::printf("| avvio fino alla finestra di accesso mostrata (nel processo) | - | %.1f | - | - | |\n", avvio);
+  if (milione) {
+    std::printf("| memoria di picco: search che non elenca nulla | %s | %.0f MB | - | - | < 300 MB |\n",
+                archivioMemoria.c_str(), memoria);
+    std::printf("| memoria di picco: search che elenca tutto | %s | %.0f MB | - | - | |\n", archivioMemoria.c_str(),
+                memoriaTutte);
+  }
+  std::printf("\nRiferimenti: lettura sequenziale dello stesso archivio dalla cache (ricerche, riepilogo, "
+              "elenco); scrittura con fsync dello stesso numero di byte (esportazione, %zu byte). Righe "
+              "elencate: una su dieci %zu, riepilogo %zu.\n",
+              byteXls, elencate, riepilogate);
+  Schermate::Distruggi();
+  delete app;
+  return 0;
+}
