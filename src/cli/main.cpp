@@ -168,11 +168,13 @@ int Summary(const TArgomenti& a) {
   if (!Testo1252(a, "--codfisc", r.codFisc) || !Testo1252(a, "--esame", r.esame) ||
       !Testo1252(a, "--from", r.dataInizio) || !Testo1252(a, "--to", r.dataFine))
     return kUso;
+  // The request screen's checks, in its order, with its messages.
   const TIntervallo intervallo = ControllaIntervallo(r.dataInizio, r.dataFine);
-  if (intervallo.esito != TEsitoIntervallo::Valido) {
-    std::fprintf(stderr, "%s\n", Utf8::Da1252(MessaggioIntervallo(intervallo)).c_str());
-    return kUso;
-  }
+  for (const std::string& messaggio : {MessaggioCodFisc(r.codFisc), MessaggioIntervallo(intervallo)})
+    if (!messaggio.empty()) {
+      std::fprintf(stderr, "%s\n", Utf8::Da1252(messaggio).c_str());
+      return kUso;
+    }
   auto archivio = ApriArchivio();
   const std::vector<std::string> righe = RigheRiepilogo(*archivio, r);
   archivio->Chiudi();

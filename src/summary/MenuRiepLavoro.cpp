@@ -24,6 +24,7 @@
 #include "checks/PartitaIVA.h"
 #include "core/checks/Instradamento.h"
 #include "core/summary/Intervallo.h"
+#include "core/summary/Riepilogo.h"
 #include "platform/Aspetto.h"
 #include "platform/Piattaforma.h"
 #include "platform/TestoCampi.h"
@@ -440,6 +441,8 @@ bool TfrmMenuRiepLavoro::RichiestaValida() {
     return Rifila(static_cast<const QComboBox*>(w)->currentText()).isEmpty();
   };
   const QString selezionare = u("selezionandolo dall'elenco a cascata.");
+  const QString messaggioCodFisc =
+      Piattaforma::Da1252(MessaggioCodFisc(Piattaforma::A1252(txtCodFisc->text())));
   const struct {
     bool fallisce;
     QString messaggio;
@@ -447,10 +450,8 @@ bool TfrmMenuRiepLavoro::RichiestaValida() {
   } controlli[] = {
       {txtAnno->text().toUcs4().size() != 4,
        u("Attenzione: indicare l'anno solare utilizzando quattro cifre."), txtAnno},
-      {vuoto(txtCodFisc), u("Attenzione: indicare il codice fiscale del paziente."), txtCodFisc},
-      {txtCodFisc->text().toUcs4().size() != 16,
-       u("Attenzione: indicare il codice fiscale del paziente utilizzando 16 caratteri alfanumerici."),
-       txtCodFisc},
+      // Its text is shared with the command line.
+      {!messaggioCodFisc.isEmpty(), messaggioCodFisc, txtCodFisc},
       {vuoto(txtGiornoInizio), u("Attenzione: indicare il giorno di inizio intervallo ") + selezionare,
        txtGiornoInizio},
       {vuoto(txtMeseInizio), u("Attenzione: indicare il mese di inizio intervallo ") + selezionare,

@@ -175,6 +175,20 @@ TEST_F(Comandi, SummaryListsTheViewsLinesOrGivesTheRequestScreensMessage) {
     EXPECT_EQ(e.out, "") << r.date;
     EXPECT_EQ(e.err, r.messaggio) << r.date;
   }
+  // The fiscal code is checked first, as on the request screen.
+  const struct {
+    const char* codice;
+    const char* messaggio;
+  } codici[] = {
+      {"'   '", "Attenzione: indicare il codice fiscale del paziente.\n"},
+      {"RSSNCL80A01H501", "Attenzione: indicare il codice fiscale del paziente utilizzando 16 caratteri "
+                          "alfanumerici.\n"},
+  };
+  for (const auto& r : codici) {
+    const TEsito e = Esegui(std::string("summary --from 31/04/2024 --to 01/05/2024 --codfisc ") + r.codice);
+    EXPECT_EQ(e.rc, 2) << r.codice;
+    EXPECT_EQ(e.err, r.messaggio) << r.codice;
+  }
 }
 
 TEST_F(Comandi, ExportWritesTheScreensFile) {
