@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -38,10 +39,21 @@ namespace {
 std::string gCli;
 fs::path gLavoro;
 
-double Ms(const std::function<void()>& f) {
+double CpuMs() {
+  timespec t{};
+  ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+// Wall-clock milliseconds of f; `cpu` gets the process's CPU milliseconds,
+// which a loaded machine disturbs less (but which leave out waiting for the disk).
+double Ms(const std::function<void()>& f, double* cpu = nullptr) {
+  const double c0 = CpuMs();
   const auto t0 = Orologio::now();
   f();
-  return std::chrono::duration<double, std::milli>(Orologio::now() - t0).count();
+  const double ms = std::chrono::duration<double, std::milli>(Orologio::now() - t0).count();
+  if (cpu) *cpu = CpuMs() - c0;
+  return ms;
 }
 
 double Mediana(std::vector<double> v) {
@@ -94,18 +106,18 @@ void LeggiFile(const fs::path& path) {
 }
 
 // Writes and syncs as many bytes as the export does, as the export does.
-void ScriviFile(const fs::path& path, std::size_t byte) {
-  const std::string dati(byte, 'x');
+void ScriviFile(const fs::path& path, const std::string& dati) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   std::size_t scritti = 0;
-  while (scritti < byte) scritti += static_cast<std::size_t>(::write(fd, dati.data() + scritti, byte - scritti));
+  while (scritti < dati.size())
+    scritti += static_cast<std::size_t>(::write(fd, dati.data() + scritti, dati.size() - scritti));
   ::fsync(fd);
   ::close(fd);
 }
 
 struct TRiga {
   std::string misura, archivio;
-  double tempo, pavimento;
+  double tempo, pavimento, cpu, cpuPavimento;
   std::string obiettivo;
 };
 std::vector<TRiga> gRighe;
@@ -115,12 +127,15 @@ void Misura(const std::string& misura, const std::string& archivio, int volte, c
             const std::function<void()>& pavimento, const std::string& obiettivo) {
   pavimento();  // the file into the page cache
   op();
-  std::vector<double> t, p;
+  std::vector<double> t, p, ct, cp;
   for (int i = 0; i < volte; ++i) {
-    p.push_back(Ms(pavimento));
-    t.push_back(Ms(op));
+    double c = 0;
+    p.push_back(Ms(pavimento, &c));
+    cp.push_back(c);
+    t.push_back(Ms(op, &c));
+    ct.push_back(c);
   }
-  gRighe.push_back({misura, archivio, Mediana(t), Mediana(p), obiettivo});
+  gRighe.push_back({misura, archivio, Mediana(t), Mediana(p), Mediana(ct), Mediana(cp), obiettivo});
   std::fprintf(stderr, "  %s, %s: %.1f ms (riferimento %.1f ms)\n", misura.c_str(), archivio.c_str(),
                gRighe.back().tempo, gRighe.back().pavimento);
 }
@@ -196,6 +211,7 @@ int main(int argc, char** argv) {
     Esportazione::Scrivi(xls.string(), Esportazione::Griglia(*a));
   }
   const std::size_t byteXls = fs::file_size(xls);
+  const std::string datiPavimento(byteXls, 'x');
   Misura("esportazione", "100000", 5,
          [&] {
            auto a = ApriArchivio();
@@ -203,7 +219,7 @@ int main(int argc, char** argv) {
            a->Chiudi();
            Esportazione::Scrivi(xls.string(), righe);
          },
-         [&] { ScriviFile(copia, byteXls); }, "\xE2\x89\xA4 3\xC3\x97");
+         [&] { ScriviFile(copia, datiPavimento); }, "\xE2\x89\xA4 3\xC3\x97");
   fs::remove(copia);
 
   {
@@ -232,17 +248,20 @@ int main(int argc, char** argv) {
 
   std::printf("Macchina: %u core (condivisa e carica); schede di prova: sorbatel-cli demo --seed 1.\n\n",
               std::thread::hardware_concurrency());
-  std::printf("| Misura | Schede | Tempo (ms) | Riferimento (ms) | Rapporto | Obiettivo |\n");
-  std::printf("|---|---:|---:|---:|---:|---|\n");
+  std::printf("| Misura | Schede | Tempo (ms) | Riferimento (ms) | Rapporto | CPU (ms) | CPU rif. (ms) | "
+              "Rapporto CPU | Obiettivo |\n");
+  std::printf("|---|---:|---:|---:|---:|---:|---:|---:|---|\n");
   for (const TRiga& r : gRighe)
-    std::printf("| %s | %s | %.1f | %.1f | %.2f\xC3\x97 | %s |\n", r.misura.c_str(), r.archivio.c_str(), r.tempo,
-                r.pavimento, r.tempo / r.pavimento, r.obiettivo.c_str());
-  std::printf("| avvio fino alla finestra di accesso mostrata (nel processo) | - | %.1f | - | - | |\n", avvio);
+    std::printf("| %s | %s | %.1f | %.1f | %.2f\xC3\x97 | %.1f | %.1f | %.2f\xC3\x97 | %s |\n", r.misura.c_str(),
+                r.archivio.c_str(), r.tempo, r.pavimento, r.tempo / r.pavimento, r.cpu, r.cpuPavimento,
+                r.cpuPavimento > 0 ? r.cpu / r.cpuPavimento : 0.0, r.obiettivo.c_str());
+  std::printf("| avvio fino alla finestra di accesso mostrata (nel processo) | - | %.1f | - | - | - | - | - | |\n",
+              avvio);
   if (milione) {
-    std::printf("| memoria di picco: search che non elenca nulla | %s | %.0f MB | - | - | < 300 MB |\n",
+    std::printf("| memoria di picco: search che non elenca nulla | %s | %.0f MB | - | - | - | - | - | < 300 MB |\n",
                 archivioMemoria.c_str(), memoria);
-    std::printf("| memoria di picco: search che elenca tutto | %s | %.0f MB | - | - | |\n", archivioMemoria.c_str(),
-                memoriaTutte);
+    std::printf("| memoria di picco: search che elenca tutto | %s | %.0f MB | - | - | - | - | - | |\n",
+                archivioMemoria.c_str(), memoriaTutte);
   }
   std::printf("\nRiferimenti: lettura sequenziale dello stesso archivio dalla cache (ricerche, riepilogo, "
               "elenco); scrittura con fsync dello stesso numero di byte (esportazione, %zu byte). Righe "

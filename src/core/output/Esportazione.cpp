@@ -78,8 +78,9 @@ TCelle CelleScheda(const TScheda& scheda) {
 }
 
 void RigheArchivio(const TArchivio& archivio, const std::function<void(int, const TCelle&)>& riga) {
-  const int conta = archivio.Conta();
-  for (int n = 1; n <= conta; ++n) riga(n, CelleScheda(archivio.Leggi(n)));
+  // Read in blocks: one system call per record made the export of a large
+  // archive several times slower than writing its file.
+  archivio.Scorri([&riga](const TScheda& s, int n) { riga(n, CelleScheda(s)); });
 }
 
 std::vector<TCelle> Griglia(const TArchivio& archivio) {
@@ -91,7 +92,16 @@ std::vector<TCelle> Griglia(const TArchivio& archivio) {
 }
 
 std::string Documento(const std::vector<TCelle>& righe) {
-  std::string out = kTesta;
+  // Sized at once: growing a file of tens of megabytes by doubling spent
+  // more time copying it than writing it.
+  std::size_t dimensione = 4096;
+  for (const TCelle& celle : righe) {
+    dimensione += 9;
+    for (const std::string& c : celle) dimensione += std::char_traits<char>::length(kCella) + 5 + c.size();
+  }
+  std::string out;
+  out.reserve(dimensione);
+  out = kTesta;
   out += "<tr>";
   for (const TIntestazione& t : kIntestazioni) {
     out += "<td style=\"text-align: left; font-weight: bold;\" width=";

@@ -22,8 +22,8 @@ using TCelle = std::array<std::string, kColonne>;
 TCelle CelleScheda(const TScheda& scheda);
 
 // Calls `riga` with each record's number (from 1) and cells, in archive
-// order; an archive failure stops the scan by throwing, after the rows
-// already handed over.
+// order, reading many records at a time; an archive failure stops the scan
+// by throwing, after the rows already handed over.
 void RigheArchivio(const TArchivio& archivio,
                    const std::function<void(int numero, const TCelle& celle)>& riga);
 
