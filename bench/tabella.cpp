@@ -206,18 +206,14 @@ int main(int argc, char** argv) {
          [&] { LeggiFile(file); }, "");
   const fs::path xls = dir / Percorsi::kEsportazione;
   const fs::path copia = dir / "pavimento.bin";
-  {
-    auto a = ApriArchivio();
-    Esportazione::Scrivi(xls.string(), Esportazione::Griglia(*a));
-  }
+  Esportazione::ScriviArchivio(xls.string(), *ApriArchivio());
   const std::size_t byteXls = fs::file_size(xls);
   const std::string datiPavimento(byteXls, 'x');
   Misura("esportazione", "100000", 5,
          [&] {
            auto a = ApriArchivio();
-           const auto righe = Esportazione::Griglia(*a);
+           Esportazione::ScriviArchivio(xls.string(), *a);
            a->Chiudi();
-           Esportazione::Scrivi(xls.string(), righe);
          },
          [&] { ScriviFile(copia, datiPavimento); }, "\xE2\x89\xA4 3\xC3\x97");
   fs::remove(copia);

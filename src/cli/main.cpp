@@ -186,9 +186,8 @@ int Export(const TArgomenti& a) {
   auto i = a.find("--out");
   const std::string path = i == a.end() ? Percorsi::File(Percorsi::kEsportazione) : i->second;
   auto archivio = ApriArchivio();
-  const std::vector<Esportazione::TCelle> righe = Esportazione::Griglia(*archivio);
+  Esportazione::ScriviArchivio(path, *archivio);
   archivio->Chiudi();
-  Esportazione::Scrivi(path, righe);
   return 0;
 }
 

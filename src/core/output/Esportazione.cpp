@@ -1,6 +1,5 @@
 #include "core/output/Esportazione.h"
 
-#include <algorithm>
 
 #include "core/archive/Archivio.h"
 #include "core/archive/Scheda.h"
@@ -83,25 +82,9 @@ void RigheArchivio(const TArchivio& archivio, const std::function<void(int, cons
   archivio.Scorri([&riga](const TScheda& s, int n) { riga(n, CelleScheda(s)); });
 }
 
-std::vector<TCelle> Griglia(const TArchivio& archivio) {
-  std::vector<TCelle> righe;
-  righe.reserve(static_cast<std::size_t>(std::max(archivio.Conta(), kRigheIniziali)));
-  RigheArchivio(archivio, [&righe](int, const TCelle& celle) { righe.push_back(celle); });
-  if (righe.empty()) righe.resize(kRigheIniziali);
-  return righe;
-}
-
-std::string Documento(const std::vector<TCelle>& righe) {
-  // Sized at once: growing a file of tens of megabytes by doubling spent
-  // more time copying it than writing it.
-  std::size_t dimensione = 4096;
-  for (const TCelle& celle : righe) {
-    dimensione += 9;
-    for (const std::string& c : celle) dimensione += std::char_traits<char>::length(kCella) + 5 + c.size();
-  }
-  std::string out;
-  out.reserve(dimensione);
-  out = kTesta;
+namespace {
+void Testa(std::string& out) {
+  out += kTesta;
   out += "<tr>";
   for (const TIntestazione& t : kIntestazioni) {
     out += "<td style=\"text-align: left; font-weight: bold;\" width=";
@@ -111,21 +94,64 @@ std::string Documento(const std::vector<TCelle>& righe) {
     out += "</td>";
   }
   out += "</tr>";
-  for (const TCelle& celle : righe) {
-    out += "<tr>";
-    for (const std::string& c : celle) {
-      out += kCella;
-      AggiungiTesto(out, Testo::Trim(c));
-      out += "</td>";
-    }
-    out += "</tr>";
+}
+
+void Riga(std::string& out, const TCelle& celle) {
+  out += "<tr>";
+  for (const std::string& c : celle) {
+    out += kCella;
+    AggiungiTesto(out, Testo::Trim(c));
+    out += "</td>";
   }
+  out += "</tr>";
+}
+
+// The file goes out in pieces of about a megabyte: few system calls, and a
+// large archive is never held whole in memory.
+constexpr std::size_t kPezzo = 1 << 20;
+
+void Scrivi(const std::string& path, const std::function<void(const std::function<void(const TCelle&)>&)>& righe) {
+  FileIo::ScriviFileAtomicoAPezzi(path, [&righe](const FileIo::TScriviPezzo& scrivi) {
+    std::string pezzo;
+    pezzo.reserve(2 * kPezzo);
+    Testa(pezzo);
+    righe([&](const TCelle& celle) {
+      Riga(pezzo, celle);
+      if (pezzo.size() >= kPezzo) {
+        scrivi(pezzo);
+        pezzo.clear();
+      }
+    });
+    pezzo += kCoda;
+    scrivi(pezzo);
+  });
+}
+}  // namespace
+
+std::string Documento(const std::vector<TCelle>& righe) {
+  std::string out;
+  Testa(out);
+  for (const TCelle& celle : righe) Riga(out, celle);
   out += kCoda;
   return out;
 }
 
 void Scrivi(const std::string& path, const std::vector<TCelle>& righe) {
-  FileIo::ScriviFileAtomico(path, Documento(righe));
+  Scrivi(path, [&righe](const std::function<void(const TCelle&)>& riga) {
+    for (const TCelle& celle : righe) riga(celle);
+  });
+}
+
+void ScriviArchivio(const std::string& path, const TArchivio& archivio) {
+  Scrivi(path, [&archivio](const std::function<void(const TCelle&)>& riga) {
+    bool vuoto = true;
+    RigheArchivio(archivio, [&](int, const TCelle& celle) {
+      vuoto = false;
+      riga(celle);
+    });
+    if (vuoto)
+      for (int i = 0; i < kRigheIniziali; ++i) riga(TCelle{});
+  });
 }
 
 }  // namespace Esportazione

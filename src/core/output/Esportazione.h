@@ -30,9 +30,11 @@ void RigheArchivio(const TArchivio& archivio,
 // The rows the export grid starts with, and still has for an empty archive.
 inline constexpr int kRigheIniziali = 10;
 
-// The rows of the grid as the export screen fills it, unedited: one per
-// record, or kRigheIniziali empty rows when the archive is empty.
-std::vector<TCelle> Griglia(const TArchivio& archivio);
+// Writes the file as the export screen does from its grid unedited: one row
+// per record, or kRigheIniziali empty rows when the archive is empty. The
+// rows go to the file as they are read, so a large archive is never held
+// whole; a read or write failure throws and leaves any earlier file as it was.
+void ScriviArchivio(const std::string& path, const TArchivio& archivio);
 
 // The whole file, one single line: the head, the heading row and one row per
 // grid row, each cell trimmed and with & < > escaped.
