@@ -6,6 +6,7 @@
 //
 //   bench_tabella SORBATEL-CLI CARTELLA-DI-LAVORO [--senza-milione]
 #include <fcntl.h>
+#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -61,29 +62,36 @@ double Mediana(std::vector<double> v) {
   return v[v.size() / 2];
 }
 
-// Runs the tool; returns its peak resident size in MB.
+// Runs the tool; returns its peak resident size in MB. A child's peak
+// counts the pages of the process it was spawned from, so the tool runs
+// under /usr/bin/time, a small process, which reports the tool's own.
 double Esegui(const std::vector<std::string>& argomenti, bool silenzio = true) {
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    if (silenzio) {
-      const int nulla = ::open("/dev/null", O_WRONLY);
-      ::dup2(nulla, 1);
-    }
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(gCli.c_str()));
-    for (const std::string& a : argomenti) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    ::execv(gCli.c_str(), argv.data());
-    ::_exit(127);
+  posix_spawn_file_actions_t azioni;
+  ::posix_spawn_file_actions_init(&azioni);
+  if (silenzio) ::posix_spawn_file_actions_addopen(&azioni, 1, "/dev/null", O_WRONLY, 0);
+  const std::string picco = (gLavoro / "picco.txt").string();
+  std::vector<std::string> tutti = {"/usr/bin/time", "-f", "%M", "-o", picco, gCli};
+  tutti.insert(tutti.end(), argomenti.begin(), argomenti.end());
+  std::vector<char*> argv;
+  for (const std::string& a : tutti) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  if (::posix_spawn(&pid, argv[0], &azioni, nullptr, argv.data(), environ) != 0) {
+    std::fprintf(stderr, "sorbatel-cli non avviato\n");
+    std::exit(1);
   }
+  ::posix_spawn_file_actions_destroy(&azioni);
   int stato = 0;
-  struct rusage uso {};
-  ::wait4(pid, &stato, 0, &uso);
+  ::waitpid(pid, &stato, 0);
   if (!WIFEXITED(stato) || WEXITSTATUS(stato) != 0) {
     std::fprintf(stderr, "sorbatel-cli non riuscito\n");
     std::exit(1);
   }
-  return static_cast<double>(uso.ru_maxrss) / 1024.0;
+  std::FILE* f = std::fopen(picco.c_str(), "r");
+  double kb = 0;
+  if (!f || std::fscanf(f, "%lf", &kb) != 1) kb = 0;
+  if (f) std::fclose(f);
+  return kb / 1024.0;
 }
 
 fs::path Archivio(int record) {
@@ -232,12 +240,14 @@ int main(int argc, char** argv) {
     f.lstRecords->Svuota();
   }
 
-  double memoria = 0, memoriaTutte = 0;
+  double memoria = 0, memoriaTutte = 0, memoriaExport = 0;
   std::string archivioMemoria;
   if (milione) {
     const fs::path grande = Archivio(1000000);
     memoria = Esegui({"--dir", grande.string(), "search", "--paziente", "nessun paziente"});
     memoriaTutte = Esegui({"--dir", grande.string(), "search"});
+    memoriaExport = Esegui({"--dir", grande.string(), "export", "--out", (gLavoro / "grande.xls").string()});
+    fs::remove(gLavoro / "grande.xls");
     archivioMemoria = "1000000";
     fs::remove_all(grande);
   }
@@ -258,6 +268,8 @@ int main(int argc, char** argv) {
                 archivioMemoria.c_str(), memoria);
     std::printf("| memoria di picco: search che elenca tutto | %s | %.0f MB | - | - | - | - | - | |\n",
                 archivioMemoria.c_str(), memoriaTutte);
+    std::printf("| memoria di picco: export | %s | %.0f MB | - | - | - | - | - | |\n", archivioMemoria.c_str(),
+                memoriaExport);
   }
   std::printf("\nRiferimenti: lettura sequenziale dello stesso archivio dalla cache (ricerche, riepilogo, "
               "elenco); scrittura con fsync dello stesso numero di byte (esportazione, %zu byte). Righe "

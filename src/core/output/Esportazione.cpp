@@ -50,29 +50,27 @@ constexpr const char* kCoda = "</table></body></html>";
 // becomes a number.
 constexpr const char* kCella = "<td style=\"text-align: left;\" sdnum=\"1040;0;@\">";
 
-// A result such as "<5" must read as text, not as the start of a tag.
+// A result such as "<5" must read as text, not as the start of a tag. The
+// text is trimmed as it goes in; plain runs are copied whole.
 void AggiungiTesto(std::string& out, const std::string& testo) {
-  for (char c : testo) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      default:
-        out += c;
-    }
+  std::size_t da = 0, a = testo.size();
+  while (da < a && static_cast<unsigned char>(testo[da]) <= 32) ++da;
+  while (a > da && static_cast<unsigned char>(testo[a - 1]) <= 32) --a;
+  while (da < a) {
+    std::size_t speciale = testo.find_first_of("&<>", da);
+    if (speciale == std::string::npos || speciale > a) speciale = a;
+    out.append(testo, da, speciale - da);
+    if (speciale == a) break;
+    out += testo[speciale] == '&' ? "&amp;" : testo[speciale] == '<' ? "&lt;" : "&gt;";
+    da = speciale + 1;
   }
 }
 }  // namespace
 
 TCelle CelleScheda(const TScheda& scheda) {
   TCelle celle;
-  for (int i = 0; i < kColonne; ++i) celle[i] = Testo::Trim(scheda.Leggi(static_cast<Campo>(i)));
+  // Leggi already trims.
+  for (int i = 0; i < kColonne; ++i) celle[i] = scheda.Leggi(static_cast<Campo>(i));
   return celle;
 }
 
@@ -100,7 +98,7 @@ void Riga(std::string& out, const TCelle& celle) {
   out += "<tr>";
   for (const std::string& c : celle) {
     out += kCella;
-    AggiungiTesto(out, Testo::Trim(c));
+    AggiungiTesto(out, c);
     out += "</td>";
   }
   out += "</tr>";
