@@ -27,7 +27,7 @@ constexpr int kLarghezza = 837;
 constexpr int kAltezza = 533;
 constexpr int kAltezzaTitolo = 72;
 constexpr int kAltezzaBarra = 36;
-constexpr int kRigheIniziali = 10;
+constexpr int kRigheIniziali = Esportazione::kRigheIniziali;
 constexpr int kAltezzaRiga = 21;
 
 struct TColonna {

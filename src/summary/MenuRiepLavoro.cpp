@@ -23,6 +23,7 @@
 #include "checks/PartitaIVA.h"
 #include "core/checks/Instradamento.h"
 #include "core/summary/Intervallo.h"
+#include "core/summary/Riepilogo.h"
 #include "platform/Aspetto.h"
 #include "platform/Piattaforma.h"
 #include "platform/TestoCampi.h"
@@ -32,9 +33,6 @@ namespace {
 using TestoCampi::Rifila;
 
 QString u(const char* s) { return QString::fromUtf8(s); }
-
-const QString kMsgDataValida =
-    u("Per poter visualizzare il riepilogo è necessario indicare una data valida.");
 
 // The designed client area; a larger (maximised) window centres it.
 constexpr int kLarghezza = 1016;
@@ -438,6 +436,8 @@ bool TfrmMenuRiepLavoro::RichiestaValida() {
     return Rifila(static_cast<const QComboBox*>(w)->currentText()).isEmpty();
   };
   const QString selezionare = u("selezionandolo dall'elenco a cascata.");
+  const QString messaggioCodFisc =
+      Piattaforma::Da1252(MessaggioCodFisc(Piattaforma::A1252(txtCodFisc->text())));
   const struct {
     bool fallisce;
     QString messaggio;
@@ -445,10 +445,8 @@ bool TfrmMenuRiepLavoro::RichiestaValida() {
   } controlli[] = {
       {txtAnno->text().toUcs4().size() != 4,
        u("Attenzione: indicare l'anno solare utilizzando quattro cifre."), txtAnno},
-      {vuoto(txtCodFisc), u("Attenzione: indicare il codice fiscale del paziente."), txtCodFisc},
-      {txtCodFisc->text().toUcs4().size() != 16,
-       u("Attenzione: indicare il codice fiscale del paziente utilizzando 16 caratteri alfanumerici."),
-       txtCodFisc},
+      // Its text is shared with the command line.
+      {!messaggioCodFisc.isEmpty(), messaggioCodFisc, txtCodFisc},
       {vuoto(txtGiornoInizio), u("Attenzione: indicare il giorno di inizio intervallo ") + selezionare,
        txtGiornoInizio},
       {vuoto(txtMeseInizio), u("Attenzione: indicare il mese di inizio intervallo ") + selezionare,
@@ -472,26 +470,21 @@ bool TfrmMenuRiepLavoro::RichiestaValida() {
   const QString inizio = Piattaforma::Da1252(intervallo.inizio);
   const QString fine = Piattaforma::Da1252(intervallo.fine);
   lblDataInizio->setText(inizio);
+  // The message's text is shared with the command line.
+  const QString messaggio = Piattaforma::Da1252(MessaggioIntervallo(intervallo));
   switch (intervallo.esito) {
     case TEsitoIntervallo::InizioInesistente:
-      Piattaforma::Messaggio(u("Attenzione: la data ") + Rifila(inizio) +
-                             u(" di inizio intervallo non esiste.") + "\n\r\n\r" + kMsgDataValida);
+      Piattaforma::Messaggio(messaggio);
       txtGiornoInizio->setFocus();
       return false;
     case TEsitoIntervallo::FineInesistente:
       lblDataFine->setText(fine);
-      Piattaforma::Messaggio(u("Attenzione: la data ") + Rifila(fine) + u(" di fine intervallo non esiste.") +
-                             "\n\r\n\r" + kMsgDataValida);
+      Piattaforma::Messaggio(messaggio);
       txtGiornoFine->setFocus();
       return false;
     case TEsitoIntervallo::Invertito:
       lblDataFine->setText(fine);
-      Piattaforma::Messaggio(
-          u("Attenzione: la data di fine intervallo (") + Rifila(fine) +
-          u(") non può essere anteriore a quella di inizio intervallo (") + Rifila(inizio) + ")." +
-          "\n\r\n\r" +
-          u("Per poter visualizzare il riepilogo è necessario indicare un intervallo di tempo "
-            "valido."));
+      Piattaforma::Messaggio(messaggio);
       return false;
     case TEsitoIntervallo::Valido:
       lblDataFine->setText(fine);

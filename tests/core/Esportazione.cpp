@@ -102,3 +102,32 @@ TEST_F(EsportazioneTest, FailedWriteLeavesTheEarlierFileWhole) {
   EXPECT_EQ(Leggi(File()), prima);
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
 }
+
+// The file goes out in pieces: one larger than a piece still comes out whole,
+// equal to the document, and a failed write leaves the earlier file and no
+// temporary one.
+TEST_F(EsportazioneTest, WrittenInPiecesFromGridOrArchive) {
+  Esportazione::TCelle celle;
+  celle.fill(std::string(200, 'x'));
+  const std::vector<Esportazione::TCelle> righe(1000, celle);  // about 3 MB
+  Esportazione::Scrivi(File().string(), righe);
+  EXPECT_EQ(Leggi(File()), Esportazione::Documento(righe));
+
+  {
+    auto a = ApriArchivio();
+    TScheda s;
+    for (int c = 0; c < Esportazione::kColonne; ++c) s.Scrivi(static_cast<Campo>(c), std::string(200, 'x'));
+    for (int i = 0; i < 1000; ++i) a->Accoda(s);
+  }
+  const fs::path altro = dir_ / "altro.xls";
+  Esportazione::ScriviArchivio(altro.string(), *ApriArchivio());
+  std::vector<Esportazione::TCelle> attese;
+  Esportazione::RigheArchivio(*ApriArchivio(), [&](int, const Esportazione::TCelle& c) { attese.push_back(c); });
+  EXPECT_EQ(Leggi(altro), Esportazione::Documento(attese));
+
+  const std::string prima = Leggi(File());
+  FileIo::FallisciProssimeScritture(1);
+  EXPECT_THROW(Esportazione::ScriviArchivio(File().string(), *ApriArchivio()), FileIo::EFileIo);
+  EXPECT_EQ(Leggi(File()), prima);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 3);
+}

@@ -25,16 +25,20 @@ constexpr int kPari[kVoci] = {
 bool Cifra(char c) { return c >= '0' && c <= '9'; }
 }  // namespace
 
-bool ControllaCodFisc(const std::string& codice) {
-  if (codice.size() != 16) return false;
+char CarattereControlloCodFisc(const std::string& codice) {
+  if (codice.size() < 15) return '\0';
   int somma = 0;
   for (std::size_t i = 0; i < 15; ++i) {
     const int c = static_cast<unsigned char>(codice[i]);
-    if (c < kPrimo || c > kUltimo) return false;
+    if (c < kPrimo || c > kUltimo) return '\0';
     // i counts from 0, so even i is an odd position.
     somma += (i % 2 == 0 ? kDispari : kPari)[c - kPrimo];
   }
-  return codice[15] == static_cast<char>('A' + somma % 26);
+  return static_cast<char>('A' + somma % 26);
+}
+
+bool ControllaCodFisc(const std::string& codice) {
+  return codice.size() == 16 && codice[15] == CarattereControlloCodFisc(codice) && codice[15] != '\0';
 }
 
 bool ControllaPartitaIva(const std::string& numero) {

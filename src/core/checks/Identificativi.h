@@ -9,6 +9,10 @@
 // character outside '0'..'Z' among the first fifteen makes the code wrong.
 bool ControllaCodFisc(const std::string& codice);
 
+// The check letter of the first fifteen characters of a fiscal code; '\0'
+// when there are fewer or one of them lies outside '0'..'Z'.
+char CarattereControlloCodFisc(const std::string& codice);
+
 // True when the text is 11 digits and the 11th is the Luhn check digit of
 // the first ten.
 bool ControllaPartitaIva(const std::string& numero);

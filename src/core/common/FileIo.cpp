@@ -119,6 +119,18 @@ void ScriviFileAtomico(const std::string& destinazione, const std::string& conte
   });
 }
 
+void ScriviFileAtomicoAPezzi(const std::string& destinazione,
+                             const std::function<void(const TScriviPezzo&)>& produci, mode_t modo) {
+  Sostituisci(Reale(destinazione), modo, [&](int fd, const std::string& tmp) {
+    if (gScrittureDaFallire > 0) {
+      --gScrittureDaFallire;
+      errno = EIO;
+      throw EFileIo(Errore("write", tmp));
+    }
+    produci([&](const std::string& pezzo) { ScriviTutto(fd, pezzo.data(), pezzo.size(), tmp); });
+  });
+}
+
 void CopiaFileAtomico(const std::string& origine, const std::string& destinazione, mode_t modo) {
   const std::string path = Reale(destinazione);
   int in = ::open(origine.c_str(), O_RDONLY | O_CLOEXEC);

@@ -1,5 +1,6 @@
 #pragma once
 // Whole-file reads and writes that never leave a half-written file behind.
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <sys/types.h>
@@ -19,6 +20,13 @@ bool LeggiFile(const std::string& path, std::string& contenuto);
 // an existing file keeps its permissions, and one marked read-only (no write
 // bit at all) is not written. A link is followed to its target.
 void ScriviFileAtomico(const std::string& path, const std::string& contenuto, mode_t modo = 0644);
+
+// The same for content too large to hold whole: `produci` hands it over in
+// pieces through the function it is given. An exception from `produci` also
+// leaves the old file as it was.
+using TScriviPezzo = std::function<void(const std::string& pezzo)>;
+void ScriviFileAtomicoAPezzi(const std::string& path, const std::function<void(const TScriviPezzo&)>& produci,
+                             mode_t modo = 0644);
 
 // Test seam: the next `n` atomic writes fail after creating the temporary file.
 void FallisciProssimeScritture(int n);

@@ -1,5 +1,6 @@
 #include "core/output/Esportazione.h"
 
+
 #include "core/archive/Archivio.h"
 #include "core/archive/Scheda.h"
 #include "core/common/FileIo.h"
@@ -49,39 +50,39 @@ constexpr const char* kCoda = "</table></body></html>";
 // becomes a number.
 constexpr const char* kCella = "<td style=\"text-align: left;\" sdnum=\"1040;0;@\">";
 
-// A result such as "<5" must read as text, not as the start of a tag.
+// A result such as "<5" must read as text, not as the start of a tag. The
+// text is trimmed as it goes in; plain runs are copied whole.
 void AggiungiTesto(std::string& out, const std::string& testo) {
-  for (char c : testo) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      default:
-        out += c;
-    }
+  std::size_t da = 0, a = testo.size();
+  while (da < a && static_cast<unsigned char>(testo[da]) <= 32) ++da;
+  while (a > da && static_cast<unsigned char>(testo[a - 1]) <= 32) --a;
+  while (da < a) {
+    std::size_t speciale = testo.find_first_of("&<>", da);
+    if (speciale == std::string::npos || speciale > a) speciale = a;
+    out.append(testo, da, speciale - da);
+    if (speciale == a) break;
+    out += testo[speciale] == '&' ? "&amp;" : testo[speciale] == '<' ? "&lt;" : "&gt;";
+    da = speciale + 1;
   }
 }
 }  // namespace
 
 TCelle CelleScheda(const TScheda& scheda) {
   TCelle celle;
-  for (int i = 0; i < kColonne; ++i) celle[i] = Testo::Trim(scheda.Leggi(static_cast<Campo>(i)));
+  // Leggi already trims.
+  for (int i = 0; i < kColonne; ++i) celle[i] = scheda.Leggi(static_cast<Campo>(i));
   return celle;
 }
 
 void RigheArchivio(const TArchivio& archivio, const std::function<void(int, const TCelle&)>& riga) {
-  const int conta = archivio.Conta();
-  for (int n = 1; n <= conta; ++n) riga(n, CelleScheda(archivio.Leggi(n)));
+  // Read in blocks: one system call per record made the export of a large
+  // archive several times slower than writing its file.
+  archivio.Scorri([&riga](const TScheda& s, int n) { riga(n, CelleScheda(s)); });
 }
 
-std::string Documento(const std::vector<TCelle>& righe) {
-  std::string out = kTesta;
+namespace {
+void Testa(std::string& out) {
+  out += kTesta;
   out += "<tr>";
   for (const TIntestazione& t : kIntestazioni) {
     out += "<td style=\"text-align: left; font-weight: bold;\" width=";
@@ -91,21 +92,64 @@ std::string Documento(const std::vector<TCelle>& righe) {
     out += "</td>";
   }
   out += "</tr>";
-  for (const TCelle& celle : righe) {
-    out += "<tr>";
-    for (const std::string& c : celle) {
-      out += kCella;
-      AggiungiTesto(out, Testo::Trim(c));
-      out += "</td>";
-    }
-    out += "</tr>";
+}
+
+void Riga(std::string& out, const TCelle& celle) {
+  out += "<tr>";
+  for (const std::string& c : celle) {
+    out += kCella;
+    AggiungiTesto(out, c);
+    out += "</td>";
   }
+  out += "</tr>";
+}
+
+// The file goes out in pieces of about a megabyte: few system calls, and a
+// large archive is never held whole in memory.
+constexpr std::size_t kPezzo = 1 << 20;
+
+void Scrivi(const std::string& path, const std::function<void(const std::function<void(const TCelle&)>&)>& righe) {
+  FileIo::ScriviFileAtomicoAPezzi(path, [&righe](const FileIo::TScriviPezzo& scrivi) {
+    std::string pezzo;
+    pezzo.reserve(2 * kPezzo);
+    Testa(pezzo);
+    righe([&](const TCelle& celle) {
+      Riga(pezzo, celle);
+      if (pezzo.size() >= kPezzo) {
+        scrivi(pezzo);
+        pezzo.clear();
+      }
+    });
+    pezzo += kCoda;
+    scrivi(pezzo);
+  });
+}
+}  // namespace
+
+std::string Documento(const std::vector<TCelle>& righe) {
+  std::string out;
+  Testa(out);
+  for (const TCelle& celle : righe) Riga(out, celle);
   out += kCoda;
   return out;
 }
 
 void Scrivi(const std::string& path, const std::vector<TCelle>& righe) {
-  FileIo::ScriviFileAtomico(path, Documento(righe));
+  Scrivi(path, [&righe](const std::function<void(const TCelle&)>& riga) {
+    for (const TCelle& celle : righe) riga(celle);
+  });
+}
+
+void ScriviArchivio(const std::string& path, const TArchivio& archivio) {
+  Scrivi(path, [&archivio](const std::function<void(const TCelle&)>& riga) {
+    bool vuoto = true;
+    RigheArchivio(archivio, [&](int, const TCelle& celle) {
+      vuoto = false;
+      riga(celle);
+    });
+    if (vuoto)
+      for (int i = 0; i < kRigheIniziali; ++i) riga(TCelle{});
+  });
 }
 
 }  // namespace Esportazione

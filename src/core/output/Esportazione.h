@@ -22,10 +22,19 @@ using TCelle = std::array<std::string, kColonne>;
 TCelle CelleScheda(const TScheda& scheda);
 
 // Calls `riga` with each record's number (from 1) and cells, in archive
-// order; an archive failure stops the scan by throwing, after the rows
-// already handed over.
+// order, reading many records at a time; an archive failure stops the scan
+// by throwing, after the rows already handed over.
 void RigheArchivio(const TArchivio& archivio,
                    const std::function<void(int numero, const TCelle& celle)>& riga);
+
+// The rows the export grid starts with, and still has for an empty archive.
+inline constexpr int kRigheIniziali = 10;
+
+// Writes the file as the export screen does from its grid unedited: one row
+// per record, or kRigheIniziali empty rows when the archive is empty. The
+// rows go to the file as they are read, so a large archive is never held
+// whole; a read or write failure throws and leaves any earlier file as it was.
+void ScriviArchivio(const std::string& path, const TArchivio& archivio);
 
 // The whole file, one single line: the head, the heading row and one row per
 // grid row, each cell trimmed and with & < > escaped.

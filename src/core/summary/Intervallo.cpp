@@ -1,6 +1,8 @@
 #include "core/summary/Intervallo.h"
 
 #include <cstdio>
+#include <functional>
+#include <utility>
 
 #include "core/common/Testo.h"
 
@@ -57,21 +59,54 @@ std::string CostruisciData(const std::string& giorno, const std::string& mese, c
   return Testo::Trim(giorno) + pezzo + Testo::Trim(anno);
 }
 
-TIntervallo CostruisciIntervallo(const std::string& giornoInizio, const std::string& meseInizio,
-                                 const std::string& annoInizio, const std::string& giornoFine,
-                                 const std::string& meseFine, const std::string& annoFine) {
+namespace {
+// The first fault ends the checking: a refused start leaves the end empty.
+TIntervallo Controlla(std::string inizio, const std::function<std::string()>& fine) {
   TIntervallo r;
-  r.inizio = CostruisciData(giornoInizio, meseInizio, annoInizio);
-  const std::optional<TData> inizio = LeggiData(r.inizio);
-  if (!inizio) {
+  r.inizio = std::move(inizio);
+  const std::optional<TData> dInizio = LeggiData(r.inizio);
+  if (!dInizio) {
     r.esito = TEsitoIntervallo::InizioInesistente;
     return r;
   }
-  r.fine = CostruisciData(giornoFine, meseFine, annoFine);
-  const std::optional<TData> fine = LeggiData(r.fine);
-  if (!fine)
+  r.fine = fine();
+  const std::optional<TData> dFine = LeggiData(r.fine);
+  if (!dFine)
     r.esito = TEsitoIntervallo::FineInesistente;
-  else if (inizio->Numero() > fine->Numero())
+  else if (dInizio->Numero() > dFine->Numero())
     r.esito = TEsitoIntervallo::Invertito;
   return r;
+}
+
+const char* const kDataValida = "Per poter visualizzare il riepilogo \xE8 necessario indicare una data valida.";
+}  // namespace
+
+TIntervallo CostruisciIntervallo(const std::string& giornoInizio, const std::string& meseInizio,
+                                 const std::string& annoInizio, const std::string& giornoFine,
+                                 const std::string& meseFine, const std::string& annoFine) {
+  return Controlla(CostruisciData(giornoInizio, meseInizio, annoInizio),
+                   [&] { return CostruisciData(giornoFine, meseFine, annoFine); });
+}
+
+TIntervallo ControllaIntervallo(const std::string& inizio, const std::string& fine) {
+  return Controlla(inizio, [&] { return fine; });
+}
+
+std::string MessaggioIntervallo(const TIntervallo& intervallo) {
+  const std::string inizio = Testo::Trim(intervallo.inizio);
+  const std::string fine = Testo::Trim(intervallo.fine);
+  switch (intervallo.esito) {
+    case TEsitoIntervallo::InizioInesistente:
+      return "Attenzione: la data " + inizio + " di inizio intervallo non esiste.\n\r\n\r" + kDataValida;
+    case TEsitoIntervallo::FineInesistente:
+      return "Attenzione: la data " + fine + " di fine intervallo non esiste.\n\r\n\r" + kDataValida;
+    case TEsitoIntervallo::Invertito:
+      return "Attenzione: la data di fine intervallo (" + fine +
+             ") non pu\xF2 essere anteriore a quella di inizio intervallo (" + inizio +
+             ").\n\r\n\rPer poter visualizzare il riepilogo \xE8 necessario indicare un intervallo di tempo "
+             "valido.";
+    case TEsitoIntervallo::Valido:
+      break;
+  }
+  return {};
 }

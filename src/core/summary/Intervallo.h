@@ -46,3 +46,11 @@ struct TIntervallo {
 TIntervallo CostruisciIntervallo(const std::string& giornoInizio, const std::string& meseInizio,
                                  const std::string& annoInizio, const std::string& giornoFine,
                                  const std::string& meseFine, const std::string& annoFine);
+
+// The same checks on two dates given whole (dd/mm/yyyy), as the command line
+// takes them.
+TIntervallo ControllaIntervallo(const std::string& inizio, const std::string& fine);
+
+// What the request screen says of a refused interval (Windows-1252, lines
+// broken as in its message box); empty for a valid one.
+std::string MessaggioIntervallo(const TIntervallo& intervallo);

@@ -21,6 +21,14 @@ TData Estremo(const std::string& testo) {
 }
 }  // namespace
 
+std::string MessaggioCodFisc(const std::string& codFisc) {
+  if (Testo::Trim(codFisc).empty()) return "Attenzione: indicare il codice fiscale del paziente.";
+  // Counted as typed, blanks included.
+  if (codFisc.size() != 16)
+    return "Attenzione: indicare il codice fiscale del paziente utilizzando 16 caratteri alfanumerici.";
+  return {};
+}
+
 int ContaCriteri(const TRichiestaRiepilogo& r) {
   return (Criterio(r.codFisc).empty() ? 0 : 1) + (Criterio(r.esame).empty() ? 0 : 1);
 }

@@ -22,6 +22,10 @@ struct TRichiestaRiepilogo {
   std::string dataFine;    // dd/mm/yyyy, both bounds included
 };
 
+// What the request screen says of the fiscal code typed for a request
+// (Windows-1252): blank, or not 16 characters long; empty when it will do.
+std::string MessaggioCodFisc(const std::string& codFisc);
+
 // How many criteria the request gives: the fiscal code and the exam, each
 // when not blank once trimmed.
 int ContaCriteri(const TRichiestaRiepilogo& richiesta);

@@ -1,0 +1,281 @@
+// The table of bench/RESULTS.md: each operation on archives made by
+// `sorbatel-cli demo`, against a floor measured in the same run (reading the
+// same file from the page cache, or writing as many bytes). Ratios, not
+// absolute times, are what carries over between machines; on a shared,
+// loaded machine each figure is the median of several interleaved runs.
+//
+//   bench_tabella SORBATEL-CLI CARTELLA-DI-LAVORO [--senza-milione]
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/Applicazione.h"
+#include "app/Schermate.h"
+#include "core/archive/Archivio.h"
+#include "core/common/Percorsi.h"
+#include "core/lists/Selezione.h"
+#include "core/output/Esportazione.h"
+#include "core/summary/Riepilogo.h"
+#include "lists/Elenchi.h"
+#include "lists/TrovaAnalisi.h"
+
+namespace fs = std::filesystem;
+using Orologio = std::chrono::steady_clock;
+
+namespace {
+std::string gCli;
+fs::path gLavoro;
+
+double CpuMs() {
+  timespec t{};
+  ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+// Wall-clock milliseconds of f; `cpu` gets the process's CPU milliseconds,
+// which a loaded machine disturbs less (but which leave out waiting for the disk).
+double Ms(const std::function<void()>& f, double* cpu = nullptr) {
+  const double c0 = CpuMs();
+  const auto t0 = Orologio::now();
+  f();
+  const double ms = std::chrono::duration<double, std::milli>(Orologio::now() - t0).count();
+  if (cpu) *cpu = CpuMs() - c0;
+  return ms;
+}
+
+double Mediana(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+// Runs the tool; returns its peak resident size in MB. A child's peak
+// counts the pages of the process it was spawned from, so the tool runs
+// under /usr/bin/time, a small process, which reports the tool's own.
+double Esegui(const std::vector<std::string>& argomenti, bool silenzio = true) {
+  posix_spawn_file_actions_t azioni;
+  ::posix_spawn_file_actions_init(&azioni);
+  if (silenzio) ::posix_spawn_file_actions_addopen(&azioni, 1, "/dev/null", O_WRONLY, 0);
+  const std::string picco = (gLavoro / "picco.txt").string();
+  std::vector<std::string> tutti = {"/usr/bin/time", "-f", "%M", "-o", picco, gCli};
+  tutti.insert(tutti.end(), argomenti.begin(), argomenti.end());
+  std::vector<char*> argv;
+  for (const std::string& a : tutti) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  if (::posix_spawn(&pid, argv[0], &azioni, nullptr, argv.data(), environ) != 0) {
+    std::fprintf(stderr, "sorbatel-cli non avviato\n");
+    std::exit(1);
+  }
+  ::posix_spawn_file_actions_destroy(&azioni);
+  int stato = 0;
+  ::waitpid(pid, &stato, 0);
+  if (!WIFEXITED(stato) || WEXITSTATUS(stato) != 0) {
+    std::fprintf(stderr, "sorbatel-cli non riuscito\n");
+    std::exit(1);
+  }
+  std::FILE* f = std::fopen(picco.c_str(), "r");
+  double kb = 0;
+  if (!f || std::fscanf(f, "%lf", &kb) != 1) kb = 0;
+  if (f) std::fclose(f);
+  return kb / 1024.0;
+}
+
+fs::path Archivio(int record) {
+  const fs::path dir = gLavoro / std::to_string(record);
+  if (!fs::exists(dir / Percorsi::kArchivio)) {
+    fs::create_directories(dir);
+    Esegui({"--dir", dir.string(), "demo", "--records", std::to_string(record), "--seed", "1"});
+  }
+  Percorsi::ImpostaCartella(dir.string());
+  return dir;
+}
+
+// Reads the file sequentially, a megabyte at a time: the floor of any scan.
+void LeggiFile(const fs::path& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY);
+  static std::vector<char> buffer(1 << 20);
+  while (::read(fd, buffer.data(), buffer.size()) > 0) {
+  }
+  ::close(fd);
+}
+
+// Writes and syncs as many bytes as the export does, as the export does.
+void ScriviFile(const fs::path& path, const std::string& dati) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  std::size_t scritti = 0;
+  while (scritti < dati.size())
+    scritti += static_cast<std::size_t>(::write(fd, dati.data() + scritti, dati.size() - scritti));
+  ::fsync(fd);
+  ::close(fd);
+}
+
+struct TRiga {
+  std::string misura, archivio;
+  double tempo, pavimento, cpu, cpuPavimento;
+  std::string obiettivo;
+};
+std::vector<TRiga> gRighe;
+
+// Median of `volte` runs of `op` and of `pavimento`, interleaved.
+void Misura(const std::string& misura, const std::string& archivio, int volte, const std::function<void()>& op,
+            const std::function<void()>& pavimento, const std::string& obiettivo) {
+  pavimento();  // the file into the page cache
+  op();
+  std::vector<double> t, p, ct, cp;
+  for (int i = 0; i < volte; ++i) {
+    double c = 0;
+    p.push_back(Ms(pavimento, &c));
+    cp.push_back(c);
+    t.push_back(Ms(op, &c));
+    ct.push_back(c);
+  }
+  gRighe.push_back({misura, archivio, Mediana(t), Mediana(p), Mediana(ct), Mediana(cp), obiettivo});
+  std::fprintf(stderr, "  %s, %s: %.1f ms (riferimento %.1f ms)\n", misura.c_str(), archivio.c_str(),
+               gRighe.back().tempo, gRighe.back().pavimento);
+}
+
+std::vector<std::string> Cerca(const std::vector<TFiltro>& filtri) {
+  const auto attivi = FiltriAttivi(filtri);
+  auto a = ApriArchivio();
+  auto righe = RigheScelte(*a, [&attivi](const TScheda& s) { return Corrisponde(s, attivi); });
+  a->Chiudi();
+  return righe;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) {
+    std::fprintf(stderr, "uso: bench_tabella SORBATEL-CLI CARTELLA-DI-LAVORO [--senza-milione]\n");
+    return 2;
+  }
+  gCli = fs::absolute(argv[1]).string();
+  gLavoro = fs::absolute(argv[2]);
+  const bool milione = !(argc > 3 && std::string(argv[3]) == "--senza-milione");
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+
+  // Start-up first, while nothing else has warmed Qt up.
+  double avvio = 0;
+  QCoreApplication::setAttribute(Qt::AA_UseSoftwareOpenGL);
+  int qargc = 1;
+  QApplication* app = nullptr;
+  avvio = Ms([&] {
+    app = new QApplication(qargc, argv);
+    Applicazione::Avvia(*app);
+    QApplication::processEvents();
+  });
+
+  const std::string cartellaArchivio = gLavoro.string();
+  std::vector<int> dimensioni = {10000, 100000};
+  if (milione) dimensioni.push_back(1000000);
+  for (int n : dimensioni) {
+    const fs::path dir = Archivio(n);
+    const fs::path file = dir / Percorsi::kArchivio;
+    const std::string nome = std::to_string(n);
+    Misura("ricerca che non elenca nulla", nome, n >= 1000000 ? 3 : 7,
+           [] { Cerca({{Campo::Paziente, "nessun paziente"}}); }, [&] { LeggiFile(file); }, "\xE2\x89\xA4 1,5\xC3\x97 (a 100 000)");
+  }
+
+  const fs::path dir = Archivio(100000);
+  const fs::path file = dir / Percorsi::kArchivio;
+  std::size_t elencate = 0;
+  Misura("ricerca che elenca una scheda su dieci", "100000", 7,
+         [&] { elencate = Cerca({{Campo::Esame, "colesterolo"}}).size(); }, [&] { LeggiFile(file); }, "");
+  Misura("risultati allarmanti", "100000", 7,
+         [] {
+           auto a = ApriArchivio();
+           RigheScelte(*a, Allarmante);
+         },
+         [&] { LeggiFile(file); }, "");
+  std::string codFisc;
+  {
+    auto a = ApriArchivio();
+    codFisc = a->Leggi(1).Leggi(Campo::CodFisc);
+  }
+  std::size_t riepilogate = 0;
+  Misura("riepilogo di un paziente", "100000", 7,
+         [&] {
+           auto a = ApriArchivio();
+           riepilogate = RigheRiepilogo(*a, {codFisc, "", "01/01/2010", "31/12/2025"}).size();
+         },
+         [&] { LeggiFile(file); }, "");
+  const fs::path xls = dir / Percorsi::kEsportazione;
+  const fs::path copia = dir / "pavimento.bin";
+  Esportazione::ScriviArchivio(xls.string(), *ApriArchivio());
+  const std::size_t byteXls = fs::file_size(xls);
+  const std::string datiPavimento(byteXls, 'x');
+  Misura("esportazione", "100000", 5,
+         [&] {
+           auto a = ApriArchivio();
+           Esportazione::ScriviArchivio(xls.string(), *a);
+           a->Chiudi();
+         },
+         [&] { ScriviFile(copia, datiPavimento); }, "\xE2\x89\xA4 3\xC3\x97");
+  fs::remove(copia);
+
+  {
+    const std::vector<std::string> righe = Cerca({});
+    TfrmTrovaAnalisi f;
+    f.show();
+    QApplication::processEvents();
+    Misura("elenco della ricerca riempito (100 000 righe)", "100000", 5,
+           [&] {
+             f.lstRecords->Imposta(righe);
+             QApplication::processEvents();
+           },
+           [&] { LeggiFile(file); }, "");
+    f.lstRecords->Svuota();
+  }
+
+  double memoria = 0, memoriaTutte = 0, memoriaExport = 0;
+  std::string archivioMemoria;
+  if (milione) {
+    const fs::path grande = Archivio(1000000);
+    memoria = Esegui({"--dir", grande.string(), "search", "--paziente", "nessun paziente"});
+    memoriaTutte = Esegui({"--dir", grande.string(), "search"});
+    memoriaExport = Esegui({"--dir", grande.string(), "export", "--out", (gLavoro / "grande.xls").string()});
+    fs::remove(gLavoro / "grande.xls");
+    archivioMemoria = "1000000";
+    fs::remove_all(grande);
+  }
+
+  std::printf("Macchina: %u core (condivisa e carica); schede di prova: sorbatel-cli demo --seed 1.\n\n",
+              std::thread::hardware_concurrency());
+  std::printf("| Misura | Schede | Tempo (ms) | Riferimento (ms) | Rapporto | CPU (ms) | CPU rif. (ms) | "
+              "Rapporto CPU | Obiettivo |\n");
+  std::printf("|---|---:|---:|---:|---:|---:|---:|---:|---|\n");
+  for (const TRiga& r : gRighe)
+    std::printf("| %s | %s | %.1f | %.1f | %.2f\xC3\x97 | %.1f | %.1f | %.2f\xC3\x97 | %s |\n", r.misura.c_str(),
+                r.archivio.c_str(), r.tempo, r.pavimento, r.tempo / r.pavimento, r.cpu, r.cpuPavimento,
+                r.cpuPavimento > 0 ? r.cpu / r.cpuPavimento : 0.0, r.obiettivo.c_str());
+  std::printf("| avvio fino alla finestra di accesso mostrata (nel processo) | - | %.1f | - | - | - | - | - | |\n",
+              avvio);
+  if (milione) {
+    std::printf("| memoria di picco: search che non elenca nulla | %s | %.0f MB | - | - | - | - | - | < 300 MB |\n",
+                archivioMemoria.c_str(), memoria);
+    std::printf("| memoria di picco: search che elenca tutto | %s | %.0f MB | - | - | - | - | - | |\n",
+                archivioMemoria.c_str(), memoriaTutte);
+    std::printf("| memoria di picco: export | %s | %.0f MB | - | - | - | - | - | |\n", archivioMemoria.c_str(),
+                memoriaExport);
+  }
+  std::printf("\nRiferimenti: lettura sequenziale dello stesso archivio dalla cache (ricerche, riepilogo, "
+              "elenco); scrittura con fsync dello stesso numero di byte (esportazione, %zu byte). Righe "
+              "elencate: una su dieci %zu, riepilogo %zu.\n",
+              byteXls, elencate, riepilogate);
+  Schermate::Distruggi();
+  delete app;
+  return 0;
+}

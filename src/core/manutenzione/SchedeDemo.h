@@ -1,0 +1,29 @@
+#pragma once
+// Plausible records for trying the program and for benchmarks: Italian
+// patients with valid fiscal codes, real exams with their units and
+// reference values, dates spread over years, about one in ten alarming.
+// The same seed always gives the same records, on every machine.
+#include <cstdint>
+#include <vector>
+
+#include "core/archive/Scheda.h"
+
+class TSchedeDemo {
+ public:
+  explicit TSchedeDemo(std::uint64_t seme);
+  TScheda Prossima();
+
+ private:
+  struct TPaziente;
+  std::uint64_t Numero();
+  // 0 .. n - 1
+  int Fino(int n) { return static_cast<int>(Numero() % static_cast<std::uint64_t>(n)); }
+  TPaziente Paziente(int indice) const;
+
+  std::uint64_t seme_;
+  std::uint64_t stato_;
+};
+
+// Appends `quante` demo records made from `seme` to the archive.
+class TArchivio;
+void AccodaSchedeDemo(TArchivio& archivio, int quante, std::uint64_t seme);

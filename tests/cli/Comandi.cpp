@@ -1,0 +1,330 @@
+// Every command run as a script would run it, on small archives, against what
+// the screens list and write: the core functions their own tests pin down,
+// and the export fixture.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <sstream>
+
+#include "../core/support/CartellaProva.h"
+#include "../data/TreSchede.h"
+#include "core/archive/Archivio.h"
+#include "core/checks/Identificativi.h"
+#include "core/common/Percorsi.h"
+#include "core/common/Utf8.h"
+#include "core/lists/Righe.h"
+#include "core/lists/Selezione.h"
+#include "core/output/Esportazione.h"
+#include "core/summary/Riepilogo.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+std::string LeggiFile(const fs::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
+// Result lines as the tool prints them: UTF-8, one a line.
+std::string Uscita(const std::vector<std::string>& righe1252) {
+  std::string s;
+  for (const std::string& r : righe1252) s += Utf8::Da1252(r) + "\n";
+  return s;
+}
+
+struct TEsito {
+  int rc;
+  std::string out, err;
+};
+
+class Comandi : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = CartellaProva("sorbatel-cli-");
+    Percorsi::ImpostaCartella(dir_.string());
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  // Runs the tool on `dir` with the arguments as given (shell words).
+  TEsito Esegui(const std::string& argomenti, const fs::path& dir = {}) const {
+    const fs::path d = dir.empty() ? dir_ : dir;
+    const fs::path out = dir_ / "stdout.txt", err = dir_ / "stderr.txt";
+    const std::string comando = std::string("'") + SORBATEL_CLI + "' --dir '" + d.string() + "' " + argomenti +
+                                " >'" + out.string() + "' 2>'" + err.string() + "'";
+    const int rc = std::system(comando.c_str());
+    TEsito e{WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, LeggiFile(out), LeggiFile(err)};
+    fs::remove(out);
+    fs::remove(err);
+    return e;
+  }
+
+  void Archivio(const std::vector<TScheda>& schede) const {
+    auto a = ApriArchivio();
+    for (const TScheda& s : schede) a->Accoda(s);
+    a->Chiudi();
+  }
+
+  // The fixture of the export test plus two records the lists tell apart.
+  std::vector<TScheda> Schede() const {
+    std::vector<TScheda> schede = TreSchede();
+    TScheda s;
+    s.Scrivi(Campo::Paziente, "Nicol\xF2 Rossi");
+    s.Scrivi(Campo::CodFisc, "RSSNCL80A01H501U");
+    s.Scrivi(Campo::DataRef, "02/01/2025");
+    s.Scrivi(Campo::Data, "31/12/2024");
+    s.Scrivi(Campo::Esame, "Colesterolo totale");
+    s.Scrivi(Campo::Risultato, "240");
+    s.Scrivi(Campo::Esito, "FUORI NORMA");
+    s.Scrivi(Campo::Note, "Ripetere   ");
+    s.Scrivi(Campo::Allarme, kAllarmeSi);
+    schede.push_back(s);
+    s.Scrivi(Campo::Paziente, "Anna Bianchi");
+    s.Scrivi(Campo::CodFisc, "BNCNNA90A41F205Z");
+    s.Scrivi(Campo::Allarme, kAllarmeNo);
+    schede.push_back(s);
+    return schede;
+  }
+
+  fs::path dir_;
+};
+}  // namespace
+
+TEST_F(Comandi, SearchListsWhatTheScreenListsInArchiveOrder) {
+  Archivio(Schede());
+  auto a = ApriArchivio();
+  struct TCaso {
+    std::string argomenti;
+    std::vector<TFiltro> filtri;
+  } casi[] = {
+      {"search", {}},
+      {"search --paziente '  niCOL\xC3\xB2 '", {{Campo::Paziente, "  niCOL\xF2 "}}},
+      {"search --codfisc rss --esame colesterolo", {{Campo::CodFisc, "rss"}, {Campo::Esame, "colesterolo"}}},
+      {"search --data /2024 --note RIPETERE", {{Campo::Data, "/2024"}, {Campo::Note, "RIPETERE"}}},
+      {"search --dataref 2025 --risultato 24 --esito fuori --commento '' --firmatario '' ",
+       {{Campo::DataRef, "2025"}, {Campo::Risultato, "24"}, {Campo::Esito, "fuori"}}},
+      {"search --commento '&' --firmatario bianchi", {{Campo::Commento, "&"}, {Campo::Firmatario, "bianchi"}}},
+      {"search --paziente nessuno", {{Campo::Paziente, "nessuno"}}},
+  };
+  for (const TCaso& c : casi) {
+    const auto attivi = FiltriAttivi(c.filtri);
+    const TEsito e = Esegui(c.argomenti);
+    EXPECT_EQ(e.rc, 0) << c.argomenti << e.err;
+    EXPECT_EQ(e.out, Uscita(RigheScelte(*a, [&](const TScheda& s) { return Corrisponde(s, attivi); })))
+        << c.argomenti;
+  }
+  // The lines are the fixed-width result lines, blanks at their end kept.
+  const TEsito tutte = Esegui("search");
+  EXPECT_EQ(tutte.out.substr(0, tutte.out.find('\n')), Utf8::Da1252(RigaScheda(TreSchede()[0])));
+  const std::string terza = RigaScheda(TreSchede()[2]);
+  EXPECT_EQ(terza.back(), ' ');
+  EXPECT_NE(tutte.out.find("\n" + terza + "\n"), std::string::npos);
+}
+
+TEST_F(Comandi, AlarmingListsTheFlaggedRecords) {
+  Archivio(Schede());
+  const TEsito e = Esegui("alarming");
+  EXPECT_EQ(e.rc, 0);
+  EXPECT_EQ(e.out, Uscita({RigaScheda(Schede()[0]), RigaScheda(Schede()[3])}));
+}
+
+TEST_F(Comandi, SearchAndAlarmingOnAMissingArchiveCreateItEmpty) {
+  for (const char* c : {"search", "alarming"}) {
+    fs::remove(dir_ / Percorsi::kArchivio);
+    const TEsito e = Esegui(c);
+    EXPECT_EQ(e.rc, 0) << c;
+    EXPECT_EQ(e.out, "") << c;
+    EXPECT_TRUE(fs::exists(dir_ / Percorsi::kArchivio)) << c;
+    EXPECT_EQ(fs::file_size(dir_ / Percorsi::kArchivio), 0u) << c;
+  }
+}
+
+TEST_F(Comandi, SummaryListsTheViewsLinesOrGivesTheRequestScreensMessage) {
+  Archivio(Schede());
+  auto a = ApriArchivio();
+  const TEsito tutto = Esegui("summary --codfisc rssncl80a01h501u --from 01/01/2024 --to 31/12/2024");
+  EXPECT_EQ(tutto.rc, 0) << tutto.err;
+  EXPECT_EQ(tutto.out, Uscita(RigheRiepilogo(*a, {"rssncl80a01h501u", "", "01/01/2024", "31/12/2024"})));
+  EXPECT_EQ(tutto.out, Uscita({RigaScheda(Schede()[0]), RigaScheda(Schede()[3])}));
+  const TEsito esame =
+      Esegui("summary --codfisc RSSNCL80A01H501U --esame glic --from 09/03/2024 --to 09/03/2024");
+  EXPECT_EQ(esame.out, Uscita({RigaScheda(Schede()[0])}));
+
+  const struct {
+    const char* date;
+    const char* messaggio;
+  } rifiutate[] = {
+      {"--from 31/04/2024 --to 01/05/2024",
+       "Attenzione: la data 31/04/2024 di inizio intervallo non esiste.\n\r\n\r"
+       "Per poter visualizzare il riepilogo \xC3\xA8 necessario indicare una data valida.\n"},
+      {"--from 01/01/2024 --to 2024-12-31",
+       "Attenzione: la data 2024-12-31 di fine intervallo non esiste.\n\r\n\r"
+       "Per poter visualizzare il riepilogo \xC3\xA8 necessario indicare una data valida.\n"},
+      {"--from 02/01/2024 --to 01/01/2024",
+       "Attenzione: la data di fine intervallo (01/01/2024) non pu\xC3\xB2 essere anteriore a quella di inizio "
+       "intervallo (02/01/2024).\n\r\n\rPer poter visualizzare il riepilogo \xC3\xA8 necessario indicare un "
+       "intervallo di tempo valido.\n"},
+  };
+  for (const auto& r : rifiutate) {
+    const TEsito e = Esegui(std::string("summary --codfisc RSSNCL80A01H501U ") + r.date);
+    EXPECT_EQ(e.rc, 2) << r.date;
+    EXPECT_EQ(e.out, "") << r.date;
+    EXPECT_EQ(e.err, r.messaggio) << r.date;
+  }
+  // The fiscal code is checked first, as on the request screen.
+  const struct {
+    const char* codice;
+    const char* messaggio;
+  } codici[] = {
+      {"'   '", "Attenzione: indicare il codice fiscale del paziente.\n"},
+      {"RSSNCL80A01H501", "Attenzione: indicare il codice fiscale del paziente utilizzando 16 caratteri "
+                          "alfanumerici.\n"},
+  };
+  for (const auto& r : codici) {
+    const TEsito e = Esegui(std::string("summary --from 31/04/2024 --to 01/05/2024 --codfisc ") + r.codice);
+    EXPECT_EQ(e.rc, 2) << r.codice;
+    EXPECT_EQ(e.err, r.messaggio) << r.codice;
+  }
+}
+
+TEST_F(Comandi, ExportWritesTheScreensFile) {
+  Archivio(TreSchede());
+  ASSERT_EQ(Esegui("export").rc, 0);
+  EXPECT_EQ(LeggiFile(dir_ / Percorsi::kEsportazione), LeggiFile(fs::path(SORBATEL_TEST_DATA) / "Esportazione_tre_schede.xls"));
+
+  // An empty archive: the ten empty rows the grid starts with.
+  const fs::path vuota = dir_ / "vuota";
+  fs::create_directories(vuota);
+  const fs::path altrove = dir_ / "altrove.xls";
+  ASSERT_EQ(Esegui("export --out '" + altrove.string() + "'", vuota).rc, 0);
+  EXPECT_EQ(LeggiFile(altrove), Esportazione::Documento(std::vector<Esportazione::TCelle>(10)));
+  EXPECT_FALSE(fs::exists(vuota / Percorsi::kEsportazione));
+
+  // A file that cannot be written is an error, and no success.
+  const TEsito e = Esegui("export --out '" + (dir_ / "manca" / "x.xls").string() + "'");
+  EXPECT_EQ(e.rc, 1);
+  EXPECT_NE(e.err, "");
+}
+
+TEST_F(Comandi, CheckReportsEachFaultWithItsRecordNumber) {
+  std::vector<TScheda> schede = Schede();
+  schede.erase(schede.begin() + 2);  // the record with no dates
+  Archivio(schede);
+  EXPECT_EQ(Esegui("check").rc, 0);
+  EXPECT_EQ(Esegui("check").out, "");
+
+  {
+    std::fstream f(dir_ / Percorsi::kArchivio, std::ios::in | std::ios::out | std::ios::binary);
+    auto scrivi = [&f](int scheda, Campo c, const std::string& byte) {
+      f.seekp(static_cast<std::streamoff>((scheda - 1) * TScheda::kDimensione + InfoCampo(c).offset));
+      f.write(byte.data(), static_cast<std::streamsize>(byte.size()));
+    };
+    scrivi(1, Campo::Paziente, "\x33");          // 51 in a field of 50
+    scrivi(2, Campo::Allarme, std::string("\x02si"));
+    scrivi(3, Campo::Data, "\x0A" "30/02/2024");
+    scrivi(4, Campo::DataRef, std::string("\x00", 1));
+    scrivi(4, Campo::Allarme, std::string("\x00", 1));
+    f.seekp(0, std::ios::end);
+    f.write("coda", 4);
+  }
+  const TEsito e = Esegui("check");
+  EXPECT_EQ(e.rc, 1);
+  EXPECT_EQ(e.out,
+            "scheda 1: Paziente: lunghezza 51 oltre la capienza del campo (50)\n"
+            "scheda 2: Allarme: \"si\" non \xC3\xA8 n\xC3\xA9 \"S\xC3\xAC\" n\xC3\xA9 \"No\"\n"
+            "scheda 3: Data: \"30/02/2024\" non \xC3\xA8 una data gg/mm/aaaa\n"
+            "scheda 4: Allarme: \"\" non \xC3\xA8 n\xC3\xA9 \"S\xC3\xAC\" n\xC3\xA9 \"No\"\n"
+            "scheda 4: DataRef: \"\" non \xC3\xA8 una data gg/mm/aaaa\n"
+            "archivio: coda incompleta di 4 byte dopo la scheda 4 (la prossima scheda aggiunta la sovrascrive)\n");
+}
+
+TEST_F(Comandi, ShowPrintsEveryFieldWithItsName) {
+  Archivio(TreSchede());
+  const TEsito e = Esegui("show 1");
+  EXPECT_EQ(e.rc, 0);
+  EXPECT_EQ(e.out,
+            "Paziente: Nicol\xC3\xB2 Rossi\nCodFisc: RSSNCL80A01H501U\nNumRef: 000123\nDataRef: 10/03/2024\n"
+            "Data: 09/03/2024\nEsame: Glicemia\nRisultato: <5\nUM: mg/dL\nRife: 70 - 110\nEsito: NELLA NORMA\n"
+            "Commento: A & B\nFirmatario: Dr. Bianchi\nNote: <b>\nAllarme: S\xC3\xAC\nFile01: referto.pdf\n"
+            "File02: \nFile03: \nDesc01: Referto firmato\nDesc02: \nDesc03: \n");
+  const TEsito fuori = Esegui("show 4");
+  EXPECT_EQ(fuori.rc, 1);
+  EXPECT_EQ(fuori.out, "");
+  EXPECT_NE(fuori.err, "");
+}
+
+TEST_F(Comandi, BadUseGivesTheUsageAndExitTwo) {
+  const char* casi[] = {"",
+                        "cerca",
+                        "search --paziente",
+                        "search --pazienti x",
+                        "search --paziente a --paziente b",
+                        "search x",
+                        "search --paziente \"$(printf '\\377')\"",  // not UTF-8
+                        "alarming --esame x",
+                        "summary --from 01/01/2024 --to 02/01/2024",
+                        "summary --codfisc X --from 01/01/2024",
+                        "export --out",
+                        "check now",
+                        "show",
+                        "show 0",
+                        "show x",
+                        "show 1 2",
+                        "demo",
+                        "demo --records -1",
+                        "demo --records 10 --seed s",
+                        "init-password --password"};
+  for (const char* c : casi) {
+    const TEsito e = Esegui(std::string(c));
+    EXPECT_EQ(e.rc, 2) << c;
+    EXPECT_EQ(e.out, "") << c;
+    EXPECT_NE(e.err, "") << c;
+  }
+  // Help goes to standard output, with success.
+  for (const char* c : {"search --help", "summary --help", "demo -h"}) {
+    const TEsito e = Esegui(c);
+    EXPECT_EQ(e.rc, 0) << c;
+    EXPECT_EQ(e.out.rfind("uso: sorbatel-cli", 0), 0u) << c;
+  }
+  const TEsito e = Esegui("--help");
+  EXPECT_EQ(e.rc, 0);
+  for (const char* c : {"init-password", "search", "alarming", "summary", "export", "check", "show", "demo"})
+    EXPECT_NE(e.out.find(std::string("  ") + c + " "), std::string::npos) << c;
+}
+
+TEST_F(Comandi, DemoIsTheSameForTheSameSeedAndItsFiscalCodesPass) {
+  const fs::path a = dir_ / "a", b = dir_ / "b", c = dir_ / "c";
+  for (const fs::path& d : {a, b, c}) fs::create_directories(d);
+  ASSERT_EQ(Esegui("demo --records 1000 --seed 42", a).rc, 0);
+  ASSERT_EQ(Esegui("demo --records 600 --seed 42", b).rc, 0);
+  ASSERT_EQ(Esegui("demo --records 1000 --seed 43", c).rc, 0);
+  const std::string da = LeggiFile(a / Percorsi::kArchivio);
+  ASSERT_EQ(da.size(), 1000 * TScheda::kDimensione);
+  EXPECT_EQ(LeggiFile(b / Percorsi::kArchivio), da.substr(0, 600 * TScheda::kDimensione));
+  EXPECT_NE(LeggiFile(c / Percorsi::kArchivio), da);
+  // Appended, not replaced.
+  ASSERT_EQ(Esegui("demo --records 400 --seed 42", b).rc, 0);
+  EXPECT_EQ(fs::file_size(b / Percorsi::kArchivio), 1000 * TScheda::kDimensione);
+
+  EXPECT_EQ(Esegui("check", a).rc, 0);
+  Percorsi::ImpostaCartella(a.string());
+  auto archivio = ApriArchivio();
+  int allarmanti = 0, fuori = 0;
+  std::set<std::string> codici;
+  archivio->Scorri([&](const TScheda& s, int) {
+    EXPECT_TRUE(ControllaCodFisc(s.Leggi(Campo::CodFisc))) << s.Leggi(Campo::CodFisc);
+    EXPECT_NE(s.Leggi(Campo::Paziente), "");
+    EXPECT_NE(s.Leggi(Campo::UM), "");
+    allarmanti += Allarmante(s);
+    fuori += s.Leggi(Campo::Esito) == "FUORI NORMA";
+    codici.insert(s.Leggi(Campo::CodFisc));
+  });
+  EXPECT_GT(allarmanti, 60);
+  EXPECT_LT(allarmanti, 140);
+  EXPECT_GE(fuori, allarmanti);
+  EXPECT_GT(codici.size(), 300u);
+}
