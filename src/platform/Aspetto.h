@@ -23,6 +23,9 @@ inline const QColor kBluDidascalie{0, 51, 153};
 inline const QColor kMarrone{128, 64, 0};
 // Medium blue, the top of the attachments and frequent-exam import screens.
 inline const QColor kBluMedio{0x4A, 0x7F, 0xC8};
+// A result against its reference values: out of them (crimson) or within (green).
+inline const QColor kFuoriNorma = kCremisi;
+inline const QColor kNellaNorma{0x2E, 0x8B, 0x57};
 
 // Fixed client area and a title bar without close, minimise or maximise
 // buttons; `tipo` is Qt::Dialog or Qt::Window.
