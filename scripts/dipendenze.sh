@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages needed to build, run and test Sorbatel, when missing.
 set -euo pipefail
-pacchetti=(build-essential cmake qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-translations-l10n
+pacchetti=(build-essential cmake qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-charts-dev libqt6opengl6-dev
+           qt6-translations-l10n
            qt6-qpa-plugins libgl-dev libgtest-dev fonts-dejavu-core poppler-utils
            libreoffice-calc-nogui libbenchmark-dev time)
 mancanti=()

@@ -26,6 +26,9 @@ inline const QColor kBluMedio{0x4A, 0x7F, 0xC8};
 // The work areas' background, a pale blue gradient from top to bottom.
 inline const QColor kLavoroAlto{0xdc, 0xe8, 0xf5};
 inline const QColor kLavoroBasso{0xb4, 0xca, 0xe4};
+// A result against its reference values: out of them (crimson) or within (green).
+inline const QColor kFuoriNorma = kCremisi;
+inline const QColor kNellaNorma{0x2E, 0x8B, 0x57};
 
 // Fixed client area and a title bar without close, minimise or maximise
 // buttons; `tipo` is Qt::Dialog or Qt::Window.

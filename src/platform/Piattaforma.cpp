@@ -108,6 +108,14 @@ QString ScegliFile(const QString& titolo, const QString& filtro) {
   return QFileDialog::getOpenFileName(QApplication::activeWindow(), titolo, QString(), filtri, nullptr, opzioni);
 }
 
+QString SalvaFile(const QString& titolo, const QString& filtro, const QString& proposto) {
+  if (gRegistratore) {
+    gRegistratore->eventi.append({"salva", titolo});
+    return gRegistratore->fileSalvati.isEmpty() ? QString() : gRegistratore->fileSalvati.takeFirst();
+  }
+  return QFileDialog::getSaveFileName(QApplication::activeWindow(), titolo, proposto, filtro);
+}
+
 TRegistratore::TRegistratore() { gRegistratore = this; }
 TRegistratore::~TRegistratore() {
   if (gRegistratore == this) gRegistratore = nullptr;

@@ -38,10 +38,12 @@ bool DialogoStampa(QPrinter* stampante);
 
 // The file-open dialog; the chosen file's full path, empty when cancelled.
 QString ScegliFile(const QString& titolo, const QString& filtro);
+// The file-save dialog, opened on `proposto`; the chosen path, empty when cancelled.
+QString SalvaFile(const QString& titolo, const QString& filtro, const QString& proposto);
 
 struct TEvento {
   // "avviso", "informazione", "errore", "messaggio", "conferma", "modale",
-  // "apri", "stampa", "file"
+  // "apri", "stampa", "file", "salva"
   QString tipo;
   // message text, screen objectName, opened target, printed document's name
   // or file dialog's title
@@ -68,6 +70,8 @@ class TRegistratore {
   QStringList stampe;
   // Answers for the next file dialogs, in order; none left is a cancel.
   QStringList fileScelti;
+  // Answers for the next file-save dialogs, in order; none left is a cancel.
+  QStringList fileSalvati;
 
   QStringList Testi(const QString& tipo = QString()) const;
   void Svuota() { eventi.clear(); }

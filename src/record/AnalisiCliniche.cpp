@@ -29,6 +29,7 @@
 #include "lists/Allarmanti.h"
 #include "lists/TrovaAnalisi.h"
 #include "output/ExpAnalisi.h"
+#include "record/IndicatoreRisultato.h"
 #include "output/StampaAnalisi.h"
 #include "platform/Aspetto.h"
 #include "platform/Piattaforma.h"
@@ -268,6 +269,8 @@ void TfrmAnalisiCliniche::CreaControlli() {
   txtRisultato = campo(panAnalisi, "txtRisultato", rigaAnalisi(2, 360));
   txtUM = campo(panAnalisi, "txtUM", rigaAnalisi(3, 360));
   txtRife = campo(panAnalisi, "txtRife", rigaAnalisi(4, 360));
+  auto* icoValutazione = new TIndicatoreRisultato(panAnalisi, txtRisultato, txtRife, suggerimenti_);
+  icoValutazione->setGeometry(kColonna + 366, kPrimaRiga + 2 * kPasso, 32, kAlto);
   txtEsito = new QComboBox(panAnalisi);
   txtEsito->setObjectName("txtEsito");
   txtEsito->setEditable(true);

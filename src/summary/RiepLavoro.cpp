@@ -9,18 +9,22 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <exception>
+#include <optional>
 
 #include "app/Guida.h"
 #include "app/ImmagineAttiva.h"
 #include "app/Schermate.h"
 #include "core/archive/Archivio.h"
 #include "core/summary/Riepilogo.h"
+#include "core/trends/Andamento.h"
 #include "lists/Elenchi.h"
 #include "platform/Aspetto.h"
 #include "platform/Piattaforma.h"
 #include "platform/TestoCampi.h"
 #include "summary/MenuRiepLavoro.h"
+#include "trends/Andamento.h"
 
 namespace {
 using TestoCampi::Rifila;
@@ -154,6 +158,9 @@ void TfrmRiepLavoro::CreaControlli() {
   comandi->addWidget(btnStampa);
   comandi->addSpacing(12);
   comandi->addWidget(btnEsci);
+  // Further views of the listed records, at the other end of the row.
+  btnGrafico = Pulsante(this, "btnGrafico", u("Grafico"), 150);
+  comandi->insertWidget(0, btnGrafico);
 
   auto* v = new QVBoxLayout(this);
   v->setContentsMargins(14, 12, 14, 12);
@@ -172,10 +179,13 @@ void TfrmRiepLavoro::CreaControlli() {
   setTabOrder(btnTrova, lstRecords);
   setTabOrder(lstRecords, btnStampa);
   setTabOrder(btnStampa, btnEsci);
+  setTabOrder(lstRecords, btnGrafico);
+  setTabOrder(btnGrafico, btnStampa);
 
   connect(btnTrova, &QPushButton::clicked, this, &TfrmRiepLavoro::btnTrovaClick);
   connect(btnStampa, &QPushButton::clicked, this, &TfrmRiepLavoro::btnStampaClick);
   connect(btnEsci, &QPushButton::clicked, this, &TfrmRiepLavoro::btnEsciClick);
+  connect(btnGrafico, &QPushButton::clicked, this, &TfrmRiepLavoro::btnGraficoClick);
   connect(imgGuida, &TImmagineAttiva::clicked, this, &TfrmRiepLavoro::imgGuidaClick);
 }
 
@@ -262,6 +272,34 @@ void TfrmRiepLavoro::imgGuidaClick() {
         "risultato ottenuto, l'unità di misura, i valori di riferimento e l'esito dell'esame (nella") +
       u(" norma o fuori norma). Tale riepilogo può essere stampato su carta facendo clic sull'apposito "
         "pulsante."));
+  Piattaforma::EseguiModale(f);
+  delete f;
+}
+
+void TfrmRiepLavoro::btnGraficoClick() {
+  if (lstRecords->Conta() == 0) {
+    Piattaforma::Avviso(u("Operazione non applicabile: il riepilogo non contiene nessuna voce."));
+    return;
+  }
+  const int riga = std::max(lstRecords->Selezionata(), 0);
+  const TfrmMenuRiepLavoro* richiesta = Schermate::MenuRiepLavoro();
+  std::optional<std::string> esame;
+  try {
+    auto archivio = ApriArchivio();
+    esame = EsameDellaRiga(*archivio, Piattaforma::A1252(richiesta->txtCodFisc->text()), lstRecords->Righe()[riga]);
+    archivio->Chiudi();
+  } catch (const std::exception&) {
+  }
+  if (!esame) {
+    // The archive changed or cannot be read since the summary was built.
+    Piattaforma::Messaggio(MessaggioArchivio());
+    return;
+  }
+  auto* f = new TfrmAndamento(this);
+  f->lblCodFisc->setText(Rifila(richiesta->txtCodFisc->text()));
+  f->lblEsame->setText(Piattaforma::Da1252(*esame));
+  f->lblDataInizio->setText(Rifila(richiesta->lblDataInizio->text()));
+  f->lblDataFine->setText(Rifila(richiesta->lblDataFine->text()));
   Piattaforma::EseguiModale(f);
   delete f;
 }

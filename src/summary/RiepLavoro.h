@@ -34,6 +34,8 @@ class TfrmRiepLavoro : public QDialog {
   QLabel* lblConta;
   QPushButton* btnStampa;
   QPushButton* btnEsci;
+  // The trend chart of the selected line's exam (the first line's when none is selected).
+  QPushButton* btnGrafico;
 
   void done(int risultato) override;
 
@@ -46,6 +48,7 @@ class TfrmRiepLavoro : public QDialog {
   void btnStampaClick();
   void btnEsciClick();
   void imgGuidaClick();
+  void btnGraficoClick();
 
  private:
   void CreaControlli();

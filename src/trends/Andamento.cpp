@@ -1,0 +1,404 @@
+#include "trends/Andamento.h"
+
+#include <QAreaSeries>
+#include <QChart>
+#include <QChartView>
+#include <QDateTime>
+#include <QDateTimeAxis>
+#include <QGraphicsScene>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QLabel>
+#include <QLegendMarker>
+#include <QLineSeries>
+#include <QLocale>
+#include <QPainter>
+#include <QPrinter>
+#include <QPushButton>
+#include <QScatterSeries>
+#include <QShowEvent>
+#include <QValueAxis>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+#include <exception>
+
+#include "core/archive/Archivio.h"
+#include "platform/Aspetto.h"
+#include "platform/Piattaforma.h"
+#include "platform/TestoCampi.h"
+
+namespace {
+using TestoCampi::Rifila;
+
+QString u(const char* s) { return QString::fromUtf8(s); }
+
+const QColor kPunto{0x1f, 0x4f, 0x8f};
+const QColor kLinea{0x7f, 0x9c, 0xc4};
+const QColor kFascia{0x2e, 0x8b, 0x57, 60};
+const QColor kIntervallo{0xff, 0xd2, 0x7f, 90};
+
+qreal Istante(const TData& d) {
+  return static_cast<qreal>(QDate(d.anno, d.mese, d.giorno).startOfDay().toMSecsSinceEpoch());
+}
+
+QString Numero(double v) { return QLocale(QLocale::Italian).toString(v, 'g', 12); }
+
+QString TestoFascia(const TIntervalloValori& f) {
+  if (f.min.finito && f.max.finito) return Numero(f.min.valore) + " - " + Numero(f.max.valore);
+  if (f.max.finito) return (f.max.incluso ? u("≤ ") : u("< ")) + Numero(f.max.valore);
+  return (f.min.incluso ? u("≥ ") : u("> ")) + Numero(f.min.valore);
+}
+
+QScatterSeries* Punti(const QString& nome, const QColor& colore, bool vuoto) {
+  auto* s = new QScatterSeries;
+  s->setName(nome);
+  s->setMarkerShape(QScatterSeries::MarkerShapeCircle);
+  s->setMarkerSize(vuoto ? 12 : 11);
+  s->setColor(vuoto ? QColor(Qt::white) : colore);
+  s->setBorderColor(colore);
+  QPen penna(colore);
+  penna.setWidthF(vuoto ? 2.5 : 1);
+  s->setPen(penna);
+  return s;
+}
+
+// A shaded rectangle from x0 to x1 and y0 to y1.
+QAreaSeries* Rettangolo(const QString& nome, const QColor& colore, qreal x0, qreal x1, qreal y0, qreal y1) {
+  auto* basso = new QLineSeries;
+  auto* alto = new QLineSeries;
+  basso->append(x0, y0);
+  basso->append(x1, y0);
+  alto->append(x0, y1);
+  alto->append(x1, y1);
+  auto* a = new QAreaSeries(alto, basso);
+  a->setName(nome);
+  a->setBrush(colore);
+  a->setPen(Qt::NoPen);
+  return a;
+}
+}  // namespace
+
+TfrmAndamento::TfrmAndamento(QWidget* parent) : QDialog(parent) {
+  setObjectName("frmAndamento");
+  setWindowTitle(u(" Sorbatel - Andamento Risultati Esami"));
+  setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                 Qt::WindowCloseButtonHint);
+  resize(1016, 713);
+  setWindowState(Qt::WindowMaximized);
+  CreaControlli();
+}
+
+void TfrmAndamento::CreaControlli() {
+  auto nascosta = [this](const char* nome) {
+    auto* l = new QLabel(this);
+    l->setObjectName(nome);
+    l->hide();
+    return l;
+  };
+  lblCodFisc = nascosta("lblCodFisc");
+  lblEsame = nascosta("lblEsame");
+  lblDataInizio = nascosta("lblDataInizio");
+  lblDataFine = nascosta("lblDataFine");
+
+  titEsame = new QLabel(this);
+  titEsame->setObjectName("titEsame");
+  titEsame->setFont(Aspetto::Carattere("Verdana", 18, true));
+  titEsame->setStyleSheet(
+      "QLabel#titEsame { color: white; border-radius: 10px; border: 1px solid #1f4f8f; padding: 10px 16px;"
+      " background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #4f86c6, stop:1 #1f4f8f); }");
+  titEsame->setTextFormat(Qt::PlainText);
+
+  grfAndamento = new QChartView(this);
+  grfAndamento->setObjectName("grfAndamento");
+  grfAndamento->setRenderHint(QPainter::Antialiasing);
+  grfAndamento->setStyleSheet("QChartView#grfAndamento { border: 1px solid #7f9cc4; background: white; }");
+
+  auto nota = [this](const char* nome, const QColor& colore) {
+    auto* l = new QLabel(this);
+    l->setObjectName(nome);
+    l->setFont(Aspetto::Carattere("Verdana", 13, true));
+    l->setWordWrap(true);
+    l->setTextFormat(Qt::PlainText);
+    QPalette p = l->palette();
+    p.setColor(QPalette::WindowText, colore);
+    l->setPalette(p);
+    return l;
+  };
+  lblNota = nota("lblNota", Aspetto::kMarrone);
+  lblEsclusi = nota("lblEsclusi", Aspetto::kCremisi);
+
+  auto pulsante = [this](const char* nome, const QString& testo, int larghezza) {
+    QPushButton* b = Aspetto::Pulsante(this, nome, testo, Aspetto::Carattere("Verdana", 14, true), QRect());
+    b->setFixedSize(larghezza, 40);
+    b->setAutoDefault(false);
+    return b;
+  };
+  btnStampa = pulsante("btnStampa", u("Stampa"), 150);
+  btnSalva = pulsante("btnSalva", u("Salva immagine"), 200);
+  btnEsci = pulsante("btnEsci", u("Esci"), 130);
+  auto* comandi = new QHBoxLayout;
+  comandi->addStretch(1);
+  comandi->addWidget(btnStampa);
+  comandi->addSpacing(12);
+  comandi->addWidget(btnSalva);
+  comandi->addSpacing(12);
+  comandi->addWidget(btnEsci);
+
+  auto* v = new QVBoxLayout(this);
+  v->setContentsMargins(14, 12, 14, 12);
+  v->setSpacing(8);
+  v->addWidget(titEsame);
+  v->addWidget(grfAndamento, 1);
+  v->addWidget(lblNota);
+  v->addWidget(lblEsclusi);
+  v->addSpacing(4);
+  v->addLayout(comandi);
+
+  connect(btnStampa, &QPushButton::clicked, this, &TfrmAndamento::btnStampaClick);
+  connect(btnSalva, &QPushButton::clicked, this, &TfrmAndamento::btnSalvaClick);
+  connect(btnEsci, &QPushButton::clicked, this, &QDialog::close);
+}
+
+void TfrmAndamento::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  QLinearGradient g(0, 0, 0, height());
+  g.setColorAt(0, QColor(0xdc, 0xe8, 0xf5));
+  g.setColorAt(1, QColor(0xb4, 0xca, 0xe4));
+  p.fillRect(rect(), g);
+}
+
+void TfrmAndamento::showEvent(QShowEvent* evento) {
+  QDialog::showEvent(evento);
+  if (!evento->spontaneous()) FormShow();
+}
+
+void TfrmAndamento::FormShow() {
+  dati_ = TDatiAndamento();
+  try {
+    auto archivio = ApriArchivio();
+    const auto schede = SchedeAndamento(*archivio, Piattaforma::A1252(lblCodFisc->text()),
+                                        Piattaforma::A1252(lblEsame->text()));
+    archivio->Chiudi();
+    dati_ = DatiAndamento(schede, Piattaforma::A1252(lblDataInizio->text()),
+                          Piattaforma::A1252(lblDataFine->text()));
+  } catch (const std::exception&) {
+    Piattaforma::Messaggio(u("Attenzione: il file di archivio non risulta accessibile."));
+  }
+  titEsame->setText(Titolo());
+  QChart* vecchio = grfAndamento->chart();
+  grfAndamento->setChart(CreaGrafico(dati_));
+  delete vecchio;
+  QString nota = Piattaforma::Da1252(dati_.notaFascia);
+  if (dati_.punti.empty()) nota = u("Nessun risultato dell'esame può essere rappresentato nel grafico.");
+  lblNota->setText(nota);
+  lblNota->setVisible(!nota.isEmpty());
+  lblEsclusi->setText(TestoEsclusi());
+  lblEsclusi->setVisible(!dati_.esclusi.empty());
+  btnEsci->setFocus();
+}
+
+QString TfrmAndamento::Titolo() const {
+  const QString esame = dati_.esame.empty() ? Rifila(lblEsame->text()) : Piattaforma::Da1252(dati_.esame);
+  return u("Andamento: ") + esame + u("   -   Codice fiscale paziente: ") + Rifila(lblCodFisc->text());
+}
+
+QString TfrmAndamento::TestoEsclusi() const {
+  if (dati_.esclusi.empty()) return QString();
+  QStringList voci;
+  for (const TValoreEscluso& e : dati_.esclusi)
+    voci << Piattaforma::Da1252(e.data) + ": " + Piattaforma::Da1252(e.risultato);
+  return u("Valori non rappresentabili nel grafico:   ") + voci.join(u(";   "));
+}
+
+QChart* TfrmAndamento::CreaGrafico(const TDatiAndamento& d) {
+  auto* grafico = new QChart;
+  grafico->setBackgroundRoundness(0);
+  grafico->setMargins(QMargins(8, 8, 16, 8));
+  grafico->legend()->setAlignment(Qt::AlignBottom);
+  grafico->legend()->setFont(Aspetto::Carattere("Verdana", 12));
+
+  // Ranges: the points, the finite ends of the band and the interval, with some air.
+  qreal x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+  bool primo = true;
+  auto includiX = [&](qreal x) {
+    x0 = primo ? x : std::min(x0, x);
+    x1 = primo ? x : std::max(x1, x);
+    primo = false;
+  };
+  for (const auto& p : d.punti) includiX(Istante(p.data));
+  if (d.inizio && d.fine && d.inizio->Numero() <= d.fine->Numero()) {
+    includiX(Istante(*d.inizio));
+    includiX(Istante(*d.fine) + 86400000.0 - 1);
+  }
+  if (primo) {
+    const qreal oggi = static_cast<qreal>(QDate::currentDate().startOfDay().toMSecsSinceEpoch());
+    x0 = oggi;
+    x1 = oggi;
+  }
+  const qreal ariaX = std::max((x1 - x0) * 0.04, 15 * 86400000.0);
+  x0 -= ariaX;
+  x1 += ariaX;
+
+  std::vector<double> valori;
+  for (const auto& p : d.punti) valori.push_back(p.valore);
+  if (d.fascia) {
+    if (d.fascia->min.finito) valori.push_back(d.fascia->min.valore);
+    if (d.fascia->max.finito) valori.push_back(d.fascia->max.valore);
+  }
+  if (valori.empty()) valori = {0, 1};
+  y0 = *std::min_element(valori.begin(), valori.end());
+  y1 = *std::max_element(valori.begin(), valori.end());
+  const qreal ariaY = y1 > y0 ? (y1 - y0) * 0.12 : std::max(std::abs(y0) * 0.2, 1.0);
+  y0 -= ariaY;
+  y1 += ariaY;
+  // Values that cannot be negative keep the axis at zero or above.
+  if (y0 < 0 && *std::min_element(valori.begin(), valori.end()) >= 0) y0 = 0;
+
+  auto* asseX = new QDateTimeAxis;
+  asseX->setFormat("dd/MM/yyyy");
+  asseX->setTitleText(u("Data prelievo"));
+  asseX->setRange(QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(x0)),
+                  QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(x1)));
+  asseX->setTickCount(7);
+  auto* asseY = new QValueAxis;
+  asseY->setRange(y0, y1);
+  asseY->applyNiceNumbers();
+  asseY->setLabelFormat("%.4g");
+  QString titoloY = u("Valore");
+  if (!d.unita.empty())
+    titoloY += (d.unitaDiverse ? u(" (unità diverse: ") : u(" (")) + Piattaforma::Da1252(d.unita) + ")";
+  asseY->setTitleText(titoloY);
+  for (QAbstractAxis* a : {static_cast<QAbstractAxis*>(asseX), static_cast<QAbstractAxis*>(asseY)}) {
+    a->setTitleFont(Aspetto::Carattere("Verdana", 13, true));
+    a->setLabelsFont(Aspetto::Carattere("Verdana", 12));
+  }
+  grafico->addAxis(asseX, Qt::AlignBottom);
+  grafico->addAxis(asseY, Qt::AlignLeft);
+  y0 = asseY->min();
+  y1 = asseY->max();
+
+  auto aggiungi = [&](QAbstractSeries* s) {
+    grafico->addSeries(s);
+    s->attachAxis(asseX);
+    s->attachAxis(asseY);
+  };
+  if (d.inizio && d.fine && d.inizio->Numero() <= d.fine->Numero()) {
+    auto* a = Rettangolo(u("Intervallo del riepilogo"), kIntervallo, Istante(*d.inizio),
+                         Istante(*d.fine) + 86400000.0 - 1, y0, y1);
+    a->setObjectName("serIntervallo");
+    aggiungi(a);
+  }
+  if (d.fascia) {
+    const qreal basso = d.fascia->min.finito ? d.fascia->min.valore : y0;
+    const qreal alto = d.fascia->max.finito ? d.fascia->max.valore : y1;
+    auto* a = Rettangolo(u("Valori di riferimento (") + TestoFascia(*d.fascia) + ")", kFascia, x0, x1, basso, alto);
+    a->setObjectName("serFascia");
+    aggiungi(a);
+  }
+  if (!d.punti.empty()) {
+    auto* linea = new QLineSeries;
+    linea->setObjectName("serLinea");
+    linea->setName(Piattaforma::Da1252(d.esame));
+    QPen penna(kLinea);
+    penna.setWidthF(2);
+    linea->setPen(penna);
+    for (const auto& p : d.punti) linea->append(Istante(p.data), p.valore);
+    aggiungi(linea);
+    // The exam is in the title: the legend explains the markers only.
+    for (QLegendMarker* m : grafico->legend()->markers(linea)) m->setVisible(false);
+  }
+  QScatterSeries* gruppi[] = {
+      Punti(u("Valore"), kPunto, false),
+      Punti(u("Fuori norma o allarmante"), Aspetto::kFuoriNorma, false),
+      Punti(u("Valore aperto (< o >), al suo limite"), kPunto, true),
+      Punti(u("Valore aperto fuori norma o allarmante"), Aspetto::kFuoriNorma, true),
+  };
+  const char* nomi[] = {"serValori", "serRossi", "serAperti", "serApertiRossi"};
+  for (const auto& p : d.punti) gruppi[(p.aperto ? 2 : 0) + (p.rosso ? 1 : 0)]->append(Istante(p.data), p.valore);
+  for (int i = 0; i < 4; ++i) {
+    gruppi[i]->setObjectName(nomi[i]);
+    if (gruppi[i]->count() == 0) {
+      delete gruppi[i];
+      continue;
+    }
+    aggiungi(gruppi[i]);
+  }
+  return grafico;
+}
+
+void TfrmAndamento::Disegna(QPainter& p, const QRectF& area) const {
+  // Drawn at a fixed logical size and scaled to the page, so that printer and
+  // picture show the same layout.
+  const QSizeF logico(1150, 1150 * area.height() / area.width());
+  p.save();
+  p.translate(area.topLeft());
+  p.scale(area.width() / logico.width(), area.height() / logico.height());
+  p.fillRect(QRectF(QPointF(0, 0), logico), Qt::white);
+
+  p.setFont(Aspetto::Carattere("Verdana", 20, true));
+  p.setPen(Aspetto::kBluDidascalie);
+  // A long exam name wraps rather than running off the page.
+  const qreal altoTitolo =
+      p.boundingRect(QRectF(0, 0, logico.width(), logico.height()), Qt::TextWordWrap, Titolo()).height() + 8;
+  p.drawText(QRectF(0, 0, logico.width(), altoTitolo), Qt::TextWordWrap | Qt::AlignVCenter, Titolo());
+
+  QStringList note;
+  if (!lblNota->text().isEmpty()) note << lblNota->text();
+  if (!lblEsclusi->text().isEmpty()) note << lblEsclusi->text();
+  const QFont fNota = Aspetto::Carattere("Verdana", 15);
+  p.setFont(fNota);
+  const QRectF spazioNote(0, 0, logico.width(), logico.height());
+  const QRectF misuraNote = note.isEmpty() ? QRectF()
+                                           : p.boundingRect(spazioNote, Qt::TextWordWrap, note.join("\n"));
+  const qreal altoNote = note.isEmpty() ? 0 : misuraNote.height() + 12;
+
+  const QRectF zonaGrafico(0, altoTitolo + 6, logico.width(), logico.height() - altoTitolo - 6 - altoNote);
+  QGraphicsScene scena;
+  QChart* grafico = CreaGrafico(dati_);
+  scena.addItem(grafico);
+  grafico->setGeometry(QRectF(QPointF(0, 0), zonaGrafico.size()));
+  scena.setSceneRect(QRectF(QPointF(0, 0), zonaGrafico.size()));
+  p.setRenderHint(QPainter::Antialiasing);
+  scena.render(&p, zonaGrafico, scena.sceneRect());
+
+  if (!note.isEmpty()) {
+    p.setPen(Aspetto::kMarrone);
+    p.setFont(fNota);
+    p.drawText(QRectF(0, logico.height() - altoNote + 12, logico.width(), altoNote), Qt::TextWordWrap,
+               note.join("\n"));
+  }
+  p.restore();
+}
+
+void TfrmAndamento::btnStampaClick() {
+  QPrinter stampante(QPrinter::HighResolution);
+  stampante.setDocName(u("Andamento risultati esami"));
+  stampante.setPageOrientation(QPageLayout::Landscape);
+  stampante.setPageSize(QPageSize(QPageSize::A4));
+  stampante.setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
+  if (!Piattaforma::DialogoStampa(&stampante)) return;
+  QPainter p;
+  if (!p.begin(&stampante)) {
+    Piattaforma::Errore(u("Attenzione: non è stato possibile stampare il grafico."));
+    return;
+  }
+  Disegna(p, stampante.pageLayout().paintRectPixels(stampante.resolution()).translated(
+                 -stampante.pageLayout().paintRectPixels(stampante.resolution()).topLeft()));
+  p.end();
+}
+
+void TfrmAndamento::btnSalvaClick() {
+  QString file = Piattaforma::SalvaFile(u("Salva il grafico come immagine"), u("Immagine PNG (*.png)"),
+                                        u("Andamento.png"));
+  if (file.isEmpty()) return;
+  if (!file.endsWith(u(".png"), Qt::CaseInsensitive)) file += u(".png");
+  QImage immagine(1800, 1100, QImage::Format_ARGB32);
+  immagine.fill(Qt::white);
+  {
+    QPainter p(&immagine);
+    Disegna(p, QRectF(24, 24, immagine.width() - 48, immagine.height() - 48));
+  }
+  if (!immagine.save(file, "PNG"))
+    Piattaforma::Errore(u("Attenzione: non è stato possibile salvare l'immagine nel file indicato."));
+}

@@ -1,0 +1,58 @@
+#pragma once
+// The trend chart: every result of one patient's exam across the whole
+// archive, by sampling date, against its reference band, with the summary's
+// interval shaded. Opened by the summary view; it prints and saves a picture.
+#include <QDialog>
+
+#include "core/trends/Andamento.h"
+
+class QChart;
+class QChartView;
+class QLabel;
+class QPainter;
+class QPushButton;
+
+class TfrmAndamento : public QDialog {
+  Q_OBJECT
+ public:
+  explicit TfrmAndamento(QWidget* parent = nullptr);
+
+  // The request, set by the opener before showing (hidden).
+  QLabel* lblCodFisc;
+  QLabel* lblEsame;
+  QLabel* lblDataInizio;
+  QLabel* lblDataFine;
+
+  QLabel* titEsame;
+  QChartView* grfAndamento;
+  QLabel* lblNota;
+  QLabel* lblEsclusi;
+  QPushButton* btnStampa;
+  QPushButton* btnSalva;
+  QPushButton* btnEsci;
+
+  // What the chart shows, as built when the screen was shown.
+  const TDatiAndamento& Dati() const { return dati_; }
+
+  // A chart of the data: series named and coloured as on screen. The caller owns it.
+  static QChart* CreaGrafico(const TDatiAndamento& dati);
+
+ protected:
+  void showEvent(QShowEvent* evento) override;
+  void paintEvent(QPaintEvent* evento) override;
+
+ private slots:
+  void btnStampaClick();
+  void btnSalvaClick();
+
+ private:
+  void CreaControlli();
+  void FormShow();
+  // The title, the chart and the notes drawn into `area`: one drawing for the
+  // printer and the picture.
+  void Disegna(QPainter& p, const QRectF& area) const;
+  QString Titolo() const;
+  QString TestoEsclusi() const;
+
+  TDatiAndamento dati_;
+};

@@ -1,0 +1,162 @@
+#include "core/trends/Andamento.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "core/archive/Archivio.h"
+#include "core/archive/Scheda.h"
+#include "core/common/Percorsi.h"
+#include "core/lists/Righe.h"
+#include "support/CartellaProva.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+const std::string kRossi = "RSSMRA80A01H501U";
+
+TScheda Scheda(const std::string& codFisc, const std::string& esame, const std::string& data,
+               const std::string& risultato, const std::string& rife, const std::string& um = "mmol/L",
+               bool allarme = false) {
+  TScheda s;
+  s.Scrivi(Campo::Paziente, "Rossi Mario");
+  s.Scrivi(Campo::CodFisc, codFisc);
+  s.Scrivi(Campo::Data, data);
+  s.Scrivi(Campo::Esame, esame);
+  s.Scrivi(Campo::Risultato, risultato);
+  s.Scrivi(Campo::UM, um);
+  s.Scrivi(Campo::Rife, rife);
+  s.Scrivi(Campo::Allarme, allarme ? kAllarmeSi : kAllarmeNo);
+  return s;
+}
+
+// One patient's potassium over three years, out of date order, with another
+// patient, another exam, and values that cannot be plotted.
+std::vector<TScheda> Archivio() {
+  return {
+      Scheda(kRossi, "Potassio", "12/09/2024", "5,6", "3,5 - 5,0"),                   // above: red
+      Scheda(kRossi, "Glicemia", "12/09/2024", "90", "70 - 100", "mg/dL"),             // another exam
+      Scheda("BNCNNA85M41F205X", "Potassio", "01/01/2024", "4,0", "3,5 - 5,0"),        // another patient
+      Scheda(" rssmra80a01h501u ", " POTASSIO ", "03/02/2022", "4,1", "3,5-5,0"),      // folded and trimmed
+      Scheda(kRossi, "Potassio", "15/06/2023", "<3", "da 3,5 a 5", "mmol/L", false),   // open, below: red
+      Scheda(kRossi, "Potassio", "15/06/2023", "4,4", "3,5 - 5,0", "mmol/L", true),    // alarming: red
+      Scheda(kRossi, "Potassio", "20/01/2024", "emolizzato", "3,5 - 5,0"),             // not a value
+      Scheda(kRossi, "Potassio", "31/02/2024", "4,2", "3,5 - 5,0"),                    // not a date
+      Scheda(kRossi, "Potassio Sierico", "01/03/2024", "4,2", "3,5 - 5,0"),            // not the same exam
+      Scheda(kRossi, "Potassio", "10/01/2021", ">6", "3,5 - 5,0"),                     // open, above: red
+  };
+}
+}  // namespace
+
+class AndamentoArchivio : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = CartellaProva("sorbatel-andamento-");
+    Percorsi::ImpostaCartella(dir_.string());
+    Scrivi(Archivio());
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  void Scrivi(const std::vector<TScheda>& schede) {
+    fs::remove(fs::path(Percorsi::File(Percorsi::kArchivio)));
+    auto a = ApriArchivio();
+    for (const TScheda& s : schede) a->Accoda(s);
+    a->Chiudi();
+  }
+  TDatiAndamento Dati(const std::string& esame = "potassio") {
+    return DatiAndamento(SchedeAndamento(*ApriArchivio(), kRossi, esame), "01/01/2024", "31/12/2024");
+  }
+  fs::path dir_;
+};
+
+TEST_F(AndamentoArchivio, PointsByDateWithRedAndHollowMarkers) {
+  const TDatiAndamento d = Dati();
+  EXPECT_EQ(d.esame, "Potassio");
+  EXPECT_EQ(d.unita, "mmol/L");
+  EXPECT_FALSE(d.unitaDiverse);
+  struct TAtteso {
+    const char* data;
+    double valore;
+    bool aperto, rosso;
+  };
+  const TAtteso attesi[] = {
+      {"10/01/2021", 6, true, true},    {"03/02/2022", 4.1, false, false}, {"15/06/2023", 3, true, true},
+      {"15/06/2023", 4.4, false, true}, {"12/09/2024", 5.6, false, true},
+  };
+  ASSERT_EQ(d.punti.size(), std::size(attesi));
+  for (size_t i = 0; i < d.punti.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(d.punti[i].dataTesto, attesi[i].data);
+    EXPECT_DOUBLE_EQ(d.punti[i].valore, attesi[i].valore);
+    EXPECT_EQ(d.punti[i].aperto, attesi[i].aperto);
+    EXPECT_EQ(d.punti[i].rosso, attesi[i].rosso);
+  }
+  // Unplottable values by date, the one with no real date last.
+  ASSERT_EQ(d.esclusi.size(), 2u);
+  EXPECT_EQ(d.esclusi[0].data, "20/01/2024");
+  EXPECT_EQ(d.esclusi[0].risultato, "emolizzato");
+  EXPECT_EQ(d.esclusi[1].data, "31/02/2024");
+  // The summary's interval.
+  ASSERT_TRUE(d.inizio && d.fine);
+  EXPECT_EQ(d.inizio->Numero(), 20240101);
+  EXPECT_EQ(d.fine->Numero(), 20241231);
+}
+
+TEST_F(AndamentoArchivio, BandWhenTheReferencesReadAlike) {
+  // "3,5-5,0" and "da 3,5 a 5" read to the same bounds as "3,5 - 5,0".
+  const TDatiAndamento d = Dati();
+  ASSERT_TRUE(d.fascia.has_value());
+  EXPECT_DOUBLE_EQ(d.fascia->min.valore, 3.5);
+  EXPECT_DOUBLE_EQ(d.fascia->max.valore, 5.0);
+  EXPECT_TRUE(d.notaFascia.empty());
+
+  // The reference of an unplotted record does not count; a plotted one that differs does.
+  auto schede = Archivio();
+  schede.push_back(Scheda(kRossi, "Potassio", "01/05/2024", "4,0", "3,6 - 5,2"));
+  Scrivi(schede);
+  EXPECT_FALSE(Dati().fascia.has_value());
+  EXPECT_EQ(Dati().notaFascia, kNotaRiferimentiDiversi);
+
+  schede.back() = Scheda(kRossi, "Potassio", "01/05/2024", "4,0", "vedi nota");
+  Scrivi(schede);
+  EXPECT_FALSE(Dati().fascia.has_value());
+  EXPECT_EQ(Dati().notaFascia, kNotaRiferimentiIllegibili);
+
+  // One-sided references make a band open at one end.
+  Scrivi({Scheda(kRossi, "Colesterolo", "01/01/2024", "180", "< 200", "mg/dL"),
+          Scheda(kRossi, "Colesterolo", "01/06/2024", "230", "inferiore a 200", "mg/dL")});
+  const TDatiAndamento c = Dati("colesterolo");
+  ASSERT_TRUE(c.fascia.has_value());
+  EXPECT_FALSE(c.fascia->min.finito);
+  EXPECT_DOUBLE_EQ(c.fascia->max.valore, 200);
+  EXPECT_FALSE(c.punti[0].rosso);
+  EXPECT_TRUE(c.punti[1].rosso);
+}
+
+TEST_F(AndamentoArchivio, UnitsThatDisagreeAreAllNamed) {
+  Scrivi({Scheda(kRossi, "Glicemia", "01/01/2024", "90", "70 - 100", "mg/dL"),
+          Scheda(kRossi, "Glicemia", "01/02/2024", "95", "70 - 100", "MG/DL"),
+          Scheda(kRossi, "Glicemia", "01/03/2024", "5,2", "3,9 - 5,6", "mmol/L")});
+  const TDatiAndamento d = Dati("glicemia");
+  EXPECT_EQ(d.unita, "mg/dL, mmol/L");
+  EXPECT_TRUE(d.unitaDiverse);
+  EXPECT_EQ(d.notaFascia, kNotaRiferimentiDiversi);
+}
+
+TEST_F(AndamentoArchivio, NoRecordsNoPointsNoNote) {
+  const TDatiAndamento d = Dati("sideremia");
+  EXPECT_TRUE(d.punti.empty());
+  EXPECT_TRUE(d.esclusi.empty());
+  EXPECT_FALSE(d.fascia.has_value());
+  EXPECT_TRUE(d.notaFascia.empty());
+  EXPECT_TRUE(SchedeAndamento(*ApriArchivio(), kRossi, "  ").empty());
+}
+
+TEST_F(AndamentoArchivio, TheExamOfASummaryLineIsTheRecordsWholeExam) {
+  auto schede = Archivio();
+  const std::string lungo = "Potassio sierico dosato con metodo potenziometrico indiretto";
+  schede.push_back(Scheda(kRossi, lungo, "02/02/2024", "4,3", "3,5 - 5,0"));
+  Scrivi(schede);
+  EXPECT_EQ(EsameDellaRiga(*ApriArchivio(), kRossi, RigaScheda(schede.back())), lungo);
+  EXPECT_EQ(EsameDellaRiga(*ApriArchivio(), kRossi, RigaScheda(schede[0])), "Potassio");
+  EXPECT_FALSE(EsameDellaRiga(*ApriArchivio(), kRossi, "no such line").has_value());
+}

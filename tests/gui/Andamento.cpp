@@ -1,0 +1,239 @@
+// The trend chart and its command on the summary view.
+#include "trends/Andamento.h"
+
+#include <QtCharts>
+#include <QtTest>
+#include <QtWidgets>
+
+#include "app/Schermate.h"
+#include "core/archive/Archivio.h"
+#include "core/lists/Righe.h"
+#include "lists/Elenchi.h"
+#include "summary/MenuRiepLavoro.h"
+#include "summary/RiepLavoro.h"
+#include "support/Ambiente.h"
+
+namespace {
+QString u(const char* s) { return QString::fromUtf8(s); }
+
+const char* kRossi = "RSSMRA80A01H501U";
+const char* kLungo = "Potassio sierico dosato con metodo potenziometrico";
+
+TScheda Scheda(const char* codFisc, const char* esame, const char* data, const char* risultato,
+               const char* rife, bool allarme = false) {
+  TScheda s;
+  s.Scrivi(Campo::Paziente, "Mario Rossi");
+  s.Scrivi(Campo::CodFisc, codFisc);
+  s.Scrivi(Campo::Esame, esame);
+  s.Scrivi(Campo::Data, data);
+  s.Scrivi(Campo::Risultato, risultato);
+  s.Scrivi(Campo::UM, "mmol/L");
+  s.Scrivi(Campo::Rife, rife);
+  s.Scrivi(Campo::Esito, "NELLA NORMA");
+  s.Scrivi(Campo::Allarme, allarme ? kAllarmeSi : kAllarmeNo);
+  return s;
+}
+
+// A potassium trend over three years; the summary asks for 2024 only.
+void CreaArchivio() {
+  const TScheda schede[] = {
+      Scheda(kRossi, "Glicemia", "10/03/2024", "92", "70 - 100"),
+      Scheda(kRossi, kLungo, "12/09/2024", "5,6", "3,5 - 5,0"),
+      Scheda(kRossi, kLungo, "03/02/2022", "4,1", "3,5-5,0"),
+      Scheda(kRossi, kLungo, "15/06/2023", "<3", "da 3,5 a 5"),
+      Scheda(kRossi, kLungo, "15/11/2023", "4,4", "3,5 - 5,0", true),
+      Scheda(kRossi, kLungo, "20/01/2024", "emolizzato", "3,5 - 5,0"),
+      Scheda(kRossi, kLungo, "05/04/2024", "4,6", "3,5 - 5,0"),
+      Scheda("BNCNNA85M41F205X", kLungo, "05/04/2024", "9", "3,5 - 5,0"),
+  };
+  auto a = ApriArchivio();
+  for (const TScheda& s : schede) a->Accoda(s);
+  a->Chiudi();
+}
+
+void Richiedi(const QString& codFisc) {
+  TfrmMenuRiepLavoro* m = Schermate::MenuRiepLavoro();
+  m->txtCodFisc->setText(codFisc);
+  m->txtEsame->setText("");
+  m->lblDataInizio->setText("01/01/2024");
+  m->lblDataFine->setText("31/12/2024");
+}
+
+struct TVista {
+  TfrmRiepLavoro* f = new TfrmRiepLavoro(Schermate::MenuRiepLavoro());
+  TVista() {
+    f->show();
+    QApplication::setActiveWindow(f);
+  }
+  ~TVista() { delete f; }
+};
+
+// The points of a series as (dd/mm/yyyy, value).
+QStringList Punti(QChart* c, const char* nome) {
+  QStringList r;
+  for (QAbstractSeries* s : c->series())
+    if (s->objectName() == nome)
+      for (const QPointF& p : static_cast<QXYSeries*>(s)->points())
+        r << QDateTime::fromMSecsSinceEpoch(qint64(p.x())).toString("dd/MM/yyyy") + " " + QString::number(p.y());
+  return r;
+}
+
+QString TestoPdf(const QString& pdf) {
+  QProcess p;
+  p.start("pdftotext", {"-layout", pdf, "-"});
+  if (!p.waitForFinished(30000)) return {};
+  return QString::fromUtf8(p.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
+}
+}  // namespace
+
+class TestAndamento : public QObject {
+  Q_OBJECT
+ private slots:
+  void chartOfTheSelectedLinesExam() {
+    TAmbiente amb;
+    CreaArchivio();
+    Richiedi(kRossi);
+    TVista v;
+    QCOMPARE(v.f->lstRecords->Conta(), 4);  // Glicemia and three potassium results of 2024
+    v.f->lstRecords->Seleziona(2);
+    TfrmAndamento* grafico = nullptr;
+    amb.Reg().suModale = [&](QDialog* d) {
+      grafico = qobject_cast<TfrmAndamento*>(d);
+      QVERIFY(grafico);
+      QCOMPARE(d->parentWidget(), v.f);
+      QCOMPARE(grafico->lblEsame->text(), QString(kLungo));  // whole, though the line shows 28 characters
+      QCOMPARE(grafico->lblCodFisc->text(), QString(kRossi));
+      QCOMPARE(grafico->lblDataInizio->text(), QString("01/01/2024"));
+      QCOMPARE(grafico->lblDataFine->text(), QString("31/12/2024"));
+      QChart* c = grafico->grfAndamento->chart();
+      // All years, by date; the alarming and the out-of-range ones red, the open one hollow.
+      QCOMPARE(Punti(c, "serLinea"), QStringList({"03/02/2022 4.1", "15/06/2023 3", "15/11/2023 4.4",
+                                                  "05/04/2024 4.6", "12/09/2024 5.6"}));
+      QCOMPARE(Punti(c, "serValori"), QStringList({"03/02/2022 4.1", "05/04/2024 4.6"}));
+      QCOMPARE(Punti(c, "serRossi"), QStringList({"15/11/2023 4.4", "12/09/2024 5.6"}));
+      QCOMPARE(Punti(c, "serApertiRossi"), QStringList({"15/06/2023 3"}));
+      QVERIFY(Punti(c, "serAperti").isEmpty());
+      // The band from 3.5 to 5 across the chart, the interval shaded.
+      auto* fascia = c->findChild<QAreaSeries*>("serFascia");
+      QVERIFY(fascia);
+      QCOMPARE(fascia->lowerSeries()->at(0).y(), 3.5);
+      QCOMPARE(fascia->upperSeries()->at(0).y(), 5.0);
+      QCOMPARE(fascia->name(), u("Valori di riferimento (3,5 - 5)"));
+      auto* intervallo = c->findChild<QAreaSeries*>("serIntervallo");
+      QVERIFY(intervallo);
+      QCOMPARE(QDateTime::fromMSecsSinceEpoch(qint64(intervallo->upperSeries()->at(0).x())).date(),
+               QDate(2024, 1, 1));
+      QCOMPARE(QDateTime::fromMSecsSinceEpoch(qint64(intervallo->upperSeries()->at(1).x())).date(),
+               QDate(2024, 12, 31));
+      auto* y = qobject_cast<QValueAxis*>(c->axes(Qt::Vertical).first());
+      QCOMPARE(y->titleText(), u("Valore (mmol/L)"));
+      QVERIFY(y->min() <= 3 && y->max() >= 5.6);
+      QCOMPARE(qobject_cast<QDateTimeAxis*>(c->axes(Qt::Horizontal).first())->format(), QString("dd/MM/yyyy"));
+      QVERIFY(grafico->lblNota->isHidden());
+      QCOMPARE(grafico->lblEsclusi->text(), u("Valori non rappresentabili nel grafico:   20/01/2024: emolizzato"));
+      grafico->close();
+    };
+    v.f->btnGrafico->click();
+    QVERIFY(grafico);
+    QCOMPARE(amb.Reg().Testi("modale"), QStringList{"frmAndamento"});
+  }
+
+  void firstLineWhenNoneIsSelectedAndNoteWithoutBand() {
+    TAmbiente amb;
+    CreaArchivio();
+    Richiedi(kRossi);
+    TVista v;
+    v.f->lstRecords->Seleziona(-1);
+    amb.Reg().suModale = [&](QDialog* d) {
+      auto* g = qobject_cast<TfrmAndamento*>(d);
+      QCOMPARE(g->lblEsame->text(), QString("Glicemia"));
+      QCOMPARE(g->Dati().punti.size(), size_t(1));
+      QVERIFY(g->grfAndamento->chart()->findChild<QAreaSeries*>("serFascia"));
+      d->close();
+    };
+    v.f->btnGrafico->click();
+
+    // References that differ: no band, and the note says why.
+    {
+      auto a = ApriArchivio();
+      a->Accoda(Scheda(kRossi, "Glicemia", "10/04/2024", "101", "60 - 110"));
+      a->Chiudi();
+    }
+    amb.Reg().suModale = [&](QDialog* d) {
+      auto* g = qobject_cast<TfrmAndamento*>(d);
+      QVERIFY(!g->grfAndamento->chart()->findChild<QAreaSeries*>("serFascia"));
+      QVERIFY(g->lblNota->isVisible());
+      QCOMPARE(g->lblNota->text(),
+               u("Fascia di riferimento non disegnata: i valori di riferimento non sono uguali in tutte le schede."));
+      QVERIFY(g->lblEsclusi->isHidden());
+      d->close();
+    };
+    v.f->btnGrafico->click();
+  }
+
+  void emptySummaryOnlyWarns() {
+    TAmbiente amb;
+    CreaArchivio();
+    Richiedi("XXXXXX00X00X000X");
+    TVista v;
+    v.f->btnGrafico->click();
+    QCOMPARE(amb.Reg().Testi(), QStringList{u("Operazione non applicabile: il riepilogo non contiene nessuna voce.")});
+    QCOMPARE(amb.Reg().eventi.first().tipo, QString("avviso"));
+  }
+
+  // The new command sits at the left end of the command row; without it the
+  // other controls stand exactly where they stand with it.
+  void theSummaryViewsControlsStayWhereTheyWere() {
+    TAmbiente amb;
+    Richiedi(kRossi);
+    TVista v;
+    v.f->resize(1016, 713);
+    QApplication::processEvents();
+    auto posti = [&] {
+      QStringList r;
+      for (QWidget* w : v.f->findChildren<QWidget*>())
+        if (w != v.f->btnGrafico && w->isVisible()) {
+          const QRect g = w->geometry();
+          r << QString("%1 %2,%3 %4x%5").arg(w->objectName()).arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height());
+        }
+      return r;
+    };
+    const QStringList con = posti();
+    QCOMPARE(v.f->btnGrafico->geometry().left(), 14);
+    QCOMPARE(v.f->btnGrafico->geometry().top(), v.f->btnStampa->geometry().top());
+    v.f->btnGrafico->hide();
+    v.f->layout()->activate();
+    QCOMPARE(posti(), con);
+  }
+
+  void printsAndSavesThePicture() {
+    TAmbiente amb;
+    CreaArchivio();
+    const QString pdf = amb.File("andamento.pdf");
+    const QString png = amb.File("andamento");
+    amb.Reg().stampe = {pdf, ""};
+    amb.Reg().fileSalvati = {png, ""};
+    TfrmAndamento f;
+    f.lblCodFisc->setText(kRossi);
+    f.lblEsame->setText(u("potassio SIERICO dosato con metodo potenziometrico "));
+    f.lblDataInizio->setText("01/01/2024");
+    f.lblDataFine->setText("31/12/2024");
+    f.show();
+    QCOMPARE(f.Dati().punti.size(), size_t(5));
+    f.btnStampa->click();
+    f.btnStampa->click();  // cancelled: nothing
+    const QString testo = TestoPdf(pdf);
+    QVERIFY2(testo.contains(u("Andamento: ") + kLungo), qPrintable(testo));
+    QVERIFY(testo.contains("Data prelievo"));
+    QVERIFY(testo.contains(u("20/01/2024: emolizzato")));
+    f.btnSalva->click();
+    f.btnSalva->click();  // cancelled: nothing
+    QImage immagine(png + ".png");
+    QCOMPARE(immagine.size(), QSize(1800, 1100));
+    QCOMPARE(amb.Reg().Testi("salva").size(), 2);
+    QCOMPARE(QDir(amb.Cartella()).entryList({"*.png"}).size(), 1);
+  }
+};
+
+QTEST_MAIN(TestAndamento)
+#include "Andamento.moc"
