@@ -5,7 +5,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
+#include "core/common/FileIo.h"
 #include "core/common/Percorsi.h"
 #include "support/CartellaProva.h"
 
@@ -17,7 +19,10 @@ class ArchivioTest : public ::testing::Test {
     dir_ = CartellaProva("sorbatel-arch-");
     Percorsi::ImpostaCartella(dir_.string());
   }
-  void TearDown() override { fs::remove_all(dir_); }
+  void TearDown() override {
+    FileIo::NessunGuasto();
+    fs::remove_all(dir_);
+  }
   fs::path Path() const { return dir_ / Percorsi::kArchivio; }
   fs::path dir_;
 };
@@ -175,4 +180,55 @@ TEST_F(ArchivioTest, ScanVisitsEveryWholeRecordInOrderAcrossReadBlocks) {
   }),
                std::runtime_error);
   EXPECT_EQ(visti, 300);
+}
+
+namespace {
+TScheda Paziente(const std::string& nome) {
+  TScheda s;
+  s.Scrivi(Campo::Paziente, nome);
+  return s;
+}
+}  // namespace
+
+// The record screen saves the record it shows; when the file shrank since,
+// its number names no record and the save appends: no empty record is made.
+TEST_F(ArchivioTest, SaveOverwritesAShownRecordAndAppendsPastTheEnd) {
+  auto a = ApriArchivio();
+  for (const char* n : {"P1", "P2"}) a->Accoda(Paziente(n));
+  const struct {
+    std::optional<int> mostrato;
+    int numero;
+  } casi[] = {{std::nullopt, 3}, {2, 2}, {9, 4}, {5, 5}, {0, 6}};
+  for (const auto& c : casi) {
+    const std::string nome = "S" + std::to_string(c.numero);
+    EXPECT_EQ(a->Salva(c.mostrato, Paziente(nome)), c.numero);
+    EXPECT_EQ(a->Leggi(c.numero).Leggi(Campo::Paziente), nome);
+  }
+  EXPECT_EQ(a->Conta(), 6);
+  EXPECT_EQ(a->Leggi(1).Leggi(Campo::Paziente), "P1");
+  // A plain overwrite never writes past the end either.
+  EXPECT_THROW(a->Sovrascrivi(7, Paziente("X")), EArchivio);
+  EXPECT_THROW(a->Sovrascrivi(0, Paziente("X")), EArchivio);
+  a->Chiudi();
+  EXPECT_EQ(fs::file_size(Path()), 6 * TScheda::kDimensione);
+}
+
+// Where the file system refuses locks the write goes on unlocked; any other
+// lock failure is an access failure that writes nothing.
+TEST_F(ArchivioTest, FileSystemWithoutLocksStillSaves) {
+  const std::pair<int, bool> casi[] = {{ENOLCK, true}, {EOPNOTSUPP, true}, {EIO, false}, {EBADF, false}};
+  int conta = 0;
+  for (const auto& [errore, salva] : casi) {
+    auto a = ApriArchivio();
+    for (int passo = 0; passo < 2; ++passo) {
+      FileIo::FallisciChiamata(FileIo::TChiamata::Blocca, 1, errore);
+      if (salva) {
+        EXPECT_EQ(passo == 0 ? a->Accoda(Paziente("A")) : a->Salva(1, Paziente("B")), passo == 0 ? ++conta : 1);
+      } else {
+        EXPECT_THROW(passo == 0 ? a->Accoda(Paziente("A")) : a->Salva(1, Paziente("B")), EArchivio) << errore;
+      }
+    }
+    FileIo::NessunGuasto();
+    EXPECT_EQ(a->Conta(), conta) << errore;
+  }
 }
