@@ -1,11 +1,14 @@
 #include "core/archive/Archivio.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <set>
+#include <vector>
 
 #include "core/common/FileIo.h"
 #include "core/common/Percorsi.h"
@@ -231,4 +234,71 @@ TEST_F(ArchivioTest, FileSystemWithoutLocksStillSaves) {
     FileIo::NessunGuasto();
     EXPECT_EQ(a->Conta(), conta) << errore;
   }
+}
+
+// Two running instances saving new records at the same moment: every record
+// arrives whole, under the number its writer was given, and no number is
+// given twice. Real processes, released together through a pipe.
+TEST_F(ArchivioTest, TwoProcessesAppendingLoseNoRecord) {
+  constexpr int kPerProcesso = 300;
+  {
+    auto a = ApriArchivio();
+    a->Accoda(Paziente("Prima"));
+    a->Chiudi();
+  }
+  int via[2];
+  ASSERT_EQ(::pipe(via), 0);
+  std::vector<pid_t> figli;
+  for (char chi : {'A', 'B'}) {
+    pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      ::close(via[1]);
+      char c;
+      int esito = ::read(via[0], &c, 1) == 0 ? 0 : 1;  // released when the pipe closes
+      try {
+        for (int i = 0; i < kPerProcesso; ++i) {
+          // As the record screen saves: open, append, close, once per record.
+          auto a = ApriArchivio();
+          TScheda s = Paziente(std::string(1, chi) + std::to_string(i));
+          s.Scrivi(Campo::Note, std::string(240, chi));  // a large record, so writes could interleave
+          const int n = a->Salva(std::nullopt, s);
+          a->Chiudi();
+          // The number given, checked by the parent against the record's place.
+          std::ofstream(dir_ / (std::string(1, chi) + std::to_string(i)), std::ios::binary) << n;
+        }
+      } catch (...) {
+        esito = 2;
+      }
+      ::_exit(esito);
+    }
+    figli.push_back(pid);
+  }
+  ::close(via[0]);
+  ::close(via[1]);
+  for (pid_t pid : figli) {
+    int stato = 0;
+    ASSERT_EQ(::waitpid(pid, &stato, 0), pid);
+    ASSERT_TRUE(WIFEXITED(stato));
+    EXPECT_EQ(WEXITSTATUS(stato), 0);
+  }
+
+  auto a = ApriArchivio();
+  ASSERT_EQ(a->Conta(), 1 + 2 * kPerProcesso);
+  EXPECT_EQ(fs::file_size(Path()), static_cast<std::uintmax_t>(1 + 2 * kPerProcesso) * TScheda::kDimensione);
+  std::set<int> numeri;
+  for (char chi : {'A', 'B'}) {
+    for (int i = 0; i < kPerProcesso; ++i) {
+      const std::string nome = std::string(1, chi) + std::to_string(i);
+      int n = 0;
+      std::ifstream(dir_ / nome) >> n;
+      EXPECT_TRUE(numeri.insert(n).second) << n;
+      ASSERT_GE(n, 2);
+      ASSERT_LE(n, a->Conta());
+      const TScheda s = a->Leggi(n);
+      EXPECT_EQ(s.Leggi(Campo::Paziente), nome);
+      EXPECT_EQ(s.Leggi(Campo::Note), std::string(240, chi));
+    }
+  }
+  EXPECT_EQ(a->Leggi(1).Leggi(Campo::Paziente), "Prima");
 }
