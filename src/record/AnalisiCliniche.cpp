@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -12,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <exception>
 
 #include "app/Avvio.h"
@@ -153,7 +155,8 @@ void TfrmAnalisiCliniche::CreaControlli() {
   lblPosizione->setObjectName("lblPosizione");
   lblPosizione->setAlignment(Qt::AlignCenter);
   lblPosizione->setFont(QFont("Verdana", 14, QFont::Bold));
-  lblPosizione->setFixedSize(72, 36);
+  // Wide enough for a seven-digit record number: archives grow past 99 999 records.
+  lblPosizione->setFixedSize(std::max(72, QFontMetrics(lblPosizione->font()).horizontalAdvance("0000000") + 16), 36);
   lblPosizione->setAttribute(Qt::WA_TransparentForMouseEvents);
   lblPosizione->setStyleSheet(
       "QLabel#lblPosizione { color: #003399; background: #ffffff; border: 1px solid #7f9cc4; border-radius: 6px; }");
@@ -512,8 +515,13 @@ void TfrmAnalisiCliniche::MostraScheda(const TScheda& scheda, int numero) {
       {txtDataRef, Campo::DataRef},   {txtData, Campo::Data},           {txtEsame, Campo::Esame},
       {txtRisultato, Campo::Risultato}, {txtUM, Campo::UM},             {txtRife, Campo::Rife},
       {txtCommento, Campo::Commento}, {txtFirmatario, Campo::Firmatario}, {txtNote, Campo::Note}};
-  for (const auto& [e, c] : campi) e->setText(testo(c));
+  // Each value is shown from its first character, however long it is.
+  for (const auto& [e, c] : campi) {
+    e->setText(testo(c));
+    e->setCursorPosition(0);
+  }
   txtEsito->setEditText(testo(Campo::Esito));
+  if (txtEsito->lineEdit()) txtEsito->lineEdit()->setCursorPosition(0);
   const std::string allarme = scheda.Leggi(Campo::Allarme);
   if (allarme == kAllarmeSi) chkAllarme->setChecked(true);
   else if (allarme == kAllarmeNo) chkAllarme->setChecked(false);
@@ -571,22 +579,17 @@ void TfrmAnalisiCliniche::cmdSalvaClick() {
   int numero = 0;
   try {
     auto archivio = ApriArchivio();
-    const TScheda scheda = SchedaDaSchermo();
-    if (posizione) {
-      archivio->Sovrascrivi(*posizione, scheda);
-      numero = *posizione;
-    } else {
-      numero = archivio->Accoda(scheda);
-    }
+    numero = archivio->Salva(posizione, SchedaDaSchermo());
     archivio->Chiudi();
   } catch (const std::exception&) {
     MostraErroreArchivio();
     return;
   }
   lblPosizione->setText(QString::number(numero));
+  // A shown record whose number the archive no longer holds was appended.
   Piattaforma::Informazione(
-      posizione ? u("Le modifiche apportate alla scheda corrente sono state salvate in archivio.")
-                : u("La scheda corrente è stata inserita in archivio."));
+      posizione == numero ? u("Le modifiche apportate alla scheda corrente sono state salvate in archivio.")
+                          : u("La scheda corrente è stata inserita in archivio."));
 }
 
 // --- Browsing --------------------------------------------------------------

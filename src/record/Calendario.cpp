@@ -46,10 +46,17 @@ TfrmCalendario::TfrmCalendario(QWidget* parent) : QDialog(parent) {
   calAppuntamenti->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
   calAppuntamenti->setHorizontalHeaderFormat(QCalendarWidget::ShortDayNames);
   calAppuntamenti->setGridVisible(false);
+  // Only dates the archive's dd/mm/yyyy fields can hold: four-digit years.
+  calAppuntamenti->setDateRange(QDate(1900, 1, 1), QDate(9999, 12, 31));
   calAppuntamenti->setFont(QFont(QStringLiteral("Tahoma"), 8));
   calAppuntamenti->setStyleSheet(QStringLiteral(
       "QCalendarWidget QWidget#qt_calendar_navigationbar { background: #3f6f9a; }"
-      "QCalendarWidget QToolButton { color: white; font-weight: bold; }"
+      // The header's buttons keep a dark ground in every state: the native
+      // hover and pressed grounds are light and would hide the white names.
+      "QCalendarWidget QToolButton { color: white; font-weight: bold; background: transparent;"
+      " border: none; padding: 1px 4px; }"
+      "QCalendarWidget QToolButton:hover, QCalendarWidget QToolButton:pressed,"
+      " QCalendarWidget QToolButton:open { background: #2b5478; border-radius: 3px; }"
       "QCalendarWidget QAbstractItemView { selection-background-color: #2f6ea5;"
       " selection-color: white; background: white; }"));
   QTextCharFormat oggi;

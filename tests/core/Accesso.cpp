@@ -82,6 +82,14 @@ TEST_F(AccessoTest, SaveStoresTheNormalFormKeepingOtherLines) {
   EXPECT_TRUE(Accesso::PasswordGiusta("Nuova pW\xE0"));
 }
 
+TEST_F(AccessoTest, StoreWithBareCrLineEndsIsReadAndRewritten) {
+  Scrivi("[Altro]\rA=1\r[Accesso]\rValore=" + Crypt::EncryptToHex("VECCHIA") + "\rDopo=2\r");
+  EXPECT_TRUE(Accesso::PasswordGiusta("vecchia"));
+  Accesso::SalvaPassword("nuova");
+  EXPECT_EQ(Leggi(), "[Altro]\rA=1\r[Accesso]\rValore=" + Crypt::EncryptToHex("NUOVA") + "\rDopo=2\r");
+  EXPECT_TRUE(Accesso::PasswordGiusta("nuova"));
+}
+
 TEST_F(AccessoTest, NewStoreIsReadableByItsOwnerOnly) {
   Accesso::SalvaPassword("x");
   struct stat st {};

@@ -1,11 +1,16 @@
 #include "core/archive/Archivio.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <set>
+#include <vector>
 
+#include "core/common/FileIo.h"
 #include "core/common/Percorsi.h"
 #include "support/CartellaProva.h"
 
@@ -17,7 +22,10 @@ class ArchivioTest : public ::testing::Test {
     dir_ = CartellaProva("sorbatel-arch-");
     Percorsi::ImpostaCartella(dir_.string());
   }
-  void TearDown() override { fs::remove_all(dir_); }
+  void TearDown() override {
+    FileIo::NessunGuasto();
+    fs::remove_all(dir_);
+  }
   fs::path Path() const { return dir_ / Percorsi::kArchivio; }
   fs::path dir_;
 };
@@ -175,4 +183,122 @@ TEST_F(ArchivioTest, ScanVisitsEveryWholeRecordInOrderAcrossReadBlocks) {
   }),
                std::runtime_error);
   EXPECT_EQ(visti, 300);
+}
+
+namespace {
+TScheda Paziente(const std::string& nome) {
+  TScheda s;
+  s.Scrivi(Campo::Paziente, nome);
+  return s;
+}
+}  // namespace
+
+// The record screen saves the record it shows; when the file shrank since,
+// its number names no record and the save appends: no empty record is made.
+TEST_F(ArchivioTest, SaveOverwritesAShownRecordAndAppendsPastTheEnd) {
+  auto a = ApriArchivio();
+  for (const char* n : {"P1", "P2"}) a->Accoda(Paziente(n));
+  const struct {
+    std::optional<int> mostrato;
+    int numero;
+  } casi[] = {{std::nullopt, 3}, {2, 2}, {9, 4}, {5, 5}, {0, 6}};
+  for (const auto& c : casi) {
+    const std::string nome = "S" + std::to_string(c.numero);
+    EXPECT_EQ(a->Salva(c.mostrato, Paziente(nome)), c.numero);
+    EXPECT_EQ(a->Leggi(c.numero).Leggi(Campo::Paziente), nome);
+  }
+  EXPECT_EQ(a->Conta(), 6);
+  EXPECT_EQ(a->Leggi(1).Leggi(Campo::Paziente), "P1");
+  // A plain overwrite never writes past the end either.
+  EXPECT_THROW(a->Sovrascrivi(7, Paziente("X")), EArchivio);
+  EXPECT_THROW(a->Sovrascrivi(0, Paziente("X")), EArchivio);
+  a->Chiudi();
+  EXPECT_EQ(fs::file_size(Path()), 6 * TScheda::kDimensione);
+}
+
+// Where the file system refuses locks the write goes on unlocked; any other
+// lock failure is an access failure that writes nothing.
+TEST_F(ArchivioTest, FileSystemWithoutLocksStillSaves) {
+  const std::pair<int, bool> casi[] = {{ENOLCK, true}, {EOPNOTSUPP, true}, {EIO, false}, {EBADF, false}};
+  int conta = 0;
+  for (const auto& [errore, salva] : casi) {
+    auto a = ApriArchivio();
+    for (int passo = 0; passo < 2; ++passo) {
+      FileIo::FallisciChiamata(FileIo::TChiamata::Blocca, 1, errore);
+      if (salva) {
+        EXPECT_EQ(passo == 0 ? a->Accoda(Paziente("A")) : a->Salva(1, Paziente("B")), passo == 0 ? ++conta : 1);
+      } else {
+        EXPECT_THROW(passo == 0 ? a->Accoda(Paziente("A")) : a->Salva(1, Paziente("B")), EArchivio) << errore;
+      }
+    }
+    FileIo::NessunGuasto();
+    EXPECT_EQ(a->Conta(), conta) << errore;
+  }
+}
+
+// Two running instances saving new records at the same moment: every record
+// arrives whole, under the number its writer was given, and no number is
+// given twice. Real processes, released together through a pipe.
+TEST_F(ArchivioTest, TwoProcessesAppendingLoseNoRecord) {
+  constexpr int kPerProcesso = 300;
+  {
+    auto a = ApriArchivio();
+    a->Accoda(Paziente("Prima"));
+    a->Chiudi();
+  }
+  int via[2];
+  ASSERT_EQ(::pipe(via), 0);
+  std::vector<pid_t> figli;
+  for (char chi : {'A', 'B'}) {
+    pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      ::close(via[1]);
+      char c;
+      int esito = ::read(via[0], &c, 1) == 0 ? 0 : 1;  // released when the pipe closes
+      try {
+        for (int i = 0; i < kPerProcesso; ++i) {
+          // As the record screen saves: open, append, close, once per record.
+          auto a = ApriArchivio();
+          TScheda s = Paziente(std::string(1, chi) + std::to_string(i));
+          s.Scrivi(Campo::Note, std::string(240, chi));  // a large record, so writes could interleave
+          const int n = a->Salva(std::nullopt, s);
+          a->Chiudi();
+          // The number given, checked by the parent against the record's place.
+          std::ofstream(dir_ / (std::string(1, chi) + std::to_string(i)), std::ios::binary) << n;
+        }
+      } catch (...) {
+        esito = 2;
+      }
+      ::_exit(esito);
+    }
+    figli.push_back(pid);
+  }
+  ::close(via[0]);
+  ::close(via[1]);
+  for (pid_t pid : figli) {
+    int stato = 0;
+    ASSERT_EQ(::waitpid(pid, &stato, 0), pid);
+    ASSERT_TRUE(WIFEXITED(stato));
+    EXPECT_EQ(WEXITSTATUS(stato), 0);
+  }
+
+  auto a = ApriArchivio();
+  ASSERT_EQ(a->Conta(), 1 + 2 * kPerProcesso);
+  EXPECT_EQ(fs::file_size(Path()), static_cast<std::uintmax_t>(1 + 2 * kPerProcesso) * TScheda::kDimensione);
+  std::set<int> numeri;
+  for (char chi : {'A', 'B'}) {
+    for (int i = 0; i < kPerProcesso; ++i) {
+      const std::string nome = std::string(1, chi) + std::to_string(i);
+      int n = 0;
+      std::ifstream(dir_ / nome) >> n;
+      EXPECT_TRUE(numeri.insert(n).second) << n;
+      ASSERT_GE(n, 2);
+      ASSERT_LE(n, a->Conta());
+      const TScheda s = a->Leggi(n);
+      EXPECT_EQ(s.Leggi(Campo::Paziente), nome);
+      EXPECT_EQ(s.Leggi(Campo::Note), std::string(240, chi));
+    }
+  }
+  EXPECT_EQ(a->Leggi(1).Leggi(Campo::Paziente), "Prima");
 }

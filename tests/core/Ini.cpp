@@ -60,3 +60,27 @@ TEST(Ini, WriteAddsMissingKeyOrSection) {
     EXPECT_EQ(Ini::LeggiValore(scritto, "Accesso", "Valore"), "AB");
   }
 }
+
+// Stores written on other systems end their lines with CR LF, LF or a bare CR;
+// each is a line end, and a rewrite keeps every line's own ending.
+TEST(Ini, EveryLineEndingSeparatesLines) {
+  struct {
+    std::string prima, dopo;
+  } casi[] = {
+      {"[Altro]\rValore=99\r[Accesso]\rValore=0A1B\r", "[Altro]\rValore=99\r[Accesso]\rValore=AB\r"},
+      {"[Accesso]\rValore=0A1B", "[Accesso]\rValore=AB"},
+      {"[Accesso]\r\nX=1\rValore=0A1B\nY=2\r", "[Accesso]\r\nX=1\rValore=AB\nY=2\r"},
+      // Added lines take the ending of the file's first line.
+      {"[Altro]\rX=1\r", "[Altro]\rX=1\r[Accesso]\rValore=AB\r"},
+      {"[Accesso]\rX=1", "[Accesso]\rX=1\rValore=AB\r"},
+  };
+  for (const auto& c : casi) {
+    if (c.prima.find("0A1B") != std::string::npos) {
+      EXPECT_EQ(Ini::LeggiValore(c.prima, "Accesso", "Valore"), "0A1B") << c.prima;
+    }
+    const std::string scritto = Ini::ImpostaValore(c.prima, "Accesso", "Valore", "AB");
+    EXPECT_EQ(scritto, c.dopo) << c.prima;
+    EXPECT_EQ(Ini::LeggiValore(scritto, "Accesso", "Valore"), "AB") << c.prima;
+    EXPECT_EQ(Ini::LeggiValore(scritto, "Altro", "Valore"), Ini::LeggiValore(c.prima, "Altro", "Valore"));
+  }
+}

@@ -157,16 +157,31 @@ class TestAllegaCartella : public QObject {
     QCOMPARE(Leggi(s.Allegato("referto.pdf")), QByteArray("contenuto"));
   }
 
+  void failedCopyKeepsTheOldAttachmentAndSaysNothing_data() {
+    QTest::addColumn<int>("guasto");
+    QTest::addColumn<int>("n");
+    using C = FileIo::TChiamata;
+    QTest::newRow("write half way") << int(C::Scrivi) << 1;
+    QTest::newRow("source cannot be opened") << int(C::Apri) << 1;
+    QTest::newRow("temporary cannot be made") << int(C::Apri) << 2;
+    QTest::newRow("source cannot be read") << int(C::Leggi) << 2;
+    QTest::newRow("fsync") << int(C::Fsync) << 1;
+    QTest::newRow("close") << int(C::Chiudi) << 1;
+    QTest::newRow("rename") << int(C::Rinomina) << 1;
+  }
   void failedCopyKeepsTheOldAttachmentAndSaysNothing() {
+    QFETCH(int, guasto);
+    QFETCH(int, n);
     TAllegati s;
     QVERIFY(QDir().mkpath(s.Allegato("")));
     Scrivi(s.Allegato("referto.pdf"), "buono");
     s.Reg().fileScelti << s.Esterno("referto.pdf", QByteArray(100000, 'x'));
-    FileIo::FallisciProssimeCopie(1);
+    FileIo::FallisciChiamata(static_cast<FileIo::TChiamata>(guasto), n);
     s.Apri([&](TfrmAllegaCartella* f) {
       Clic(f, "btnSfoglia02");
       QCOMPARE(f->txtFile02->text(), QString("referto.pdf"));
     });
+    FileIo::NessunGuasto();
     QCOMPARE(s.Reg().Testi("conferma").size(), 1);
     QCOMPARE(Leggi(s.Allegato("referto.pdf")), QByteArray("buono"));
     QCOMPARE(QDir(s.Allegato("")).entryList(QDir::Files), QStringList{"referto.pdf"});

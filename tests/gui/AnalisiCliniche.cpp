@@ -8,6 +8,7 @@
 #include "checks/CodFisc.h"
 #include "checks/PartitaIVA.h"
 #include "core/archive/Archivio.h"
+#include "core/common/FileIo.h"
 #include "core/common/Percorsi.h"
 #include "output/ExpAnalisi.h"
 #include "record/AnalisiCliniche.h"
@@ -208,6 +209,26 @@ class TestAnalisiCliniche : public QObject {
     QCOMPARE(Byte(r).substr(989, 3), std::string("\x02S\xEC", 3));
   }
 
+  // The archive shrank (another tool cut it) while record 3 was on screen:
+  // its number names no record any more, so Save appends it under its new
+  // number instead of padding the file with empty records.
+  void saveOfARecordPastTheEndAppends() {
+    TSchermo s;
+    CreaArchivio(3);
+    s.Clic("cmdUltimo");
+    QCOMPARE(s.f->lblPosizione->text(), QString("3"));
+    QVERIFY(QFile::resize(s.Archivio(), TScheda::kDimensione + 100));
+    s.Clic("cmdSalva");
+    QCOMPARE(s.Reg().Testi(), QStringList{kInserita});
+    QCOMPARE(s.f->lblPosizione->text(), QString("2"));
+    QCOMPARE(QFileInfo(s.Archivio()).size(), qint64(2) * qint64(TScheda::kDimensione));
+    QCOMPARE(Leggi(2).Leggi(Campo::Paziente), std::string("Paziente 3"));
+    s.Reg().Svuota();
+    s.Clic("cmdSalva");
+    QCOMPARE(s.Reg().Testi(), QStringList{kModificata});
+    QCOMPARE(Conta(), 2);
+  }
+
   void archiveFailureChangesNothing_data() {
     QTest::addColumn<bool>("cartellaMancante");
     QTest::addColumn<QString>("comando");
@@ -241,6 +262,52 @@ class TestAnalisiCliniche : public QObject {
     QCOMPARE(s.f->lblPosizione->text(), posizioneDopo);
     QCOMPARE(s.f->txtPaziente->text(), QString::fromUtf8("Nicolò Rossi"));
     QCOMPARE(s.f->txtRisultato->text(), QString("92"));
+  }
+
+  // A device failing at a call of Save: the archive error box and the
+  // screen as it was. The archive keeps its records whole: untouched, or
+  // (when only the final close fails) with the record written whole.
+  void saveFailingDeviceKeepsTheArchive_data() {
+    QTest::addColumn<int>("chiamata");
+    QTest::addColumn<QString>("posizione");
+    QTest::addColumn<int>("scritta");  // the record written whole before the failure; 0: none
+    using C = FileIo::TChiamata;
+    for (const char* pos : {"", "2"}) {
+      const bool nuova = !*pos;
+      const char* caso = nuova ? "new" : "stored";
+      QTest::addRow("open, %s", caso) << int(C::Apri) << QString(pos) << 0;
+      QTest::addRow("lock, %s", caso) << int(C::Blocca) << QString(pos) << 0;
+      QTest::addRow("write, %s", caso) << int(C::Scrivi) << QString(pos) << 0;
+      QTest::addRow("close, %s", caso) << int(C::Chiudi) << QString(pos) << (nuova ? 4 : 2);
+    }
+    QTest::addRow("read, stored") << int(C::Leggi) << "2" << 0;  // the old record, kept to be put back
+  }
+  void saveFailingDeviceKeepsTheArchive() {
+    QFETCH(int, chiamata);
+    QFETCH(QString, posizione);
+    QFETCH(int, scritta);
+    TSchermo s;
+    CreaArchivio(3);
+    QFile f(s.Archivio());
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray prima = f.readAll();
+    f.close();
+    Compila(s.f);
+    s.f->lblPosizione->setText(posizione);
+    FileIo::FallisciChiamata(static_cast<FileIo::TChiamata>(chiamata), 1);
+    s.Clic("cmdSalva");
+    FileIo::NessunGuasto();
+    QCOMPARE(s.Reg().Testi(), QStringList{kErrore});
+    QCOMPARE(s.f->lblPosizione->text(), posizione);
+    QCOMPARE(s.f->txtPaziente->text(), QString::fromUtf8("Nicolò Rossi"));
+    if (!scritta) {
+      QVERIFY(f.open(QIODevice::ReadOnly));
+      QCOMPARE(f.readAll(), prima);
+      return;
+    }
+    QCOMPARE(Conta(), posizione.isEmpty() ? 4 : 3);
+    QCOMPARE(Leggi(scritta).Leggi(Campo::Paziente), std::string("Nicol\xF2 Rossi"));
+    QCOMPARE(Leggi(1).Leggi(Campo::Paziente), std::string("Paziente 1"));
   }
 
   // --- Browsing ------------------------------------------------------------
@@ -313,6 +380,40 @@ class TestAnalisiCliniche : public QObject {
     // Browsing an empty archive creates it.
     QVERIFY(QFileInfo::exists(s.Archivio()));
     QCOMPARE(QFileInfo(s.Archivio()).size(), qint64(conta) * qint64(TScheda::kDimensione));
+  }
+
+  // A value longer than its edit is shown from its first character, after a
+  // browse and after a hand-back through MostraScheda alike.
+  void shownValuesStartAtTheirFirstCharacter() {
+    TSchermo s;
+    const std::string lungo(250, 'x');
+    CreaArchivio(1, [&](int, TScheda& r) {
+      for (Campo c : {Campo::Paziente, Campo::CodFisc, Campo::NumRef, Campo::Esame, Campo::Risultato, Campo::UM,
+                      Campo::Rife, Campo::Esito, Campo::Commento, Campo::Firmatario, Campo::Note})
+        r.Scrivi(c, "Inizio " + lungo);
+    });
+    QList<QLineEdit*> campi = {s.f->txtPaziente,  s.f->txtCodFisc, s.f->txtNumRef,     s.f->txtEsame,
+                               s.f->txtRisultato, s.f->txtUM,      s.f->txtRife,       s.f->txtCommento,
+                               s.f->txtFirmatario, s.f->txtNote,   s.f->txtEsito->lineEdit()};
+    for (int via = 0; via < 2; ++via) {
+      for (QLineEdit* e : campi) e->setCursorPosition(0);
+      if (via == 0)
+        s.Clic("cmdPrimo");
+      else
+        s.f->MostraScheda(Leggi(1), 1);
+      for (QLineEdit* e : campi) {
+        QVERIFY(e->text().startsWith("Inizio"));
+        QVERIFY2(e->cursorPosition() == 0, qPrintable(e->objectName()));
+      }
+    }
+  }
+
+  // Archives of a million records and more: the position shows seven digits whole.
+  void positionShowsSevenDigits() {
+    TSchermo s;
+    s.f->lblPosizione->setText("8888888");
+    const int serve = QFontMetrics(s.f->lblPosizione->font()).horizontalAdvance("8888888");
+    QVERIFY2(serve + 4 <= s.f->lblPosizione->width(), qPrintable(QString::number(serve)));
   }
 
   void unknownAlarmKeepsTheTick() {

@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
+#include <QMenu>
 
 #include "app/Schermate.h"
 #include "record/AnalisiCliniche.h"
@@ -107,6 +109,50 @@ class TestCalendario : public QObject {
     delete f;
     QCOMPARE(Schermate::AnalisiCliniche()->txtData->text(), QString("31/12/1999"));
     QCOMPARE(Schermate::AnalisiCliniche()->txtDataRef->text(), kPrima);
+  }
+  // The archive's date fields hold dd/mm/yyyy: the calendar offers no year
+  // before 1900 or past 9999, so every import is ten characters.
+  void importedDatesKeepFourDigitYears_data() {
+    QTest::addColumn<QDate>("scelta");
+    QTest::addColumn<QString>("importata");
+    QTest::newRow("negative year") << QDate(-5, 6, 1) << "01/01/1900";
+    QTest::newRow("before 1900") << QDate(1899, 12, 31) << "01/01/1900";
+    QTest::newRow("first") << QDate(1900, 1, 1) << "01/01/1900";
+    QTest::newRow("last") << QDate(9999, 12, 31) << "31/12/9999";
+    QTest::newRow("five-figure year") << QDate(10000, 1, 1) << "31/12/9999";
+  }
+  void importedDatesKeepFourDigitYears() {
+    QFETCH(QDate, scelta);
+    QFETCH(QString, importata);
+    TAmbiente amb;
+    TfrmCalendario f(Schermate::AnalisiCliniche());
+    f.lblMemory->setText("analisi_data");
+    f.calAppuntamenti->setSelectedDate(scelta);
+    Controllo<QPushButton>(&f, "btnImportaData")->click();
+    QCOMPARE(Schermate::AnalisiCliniche()->txtData->text(), importata);
+  }
+
+  // The month's name stays white on the dark header in every state of its
+  // button, also while the pointer is on it or it is held down after a month
+  // was chosen from its drop-down.
+  void monthNameStaysReadable() {
+    TAmbiente amb;
+    TfrmCalendario f(Schermate::AnalisiCliniche());
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    auto* mese = f.calAppuntamenti->findChild<QToolButton*>("qt_calendar_monthbutton");
+    QVERIFY(mese && mese->menu());
+    mese->menu()->actions().at(4)->trigger();
+    for (int stato = 0; stato < 3; ++stato) {
+      if (stato >= 1) {
+        QEnterEvent e(QPointF(3, 3), QPointF(3, 3), QPointF(3, 3));
+        QApplication::sendEvent(mese, &e);
+        mese->setAttribute(Qt::WA_UnderMouse, true);
+      }
+      if (stato == 2) mese->setDown(true);
+      const QImage img = mese->grab().toImage();
+      QVERIFY2(img.pixelColor(2, img.height() / 2).lightness() < 128, qPrintable(QString::number(stato)));
+    }
   }
 };
 

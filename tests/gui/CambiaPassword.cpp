@@ -241,14 +241,26 @@ class TestCambiaPassword : public QObject {
 
   void errorsKeepTheScreenAndTheStore_data() {
     QTest::addColumn<QByteArray>("store");
-    QTest::addColumn<bool>("scritturaFallita");
-    QTest::newRow("bad hex") << QByteArray("[Accesso]\r\nValore=0G\r\n") << false;
-    QTest::newRow("write fails") << QByteArray() << true;
+    QTest::addColumn<int>("guasto");  // the file call that fails, -1 for none
+    QTest::addColumn<int>("n");       // the how-manieth of its kind
+    using C = FileIo::TChiamata;
+    QTest::newRow("bad hex") << QByteArray("[Accesso]\r\nValore=0G\r\n") << -1 << 0;
+    QTest::newRow("write fails") << QByteArray() << int(C::Scrivi) << 1;
+    // The store is read for the check (open, read #1) and again to keep its other lines (#2).
+    QTest::newRow("store cannot be opened") << QByteArray() << int(C::Apri) << 1;
+    QTest::newRow("store cannot be read") << QByteArray() << int(C::Leggi) << 1;
+    QTest::newRow("store cannot be read again") << QByteArray() << int(C::Apri) << 2;
+    QTest::newRow("temporary cannot be made") << QByteArray() << int(C::Apri) << 3;
+    QTest::newRow("fsync fails") << QByteArray() << int(C::Fsync) << 1;
+    QTest::newRow("close of the new store fails") << QByteArray() << int(C::Chiudi) << 3;
+    QTest::newRow("rename fails") << QByteArray() << int(C::Rinomina) << 1;
   }
 
   void errorsKeepTheScreenAndTheStore() {
     QFETCH(QByteArray, store);
-    QFETCH(bool, scritturaFallita);
+    QFETCH(int, guasto);
+    QFETCH(int, n);
+    const bool scritturaFallita = guasto >= 0;
     TAmbiente amb;
     Accesso::SalvaPassword("vecchia");
     if (!store.isEmpty()) {
@@ -261,9 +273,9 @@ class TestCambiaPassword : public QObject {
     Digita(f->txtPasswordOld, "vecchia");
     Digita(f->txtPasswordNew, "nuova");
     Digita(f->txtConferma, "nuova");
-    if (scritturaFallita) FileIo::FallisciProssimeScritture(1);
+    if (scritturaFallita) FileIo::FallisciChiamata(static_cast<FileIo::TChiamata>(guasto), n);
     QTest::mouseClick(f->cmdOK, Qt::LeftButton);
-    FileIo::FallisciProssimeScritture(0);
+    FileIo::NessunGuasto();
     QCOMPARE(amb.Reg().Testi(), QStringList{kErrore});
     QCOMPARE(Store(), prima);
     QVERIFY(f->isVisible());

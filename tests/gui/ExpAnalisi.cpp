@@ -81,7 +81,7 @@ struct TSchermo {
 class TestExpAnalisi : public QObject {
   Q_OBJECT
  private slots:
-  void cleanup() { FileIo::FallisciProssimeScritture(0); }
+  void cleanup() { FileIo::NessunGuasto(); }
 
   void screenAsDesigned() {
     TAmbiente amb;
@@ -200,11 +200,18 @@ class TestExpAnalisi : public QObject {
 
   void failedExportKeepsTheEarlierFile_data() {
     QTest::addColumn<bool>("solaLettura");
-    QTest::newRow("write error") << false;
-    QTest::newRow("read-only file") << true;
+    QTest::addColumn<int>("guasto");  // the file call that fails
+    using C = FileIo::TChiamata;
+    QTest::newRow("write error") << false << int(C::Scrivi);
+    QTest::newRow("read-only file") << true << -1;
+    QTest::newRow("temporary cannot be made") << false << int(C::Apri);
+    QTest::newRow("fsync error") << false << int(C::Fsync);
+    QTest::newRow("close error") << false << int(C::Chiudi);
+    QTest::newRow("rename error") << false << int(C::Rinomina);
   }
   void failedExportKeepsTheEarlierFile() {
     QFETCH(bool, solaLettura);
+    QFETCH(int, guasto);
     TSchermo s;
     CreaArchivio();
     s.Apri();
@@ -217,8 +224,9 @@ class TestExpAnalisi : public QObject {
     if (solaLettura)
       QCOMPARE(::chmod(s.File().toLocal8Bit().constData(), 0444), 0);
     else
-      FileIo::FallisciProssimeScritture(1);
+      FileIo::FallisciChiamata(static_cast<FileIo::TChiamata>(guasto), 1);
     s.Esporta({Risposta::Si, Risposta::Si});
+    FileIo::NessunGuasto();
     QCOMPARE(s.Reg().eventi.size(), 2);
     QCOMPARE(s.Reg().eventi[1].tipo, QString("messaggio"));
     QCOMPARE(s.Reg().eventi[1].testo, kErrore);

@@ -214,13 +214,24 @@ class TestListaPresc : public QObject {
     QVERIFY(s.amb.Reg().eventi.isEmpty());
   }
 
+  void failedSaveKeepsTheOldFileAndTheScreen_data() {
+    QTest::addColumn<int>("guasto");
+    using C = FileIo::TChiamata;
+    QTest::newRow("write") << int(C::Scrivi);
+    QTest::newRow("temporary cannot be made") << int(C::Apri);
+    QTest::newRow("fsync") << int(C::Fsync);
+    QTest::newRow("close") << int(C::Chiudi);
+    QTest::newRow("rename") << int(C::Rinomina);
+  }
   void failedSaveKeepsTheOldFileAndTheScreen() {
+    QFETCH(int, guasto);
     const QByteArray file = "Sodio\r\n";
     TLista s(&file);
     s.f.txtEsame->setText("Glicemia");
     s.Clic("btnTrova");
-    FileIo::FallisciProssimeScritture(1);
+    FileIo::FallisciChiamata(static_cast<FileIo::TChiamata>(guasto), 1);
     s.Clic("btnChiudi");
+    FileIo::NessunGuasto();
     QCOMPARE(s.amb.Reg().Testi("messaggio"), QStringList{kErroreSalvataggio});
     QVERIFY(s.f.isVisible());
     QCOMPARE(s.Voci().size(), std::size_t(2));

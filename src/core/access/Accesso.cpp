@@ -24,7 +24,11 @@ std::string LeggiValore() {
 void ScriviValore(const std::string& hex) {
   std::string contenuto;
   FileIo::LeggiFile(FilePassword(), contenuto);  // a missing file starts empty
-  FileIo::ScriviFileAtomico(FilePassword(), Ini::ImpostaValore(contenuto, kSezione, kChiave, hex), 0600);
+  const std::string nuovo = Ini::ImpostaValore(contenuto, kSezione, kChiave, hex);
+  // A store the reader would not find the new value in is never reported as
+  // saved: the old password stays.
+  if (Ini::LeggiValore(nuovo, kSezione, kChiave) != hex) throw std::runtime_error("password store unreadable");
+  FileIo::ScriviFileAtomico(FilePassword(), nuovo, 0600);
 }
 
 bool PasswordGiusta(const std::string& digitata) {

@@ -17,11 +17,15 @@ std::vector<TRiga> Righe(const std::string& t) {
   std::size_t i = 0;
   // A UTF-8 byte order mark is not part of the first line's text.
   if (t.compare(0, 3, "\xEF\xBB\xBF") == 0) i = 3;
+  // A line ends at CR LF, at a bare LF or at a bare CR: stores written on
+  // other systems use any of the three.
   while (i < t.size()) {
-    std::size_t lf = t.find('\n', i);
-    std::size_t fine = lf == std::string::npos ? t.size() : lf + 1;
-    std::size_t fineTesto = lf == std::string::npos ? t.size() : lf;
-    if (fineTesto > i && t[fineTesto - 1] == '\r') --fineTesto;
+    std::size_t fineTesto = t.find_first_of("\r\n", i);
+    std::size_t fine = t.size();
+    if (fineTesto == std::string::npos)
+      fineTesto = t.size();
+    else
+      fine = fineTesto + (t.compare(fineTesto, 2, "\r\n") == 0 ? 2 : 1);
     righe.push_back({i, fineTesto, fine});
     i = fine;
   }
@@ -91,11 +95,13 @@ TPosizione Cerca(const std::string& t, const std::vector<TRiga>& righe, const st
   return p;
 }
 
-// The line ending the file already uses; CRLF for a file without any.
+// The line ending the file already uses (that of its first line); CRLF for a
+// file without any.
 std::string FineRiga(const std::string& t) {
-  std::size_t lf = t.find('\n');
-  if (lf == std::string::npos) return "\r\n";
-  return lf > 0 && t[lf - 1] == '\r' ? "\r\n" : "\n";
+  std::size_t p = t.find_first_of("\r\n");
+  if (p == std::string::npos) return "\r\n";
+  if (t[p] == '\n') return "\n";
+  return t.compare(p, 2, "\r\n") == 0 ? "\r\n" : "\r";
 }
 }  // namespace
 
@@ -128,7 +134,7 @@ std::string ImpostaValore(const std::string& testo, const std::string& sezione, 
     return prima + voce + a + testo.substr(r.fine);
   }
   std::string t = testo;
-  if (!t.empty() && t.back() != '\n') t += a;
+  if (!t.empty() && t.back() != '\n' && t.back() != '\r') t += a;
   return t + "[" + sezione + "]" + a + voce + a;
 }
 

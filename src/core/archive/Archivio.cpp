@@ -6,11 +6,13 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <optional>
 #include <type_traits>
 #include <unistd.h>
 
 #include <vector>
 
+#include "core/common/FileIo.h"
 #include "core/common/Percorsi.h"
 
 namespace {
@@ -25,18 +27,31 @@ constexpr long long kDim = static_cast<long long>(TScheda::kDimensione);
 class TBlocco {
  public:
   explicit TBlocco(int fd) : fd_(fd) {
-    while (::flock(fd_, LOCK_EX) != 0)
-      if (errno != EINTR) throw EArchivio(std::string("flock: ") + std::strerror(errno));
+    while (FileIo::Guasto(FileIo::TChiamata::Blocca) || ::flock(fd_, LOCK_EX) != 0) {
+      if (errno == EINTR) continue;
+      // Some file systems (network shares, some FUSE mounts) refuse locks
+      // altogether. The lock only guards against a second instance writing at
+      // the same moment; refusing every save there would be far worse, so the
+      // write goes on unlocked, as it would on a system without locks.
+      if (errno == ENOLCK || errno == EOPNOTSUPP || errno == ENOTSUP) {
+        bloccato_ = false;
+        return;
+      }
+      throw EArchivio(std::string("flock: ") + std::strerror(errno));
+    }
   }
-  ~TBlocco() { ::flock(fd_, LOCK_UN); }
+  ~TBlocco() {
+    if (bloccato_) ::flock(fd_, LOCK_UN);
+  }
 
  private:
   int fd_;
+  bool bloccato_ = true;
 };
 }  // namespace
 
 TArchivio::TArchivio(const std::string& path) : path_(path) {
-  fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  fd_ = FileIo::Apri(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
   if (fd_ < 0) Fallisci("open", path);
 }
 
@@ -53,7 +68,7 @@ int TArchivio::Conta() const {
 void TArchivio::LeggiByte(long long posizione, unsigned char* byte, std::size_t quanti) const {
   std::size_t letti = 0;
   while (letti < quanti) {
-    ssize_t r = ::pread(fd_, byte + letti, quanti - letti, posizione + static_cast<long long>(letti));
+    ssize_t r = FileIo::LeggiA(fd_, byte + letti, quanti - letti, posizione + static_cast<long long>(letti));
     if (r < 0) {
       if (errno == EINTR) continue;
       Fallisci("read", path_);
@@ -97,7 +112,7 @@ void TArchivio::Scrivi(long long posizione, const TScheda& s) {
   const auto& b = s.Byte();
   std::size_t scritti = 0;
   while (scritti < b.size()) {
-    ssize_t r = ::pwrite(fd_, b.data() + scritti, b.size() - scritti, posizione + static_cast<long long>(scritti));
+    ssize_t r = FileIo::ScriviA(fd_, b.data() + scritti, b.size() - scritti, posizione + static_cast<long long>(scritti));
     if (r < 0) {
       if (errno == EINTR) continue;
       Fallisci("write", path_);
@@ -107,15 +122,59 @@ void TArchivio::Scrivi(long long posizione, const TScheda& s) {
 }
 
 void TArchivio::Sovrascrivi(int n, const TScheda& s) {
-  if (n < 1) throw EArchivio("record " + std::to_string(n) + " outside " + path_);
   TBlocco blocco(fd_);
-  Scrivi((n - 1) * kDim, s);
+  // Writing past the end would pad the file with empty records.
+  if (n < 1 || n > Conta()) throw EArchivio("record " + std::to_string(n) + " outside " + path_);
+  ScriviAlPosto(n, s);
 }
 
 int TArchivio::Accoda(const TScheda& s) {
   TBlocco blocco(fd_);
-  int n = Conta() + 1;
-  Scrivi((n - 1) * kDim, s);
+  return ScriviInFondo(s);
+}
+
+int TArchivio::Salva(std::optional<int> n, const TScheda& s) {
+  TBlocco blocco(fd_);
+  // A record number past the end (the file shrank since the record was
+  // shown) no longer names a record: the record is appended instead.
+  if (n && *n >= 1 && *n <= Conta()) {
+    ScriviAlPosto(*n, s);
+    return *n;
+  }
+  return ScriviInFondo(s);
+}
+
+void TArchivio::ScriviAlPosto(int n, const TScheda& s) {
+  // A write that fails half way would leave a record that is neither the old
+  // one nor the new: the old bytes are put back, as far as the device allows.
+  TScheda vecchia;
+  LeggiByte((n - 1) * kDim, vecchia.Byte().data(), vecchia.Byte().size());
+  try {
+    Scrivi((n - 1) * kDim, s);
+  } catch (const EArchivio&) {
+    try {
+      Scrivi((n - 1) * kDim, vecchia);
+    } catch (const EArchivio&) {
+    }
+    throw;
+  }
+}
+
+int TArchivio::ScriviInFondo(const TScheda& s) {
+  struct stat st {};
+  if (::fstat(fd_, &st) != 0) Fallisci("fstat", path_);
+  const int n = static_cast<int>(st.st_size / kDim) + 1;
+  // The incomplete tail the record goes over, kept to be put back.
+  std::string coda(static_cast<std::size_t>(st.st_size % kDim), '\0');
+  LeggiByte((n - 1) * kDim, reinterpret_cast<unsigned char*>(coda.data()), coda.size());
+  try {
+    Scrivi((n - 1) * kDim, s);
+  } catch (const EArchivio&) {
+    // A half-written record is cut off again, leaving the file as it was.
+    if (::ftruncate(fd_, st.st_size) == 0)
+      (void)::pwrite(fd_, coda.data(), coda.size(), (n - 1) * kDim);
+    throw;
+  }
   return n;
 }
 
@@ -123,7 +182,7 @@ void TArchivio::Chiudi() {
   if (fd_ < 0) return;
   int fd = fd_;
   fd_ = -1;
-  if (::close(fd) != 0) Fallisci("close", path_);
+  if (FileIo::Chiudi(fd) != 0) Fallisci("close", path_);
 }
 
 std::unique_ptr<TArchivio> ApriArchivio() {

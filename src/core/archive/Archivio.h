@@ -3,6 +3,7 @@
 // It is opened, used and closed within one user action.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -35,14 +36,20 @@ class TArchivio {
   // many records at a time: a whole-archive scan without one read per record.
   // An exception from `visita` ends the scan.
   void Scorri(const std::function<void(const TScheda&, int)>& visita) const;
+  // Overwrites record n, 1 <= n <= Conta(); any other n is an error.
   void Sovrascrivi(int n, const TScheda& s);
   // Writes at position Conta() (over any incomplete tail); returns the new
   // record's number.
   int Accoda(const TScheda& s);
+  // The record screen's save: overwrites record n when the archive holds it,
+  // otherwise (no n, or n past the end) appends. Returns the record's number.
+  int Salva(std::optional<int> n, const TScheda& s);
   void Chiudi();
 
  private:
   void Scrivi(long long posizione, const TScheda& s);
+  void ScriviAlPosto(int n, const TScheda& s);
+  int ScriviInFondo(const TScheda& s);
   void LeggiByte(long long posizione, unsigned char* byte, std::size_t quanti) const;
   std::string path_;
   int fd_ = -1;

@@ -9,19 +9,82 @@
 
 namespace FileIo {
 namespace {
-int gScrittureDaFallire = 0;
-int gCopieDaFallire = 0;
 
 std::string Errore(const std::string& cosa, const std::string& path) {
   return cosa + " " + path + ": " + std::strerror(errno);
 }
 }  // namespace
 
-void FallisciProssimeScritture(int n) { gScrittureDaFallire = n; }
-void FallisciProssimeCopie(int n) { gCopieDaFallire = n; }
+namespace {
+struct TGuasto {
+  int mancano = 0;  // calls left before the failing one; 0: none planned
+  int errore = EIO;
+};
+TGuasto gGuasti[static_cast<int>(TChiamata::Blocca) + 1];
+}  // namespace
+
+void FallisciChiamata(TChiamata chiamata, int n, int errore) {
+  gGuasti[static_cast<int>(chiamata)] = {n > 0 ? n : 0, errore};
+}
+
+void NessunGuasto() {
+  for (TGuasto& g : gGuasti) g = {};
+}
+
+bool Guasto(TChiamata chiamata) {
+  TGuasto& g = gGuasti[static_cast<int>(chiamata)];
+  if (g.mancano == 0 || --g.mancano > 0) return false;
+  errno = g.errore;
+  return true;
+}
+
+int Apri(const char* path, int flag, mode_t modo) {
+  return Guasto(TChiamata::Apri) ? -1 : ::open(path, flag, modo);
+}
+
+int ApriTemporaneo(std::string& modello) { return Guasto(TChiamata::Apri) ? -1 : ::mkstemp(modello.data()); }
+
+ssize_t Leggi(int fd, void* dati, std::size_t n) { return Guasto(TChiamata::Leggi) ? -1 : ::read(fd, dati, n); }
+
+ssize_t LeggiA(int fd, void* dati, std::size_t n, off_t posizione) {
+  return Guasto(TChiamata::Leggi) ? -1 : ::pread(fd, dati, n, posizione);
+}
+
+namespace {
+// Half of a failing write reaches the file before the failure is reported.
+template <typename F>
+ssize_t ScriviConGuasto(std::size_t n, F scrivi) {
+  if (!Guasto(TChiamata::Scrivi)) return scrivi(n);
+  const int errore = errno;
+  if (n / 2 > 0) scrivi(n / 2);
+  errno = errore;
+  return -1;
+}
+}  // namespace
+
+ssize_t Scrivi(int fd, const void* dati, std::size_t n) {
+  return ScriviConGuasto(n, [&](std::size_t k) { return ::write(fd, dati, k); });
+}
+
+ssize_t ScriviA(int fd, const void* dati, std::size_t n, off_t posizione) {
+  return ScriviConGuasto(n, [&](std::size_t k) { return ::pwrite(fd, dati, k, posizione); });
+}
+
+int Sincronizza(int fd) { return Guasto(TChiamata::Fsync) ? -1 : ::fsync(fd); }
+
+int Rinomina(const char* da, const char* a) { return Guasto(TChiamata::Rinomina) ? -1 : ::rename(da, a); }
+
+int Chiudi(int fd) {
+  if (!Guasto(TChiamata::Chiudi)) return ::close(fd);
+  // The descriptor is released all the same, as a real failing close does.
+  const int errore = errno;
+  ::close(fd);
+  errno = errore;
+  return -1;
+}
 
 bool LeggiFile(const std::string& path, std::string& contenuto) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  int fd = Apri(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     if (errno == ENOENT) return false;
     throw EFileIo(Errore("open", path));
@@ -29,7 +92,7 @@ bool LeggiFile(const std::string& path, std::string& contenuto) {
   contenuto.clear();
   char buf[8192];
   for (;;) {
-    ssize_t n = ::read(fd, buf, sizeof buf);
+    ssize_t n = Leggi(fd, buf, sizeof buf);
     if (n < 0) {
       if (errno == EINTR) continue;
       std::string msg = Errore("read", path);
@@ -39,7 +102,7 @@ bool LeggiFile(const std::string& path, std::string& contenuto) {
     if (n == 0) break;
     contenuto.append(buf, static_cast<std::size_t>(n));
   }
-  ::close(fd);
+  Chiudi(fd);  // everything is read: a failing close loses nothing
   return true;
 }
 
@@ -48,7 +111,7 @@ namespace {
 void ScriviTutto(int fd, const char* dati, std::size_t n, const std::string& path) {
   std::size_t scritti = 0;
   while (scritti < n) {
-    ssize_t k = ::write(fd, dati + scritti, n - scritti);
+    ssize_t k = Scrivi(fd, dati + scritti, n - scritti);
     if (k < 0) {
       if (errno == EINTR) continue;
       throw EFileIo(Errore("write", path));
@@ -84,23 +147,23 @@ void Sostituisci(const std::string& path, mode_t modo, F riempi) {
   }
 
   std::string tmp = path + ".XXXXXX";
-  int fd = ::mkstemp(tmp.data());
+  int fd = ApriTemporaneo(tmp);
   if (fd < 0) throw EFileIo(Errore("mkstemp", path));
   try {
     if (::fchmod(fd, modo) != 0) throw EFileIo(Errore("fchmod", tmp));
     riempi(fd, tmp);
-    if (::fsync(fd) != 0) throw EFileIo(Errore("fsync", tmp));
+    if (Sincronizza(fd) != 0) throw EFileIo(Errore("fsync", tmp));
   } catch (...) {
     ::close(fd);
     ::unlink(tmp.c_str());
     throw;
   }
-  if (::close(fd) != 0) {
+  if (Chiudi(fd) != 0) {
     std::string msg = Errore("close", tmp);
     ::unlink(tmp.c_str());
     throw EFileIo(msg);
   }
-  if (::rename(tmp.c_str(), path.c_str()) != 0) {
+  if (Rinomina(tmp.c_str(), path.c_str()) != 0) {
     std::string msg = Errore("rename", path);
     ::unlink(tmp.c_str());
     throw EFileIo(msg);
@@ -110,11 +173,6 @@ void Sostituisci(const std::string& path, mode_t modo, F riempi) {
 
 void ScriviFileAtomico(const std::string& destinazione, const std::string& contenuto, mode_t modo) {
   Sostituisci(Reale(destinazione), modo, [&](int fd, const std::string& tmp) {
-    if (gScrittureDaFallire > 0) {
-      --gScrittureDaFallire;
-      errno = EIO;
-      throw EFileIo(Errore("write", tmp));
-    }
     ScriviTutto(fd, contenuto.data(), contenuto.size(), tmp);
   });
 }
@@ -122,18 +180,13 @@ void ScriviFileAtomico(const std::string& destinazione, const std::string& conte
 void ScriviFileAtomicoAPezzi(const std::string& destinazione,
                              const std::function<void(const TScriviPezzo&)>& produci, mode_t modo) {
   Sostituisci(Reale(destinazione), modo, [&](int fd, const std::string& tmp) {
-    if (gScrittureDaFallire > 0) {
-      --gScrittureDaFallire;
-      errno = EIO;
-      throw EFileIo(Errore("write", tmp));
-    }
     produci([&](const std::string& pezzo) { ScriviTutto(fd, pezzo.data(), pezzo.size(), tmp); });
   });
 }
 
 void CopiaFileAtomico(const std::string& origine, const std::string& destinazione, mode_t modo) {
   const std::string path = Reale(destinazione);
-  int in = ::open(origine.c_str(), O_RDONLY | O_CLOEXEC);
+  int in = Apri(origine.c_str(), O_RDONLY | O_CLOEXEC);
   if (in < 0) throw EFileIo(Errore("open", origine));
   struct Chiudi {
     int fd;
@@ -151,26 +204,15 @@ void CopiaFileAtomico(const std::string& origine, const std::string& destinazion
   if (::stat(path.c_str(), &a) == 0 && a.st_dev == da.st_dev && a.st_ino == da.st_ino) return;
 
   Sostituisci(path, modo, [&](int fd, const std::string& tmp) {
-    const bool fallisci = gCopieDaFallire > 0;
-    if (fallisci) --gCopieDaFallire;
     char buf[65536];
     for (;;) {
-      ssize_t n = ::read(in, buf, sizeof buf);
+      ssize_t n = Leggi(in, buf, sizeof buf);
       if (n < 0) {
         if (errno == EINTR) continue;
         throw EFileIo(Errore("read", origine));
       }
       if (n == 0) break;
-      // The injected failure strikes after the first block is written.
-      ScriviTutto(fd, buf, static_cast<std::size_t>(fallisci ? (n + 1) / 2 : n), tmp);
-      if (fallisci) {
-        errno = EIO;
-        throw EFileIo(Errore("write", tmp));
-      }
-    }
-    if (fallisci) {
-      errno = EIO;
-      throw EFileIo(Errore("write", tmp));
+      ScriviTutto(fd, buf, static_cast<std::size_t>(n), tmp);
     }
   });
 }

@@ -1,11 +1,38 @@
 #pragma once
 // Whole-file reads and writes that never leave a half-written file behind.
+#include <cerrno>
 #include <functional>
 #include <stdexcept>
 #include <string>
 #include <sys/types.h>
 
 namespace FileIo {
+
+// Test seam for the core's file access: makes one kind of system call fail,
+// as a full disk or a failing device would.
+enum class TChiamata { Apri, Leggi, Scrivi, Fsync, Rinomina, Chiudi, Blocca };
+
+// From now on the n-th call (counting from 1) of kind `chiamata` fails with
+// `errore`; n = 0 cancels the failure planned for that kind.
+void FallisciChiamata(TChiamata chiamata, int n, int errore = EIO);
+// Cancels every planned failure.
+void NessunGuasto();
+// For the core's file access, just before the real call: true, with errno
+// set, when a planned failure strikes this call.
+bool Guasto(TChiamata chiamata);
+
+// The system calls of the core's file access, each open to a planned failure.
+// A failing write first writes half of what it was given, as a device that
+// fills up in the middle of a write does.
+int Apri(const char* path, int flag, mode_t modo = 0);
+int ApriTemporaneo(std::string& modello);  // mkstemp
+ssize_t Leggi(int fd, void* dati, std::size_t n);
+ssize_t LeggiA(int fd, void* dati, std::size_t n, off_t posizione);
+ssize_t Scrivi(int fd, const void* dati, std::size_t n);
+ssize_t ScriviA(int fd, const void* dati, std::size_t n, off_t posizione);
+int Sincronizza(int fd);
+int Rinomina(const char* da, const char* a);
+int Chiudi(int fd);
 
 class EFileIo : public std::runtime_error {
  public:
@@ -28,8 +55,9 @@ using TScriviPezzo = std::function<void(const std::string& pezzo)>;
 void ScriviFileAtomicoAPezzi(const std::string& path, const std::function<void(const TScriviPezzo&)>& produci,
                              mode_t modo = 0644);
 
-// Test seam: the next `n` atomic writes fail after creating the temporary file.
-void FallisciProssimeScritture(int n);
+// Shorthand kept for callers of the seam above: with n > 0 the next atomic
+// write fails after creating the temporary file; 0 cancels.
+inline void FallisciProssimeScritture(int n) { FallisciChiamata(TChiamata::Scrivi, n > 0 ? 1 : 0); }
 
 // Copies `origine` over `destinazione` the same way: into a temporary file in
 // the destination's folder, then renamed into place, so a failed copy never
@@ -37,7 +65,7 @@ void FallisciProssimeScritture(int n);
 // it as it is. Permissions as for ScriviFileAtomico.
 void CopiaFileAtomico(const std::string& origine, const std::string& destinazione, mode_t modo = 0644);
 
-// Test seam: the next `n` atomic copies fail after writing part of the file.
-void FallisciProssimeCopie(int n);
+// Shorthand as above: with n > 0 the next copy fails after writing part of the file.
+inline void FallisciProssimeCopie(int n) { FallisciChiamata(TChiamata::Scrivi, n > 0 ? 1 : 0); }
 
 }  // namespace FileIo
