@@ -48,15 +48,9 @@ TfrmImportaPresc::TfrmImportaPresc(QWidget* parent)
   lstRecords->ImpostaLarghezzaVoci(kLarghezzaVoci);
   lstRecords->setGeometry(22, 154, 818, 320);
 
-  lblRigo03 =
-      new QLabel(QString::fromUtf8("Fare doppio clic su una voce in elenco per richiamare la scheda"), this);
-  lblRigo03->setObjectName("lblRigo03");
-  lblRigo03->setFont(Aspetto::Carattere("Verdana", 12));
-  QPalette p = lblRigo03->palette();
-  p.setColor(QPalette::WindowText, Aspetto::kCremisi);
-  lblRigo03->setPalette(p);
-  lblRigo03->setAlignment(Qt::AlignCenter);
-  lblRigo03->setGeometry(22, 480, 818, 22);
+  lblRigo03 = Aspetto::Etichetta(
+      this, "lblRigo03", QString::fromUtf8("Fare doppio clic su una voce in elenco per richiamare la scheda"),
+      Aspetto::Carattere("Verdana", 12), Aspetto::kCremisi, Qt::AlignCenter, QRect(22, 480, 818, 22));
 
   btnChiudi = Aspetto::Pulsante(this, "btnChiudi", QString::fromUtf8("Chiudi"), fontPulsanti,
                                 QRect(22, 514, 150, 34));

@@ -74,17 +74,11 @@ TfrmListaPresc::TfrmListaPresc(QWidget* parent)
   lstRecords->ImpostaLarghezzaVoci(kLarghezzaVoci);
   lstRecords->setGeometry(22, 176, 818, 298);
 
-  lblRigo03 = new QLabel(
+  lblRigo03 = Aspetto::Etichetta(
+      this, "lblRigo03",
       QString::fromUtf8("Per rimuovere un esame dall'elenco, selezionarlo con un clic e premere il "
                         "pulsante Elimina voce selezionata."),
-      this);
-  lblRigo03->setObjectName("lblRigo03");
-  lblRigo03->setFont(Aspetto::Carattere("Verdana", 12));
-  QPalette p = lblRigo03->palette();
-  p.setColor(QPalette::WindowText, Aspetto::kCremisi);
-  lblRigo03->setPalette(p);
-  lblRigo03->setAlignment(Qt::AlignCenter);
-  lblRigo03->setGeometry(22, 480, 818, 22);
+      Aspetto::Carattere("Verdana", 12), Aspetto::kCremisi, Qt::AlignCenter, QRect(22, 480, 818, 22));
 
   btnElimina = Aspetto::Pulsante(this, "btnElimina", QString::fromUtf8("Elimina voce selezionata"),
                                  fontPulsanti, QRect(22, 514, 210, 34));

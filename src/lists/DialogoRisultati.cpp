@@ -55,14 +55,8 @@ TDialogoRisultati::TDialogoRisultati(QWidget* parent, const char* nomeBanner, co
   lstRecords = new TElencoRighe(panContainer);
   lstRecords->setGeometry(10, 146, w, 296);
 
-  lblNota = new QLabel(nota, panContainer);
-  lblNota->setObjectName("lblNota");
-  lblNota->setFont(Aspetto::Carattere("Verdana", 13, true));
-  QPalette p = lblNota->palette();
-  p.setColor(QPalette::WindowText, Aspetto::kCremisi);
-  lblNota->setPalette(p);
-  lblNota->setAlignment(Qt::AlignCenter);
-  lblNota->setGeometry(10, 448, w, 22);
+  lblNota = Aspetto::Etichetta(panContainer, "lblNota", nota, Aspetto::Carattere("Verdana", 13, true),
+                               Aspetto::kCremisi, Qt::AlignCenter, QRect(10, 448, w, 22));
 
   btnChiudi = Aspetto::Pulsante(panContainer, "btnChiudi", QStringLiteral("Chiudi"), fontPulsanti,
                                 QRect(10, 482, 130, 36));

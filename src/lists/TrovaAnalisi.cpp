@@ -78,14 +78,9 @@ TfrmTrovaAnalisi::TfrmTrovaAnalisi(QWidget* parent)
   btnCerca = Aspetto::Pulsante(panAvvio, "btnCerca", u("Cerca"), fontPulsanti,
                                QRect(kColonna[1] + kLarghezzaCampo - 130, 470, 130, 36));
 
-  lblAttendere = new QLabel(u("Ricerca schede in corso. Attendere..."), panAvvio);
-  lblAttendere->setObjectName("lblAttendere");
-  lblAttendere->setFont(Aspetto::Carattere("Verdana", 13, true));
-  QPalette p = lblAttendere->palette();
-  p.setColor(QPalette::WindowText, Aspetto::kCremisi);
-  lblAttendere->setPalette(p);
-  lblAttendere->setAlignment(Qt::AlignCenter);
-  lblAttendere->setGeometry(170, 476, 500, 24);
+  lblAttendere = Aspetto::Etichetta(panAvvio, "lblAttendere", u("Ricerca schede in corso. Attendere..."),
+                                    Aspetto::Carattere("Verdana", 13, true), Aspetto::kCremisi,
+                                    Qt::AlignCenter, QRect(170, 476, 500, 24));
   lblAttendere->hide();
 
   lblConta = new QLabel(QStringLiteral("0"), panAvvio);

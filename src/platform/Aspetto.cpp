@@ -63,6 +63,19 @@ QFont Carattere(const QString& famiglia, int pixel, bool grassetto, bool sottoli
   return f;
 }
 
+QLabel* Etichetta(QWidget* genitore, const char* nome, const QString& testo, const QFont& font,
+                  const QColor& colore, Qt::Alignment allineamento, const QRect& r) {
+  auto* l = new QLabel(testo, genitore);
+  l->setObjectName(QString::fromLatin1(nome));
+  l->setFont(font);
+  QPalette p = l->palette();
+  p.setColor(QPalette::WindowText, colore);
+  l->setPalette(p);
+  l->setAlignment(allineamento);
+  if (!r.isNull()) l->setGeometry(r);
+  return l;
+}
+
 QFrame* RiquadroBianco(QWidget* genitore, const QRect& r) {
   auto* f = new QFrame(genitore);
   f->setObjectName("shpSfondo");

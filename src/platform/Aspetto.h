@@ -50,6 +50,11 @@ QLabel* Figura(QWidget* genitore, const char* nome, const QString& risorsa, cons
 
 // Fonts by the sizes of the designed screens, which are in pixels.
 QFont Carattere(const QString& famiglia, int pixel, bool grassetto = false, bool sottolineato = false);
+// A label named `nome` in `font` and `colore`, aligned as given and placed
+// at `r` (an empty `r` leaves the placing to the caller).
+QLabel* Etichetta(QWidget* genitore, const char* nome, const QString& testo, const QFont& font,
+                  const QColor& colore, Qt::Alignment allineamento = Qt::AlignLeft | Qt::AlignVCenter,
+                  const QRect& r = QRect());
 // The white framed rectangle behind a heading picture (objectName shpSfondo).
 QFrame* RiquadroBianco(QWidget* genitore, const QRect& r);
 // A push button with the hand cursor.

@@ -58,13 +58,8 @@ using TestoCampi::Rifila;
 QPixmap Immagine(const QString& risorsa, QSize dimensione) { return Aspetto::Svg(risorsa, dimensione, 2); }
 
 QLabel* Didascalia(QWidget* genitore, const QString& testo, QRect dove, Qt::Alignment allineamento) {
-  auto* l = new QLabel(testo, genitore);
-  l->setFont(QFont("Verdana", 10, QFont::Bold));
-  QPalette p = l->palette();
-  p.setColor(QPalette::WindowText, Aspetto::kBluDidascalie);
-  l->setPalette(p);
-  l->setAlignment(allineamento | Qt::AlignVCenter);
-  l->setGeometry(dove);
+  QLabel* l = Aspetto::Etichetta(genitore, "", testo, QFont("Verdana", 10, QFont::Bold), Aspetto::kBluDidascalie,
+                                 allineamento | Qt::AlignVCenter, dove);
   // Captions let the pointer through to the panel behind them.
   l->setAttribute(Qt::WA_TransparentForMouseEvents);
   return l;

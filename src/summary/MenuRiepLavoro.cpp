@@ -61,15 +61,8 @@ bool FuocoTraCampi(const QEvent* e) {
 
 QLabel* Didascalia(QWidget* genitore, const char* nome, const QString& testo, const QRect& dove,
                    Qt::Alignment allineamento = Qt::AlignRight) {
-  auto* l = new QLabel(testo, genitore);
-  l->setObjectName(nome);
-  l->setFont(Aspetto::Carattere("Verdana", 14, true));
-  QPalette p = l->palette();
-  p.setColor(QPalette::WindowText, Aspetto::kBluDidascalie);
-  l->setPalette(p);
-  l->setAlignment(allineamento | Qt::AlignVCenter);
-  l->setGeometry(dove);
-  return l;
+  return Aspetto::Etichetta(genitore, nome, testo, Aspetto::Carattere("Verdana", 14, true), Aspetto::kBluDidascalie,
+                            allineamento | Qt::AlignVCenter, dove);
 }
 
 QLabel* Scritta(QWidget* genitore, const char* nome, const QString& testo, const QRect& dove,

@@ -31,17 +31,6 @@ using TestoCampi::Rifila;
 
 QString u(const char* s) { return QString::fromUtf8(s); }
 
-QLabel* Etichetta(QWidget* genitore, const char* nome, const QString& testo, const QFont& font,
-                  const QColor& colore) {
-  auto* l = new QLabel(testo, genitore);
-  l->setObjectName(nome);
-  l->setFont(font);
-  QPalette p = l->palette();
-  p.setColor(QPalette::WindowText, colore);
-  l->setPalette(p);
-  return l;
-}
-
 QPushButton* Pulsante(QWidget* genitore, const char* nome, const QString& testo, int larghezza) {
   QPushButton* b = Aspetto::Pulsante(genitore, nome, testo, Aspetto::Carattere("Verdana", 14, true), QRect());
   b->setFixedSize(larghezza, 40);
@@ -83,10 +72,10 @@ void TfrmRiepLavoro::CreaControlli() {
   imgTitolo->setObjectName("imgTitolo");
   imgTitolo->setPixmap(Aspetto::Svg(":/summary/riepilogo.svg", QSize(60, 60), 2));
   imgTitolo->setFixedSize(60, 60);
-  lblTipologia = Etichetta(panTitolo, "lblTipologia", u("Codice fiscale paziente:"),
-                           Aspetto::Carattere("Verdana", 20, true), Qt::white);
-  titTipologia = Etichetta(panTitolo, "titTipologia", u("- - -"), Aspetto::Carattere("Courier New", 26, true),
-                           QColor(0xff, 0xe0, 0x8a));
+  lblTipologia = Aspetto::Etichetta(panTitolo, "lblTipologia", u("Codice fiscale paziente:"),
+                                    Aspetto::Carattere("Verdana", 20, true), Qt::white);
+  titTipologia = Aspetto::Etichetta(panTitolo, "titTipologia", u("- - -"),
+                                    Aspetto::Carattere("Courier New", 26, true), QColor(0xff, 0xe0, 0x8a));
   titTipologia->setTextInteractionFlags(Qt::TextSelectableByMouse);
   titTipologia->setMinimumWidth(QFontMetrics(titTipologia->font()).horizontalAdvance(QString(17, 'W')));
   imgGuida = new TImmagineAttiva(panTitolo);
@@ -103,16 +92,16 @@ void TfrmRiepLavoro::CreaControlli() {
   titolo->addWidget(imgGuida);
 
   // Find.
-  lblRigo01 =
-      Etichetta(this, "lblRigo01",
-                u("Immettere una o più parole consecutive presenti nella scheda in elenco da cercare e "
-                  "premere il pulsante Trova."),
-                fontRigo, Aspetto::kBluDidascalie);
-  lblRigo02 =
-      Etichetta(this, "lblRigo02",
-                u("Per spostarsi sulla voce successiva contenente la stessa chiave di ricerca, fare di nuovo "
-                  "clic su Trova."),
-                fontRigo, Aspetto::kBluDidascalie);
+  lblRigo01 = Aspetto::Etichetta(
+      this, "lblRigo01",
+      u("Immettere una o più parole consecutive presenti nella scheda in elenco da cercare e "
+        "premere il pulsante Trova."),
+      fontRigo, Aspetto::kBluDidascalie);
+  lblRigo02 = Aspetto::Etichetta(
+      this, "lblRigo02",
+      u("Per spostarsi sulla voce successiva contenente la stessa chiave di ricerca, fare di nuovo "
+        "clic su Trova."),
+      fontRigo, Aspetto::kBluDidascalie);
   txtTrova = new QLineEdit(this);
   txtTrova->setObjectName("txtTrova");
   txtTrova->setFont(Aspetto::Carattere("Verdana", 16, true));
@@ -128,13 +117,13 @@ void TfrmRiepLavoro::CreaControlli() {
 
   // Interval and total, right-aligned under the list.
   const QFont fontInf = Aspetto::Carattere("Verdana", 15, true);
-  infIntervallo =
-      Etichetta(this, "infIntervallo", u("Intervallo selezionato:"), fontInf, Aspetto::kBluDidascalie);
-  lblIntervallo =
-      Etichetta(this, "lblIntervallo", u("Dal gg/mm/aaaa al gg/mm/aaaa"), fontValore, Aspetto::kMarrone);
-  infTotKmPercorsi =
-      Etichetta(this, "infTotKmPercorsi", u("Totale analisi cliniche:"), fontInf, Aspetto::kBluDidascalie);
-  lblTotCosti = Etichetta(this, "lblTotCosti", u("0"), fontValore, Aspetto::kMarrone);
+  infIntervallo = Aspetto::Etichetta(this, "infIntervallo", u("Intervallo selezionato:"), fontInf,
+                                     Aspetto::kBluDidascalie);
+  lblIntervallo = Aspetto::Etichetta(this, "lblIntervallo", u("Dal gg/mm/aaaa al gg/mm/aaaa"), fontValore,
+                                     Aspetto::kMarrone);
+  infTotKmPercorsi = Aspetto::Etichetta(this, "infTotKmPercorsi", u("Totale analisi cliniche:"), fontInf,
+                                        Aspetto::kBluDidascalie);
+  lblTotCosti = Aspetto::Etichetta(this, "lblTotCosti", u("0"), fontValore, Aspetto::kMarrone);
   for (QLabel* l : {infIntervallo, lblIntervallo, infTotKmPercorsi, lblTotCosti})
     l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   lblIntervallo->setMinimumWidth(380);
@@ -286,7 +275,8 @@ void TfrmRiepLavoro::btnGraficoClick() {
   std::optional<std::string> esame;
   try {
     auto archivio = ApriArchivio();
-    esame = EsameDellaRiga(*archivio, Piattaforma::A1252(richiesta->txtCodFisc->text()), lstRecords->Righe()[riga]);
+    esame = EsameDellaRiga(*archivio, Piattaforma::A1252(richiesta->txtCodFisc->text()),
+                           lstRecords->Righe()[riga]);
     archivio->Chiudi();
   } catch (const std::exception&) {
   }

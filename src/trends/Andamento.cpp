@@ -115,14 +115,9 @@ void TfrmAndamento::CreaControlli() {
   grfAndamento->setStyleSheet("QChartView#grfAndamento { border: 1px solid #7f9cc4; background: white; }");
 
   auto nota = [this](const char* nome, const QColor& colore) {
-    auto* l = new QLabel(this);
-    l->setObjectName(nome);
-    l->setFont(Aspetto::Carattere("Verdana", 13, true));
+    QLabel* l = Aspetto::Etichetta(this, nome, QString(), Aspetto::Carattere("Verdana", 13, true), colore);
     l->setWordWrap(true);
     l->setTextFormat(Qt::PlainText);
-    QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, colore);
-    l->setPalette(p);
     return l;
   };
   lblNota = nota("lblNota", Aspetto::kMarrone);
