@@ -1,0 +1,34 @@
+#pragma once
+// A laboratory's PDF report read into its data and its result rows.
+// Texts are Windows-1252 bytes like the archive's; what is not recognised
+// stays empty (never filled with a guess).
+#include <string>
+#include <vector>
+
+struct TRigaReferto {
+  std::string esame;
+  std::string risultato;
+  std::string um;
+  std::string riferimento;
+  bool daVerificare = false;  // read by OCR: the person must check it
+};
+
+struct TReferto {
+  std::string paziente;
+  std::string codFisc;
+  std::string dataPrelievo;  // dd/mm/yyyy or empty
+  std::string dataReferto;   // dd/mm/yyyy or empty
+  std::string numero;
+  std::vector<TRigaReferto> righe;
+  bool letturaOcr = false;  // at least one page had no text and was read by OCR
+};
+
+enum class TLetturaReferto {
+  Letto,           // the report's data and at least one row
+  NonLeggibile,    // not a PDF, or damaged
+  Cifrato,         // protected by a password
+  NienteRiconosciuto  // readable, but no row was recognised (or no OCR data)
+};
+
+// Reads the PDF at `percorso` (a path in the local encoding).
+TLetturaReferto LeggiReferto(const std::string& percorso, TReferto& referto);
