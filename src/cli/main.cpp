@@ -3,6 +3,7 @@
 // the screens; this file only reads arguments and prints.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -16,13 +17,17 @@
 #include "core/access/Accesso.h"
 #include "core/archive/Archivio.h"
 #include "core/common/Percorsi.h"
+#include "core/common/Testo.h"
 #include "core/common/Utf8.h"
 #include "core/lists/Selezione.h"
 #include "core/manutenzione/SchedeDemo.h"
 #include "core/manutenzione/Verifica.h"
 #include "core/output/Esportazione.h"
+#include "core/ranges/Discordanze.h"
 #include "core/summary/Intervallo.h"
 #include "core/summary/Riepilogo.h"
+#include "core/trends/Andamento.h"
+#include "core/trends/Tabella.h"
 
 namespace {
 constexpr int kUso = 2;
@@ -36,6 +41,7 @@ struct TComando {
   std::vector<std::string> opzioni;  // each takes a value
   bool operando;                     // takes one operand
   int (*esegui)(const TArgomenti&);
+  std::vector<std::string> interruttori = {};  // options that take no value
 };
 
 const std::vector<TComando>& Comandi();
@@ -84,6 +90,55 @@ void Stampa(const std::string& riga1252) {
 
 void StampaRighe(const std::vector<std::string>& righe) {
   for (const std::string& r : righe) Stampa(r);
+}
+
+// A line already in UTF-8.
+void StampaUtf8(const std::string& riga) {
+  std::fwrite(riga.data(), 1, riga.size(), stdout);
+  std::fputc('\n', stdout);
+}
+
+// A field of a ";"-separated line: quoted, with its quotes doubled, when it
+// holds a separator, a quote or a line break.
+std::string CampoCsv(const std::string& testo) {
+  if (testo.find_first_of(";\"\r\n") == std::string::npos) return testo;
+  std::string q = "\"";
+  for (char c : testo) q += c == '"' ? std::string("\"\"") : std::string(1, c);
+  return q + "\"";
+}
+
+std::string RigaCsv(const std::vector<std::string>& campiUtf8) {
+  std::string riga;
+  for (std::size_t i = 0; i < campiUtf8.size(); ++i) riga += (i ? ";" : "") + CampoCsv(campiUtf8[i]);
+  return riga;
+}
+
+// The outcome of a result read against its reference, in words.
+const char* ParolaEsito(TValutazione v) {
+  switch (v) {
+    case TValutazione::Inferiore: return "inferiore";
+    case TValutazione::Nella: return "nella norma";
+    case TValutazione::Superiore: return "superiore";
+    case TValutazione::Difforme: return "difforme";
+    case TValutazione::NonValutabile: break;
+  }
+  return "non valutabile";
+}
+
+// The mark a table cell carries beside a result outside its reference (UTF-8).
+const char* Segno(TValutazione v) {
+  switch (v) {
+    case TValutazione::Superiore: return " \xE2\x96\xB2";  // black up-pointing triangle
+    case TValutazione::Inferiore: return " \xE2\x96\xBC";  // black down-pointing triangle
+    case TValutazione::Difforme: return " \xE2\x97\x8F";   // black circle
+    default: return "";
+  }
+}
+
+// Characters of a UTF-8 text, for lining up columns.
+std::size_t Caratteri(const std::string& utf8) {
+  return static_cast<std::size_t>(
+      std::count_if(utf8.begin(), utf8.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 // The option's text as the archive's bytes; false (after saying so) when it
@@ -160,23 +215,120 @@ int Alarming(const TArgomenti&) {
   return 0;
 }
 
-int Summary(const TArgomenti& a) {
+// Reads a summary request as the request screen checks it, in its order and
+// with its messages; 0 when it will do, else the exit code.
+int Richiesta(const TArgomenti& a, TRichiestaRiepilogo& r) {
   if (!a.count("--codfisc") || !a.count("--from") || !a.count("--to")) {
     return UsoDelComando();
   }
-  TRichiestaRiepilogo r;
   if (!Testo1252(a, "--codfisc", r.codFisc) || !Testo1252(a, "--esame", r.esame) ||
       !Testo1252(a, "--from", r.dataInizio) || !Testo1252(a, "--to", r.dataFine))
     return kUso;
-  // The request screen's checks, in its order, with its messages.
   const TIntervallo intervallo = ControllaIntervallo(r.dataInizio, r.dataFine);
   for (const std::string& messaggio : {MessaggioCodFisc(r.codFisc), MessaggioIntervallo(intervallo)})
     if (!messaggio.empty()) {
       std::fprintf(stderr, "%s\n", Utf8::Da1252(messaggio).c_str());
       return kUso;
     }
+  return 0;
+}
+
+int Summary(const TArgomenti& a) {
+  TRichiestaRiepilogo r;
+  if (const int esito = Richiesta(a, r)) return esito;
   auto archivio = ApriArchivio();
   const std::vector<std::string> righe = RigheRiepilogo(*archivio, r);
+  archivio->Chiudi();
+  StampaRighe(righe);
+  return 0;
+}
+
+int Trend(const TArgomenti& a) {
+  if (!a.count("--codfisc") || !a.count("--esame")) return UsoDelComando();
+  std::string codFisc, esame;
+  if (!Testo1252(a, "--codfisc", codFisc) || !Testo1252(a, "--esame", esame)) return kUso;
+  if (const std::string messaggio = MessaggioCodFisc(codFisc); !messaggio.empty()) {
+    std::fprintf(stderr, "%s\n", Utf8::Da1252(messaggio).c_str());
+    return kUso;
+  }
+  if (Testo::Trim(esame).empty()) return UsoDelComando();
+  auto archivio = ApriArchivio();
+  const TDatiAndamento d = DatiAndamento(SchedeAndamento(*archivio, codFisc, esame), "", "");
+  archivio->Chiudi();
+  StampaUtf8("data;risultato;unit\xC3\xA0;riferimento;esito");
+  for (const TPuntoAndamento& p : d.punti)
+    StampaUtf8(RigaCsv({Utf8::Da1252(p.dataTesto), Utf8::Da1252(p.risultato), Utf8::Da1252(p.unita),
+                        Utf8::Da1252(p.riferimento), ParolaEsito(p.valutazione)}));
+  return 0;
+}
+
+int Grid(const TArgomenti& a) {
+  TRichiestaRiepilogo r;
+  if (const int esito = Richiesta(a, r)) return esito;
+  auto archivio = ApriArchivio();
+  const std::vector<TScheda> schede = SchedeRiepilogo(*archivio, r);
+  archivio->Chiudi();
+  const TTabellaMedico t = TabellaMedico(schede);
+
+  // Header and rows as UTF-8 cells: exam, unit, reference, one per date.
+  std::vector<std::vector<std::string>> righe;
+  righe.push_back({"Esame", "U.M.", "Riferimento"});
+  for (const std::string& d : t.date) righe.front().push_back(d);
+  for (const TRigaTabella& riga : t.righe) {
+    std::vector<std::string> celle{Utf8::Da1252(riga.esame), Utf8::Da1252(riga.unita),
+                                   Utf8::Da1252(riga.riferimento)};
+    for (const TCellaTabella& c : riga.celle)
+      celle.push_back(c.risultato.empty() ? std::string() : Utf8::Da1252(c.risultato) + Segno(c.valutazione));
+    righe.push_back(celle);
+  }
+  if (a.count("--csv")) {
+    righe.front()[0] = "esame";
+    righe.front()[1] = "unit\xC3\xA0";
+    righe.front()[2] = "riferimento";
+    for (const auto& celle : righe) StampaUtf8(RigaCsv(celle));
+    return 0;
+  }
+  if (!schede.empty())
+    StampaUtf8(Utf8::Da1252(schede.front().Leggi(Campo::Paziente) + " - codice fiscale " +
+                            schede.front().Leggi(Campo::CodFisc) + " - dal " + Testo::Trim(r.dataInizio) +
+                            " al " + Testo::Trim(r.dataFine)));
+  std::vector<std::size_t> larghezze(righe.front().size(), 0);
+  for (const auto& celle : righe)
+    for (std::size_t i = 0; i < celle.size(); ++i) larghezze[i] = std::max(larghezze[i], Caratteri(celle[i]));
+  for (const auto& celle : righe) {
+    std::string riga;
+    for (std::size_t i = 0; i < celle.size(); ++i) {
+      if (i) riga += "  ";
+      riga += celle[i] + std::string(larghezze[i] - Caratteri(celle[i]), ' ');
+    }
+    while (!riga.empty() && riga.back() == ' ') riga.pop_back();
+    StampaUtf8(riga);
+  }
+  return 0;
+}
+
+int Flags(const TArgomenti&) {
+  auto archivio = ApriArchivio();
+  std::vector<std::string> righe;
+  archivio->Scorri([&righe](const TScheda& s, int n) {
+    const TDiscordanza d = Discordanza(s);
+    if (d == TDiscordanza::Nessuna) return;
+    std::string motivo;
+    if (d == TDiscordanza::AllarmanteNellaNorma) {
+      motivo = "allarmante ma nei valori di riferimento";
+    } else {
+      switch (ValutaRisultato(s.Leggi(Campo::Risultato), s.Leggi(Campo::Rife))) {
+        case TValutazione::Inferiore: motivo = "non allarmante ma inferiore ai valori di riferimento"; break;
+        case TValutazione::Superiore: motivo = "non allarmante ma superiore ai valori di riferimento"; break;
+        default: motivo = "non allarmante ma difforme dal riferimento"; break;
+      }
+    }
+    std::string misura = s.Leggi(Campo::Risultato);
+    if (!s.Leggi(Campo::UM).empty()) misura += " " + s.Leggi(Campo::UM);
+    righe.push_back("scheda " + std::to_string(n) + ": " + motivo + " - " + s.Leggi(Campo::Data) + " " +
+                    s.Leggi(Campo::Paziente) + " (" + s.Leggi(Campo::CodFisc) + ") " + s.Leggi(Campo::Esame) +
+                    ": " + misura + ", rif. " + s.Leggi(Campo::Rife));
+  });
   archivio->Chiudi();
   StampaRighe(righe);
   return 0;
@@ -246,6 +398,20 @@ const std::vector<TComando>& Comandi() {
       {"summary", "--codfisc T [--esame T] --from GG/MM/AAAA --to GG/MM/AAAA",
        "le righe del riepilogo di un paziente nell'intervallo", {"--codfisc", "--esame", "--from", "--to"}, false,
        Summary},
+      {"trend", "--codfisc T --esame T",
+       "i punti del grafico di un esame del paziente, tutti gli anni, per data, in CSV: "
+       "data;risultato;unit\xC3\xA0;riferimento;esito (inferiore, nella norma, superiore, difforme, "
+       "non valutabile)",
+       {"--codfisc", "--esame"}, false, Trend},
+      {"grid", "--codfisc T [--esame T] --from GG/MM/AAAA --to GG/MM/AAAA [--csv]",
+       "la tabella per il medico delle schede del riepilogo: una riga per esame, una colonna per data "
+       "di prelievo; \xE2\x96\xB2 superiore, \xE2\x96\xBC inferiore, \xE2\x97\x8F difforme dai valori "
+       "di riferimento",
+       {"--codfisc", "--esame", "--from", "--to"}, false, Grid, {"--csv"}},
+      {"flags", "",
+       "le schede non allarmanti con il risultato fuori dai valori di riferimento e quelle allarmanti "
+       "con il risultato nei valori di riferimento, con il loro numero",
+       {}, false, Flags},
       {"export", "[--out FILE]", "scrive il foglio di calcolo (predefinito: Analisi_Cliniche.xls nella cartella)",
        {"--out"}, false, Export},
       {"check", "",
@@ -289,9 +455,12 @@ int main(int argc, char* argv[]) {
       UsoComando(stdout, *comando);
       return 0;
     }
-    bool opzione = false;
+    bool opzione = false, interruttore = false;
     for (const std::string& o : comando->opzioni) opzione = opzione || a == o;
-    if (opzione && i + 1 < arg.size() && !argomenti.count(a)) {
+    for (const std::string& o : comando->interruttori) interruttore = interruttore || a == o;
+    if (interruttore && !argomenti.count(a)) {
+      argomenti[a] = "";
+    } else if (opzione && i + 1 < arg.size() && !argomenti.count(a)) {
       argomenti[a] = arg[++i];
     } else if (comando->operando && !argomenti.count("") && a.rfind("--", 0) != 0) {
       argomenti[""] = a;

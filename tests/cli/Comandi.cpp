@@ -277,7 +277,15 @@ TEST_F(Comandi, BadUseGivesTheUsageAndExitTwo) {
                         "demo",
                         "demo --records -1",
                         "demo --records 10 --seed s",
-                        "init-password --password"};
+                        "init-password --password",
+                        "trend --codfisc RSSMRA80A01H501U",
+                        "trend --esame Glicemia",
+                        "trend --codfisc RSSMRA80A01H501U --esame '  '",
+                        "trend --codfisc RSSMRA80A01 --esame Glicemia",
+                        "grid --codfisc RSSMRA80A01H501U --from 01/01/2024",
+                        "grid --codfisc RSSMRA80A01H501U --from 01/01/2024 --to 31/12/2024 --csv --csv",
+                        "grid --codfisc RSSMRA80A01H501U --from 01/01/2024 --to 31/12/2023",
+                        "flags --csv"};
   for (const char* c : casi) {
     const TEsito e = Esegui(std::string(c));
     EXPECT_EQ(e.rc, 2) << c;
@@ -292,7 +300,8 @@ TEST_F(Comandi, BadUseGivesTheUsageAndExitTwo) {
   }
   const TEsito e = Esegui("--help");
   EXPECT_EQ(e.rc, 0);
-  for (const char* c : {"init-password", "search", "alarming", "summary", "export", "check", "show", "demo"})
+  for (const char* c : {"init-password", "search", "alarming", "summary", "trend", "grid", "flags", "export",
+                        "check", "show", "demo"})
     EXPECT_NE(e.out.find(std::string("  ") + c + " "), std::string::npos) << c;
 }
 
@@ -327,4 +336,99 @@ TEST_F(Comandi, DemoIsTheSameForTheSameSeedAndItsFiscalCodesPass) {
   EXPECT_LT(allarmanti, 140);
   EXPECT_GE(fuori, allarmanti);
   EXPECT_GT(codici.size(), 300u);
+}
+
+namespace {
+TScheda Esame(const char* codFisc, const char* esame, const char* data, const char* risultato, const char* um,
+              const char* rife, bool allarme) {
+  TScheda s;
+  s.Scrivi(Campo::Paziente, "Mario Rossi");
+  s.Scrivi(Campo::CodFisc, codFisc);
+  s.Scrivi(Campo::Data, data);
+  s.Scrivi(Campo::Esame, esame);
+  s.Scrivi(Campo::Risultato, risultato);
+  s.Scrivi(Campo::UM, um);
+  s.Scrivi(Campo::Rife, rife);
+  s.Scrivi(Campo::Allarme, allarme ? kAllarmeSi : kAllarmeNo);
+  return s;
+}
+
+// One patient's results over two years, each read against its reference, and
+// another patient's.
+std::vector<TScheda> Referti() {
+  const char* rossi = "RSSMRA80A01H501U";
+  return {
+      Esame(rossi, "Glicemia", "10/03/2024", "92", "mg/dL", "70 - 110", false),            // 1 within
+      Esame(rossi, "Potassio", "10/03/2024", "5,6", "mmol/L", "3,5 - 5,0", false),         // 2 above, not marked
+      Esame(rossi, "glicemia", "12/09/2024", "130", "mg/dL", "70 - 110", true),            // 3 above, marked
+      Esame(rossi, "Potassio", "15/06/2023", "<3", "mmol/L", "3,5 - 5,0", false),          // 4 below, not marked
+      Esame(rossi, "Proteine urine", "12/09/2024", "tracce", "", "assente", false),        // 5 outside, not marked
+      Esame(rossi, " POTASSIO", "12/09/2024", "4,1", "mmol/L", "3,5 - 5,0", true),         // 6 within, marked
+      Esame("BNCNNA85M41F205X", "Glicemia", "12/09/2024", "200", "mg/dL", "70 - 110", false),  // 7 another patient
+      Esame(rossi, "Potassio", "20/01/2024", "emolizzato", "mmol/L", "3,5 - 5,0", false),  // 8 not a value
+      Esame(rossi, "Colesterolo", "10/03/2024", "180", "mg/dL; \"adulti\"", "< 200", false),  // 9 within
+  };
+}
+}  // namespace
+
+TEST_F(Comandi, TrendPrintsTheChartsPointsAsCsv) {
+  Archivio(Referti());
+  const TEsito e = Esegui("trend --codfisc rssmra80a01h501u --esame ' potassio '");
+  EXPECT_EQ(e.rc, 0) << e.err;
+  // By date, all years; the value that cannot be plotted is no point.
+  EXPECT_EQ(e.out,
+            "data;risultato;unit\xC3\xA0;riferimento;esito\n"
+            "15/06/2023;<3;mmol/L;3,5 - 5,0;inferiore\n"
+            "10/03/2024;5,6;mmol/L;3,5 - 5,0;superiore\n"
+            "12/09/2024;4,1;mmol/L;3,5 - 5,0;nella norma\n");
+  // A field with the separator or a quote is quoted, its quotes doubled.
+  EXPECT_EQ(Esegui("trend --codfisc RSSMRA80A01H501U --esame colesterolo").out,
+            "data;risultato;unit\xC3\xA0;riferimento;esito\n"
+            "10/03/2024;180;\"mg/dL; \"\"adulti\"\"\";< 200;nella norma\n");
+  EXPECT_EQ(Esegui("trend --codfisc RSSMRA80A01H501U --esame glic").out,
+            "data;risultato;unit\xC3\xA0;riferimento;esito\n");
+}
+
+TEST_F(Comandi, GridPrintsTheDoctorsTableAsTextOrCsv) {
+  Archivio(Referti());
+  const TEsito testo = Esegui("grid --codfisc RSSMRA80A01H501U --from 01/01/2024 --to 31/12/2024");
+  EXPECT_EQ(testo.rc, 0) << testo.err;
+  EXPECT_EQ(testo.out,
+            "Mario Rossi - codice fiscale RSSMRA80A01H501U - dal 01/01/2024 al 31/12/2024\n"
+            "Esame           U.M.             Riferimento  20/01/2024  10/03/2024  12/09/2024\n"
+            "Colesterolo     mg/dL; \"adulti\"  < 200                    180\n"
+            "Glicemia        mg/dL            70 - 110                 92          130 \xE2\x96\xB2\n"
+            "Potassio        mmol/L           3,5 - 5,0    emolizzato  5,6 \xE2\x96\xB2       4,1\n"
+            "Proteine urine                   assente                              tracce \xE2\x97\x8F\n");
+  const TEsito csv = Esegui("grid --csv --codfisc RSSMRA80A01H501U --esame o --from 01/03/2024 --to 31/12/2024");
+  EXPECT_EQ(csv.rc, 0) << csv.err;
+  EXPECT_EQ(csv.out,
+            "esame;unit\xC3\xA0;riferimento;10/03/2024;12/09/2024\n"
+            "Colesterolo;\"mg/dL; \"\"adulti\"\"\";< 200;180;\n"
+            "Potassio;mmol/L;3,5 - 5,0;5,6 \xE2\x96\xB2;4,1\n"
+            "Proteine urine;;assente;;tracce \xE2\x97\x8F\n");
+  // Nobody: the heading alone.
+  EXPECT_EQ(Esegui("grid --codfisc XXXXXXXXXXXXXXXX --from 01/01/2024 --to 31/12/2024").out,
+            "Esame  U.M.  Riferimento\n");
+  // The summary's request checks, with its messages.
+  const TEsito errata = Esegui("grid --codfisc RSSMRA80A01H501U --from 31/04/2024 --to 01/05/2024");
+  EXPECT_EQ(errata.rc, 2);
+  EXPECT_EQ(errata.err.rfind("Attenzione: la data 31/04/2024 di inizio intervallo non esiste.", 0), 0u);
+}
+
+TEST_F(Comandi, FlagsListsTheMarksThatDisagreeWithTheResult) {
+  Archivio(Referti());
+  const TEsito e = Esegui("flags");
+  EXPECT_EQ(e.rc, 0) << e.err;
+  EXPECT_EQ(e.out,
+            "scheda 2: non allarmante ma superiore ai valori di riferimento - 10/03/2024 Mario Rossi "
+            "(RSSMRA80A01H501U) Potassio: 5,6 mmol/L, rif. 3,5 - 5,0\n"
+            "scheda 4: non allarmante ma inferiore ai valori di riferimento - 15/06/2023 Mario Rossi "
+            "(RSSMRA80A01H501U) Potassio: <3 mmol/L, rif. 3,5 - 5,0\n"
+            "scheda 5: non allarmante ma difforme dal riferimento - 12/09/2024 Mario Rossi "
+            "(RSSMRA80A01H501U) Proteine urine: tracce, rif. assente\n"
+            "scheda 6: allarmante ma nei valori di riferimento - 12/09/2024 Mario Rossi "
+            "(RSSMRA80A01H501U) POTASSIO: 4,1 mmol/L, rif. 3,5 - 5,0\n"
+            "scheda 7: non allarmante ma superiore ai valori di riferimento - 12/09/2024 Mario Rossi "
+            "(BNCNNA85M41F205X) Glicemia: 200 mg/dL, rif. 70 - 110\n");
 }

@@ -77,10 +77,16 @@ TEST_F(AndamentoArchivio, PointsByDateWithRedAndHollowMarkers) {
     const char* data;
     double valore;
     bool aperto, rosso;
+    const char* riferimento;
+    TValutazione valutazione;
   };
+  using V = TValutazione;
   const TAtteso attesi[] = {
-      {"10/01/2021", 6, true, true},    {"03/02/2022", 4.1, false, false}, {"15/06/2023", 3, true, true},
-      {"15/06/2023", 4.4, false, true}, {"12/09/2024", 5.6, false, true},
+      {"10/01/2021", 6, true, true, "3,5 - 5,0", V::Superiore},
+      {"03/02/2022", 4.1, false, false, "3,5-5,0", V::Nella},
+      {"15/06/2023", 3, true, true, "da 3,5 a 5", V::Inferiore},
+      {"15/06/2023", 4.4, false, true, "3,5 - 5,0", V::Nella},  // red for its mark alone
+      {"12/09/2024", 5.6, false, true, "3,5 - 5,0", V::Superiore},
   };
   ASSERT_EQ(d.punti.size(), std::size(attesi));
   for (size_t i = 0; i < d.punti.size(); ++i) {
@@ -89,6 +95,9 @@ TEST_F(AndamentoArchivio, PointsByDateWithRedAndHollowMarkers) {
     EXPECT_DOUBLE_EQ(d.punti[i].valore, attesi[i].valore);
     EXPECT_EQ(d.punti[i].aperto, attesi[i].aperto);
     EXPECT_EQ(d.punti[i].rosso, attesi[i].rosso);
+    EXPECT_EQ(d.punti[i].riferimento, attesi[i].riferimento);
+    EXPECT_EQ(d.punti[i].valutazione, attesi[i].valutazione);
+    EXPECT_EQ(d.punti[i].unita, "mmol/L");
   }
   // Unplottable values by date, the one with no real date last.
   ASSERT_EQ(d.esclusi.size(), 2u);

@@ -144,6 +144,10 @@ TEST_F(RiepilogoArchivio, OnePatientWithinTheIntervalInArchiveOrder) {
   for (const auto& c : casi) {
     EXPECT_EQ(ContaCriteri(c.r), c.criteri) << c.nome;
     EXPECT_EQ(Nomi(c.r), c.attesi) << c.nome;
+    // The records behind the lines, one for one.
+    std::vector<std::string> righe;
+    for (const TScheda& s : SchedeRiepilogo(*ApriArchivio(), c.r)) righe.push_back(RigaScheda(s));
+    EXPECT_EQ(righe, RigheRiepilogo(*ApriArchivio(), c.r)) << c.nome;
   }
 }
 
@@ -162,6 +166,7 @@ TEST_F(RiepilogoArchivio, ADamagedDateFailsTheWholeSummaryOnlyWhenItsRecordIsSel
   EXPECT_EQ(Nomi({kRossi, "", "01/03/2024", "31/03/2024"}),
             (std::vector<std::string>{"r1", "r2", "r3", "r7"}));
   EXPECT_THROW(Nomi({kBianchi, "", "01/03/2024", "31/03/2024"}), EDataRiepilogo);
+  EXPECT_THROW(SchedeRiepilogo(*ApriArchivio(), {kBianchi, "", "01/03/2024", "31/03/2024"}), EDataRiepilogo);
   // Nor may the interval itself be anything but two dates.
   EXPECT_THROW(Nomi({kRossi, "", "", "31/03/2024"}), EDataRiepilogo);
 }

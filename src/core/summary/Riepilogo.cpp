@@ -33,14 +33,16 @@ int ContaCriteri(const TRichiestaRiepilogo& r) {
   return (Criterio(r.codFisc).empty() ? 0 : 1) + (Criterio(r.esame).empty() ? 0 : 1);
 }
 
-std::vector<std::string> RigheRiepilogo(const TArchivio& archivio, const TRichiestaRiepilogo& richiesta) {
+namespace {
+// Hands each record the request selects to `usa`, in archive order.
+template <typename F>
+void ScorriRiepilogo(const TArchivio& archivio, const TRichiestaRiepilogo& richiesta, F usa) {
   const std::string codFisc = Criterio(richiesta.codFisc);
   const std::string esame = Criterio(richiesta.esame);
   const int richiesti = ContaCriteri(richiesta);
   const int inizio = Estremo(richiesta.dataInizio).Numero();
   const int fine = Estremo(richiesta.dataFine).Numero();
 
-  std::vector<std::string> righe;
   archivio.Scorri([&](const TScheda& s, int n) {
     const int soddisfatti =
         (Contiene(s, Campo::CodFisc, codFisc) ? 1 : 0) + (Contiene(s, Campo::Esame, esame) ? 1 : 0);
@@ -49,7 +51,19 @@ std::vector<std::string> RigheRiepilogo(const TArchivio& archivio, const TRichie
     if (!prelievo) throw EDataRiepilogo("record " + std::to_string(n) + ": sampling date is not a date");
     const int giorno = prelievo->Numero();
     if (giorno < inizio || giorno > fine) return;
-    righe.push_back(RigaScheda(s));
+    usa(s);
   });
+}
+}  // namespace
+
+std::vector<std::string> RigheRiepilogo(const TArchivio& archivio, const TRichiestaRiepilogo& richiesta) {
+  std::vector<std::string> righe;
+  ScorriRiepilogo(archivio, richiesta, [&righe](const TScheda& s) { righe.push_back(RigaScheda(s)); });
   return righe;
+}
+
+std::vector<TScheda> SchedeRiepilogo(const TArchivio& archivio, const TRichiestaRiepilogo& richiesta) {
+  std::vector<TScheda> schede;
+  ScorriRiepilogo(archivio, richiesta, [&schede](const TScheda& s) { schede.push_back(s); });
+  return schede;
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 class TArchivio;
+class TScheda;
 
 // A record the criteria select has a sampling date that is not a date, or
 // the interval's own dates are not dates.
@@ -37,3 +38,6 @@ int ContaCriteri(const TRichiestaRiepilogo& richiesta);
 // Throws EArchivio when the archive cannot be read and EDataRiepilogo for a
 // date that is not one: a summary is whole or not given at all.
 std::vector<std::string> RigheRiepilogo(const TArchivio& archivio, const TRichiestaRiepilogo& richiesta);
+
+// The records behind those lines, in the same order, on the same terms.
+std::vector<TScheda> SchedeRiepilogo(const TArchivio& archivio, const TRichiestaRiepilogo& richiesta);

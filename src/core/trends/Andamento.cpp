@@ -54,6 +54,9 @@ TDatiAndamento DatiAndamento(const std::vector<TScheda>& schede, const std::stri
     p.valore = valore->min.finito ? valore->min.valore : valore->max.valore;
     const std::string rife = s.Leggi(Campo::Rife);
     const TValutazione v = ValutaRisultato(risultato, rife);
+    p.unita = s.Leggi(Campo::UM);
+    p.riferimento = rife;
+    p.valutazione = v;
     p.rosso = v == TValutazione::Superiore || v == TValutazione::Inferiore || v == TValutazione::Difforme ||
               s.Leggi(Campo::Allarme) == kAllarmeSi;
     d.punti.push_back(p);

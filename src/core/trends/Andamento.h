@@ -19,6 +19,9 @@ struct TPuntoAndamento {
   double valore = 0;       // the value, or the bound of an open value
   bool aperto = false;     // "<5", ">100": drawn hollow at its bound
   bool rosso = false;      // above, below or outside its reference, or marked alarming
+  std::string unita;        // as stored
+  std::string riferimento;  // as stored
+  TValutazione valutazione = TValutazione::NonValutabile;  // the result read against riferimento
 };
 
 struct TValoreEscluso {

@@ -1,0 +1,18 @@
+#pragma once
+// Records whose alarm mark and result disagree, for a review of the marks:
+// the mark is the user's, the reading only a hint, so neither corrects the
+// other.
+#include "core/ranges/Riferimenti.h"
+
+class TScheda;
+
+enum class TDiscordanza {
+  Nessuna,
+  FuoriNonAllarmante,    // the result reads above, below or outside its reference; not marked alarming
+  AllarmanteNellaNorma   // marked alarming; the result reads within its reference
+};
+
+TDiscordanza Discordanza(const TScheda& scheda);
+
+// Above, below or outside the reference values.
+bool FuoriRiferimento(TValutazione valutazione);
