@@ -140,6 +140,11 @@ QSizeF TReport::AreaUtile() const {
 QList<TPagina> TReport::Impagina(double altezzaPagina) const {
   // Every page takes something, however odd the paper.
   altezzaPagina = std::max(altezzaPagina, 1.0);
+  const double tuttaPagina = altezzaPagina;
+  double piede = 0;
+  for (const TBanda& b : bande)
+    if (b.tipo == TBanda::Tipo::PiePagina) piede += b.altezza;
+  altezzaPagina = std::max(altezzaPagina - piede, 1.0);
   QList<TPagina> pagine(1);
   double y = 0;
   auto nuovaPagina = [&] {
@@ -148,6 +153,8 @@ QList<TPagina> TReport::Impagina(double altezzaPagina) const {
   };
   for (int i = 0; i < bande.size(); ++i) {
     const TBanda& b = bande[i];
+    if (b.tipo == TBanda::Tipo::PiePagina) continue;
+    if (b.nuovaPagina && !pagine.last().isEmpty()) nuovaPagina();
     double da = 0;
     for (;;) {
       const double resto = b.altezza - da;
@@ -180,6 +187,15 @@ QList<TPagina> TReport::Impagina(double altezzaPagina) const {
       da = taglio;
     }
   }
+  if (piede > 0)
+    for (TPagina& pagina : pagine) {
+      double y = tuttaPagina - piede;
+      for (int i = 0; i < bande.size(); ++i)
+        if (bande[i].tipo == TBanda::Tipo::PiePagina) {
+          pagina.append({i, 0, bande[i].altezza, y});
+          y += bande[i].altezza;
+        }
+    }
   return pagine;
 }
 
@@ -212,9 +228,20 @@ bool TReport::Disegna(QPrinter* stampante) const {
   for (qsizetype n = 0; n < pagine.size(); ++n) {
     if (n > 0) stampante->newPage();
     for (const TOggetto& o : suPagina) DisegnaOggetto(p, scala, o, 0, -kInfinito, kInfinito);
-    for (const TPezzo& pezzo : pagine[n])
-      for (const TOggetto& o : bande[pezzo.banda].oggetti)
-        DisegnaOggetto(p, scala, o, pezzo.y - pezzo.da, pezzo.da, pezzo.a);
+    for (const TPezzo& pezzo : pagine[n]) {
+      const TBanda& b = bande[pezzo.banda];
+      for (const TOggetto& o : b.oggetti) {
+        if (b.tipo != TBanda::Tipo::PiePagina) {
+          DisegnaOggetto(p, scala, o, pezzo.y - pezzo.da, pezzo.da, pezzo.a);
+          continue;
+        }
+        TOggetto numerato = o;
+        for (QString& riga : numerato.righe)
+          riga.replace(QStringLiteral("[PAGINA]"), QString::number(n + 1))
+              .replace(QStringLiteral("[PAGINE]"), QString::number(pagine.size()));
+        DisegnaOggetto(p, scala, numerato, pezzo.y - pezzo.da, pezzo.da, pezzo.a);
+      }
+    }
   }
   return p.end();
 }
@@ -281,6 +308,12 @@ void TReport::DisegnaOggetto(QPainter& p, double scala, const TOggetto& o, doubl
   }
   p.restore();
 }
+
+double LarghezzaTesto(const TOggetto& memo, const QString& testo) {
+  return QFontMetricsF(Carattere(memo), &Misuratore()).horizontalAdvance(testo);
+}
+
+double PassoRighe(const TOggetto& memo) { return Passo(memo); }
 
 QString DataOraStampa(const QDateTime& quando) {
   const QLocale italiano(QLocale::Italian, QLocale::Italy);

@@ -49,12 +49,16 @@ struct TOggetto {
   double spessore = 1;
 };
 
-// Bands print once each, in their order, one under the other.
+// Bands print once each, in their order, one under the other; page footers
+// print at the foot of every page instead.
 struct TBanda {
   enum class Tipo {
-    Titolo,  // once, at the top of the first page
-    Dati,    // once, after the title; may continue on the next pages
-    PieDati  // once, right after the data band
+    Titolo,    // once, at the top of the first page
+    Dati,      // once, after the title; may continue on the next pages
+    PieDati,   // once, right after the data band
+    PiePagina  // at the foot of every page, its height kept free on each; in
+               // its memos "[PAGINA]" reads as the page's number and
+               // "[PAGINE]" as the number of pages
   };
 
   QString nome;
@@ -64,6 +68,8 @@ struct TBanda {
   // may not split starts a new page.
   bool divisibile = false;
   QList<TOggetto> oggetti;
+  // Starts on a new page, unless nothing is on the current one yet.
+  bool nuovaPagina = false;
 };
 
 // A part of a band laid on a page: the band's stretch [da, a) drawn at `y`.
@@ -114,5 +120,11 @@ class TReport {
 // "Stampa eseguita in data dd/mm/yyyy alle ore <time>", the time in the long
 // format of the Italian regional settings without its time-zone part.
 QString DataOraStampa(const QDateTime& quando = QDateTime::currentDateTime());
+
+// What a memo's font measures, in report units: the width of a text and the
+// pitch of its lines (its own interlinea when set). For laying out text that
+// must fit a memo, since memos never wrap.
+double LarghezzaTesto(const TOggetto& memo, const QString& testo);
+double PassoRighe(const TOggetto& memo);
 
 }  // namespace Report

@@ -18,11 +18,14 @@
 #include "app/Schermate.h"
 #include "core/archive/Archivio.h"
 #include "core/summary/Riepilogo.h"
+#include "core/archive/Scheda.h"
 #include "core/trends/Andamento.h"
+#include "core/trends/Tabella.h"
 #include "lists/Elenchi.h"
 #include "platform/Aspetto.h"
 #include "platform/Piattaforma.h"
 #include "platform/TestoCampi.h"
+#include "reports/Prospetto.h"
 #include "summary/MenuRiepLavoro.h"
 #include "trends/Andamento.h"
 
@@ -150,6 +153,9 @@ void TfrmRiepLavoro::CreaControlli() {
   // Further views of the listed records, at the other end of the row.
   btnGrafico = Pulsante(this, "btnGrafico", u("Grafico"), 150);
   comandi->insertWidget(0, btnGrafico);
+  btnTabella = Pulsante(this, "btnTabella", u("Tabella"), 150);
+  comandi->insertSpacing(1, 12);
+  comandi->insertWidget(2, btnTabella);
 
   auto* v = new QVBoxLayout(this);
   v->setContentsMargins(14, 12, 14, 12);
@@ -169,12 +175,14 @@ void TfrmRiepLavoro::CreaControlli() {
   setTabOrder(lstRecords, btnStampa);
   setTabOrder(btnStampa, btnEsci);
   setTabOrder(lstRecords, btnGrafico);
-  setTabOrder(btnGrafico, btnStampa);
+  setTabOrder(btnGrafico, btnTabella);
+  setTabOrder(btnTabella, btnStampa);
 
   connect(btnTrova, &QPushButton::clicked, this, &TfrmRiepLavoro::btnTrovaClick);
   connect(btnStampa, &QPushButton::clicked, this, &TfrmRiepLavoro::btnStampaClick);
   connect(btnEsci, &QPushButton::clicked, this, &TfrmRiepLavoro::btnEsciClick);
   connect(btnGrafico, &QPushButton::clicked, this, &TfrmRiepLavoro::btnGraficoClick);
+  connect(btnTabella, &QPushButton::clicked, this, &TfrmRiepLavoro::btnTabellaClick);
   connect(imgGuida, &TImmagineAttiva::clicked, this, &TfrmRiepLavoro::imgGuidaClick);
 }
 
@@ -292,6 +300,37 @@ void TfrmRiepLavoro::btnGraficoClick() {
   f->lblDataFine->setText(Rifila(richiesta->lblDataFine->text()));
   Piattaforma::EseguiModale(f);
   delete f;
+}
+
+void TfrmRiepLavoro::btnTabellaClick() {
+  if (lstRecords->Conta() == 0) {
+    Piattaforma::Avviso(u("Operazione non applicabile: il riepilogo non contiene nessuna voce."));
+    return;
+  }
+  const TfrmMenuRiepLavoro* richiesta = Schermate::MenuRiepLavoro();
+  const TRichiestaRiepilogo r{Piattaforma::A1252(richiesta->txtCodFisc->text()),
+                              Piattaforma::A1252(richiesta->txtEsame->text()),
+                              Piattaforma::A1252(richiesta->lblDataInizio->text()),
+                              Piattaforma::A1252(richiesta->lblDataFine->text())};
+  std::vector<TScheda> schede;
+  try {
+    auto archivio = ApriArchivio();
+    schede = SchedeRiepilogo(*archivio, r);
+    archivio->Chiudi();
+  } catch (const std::exception&) {
+    Piattaforma::Messaggio(MessaggioArchivio());
+    return;
+  }
+  if (schede.empty()) {
+    // The archive lost the listed records since the summary was built.
+    Piattaforma::Avviso(u("Operazione non applicabile: il riepilogo non contiene nessuna voce."));
+    return;
+  }
+  const TTitoloProspetto titolo{Piattaforma::Da1252(schede.front().Leggi(Campo::Paziente)),
+                                Piattaforma::Da1252(schede.front().Leggi(Campo::CodFisc)),
+                                Rifila(richiesta->lblDataInizio->text()), Rifila(richiesta->lblDataFine->text())};
+  TProspetto prospetto;
+  prospetto.Stampa(TabellaMedico(schede), titolo);
 }
 
 void TfrmRiepLavoro::btnEsciClick() { close(); }

@@ -36,6 +36,8 @@ class TfrmRiepLavoro : public QDialog {
   QPushButton* btnEsci;
   // The trend chart of the selected line's exam (the first line's when none is selected).
   QPushButton* btnGrafico;
+  // The doctor's table of the listed records, printed.
+  QPushButton* btnTabella;
 
   void done(int risultato) override;
 
@@ -49,6 +51,7 @@ class TfrmRiepLavoro : public QDialog {
   void btnEsciClick();
   void imgGuidaClick();
   void btnGraficoClick();
+  void btnTabellaClick();
 
  private:
   void CreaControlli();

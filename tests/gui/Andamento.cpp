@@ -181,8 +181,8 @@ class TestAndamento : public QObject {
     QCOMPARE(amb.Reg().eventi.first().tipo, QString("avviso"));
   }
 
-  // The new command sits at the left end of the command row; without it the
-  // other controls stand exactly where they stand with it.
+  // The new commands sit at the left end of the command row; without them the
+  // other controls stand exactly where they stand with them.
   void theSummaryViewsControlsStayWhereTheyWere() {
     TAmbiente amb;
     Richiedi(kRossi);
@@ -192,7 +192,7 @@ class TestAndamento : public QObject {
     auto posti = [&] {
       QStringList r;
       for (QWidget* w : v.f->findChildren<QWidget*>())
-        if (w != v.f->btnGrafico && w->isVisible()) {
+        if (w != v.f->btnGrafico && w != v.f->btnTabella && w->isVisible()) {
           const QRect g = w->geometry();
           r << QString("%1 %2,%3 %4x%5").arg(w->objectName()).arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height());
         }
@@ -201,7 +201,10 @@ class TestAndamento : public QObject {
     const QStringList con = posti();
     QCOMPARE(v.f->btnGrafico->geometry().left(), 14);
     QCOMPARE(v.f->btnGrafico->geometry().top(), v.f->btnStampa->geometry().top());
+    QCOMPARE(v.f->btnTabella->geometry().top(), v.f->btnStampa->geometry().top());
+    QVERIFY(v.f->btnTabella->geometry().left() > v.f->btnGrafico->geometry().right());
     v.f->btnGrafico->hide();
+    v.f->btnTabella->hide();
     v.f->layout()->activate();
     QCOMPARE(posti(), con);
   }
