@@ -472,8 +472,10 @@ TVerifica Verifica(const std::string& file) {
   TVerifica r;
   TZipLetto a = ApriZip();
   if (archive_read_open_filename(a.get(), file.c_str(), kBlocco) != ARCHIVE_OK) {
-    const char* e = archive_error_string(a.get());
-    r.problemi.push_back(std::string("non \xC3\xA8 un file ZIP leggibile (") + (e ? e : "formato sconosciuto") + ")");
+    // The reader's own text is in English and seldom says more.
+    r.problemi.push_back(::access(file.c_str(), R_OK) != 0
+                             ? "il file non si pu\xC3\xB2 leggere: " + Sistema()
+                             : std::string("non \xC3\xA8 un file ZIP completo: troncato, danneggiato o di altro tipo"));
     return r;
   }
   std::map<std::string, TVoce> trovate;  // entries of the ZIP by name
