@@ -391,6 +391,11 @@ TEST_F(CopiaSicurezzaTest, FailedBackupLeavesNoFileAndKeepsAnOlderOne) {
     EXPECT_EQ(Leggi(zip), "copia precedente");
     EXPECT_EQ(std::distance(fs::directory_iterator(base_), {}), 2);  // the folder and the old file
   }
+  // A backup never takes the place of a file it holds.
+  const auto prima = Stato(dir_);
+  for (const char* nome : {Percorsi::kArchivio, "Documenti_Allegati/richiesta.jpg"})
+    EXPECT_THROW(CS::Crea((dir_ / nome).string()), CS::ECopia) << nome;
+  EXPECT_EQ(Stato(dir_), prima);
 }
 
 TEST(CopiaSicurezzaNome, ProposedNameCarriesTheLocalDate) {

@@ -421,6 +421,16 @@ std::string NomeProposto(std::time_t quando) {
 
 TContenuto Crea(const std::string& destinazione) {
   const std::vector<std::string> file = FileDelProgramma();
+  // The new file would take the place of one it holds: the archive, say,
+  // replaced by its own backup.
+  struct stat d {};
+  if (::stat(destinazione.c_str(), &d) == 0)
+    for (const std::string& nome : file) {
+      struct stat f {};
+      if (::stat(Percorsi::File(nome).c_str(), &f) == 0 && f.st_dev == d.st_dev && f.st_ino == d.st_ino)
+        throw ECopia(destinazione + " \xC3\xA8 un file del programma (" + nome +
+                     "): scegliere un altro nome per la copia");
+    }
   std::string tmp = destinazione + ".XXXXXX";
   TScrittura w{FileIo::ApriTemporaneo(tmp), tmp};
   if (w.fd < 0) throw ECopia("creazione di " + destinazione + ": " + Sistema());
