@@ -144,6 +144,8 @@ TEST_F(CopiaSicurezzaTest, BackupOfEmptiedFolderRestoresEveryFileByteForByte) {
   EXPECT_TRUE(r.cartellaVecchi.empty());  // nothing was there to keep
   EXPECT_TRUE(r.password);
   EXPECT_EQ(Stato(dir_), prima);
+  EXPECT_EQ(fs::status(dir_ / Percorsi::kPassword).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
 }
 
 TEST_F(CopiaSicurezzaTest, BackupOfEmptyFolderRestoresAnEmptyArchive) {

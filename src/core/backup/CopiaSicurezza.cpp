@@ -357,7 +357,10 @@ std::string Prepara(archive* a, const TVoce& v) {
   if (f.fd < 0) throw ECopia("creazione di un file accanto a " + v.percorso + ": " + Sistema());
   try {
     struct stat st {};
-    const mode_t modo = ::stat(posto.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644;
+    // A file keeps the permissions it had; a new password store is private,
+    // as the one the installation writes.
+    const mode_t nuovo = v.percorso == Percorsi::kPassword ? 0600 : 0644;
+    const mode_t modo = ::stat(posto.c_str(), &st) == 0 ? (st.st_mode & 07777) : nuovo;
     if (::fchmod(f.fd, modo) != 0) throw ECopia(v.percorso + ": " + Sistema());
     TImpronta h;
     std::vector<char> buf(kBlocco);
