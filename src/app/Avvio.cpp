@@ -18,6 +18,7 @@
 #include "app/Schermate.h"
 #include "app/Splash.h"
 #include "app/TestiGuida.h"
+#include "backup/Backup.h"
 #include "platform/Aspetto.h"
 #include "platform/Piattaforma.h"
 #include "record/AnalisiCliniche.h"
@@ -145,12 +146,16 @@ TfrmAvvio::TfrmAvvio(QWidget* parent) : QWidget(parent) {
   }
   lblProduttore->setStyleSheet("color: #1F3F6F;");
   imgSito = Comando(this, "imgSito", ":/app/web.svg", QSize(32, 32), QString::fromUtf8(Impostazioni::kIndirizzoWeb));
+  imgBackup = Comando(this, "imgBackup", ":/backup/copia.svg", QSize(32, 32),
+                      QString::fromUtf8("Copia di sicurezza: crea, verifica o ripristina"));
   imgEsci = Comando(this, "imgEsci", ":/app/esci.svg", QSize(48, 48), QString::fromUtf8("Esci da Sorbatel"));
   auto* basso = new QHBoxLayout;
   basso->addWidget(imgCopyright);
   basso->addSpacing(10);
   basso->addWidget(lblProduttore);
   basso->addWidget(imgSito);
+  basso->addSpacing(14);
+  basso->addWidget(imgBackup);
   basso->addStretch();
   basso->addWidget(imgEsci);
 
@@ -170,6 +175,7 @@ TfrmAvvio::TfrmAvvio(QWidget* parent) : QWidget(parent) {
   connect(imgCopyright, &TImmagineAttiva::clicked, this, &TfrmAvvio::imgCopyrightClick);
   connect(imgSito, &TImmagineAttiva::clicked, this, &TfrmAvvio::imgSitoClick);
   connect(imgEsci, &TImmagineAttiva::clicked, this, &TfrmAvvio::imgEsciClick);
+  connect(imgBackup, &TImmagineAttiva::clicked, this, &TfrmAvvio::imgBackupClick);
 
   FormCreate();
 }
@@ -224,3 +230,9 @@ void TfrmAvvio::imgCopyrightClick() {
 void TfrmAvvio::imgSitoClick() { TMisc::Open(QString::fromUtf8(Impostazioni::kIndirizzoWeb)); }
 
 void TfrmAvvio::imgEsciClick() { QCoreApplication::quit(); }
+
+void TfrmAvvio::imgBackupClick() {
+  auto* f = new TfrmBackup(this);
+  Piattaforma::EseguiModale(f);
+  delete f;
+}

@@ -22,6 +22,7 @@ class TfrmAvvio : public QWidget {
   void imgCopyrightClick();
   void imgSitoClick();
   void imgEsciClick();
+  void imgBackupClick();
 
  private:
   void FormCreate();
@@ -39,4 +40,5 @@ class TfrmAvvio : public QWidget {
   QLabel* lblProduttore;
   TImmagineAttiva* imgSito;
   TImmagineAttiva* imgEsci;
+  TImmagineAttiva* imgBackup;
 };

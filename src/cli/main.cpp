@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <exception>
 #include <filesystem>
 #include <map>
@@ -16,6 +17,7 @@
 #include "Impostazioni.h"
 #include "core/access/Accesso.h"
 #include "core/archive/Archivio.h"
+#include "core/backup/CopiaSicurezza.h"
 #include "core/common/Percorsi.h"
 #include "core/common/Testo.h"
 #include "core/common/Utf8.h"
@@ -382,6 +384,44 @@ int Demo(const TArgomenti& a) {
   return 0;
 }
 
+// Backup texts are UTF-8 already, like the file names they carry.
+void StampaUtf8(std::FILE* f, const std::string& riga) { std::fprintf(f, "%s\n", riga.c_str()); }
+
+std::string Quante(const CopiaSicurezza::TContenuto& c) {
+  return std::to_string(c.schede) + " schede, " + std::to_string(c.allegati) + " allegati";
+}
+
+int Backup(const TArgomenti& a) {
+  auto i = a.find("--to");
+  const std::string path = i == a.end() ? CopiaSicurezza::NomeProposto(std::time(nullptr)) : i->second;
+  const CopiaSicurezza::TContenuto c = CopiaSicurezza::Crea(path);
+  StampaUtf8(stdout, "copia creata e verificata: " + path + " (" + Quante(c) + ")");
+  return 0;
+}
+
+int Verify(const TArgomenti& a) {
+  const CopiaSicurezza::TVerifica v = CopiaSicurezza::Verifica(a.at(""));
+  if (v.Integra()) {
+    StampaUtf8(stdout, "copia integra: " + Quante(v.contenuto));
+    return 0;
+  }
+  for (const std::string& p : v.problemi) StampaUtf8(stdout, p);
+  return 1;
+}
+
+int Restore(const TArgomenti& a) {
+  const CopiaSicurezza::TRipristino r = CopiaSicurezza::Ripristina(a.at(""));
+  if (!r.verifica.Integra()) {
+    for (const std::string& p : r.verifica.problemi) StampaUtf8(stderr, "sorbatel-cli: " + p);
+    return Errore("la copia non \xC3\xA8 integra: nessun file \xC3\xA8 stato cambiato");
+  }
+  StampaUtf8(stdout, "ripristinati " + std::to_string(r.ripristinati.size()) + " file (" + Quante(r.verifica.contenuto) + ")");
+  if (!r.cartellaVecchi.empty())
+    StampaUtf8(stdout, "i file sostituiti sono in " + Percorsi::File(r.cartellaVecchi));
+  if (r.password) StampaUtf8(stdout, "attenzione: la password di accesso ora \xC3\xA8 quella della copia");
+  return 0;
+}
+
 const std::vector<TComando>& Comandi() {
   static const std::vector<TComando> comandi = {
       {"init-password", "[--password TESTO]",
@@ -420,6 +460,14 @@ const std::vector<TComando>& Comandi() {
       {"show", "N", "la scheda N, un campo per riga", {}, true, Show},
       {"demo", "--records N [--seed S]", "aggiunge N schede di prova (lo stesso seme d\xC3\xA0 le stesse schede)",
        {"--records", "--seed"}, false, Demo},
+      {"backup", "[--to FILE]",
+       "copia di sicurezza verificata (predefinita: Sorbatel_AAAA-MM-GG.zip nella cartella corrente)", {"--to"},
+       false, Backup},
+      {"verify", "FILE", "controlla una copia di sicurezza (uscita 1 se danneggiata)", {}, true, Verify},
+      {"restore", "FILE",
+       "ripristina una copia integra; i file sostituiti vanno in Ripristino_AAAA-MM-GG_hh-mm-ss (uscita 1 se "
+       "danneggiata: nulla cambia)",
+       {}, true, Restore},
   };
   return comandi;
 }

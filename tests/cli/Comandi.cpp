@@ -431,4 +431,47 @@ TEST_F(Comandi, FlagsListsTheMarksThatDisagreeWithTheResult) {
             "(RSSMRA80A01H501U) POTASSIO: 4,1 mmol/L, rif. 3,5 - 5,0\n"
             "scheda 7: non allarmante ma superiore ai valori di riferimento - 12/09/2024 Mario Rossi "
             "(BNCNNA85M41F205X) Glicemia: 200 mg/dL, rif. 70 - 110\n");
+TEST_F(Comandi, BackupVerifyAndRestoreWithTheirExitCodes) {
+  Archivio(Schede());
+  fs::create_directories(dir_ / Percorsi::kAllegati);
+  std::ofstream(dir_ / Percorsi::kAllegati / "referto.pdf") << "%PDF";
+  // The default name, in the folder the command runs in.
+  const fs::path copie = dir_ / "copie";
+  fs::create_directories(copie);
+  const std::string comando = "cd '" + copie.string() + "' && '" + SORBATEL_CLI + "' --dir '" + dir_.string() +
+                              "' backup >/dev/null";
+  ASSERT_EQ(std::system(comando.c_str()), 0);
+  ASSERT_EQ(std::distance(fs::directory_iterator(copie), {}), 1);
+  const fs::path zip = fs::directory_iterator(copie)->path();
+  EXPECT_EQ(zip.filename().string().rfind("Sorbatel_20", 0), 0u);
+  EXPECT_EQ(zip.extension(), ".zip");
+
+  const TEsito integra = Esegui("verify '" + zip.string() + "'");
+  EXPECT_EQ(integra.rc, 0);
+  EXPECT_EQ(integra.out, "copia integra: 5 schede, 1 allegati\n");
+
+  const std::string archivio = LeggiFile(dir_ / Percorsi::kArchivio);
+  std::ofstream(dir_ / Percorsi::kArchivio, std::ios::trunc) << "rotto";
+  const fs::path danneggiata = dir_ / "danneggiata.zip";
+  std::string z = LeggiFile(zip);
+  std::ofstream(danneggiata, std::ios::binary) << z.substr(0, z.size() / 2);
+  for (const char* c : {"verify", "restore"}) {
+    const TEsito e = Esegui(std::string(c) + " '" + danneggiata.string() + "'");
+    EXPECT_EQ(e.rc, 1) << c;
+    EXPECT_NE(e.out + e.err, "") << c;
+  }
+  EXPECT_EQ(LeggiFile(dir_ / Percorsi::kArchivio), "rotto");
+
+  const TEsito r = Esegui("restore '" + zip.string() + "'");
+  EXPECT_EQ(r.rc, 0) << r.err;
+  EXPECT_EQ(LeggiFile(dir_ / Percorsi::kArchivio), archivio);
+  EXPECT_NE(r.out.find("Ripristino_"), std::string::npos) << r.out;
+
+  // A backup that cannot be written is a failure, not bad use.
+  EXPECT_EQ(Esegui("backup --to '" + (dir_ / "manca" / "x.zip").string() + "'").rc, 1);
+  for (const char* c : {"verify", "restore", "backup --to", "verify a b", "backup x"}) {
+    const TEsito e = Esegui(c);
+    EXPECT_EQ(e.rc, 2) << c;
+    EXPECT_NE(e.err, "") << c;
+  }
 }
