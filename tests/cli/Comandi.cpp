@@ -431,6 +431,8 @@ TEST_F(Comandi, FlagsListsTheMarksThatDisagreeWithTheResult) {
             "(RSSMRA80A01H501U) POTASSIO: 4,1 mmol/L, rif. 3,5 - 5,0\n"
             "scheda 7: non allarmante ma superiore ai valori di riferimento - 12/09/2024 Mario Rossi "
             "(BNCNNA85M41F205X) Glicemia: 200 mg/dL, rif. 70 - 110\n");
+}
+
 TEST_F(Comandi, BackupVerifyAndRestoreWithTheirExitCodes) {
   Archivio(Schede());
   fs::create_directories(dir_ / Percorsi::kAllegati);
