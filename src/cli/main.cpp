@@ -21,6 +21,8 @@
 #include "core/manutenzione/SchedeDemo.h"
 #include "core/manutenzione/Verifica.h"
 #include "core/output/Esportazione.h"
+#include "core/referti/Importazione.h"
+#include "core/referti/Referto.h"
 #include "core/summary/Intervallo.h"
 #include "core/summary/Riepilogo.h"
 
@@ -36,6 +38,7 @@ struct TComando {
   std::vector<std::string> opzioni;  // each takes a value
   bool operando;                     // takes one operand
   int (*esegui)(const TArgomenti&);
+  std::vector<std::string> interruttori = {};  // options without a value (mapped to "")
 };
 
 const std::vector<TComando>& Comandi();
@@ -230,6 +233,39 @@ int Demo(const TArgomenti& a) {
   return 0;
 }
 
+int ImportPdf(const TArgomenti& a) {
+  const std::string file = a.at("");
+  TReferto referto;
+  TLetturaReferto lettura = TLetturaReferto::NonLeggibile;
+  try {
+    lettura = LeggiReferto(file, referto);
+  } catch (const std::exception&) {
+    // Whatever breaks inside the reader means the file could not be read.
+  }
+  switch (lettura) {
+    case TLetturaReferto::NonLeggibile:
+      return Errore(file + ": non \xC3\xA8 un PDF leggibile, o \xC3\xA8 danneggiato");
+    case TLetturaReferto::Cifrato:
+      return Errore(file + ": il PDF \xC3\xA8 protetto da password");
+    case TLetturaReferto::NienteRiconosciuto:
+      return Errore(file + ": nel referto non \xC3\xA8 stato riconosciuto nessun esame");
+    case TLetturaReferto::Letto:
+      break;
+  }
+  const std::string testo = TestoReferto(referto);
+  std::fwrite(testo.data(), 1, testo.size(), stdout);
+  if (a.count("--dry-run")) return 0;
+
+  // As the review screen imports it with every row ticked.
+  const std::string fermo = ImportaReferto(referto, file);
+  if (!fermo.empty()) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "sorbatel-cli: %s\n", Utf8::Da1252(fermo).c_str());
+    return 1;
+  }
+  return 0;
+}
+
 const std::vector<TComando>& Comandi() {
   static const std::vector<TComando> comandi = {
       {"init-password", "[--password TESTO]",
@@ -254,6 +290,9 @@ const std::vector<TComando>& Comandi() {
       {"show", "N", "la scheda N, un campo per riga", {}, true, Show},
       {"demo", "--records N [--seed S]", "aggiunge N schede di prova (lo stesso seme d\xC3\xA0 le stesse schede)",
        {"--records", "--seed"}, false, Demo},
+      {"import-pdf", "FILE [--dry-run]",
+       "legge un referto PDF e ne aggiunge una scheda per esame (--dry-run: stampa soltanto quel che legge)",
+       {}, true, ImportPdf, {"--dry-run"}},
   };
   return comandi;
 }
@@ -289,9 +328,12 @@ int main(int argc, char* argv[]) {
       UsoComando(stdout, *comando);
       return 0;
     }
-    bool opzione = false;
+    bool opzione = false, interruttore = false;
     for (const std::string& o : comando->opzioni) opzione = opzione || a == o;
-    if (opzione && i + 1 < arg.size() && !argomenti.count(a)) {
+    for (const std::string& o : comando->interruttori) interruttore = interruttore || a == o;
+    if (interruttore && !argomenti.count(a)) {
+      argomenti[a] = "";
+    } else if (opzione && i + 1 < arg.size() && !argomenti.count(a)) {
       argomenti[a] = arg[++i];
     } else if (comando->operando && !argomenti.count("") && a.rfind("--", 0) != 0) {
       argomenti[""] = a;
