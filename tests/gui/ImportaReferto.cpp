@@ -102,6 +102,17 @@ class TestImportaReferto : public QObject {
     }
     QCOMPARE(s.Cella(3, TfrmImportaReferto::kRisultato), QString("presente"));
     QCOMPARE(s.f->txtCodFisc->maxLength(), 16);
+    // A cell takes no more than its record field holds.
+    s.f->show();
+    QVERIFY(Attiva(s.f));
+    const std::pair<int, int> limiti[] = {{TfrmImportaReferto::kEsame, 120}, {TfrmImportaReferto::kUM, 50}};
+    for (const auto& [colonna, massimo] : limiti) {
+      s.f->grdRighe->editItem(s.f->grdRighe->item(0, colonna));
+      auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+      QVERIFY(editor);
+      QCOMPARE(editor->maxLength(), massimo);
+      s.f->txtNumRef->setFocus();
+    }
 
     // The mark follows what is typed.
     s.Modifica(0, TfrmImportaReferto::kRisultato, "95");
