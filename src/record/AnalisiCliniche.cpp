@@ -1,6 +1,7 @@
 #include "record/AnalisiCliniche.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -729,11 +730,14 @@ void TfrmAnalisiCliniche::cmdImportaRefertoClick() {
   if (percorso.isEmpty()) return;
   TReferto referto;
   TLetturaReferto lettura = TLetturaReferto::NonLeggibile;
+  // Scanned pages take a few seconds to read.
+  QApplication::setOverrideCursor(Qt::WaitCursor);
   try {
     lettura = LeggiReferto(QFile::encodeName(percorso).toStdString(), referto);
   } catch (const std::exception&) {
     // Whatever breaks inside the reader means the file could not be read.
   }
+  QApplication::restoreOverrideCursor();
   switch (lettura) {
     case TLetturaReferto::NonLeggibile:
       Piattaforma::Avviso(QString::fromUtf8(
