@@ -26,6 +26,8 @@
 #include "core/manutenzione/Verifica.h"
 #include "core/output/Esportazione.h"
 #include "core/ranges/Discordanze.h"
+#include "core/referti/Importazione.h"
+#include "core/referti/Referto.h"
 #include "core/summary/Intervallo.h"
 #include "core/summary/Riepilogo.h"
 #include "core/trends/Andamento.h"
@@ -422,6 +424,39 @@ int Restore(const TArgomenti& a) {
   return 0;
 }
 
+int ImportPdf(const TArgomenti& a) {
+  const std::string file = a.at("");
+  TReferto referto;
+  TLetturaReferto lettura = TLetturaReferto::NonLeggibile;
+  try {
+    lettura = LeggiReferto(file, referto);
+  } catch (const std::exception&) {
+    // Whatever breaks inside the reader means the file could not be read.
+  }
+  switch (lettura) {
+    case TLetturaReferto::NonLeggibile:
+      return Errore(file + ": non \xC3\xA8 un PDF leggibile, o \xC3\xA8 danneggiato");
+    case TLetturaReferto::Cifrato:
+      return Errore(file + ": il PDF \xC3\xA8 protetto da password");
+    case TLetturaReferto::NienteRiconosciuto:
+      return Errore(file + ": nel referto non \xC3\xA8 stato riconosciuto nessun esame");
+    case TLetturaReferto::Letto:
+      break;
+  }
+  const std::string testo = TestoReferto(referto);
+  std::fwrite(testo.data(), 1, testo.size(), stdout);
+  if (a.count("--dry-run")) return 0;
+
+  // As the review screen imports it with every row ticked.
+  const std::string fermo = ImportaReferto(referto, file);
+  if (!fermo.empty()) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "sorbatel-cli: %s\n", Utf8::Da1252(fermo).c_str());
+    return 1;
+  }
+  return 0;
+}
+
 const std::vector<TComando>& Comandi() {
   static const std::vector<TComando> comandi = {
       {"init-password", "[--password TESTO]",
@@ -468,6 +503,9 @@ const std::vector<TComando>& Comandi() {
        "ripristina una copia integra; i file sostituiti vanno in Ripristino_AAAA-MM-GG_hh-mm-ss (uscita 1 se "
        "danneggiata: nulla cambia)",
        {}, true, Restore},
+      {"import-pdf", "FILE [--dry-run]",
+       "legge un referto PDF e ne aggiunge una scheda per esame (--dry-run: stampa soltanto quel che legge)",
+       {}, true, ImportPdf, {"--dry-run"}},
   };
   return comandi;
 }

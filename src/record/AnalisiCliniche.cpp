@@ -1,10 +1,12 @@
 #include "record/AnalisiCliniche.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QFile>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -24,14 +26,17 @@
 #include "checks/CodFisc.h"
 #include "checks/PartitaIVA.h"
 #include "core/archive/Archivio.h"
+#include "core/archive/Requisiti.h"
 #include "core/archive/Scheda.h"
 #include "core/checks/Instradamento.h"
+#include "core/referti/Referto.h"
 #include "frequent/ImportaPresc.h"
 #include "frequent/ListaPresc.h"
 #include "lists/Allarmanti.h"
 #include "lists/TrovaAnalisi.h"
 #include "output/ExpAnalisi.h"
 #include "record/IndicatoreRisultato.h"
+#include "referti/ImportaReferto.h"
 #include "output/StampaAnalisi.h"
 #include "platform/Aspetto.h"
 #include "platform/Piattaforma.h"
@@ -133,6 +138,12 @@ void TfrmAnalisiCliniche::CreaControlli() {
       u("Visualizza il riepilogo degli esami clinici che hanno restituito risultati allarmanti."), 44);
   cmdGuida = Comando("cmdGuida", "guida", u("Visualizza la guida in linea."), 44);
   cmdEsci = Comando("cmdEsci", "esci", u("Esci dalla schermata di lavoro corrente."), 44);
+  cmdImportaReferto = Comando(
+      "cmdImportaReferto", "importa_referto",
+      u("Importa referto PDF: legge gli esami di un referto del laboratorio e, dopo la verifica, li inserisce "
+        "in archivio."),
+      44);
+  cmdImportaReferto->setAccessibleName(u("Importa referto PDF"));
 
   // The two strips: a picture with its caption on a rounded band.
   for (auto [b, testo] : {std::pair{cmdFile, u("Allega file")}, std::pair{cmdStampa, u("Stampa")}}) {
@@ -167,6 +178,13 @@ void TfrmAnalisiCliniche::CreaControlli() {
     barra->addWidget(w);
   separatore();
   for (QWidget* w : {cmdEsporta, cmdListino, cmdGuida, cmdEsci}) barra->addWidget(w);
+  // The report import comes first, beside New. As much room is left after
+  // the last command, so the others stay where they were; that room is the
+  // first to go when the window is narrow.
+  barra->insertWidget(1, cmdImportaReferto);
+  barra->insertSpacing(2, 10);
+  barra->addSpacerItem(new QSpacerItem(cmdImportaReferto->sizeHint().width() + 10 + barra->spacing(), 0,
+                                       QSizePolicy::Preferred, QSizePolicy::Minimum));
   barra->addStretch(1);
 
   // Body: the designed area, centred in a larger window.
@@ -364,6 +382,7 @@ void TfrmAnalisiCliniche::CreaControlli() {
   connect(cmdListino, &QToolButton::clicked, this, &TfrmAnalisiCliniche::cmdListinoClick);
   connect(cmdGuida, &QToolButton::clicked, this, &TfrmAnalisiCliniche::cmdGuidaClick);
   connect(cmdEsci, &QToolButton::clicked, this, &TfrmAnalisiCliniche::cmdEsciClick);
+  connect(cmdImportaReferto, &QToolButton::clicked, this, &TfrmAnalisiCliniche::cmdImportaRefertoClick);
   connect(btnCancellaPaz, &QToolButton::clicked, this, &TfrmAnalisiCliniche::btnCancellaPazClick);
   connect(btnCodFisc, &QToolButton::clicked, this, &TfrmAnalisiCliniche::btnCodFiscClick);
   connect(btnCancellaRef, &QToolButton::clicked, this, &TfrmAnalisiCliniche::btnCancellaRefClick);
@@ -538,35 +557,20 @@ void TfrmAnalisiCliniche::cmdNuovoClick() {
 
 void TfrmAnalisiCliniche::cmdSalvaClick() {
   auto u = [](const char* s) { return QString::fromUtf8(s); };
-  auto vuoto = [](const QString& t) { return Rifila(t).isEmpty(); };
-  const struct {
-    bool fallisce;
-    QString messaggio;
-    QWidget* fuoco;
-  } controlli[] = {
-      {vuoto(txtPaziente->text()),
-       u("Attenzione: per salvare la scheda è necessario indicare il nome del paziente."), txtPaziente},
-      {vuoto(txtCodFisc->text()),
-       u("Attenzione: per salvare la scheda è necessario indicare il codice fiscale del paziente."), txtCodFisc},
-      {Rifila(txtCodFisc->text()).toUcs4().size() != 16,
-       u("Attenzione: il codice fiscale deve essere composto da 16 caratteri alfanumerici."), txtCodFisc},
-      {vuoto(txtNumRef->text()),
-       u("Attenzione: per salvare la scheda è necessario indicare il numero del referto."), txtNumRef},
-      {vuoto(txtDataRef->text()),
-       u("Attenzione: per salvare la scheda è necessario indicare la data del referto."), txtDataRef},
-      {vuoto(txtData->text()),
-       u("Attenzione: per salvare la scheda è necessario indicare la data del prelievo."), txtData},
-      {vuoto(txtEsame->text()),
-       u("Attenzione: per salvare la scheda è necessario indicare l'esame clinico effettuato."), txtEsame},
-      {vuoto(txtRisultato->text()),
-       u("Attenzione: per salvare la scheda è necessario indicare il risultato dell'esame clinico."), txtRisultato},
-      {vuoto(txtEsito->currentText()),
-       u("Attenzione: per salvare la scheda è necessario indicare l'esito dell'esame clinico."), txtEsito},
+  const std::pair<Campo, QLineEdit*> campi[] = {
+      {Campo::Paziente, txtPaziente}, {Campo::CodFisc, txtCodFisc}, {Campo::NumRef, txtNumRef},
+      {Campo::DataRef, txtDataRef},   {Campo::Data, txtData},       {Campo::Esame, txtEsame},
+      {Campo::Risultato, txtRisultato}, {Campo::Esito, txtEsito->lineEdit()}};
+  auto campo = [&](Campo c) -> QLineEdit* {
+    for (const auto& [k, e] : campi)
+      if (k == c) return e;
+    return nullptr;
   };
-  for (const auto& c : controlli) {
-    if (!c.fallisce) continue;
-    Piattaforma::Avviso(c.messaggio);
-    c.fuoco->setFocus();
+  const auto mancante = RequisitoMancante([&](Campo c) { return Piattaforma::A1252(campo(c)->text()); });
+  if (mancante) {
+    Piattaforma::Avviso(Piattaforma::Da1252(mancante->messaggio));
+    if (mancante->campo == Campo::Esito) txtEsito->setFocus();
+    else campo(mancante->campo)->setFocus();
     return;
   }
 
@@ -716,6 +720,44 @@ void TfrmAnalisiCliniche::btnImpEsameClick() {
 }
 void TfrmAnalisiCliniche::btnEsamiFrequentiClick() {
   auto* f = new TfrmListaPresc(this);
+  Piattaforma::EseguiModale(f);
+  delete f;
+}
+
+void TfrmAnalisiCliniche::cmdImportaRefertoClick() {
+  const QString percorso = Piattaforma::ScegliFile(QString::fromUtf8("Selezionare il referto PDF da importare:"),
+                                                   QString::fromUtf8("Referti PDF (*.pdf)"));
+  if (percorso.isEmpty()) return;
+  TReferto referto;
+  TLetturaReferto lettura = TLetturaReferto::NonLeggibile;
+  // Scanned pages take a few seconds to read.
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  try {
+    lettura = LeggiReferto(QFile::encodeName(percorso).toStdString(), referto);
+  } catch (const std::exception&) {
+    // Whatever breaks inside the reader means the file could not be read.
+  }
+  QApplication::restoreOverrideCursor();
+  switch (lettura) {
+    case TLetturaReferto::NonLeggibile:
+      Piattaforma::Avviso(QString::fromUtf8(
+          "Attenzione: il file scelto non è un documento PDF leggibile, oppure è danneggiato."));
+      return;
+    case TLetturaReferto::Cifrato:
+      Piattaforma::Avviso(QString::fromUtf8(
+          "Attenzione: il referto è protetto da una password e non può essere letto.\n\r\n\r"
+          "Salvarne una copia senza protezione e importare quella."));
+      return;
+    case TLetturaReferto::NienteRiconosciuto:
+      Piattaforma::Avviso(QString::fromUtf8(
+          "Attenzione: nel referto non è stato riconosciuto nessun esame.\n\r\n\r"
+          "Gli esami vanno inseriti a mano; se il referto è una scansione, verificare che sia installata "
+          "la lettura dei testi in italiano (tesseract-ocr-ita)."));
+      return;
+    case TLetturaReferto::Letto:
+      break;
+  }
+  auto* f = new TfrmImportaReferto(this, referto, percorso);
   Piattaforma::EseguiModale(f);
   delete f;
 }

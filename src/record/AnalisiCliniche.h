@@ -67,6 +67,7 @@ class TfrmAnalisiCliniche : public QWidget {
   QToolButton* cmdListino;
   QToolButton* cmdGuida;
   QToolButton* cmdEsci;
+  QToolButton* cmdImportaReferto;
   QToolButton* btnCancellaPaz;
   QToolButton* btnCodFisc;
   QToolButton* btnCancellaRef;
@@ -94,6 +95,7 @@ class TfrmAnalisiCliniche : public QWidget {
   void cmdListinoClick();
   void cmdGuidaClick();
   void cmdEsciClick();
+  void cmdImportaRefertoClick();
   void btnCancellaPazClick();
   void btnCodFiscClick();
   void btnCancellaRefClick();

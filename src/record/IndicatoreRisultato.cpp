@@ -42,20 +42,17 @@ QString TIndicatoreRisultato::Descrizione(const QString& risultato, const QStrin
   return QString();
 }
 
+QString TIndicatoreRisultato::Segno(const QString& risultato, const QString& riferimento) {
+  return QString::fromUtf8(SegnoValutazione(Valuta(risultato, riferimento)));
+}
+
+QColor TIndicatoreRisultato::Colore(const QString& risultato, const QString& riferimento) {
+  return Valuta(risultato, riferimento) == TValutazione::Nella ? Aspetto::kNellaNorma : Aspetto::kFuoriNorma;
+}
+
 void TIndicatoreRisultato::Aggiorna() {
-  const TValutazione v = Valuta(risultato_->text(), riferimento_->text());
-  QString segno;
-  QColor colore = Aspetto::kFuoriNorma;
-  switch (v) {
-    case TValutazione::Superiore: segno = QString::fromUtf8("▲"); break;
-    case TValutazione::Inferiore: segno = QString::fromUtf8("▼"); break;
-    case TValutazione::Difforme: segno = QString::fromUtf8("●"); break;
-    case TValutazione::Nella:
-      segno = QString::fromUtf8("✓");
-      colore = Aspetto::kNellaNorma;
-      break;
-    case TValutazione::NonValutabile: break;
-  }
+  const QString segno = Segno(risultato_->text(), riferimento_->text());
+  const QColor colore = Colore(risultato_->text(), riferimento_->text());
   setText(segno);
   setStyleSheet(QString("QLabel#icoValutazione { color: %1; }").arg(colore.name()));
   // Hidden when there is nothing to say: the pointer then passes to the panel.

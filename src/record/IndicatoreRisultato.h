@@ -18,6 +18,9 @@ class TIndicatoreRisultato : public QLabel {
   // The hint for a result read against a reference, as the strip shows it;
   // empty when the result cannot be read against it.
   static QString Descrizione(const QString& risultato, const QString& riferimento);
+  // The mark for a result and reference, and its colour.
+  static QString Segno(const QString& risultato, const QString& riferimento);
+  static QColor Colore(const QString& risultato, const QString& riferimento);
 
  private:
   void Aggiorna();

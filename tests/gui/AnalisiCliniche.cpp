@@ -120,7 +120,7 @@ class TestAnalisiCliniche : public QObject {
     for (auto* b : s.f->findChildren<QToolButton*>())
       QVERIFY2(b->cursor().shape() == Qt::PointingHandCursor && b->focusPolicy() == Qt::NoFocus,
                qPrintable(b->objectName()));
-    QCOMPARE(s.f->findChildren<QToolButton*>().size(), 19);
+    QCOMPARE(s.f->findChildren<QToolButton*>().size(), 20);
     QCOMPARE(QApplication::focusWidget(), s.f->txtPaziente);
   }
 
@@ -752,6 +752,8 @@ class TestAnalisiCliniche : public QObject {
         {"cmdListino", "Visualizza il riepilogo degli esami clinici che hanno restituito risultati allarmanti."},
         {"cmdGuida", "Visualizza la guida in linea."},
         {"cmdEsci", "Esci dalla schermata di lavoro corrente."},
+        {"cmdImportaReferto", "Importa referto PDF: legge gli esami di un referto del laboratorio e, dopo la "
+                              "verifica, li inserisce in archivio."},
         {"btnCancellaPaz", "Cancella i campi riguardanti il nome e il codice fiscale del paziente."},
         {"btnCodFisc", "Controlla il codice fiscale."},
         {"btnCancellaRef", "Cancella tutti i campi della scheda corrente ad eccezione dei dati del paziente."},

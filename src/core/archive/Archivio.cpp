@@ -108,11 +108,10 @@ void TArchivio::Scorri(const std::function<void(const TScheda&, int)>& visita) c
   }
 }
 
-void TArchivio::Scrivi(long long posizione, const TScheda& s) {
-  const auto& b = s.Byte();
+void TArchivio::Scrivi(long long posizione, const unsigned char* byte, std::size_t quanti) {
   std::size_t scritti = 0;
-  while (scritti < b.size()) {
-    ssize_t r = FileIo::ScriviA(fd_, b.data() + scritti, b.size() - scritti, posizione + static_cast<long long>(scritti));
+  while (scritti < quanti) {
+    ssize_t r = FileIo::ScriviA(fd_, byte + scritti, quanti - scritti, posizione + static_cast<long long>(scritti));
     if (r < 0) {
       if (errno == EINTR) continue;
       Fallisci("write", path_);
@@ -130,7 +129,16 @@ void TArchivio::Sovrascrivi(int n, const TScheda& s) {
 
 int TArchivio::Accoda(const TScheda& s) {
   TBlocco blocco(fd_);
-  return ScriviInFondo(s);
+  return ScriviInFondo(s.Byte().data(), s.Byte().size());
+}
+
+int TArchivio::AccodaTutte(const std::vector<TScheda>& schede) {
+  // The records lie end to end in the vector exactly as in the file.
+  static_assert(sizeof(TScheda) == TScheda::kDimensione && std::is_trivially_copyable_v<TScheda>);
+  TBlocco blocco(fd_);
+  if (schede.empty()) return Conta() + 1;
+  return ScriviInFondo(reinterpret_cast<const unsigned char*>(schede.data()),
+                       schede.size() * TScheda::kDimensione);
 }
 
 int TArchivio::Salva(std::optional<int> n, const TScheda& s) {
@@ -141,7 +149,7 @@ int TArchivio::Salva(std::optional<int> n, const TScheda& s) {
     ScriviAlPosto(*n, s);
     return *n;
   }
-  return ScriviInFondo(s);
+  return ScriviInFondo(s.Byte().data(), s.Byte().size());
 }
 
 void TArchivio::ScriviAlPosto(int n, const TScheda& s) {
@@ -150,17 +158,17 @@ void TArchivio::ScriviAlPosto(int n, const TScheda& s) {
   TScheda vecchia;
   LeggiByte((n - 1) * kDim, vecchia.Byte().data(), vecchia.Byte().size());
   try {
-    Scrivi((n - 1) * kDim, s);
+    Scrivi((n - 1) * kDim, s.Byte().data(), s.Byte().size());
   } catch (const EArchivio&) {
     try {
-      Scrivi((n - 1) * kDim, vecchia);
+      Scrivi((n - 1) * kDim, vecchia.Byte().data(), vecchia.Byte().size());
     } catch (const EArchivio&) {
     }
     throw;
   }
 }
 
-int TArchivio::ScriviInFondo(const TScheda& s) {
+int TArchivio::ScriviInFondo(const unsigned char* byte, std::size_t quanti) {
   struct stat st {};
   if (::fstat(fd_, &st) != 0) Fallisci("fstat", path_);
   const int n = static_cast<int>(st.st_size / kDim) + 1;
@@ -168,9 +176,9 @@ int TArchivio::ScriviInFondo(const TScheda& s) {
   std::string coda(static_cast<std::size_t>(st.st_size % kDim), '\0');
   LeggiByte((n - 1) * kDim, reinterpret_cast<unsigned char*>(coda.data()), coda.size());
   try {
-    Scrivi((n - 1) * kDim, s);
+    Scrivi((n - 1) * kDim, byte, quanti);
   } catch (const EArchivio&) {
-    // A half-written record is cut off again, leaving the file as it was.
+    // What was half written is cut off again, leaving the file as it was.
     if (::ftruncate(fd_, st.st_size) == 0)
       (void)::pwrite(fd_, coda.data(), coda.size(), (n - 1) * kDim);
     throw;

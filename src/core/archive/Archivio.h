@@ -41,15 +41,19 @@ class TArchivio {
   // Writes at position Conta() (over any incomplete tail); returns the new
   // record's number.
   int Accoda(const TScheda& s);
+  // Appends every record in one write, as Accoda does: all of them or, when
+  // the write fails, none (the file is put back as it was). Returns the first
+  // new record's number; an empty list writes nothing.
+  int AccodaTutte(const std::vector<TScheda>& schede);
   // The record screen's save: overwrites record n when the archive holds it,
   // otherwise (no n, or n past the end) appends. Returns the record's number.
   int Salva(std::optional<int> n, const TScheda& s);
   void Chiudi();
 
  private:
-  void Scrivi(long long posizione, const TScheda& s);
+  void Scrivi(long long posizione, const unsigned char* byte, std::size_t quanti);
   void ScriviAlPosto(int n, const TScheda& s);
-  int ScriviInFondo(const TScheda& s);
+  int ScriviInFondo(const unsigned char* byte, std::size_t quanti);
   void LeggiByte(long long posizione, unsigned char* byte, std::size_t quanti) const;
   std::string path_;
   int fd_ = -1;

@@ -59,3 +59,8 @@ std::optional<TIntervalloValori> LeggiRiferimento(const std::string& testo);
 // folded) is within; "positivo", "presente", "tracce" or "+" against
 // "negativo" or "assente" is Difforme; anything else is not assessable.
 TValutazione ValutaRisultato(const std::string& risultato, const std::string& riferimento);
+
+// The mark the screens show beside a result read against its reference, as
+// UTF-8: "▲" above, "▼" below, "✓" within, "●" differing; empty when the
+// result is not assessable.
+const char* SegnoValutazione(TValutazione v);

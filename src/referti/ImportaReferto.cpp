@@ -1,0 +1,342 @@
+#include "referti/ImportaReferto.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QFrame>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyledItemDelegate>
+#include <QTableWidget>
+#include <exception>
+#include <vector>
+
+#include "app/Schermate.h"
+#include "core/archive/Archivio.h"
+#include "core/attachments/Allegati.h"
+#include "core/checks/Identificativi.h"
+#include "core/referti/Importazione.h"
+#include "platform/Piattaforma.h"
+#include "platform/TestoCampi.h"
+#include "record/AnalisiCliniche.h"
+#include "record/ErroreArchivio.h"
+#include "record/IndicatoreRisultato.h"
+
+namespace {
+const QString kMsgSovrascrivi = QString::fromUtf8(
+    "Attenzione: nella cartella dei documenti allegati è presente un file con lo stesso nome.\r\n\r\n"
+    "Si vuole sovrascrivere il file esistente?");
+const QString kMsgNessunaRiga =
+    QString::fromUtf8("Attenzione: per importare il referto è necessario spuntare almeno un esame.");
+const QString kMsgCopia =
+    QString::fromUtf8(
+        "Attenzione: non è stato possibile copiare il referto nella cartella dei documenti allegati.") +
+    "\n\r\n\r" +
+    QString::fromUtf8(
+        "Accertarsi di possedere i privilegi di scrittura nella cartella di installazione del programma.");
+const QString kDaVerificare = QString::fromUtf8("da verificare");
+
+using TestoCampi::Rifila;
+
+// File names travel as the file system's own text.
+std::string Nativo(const QString& s) { return QFile::encodeName(s).toStdString(); }
+
+// A cell's editor takes no more characters than the record's field holds.
+class TLimiteCampi : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  QWidget* createEditor(QWidget* genitore, const QStyleOptionViewItem& opzioni,
+                        const QModelIndex& indice) const override {
+    QWidget* editor = QStyledItemDelegate::createEditor(genitore, opzioni, indice);
+    if (auto* e = qobject_cast<QLineEdit*>(editor)) {
+      const Campo campi[] = {Campo::Esame, Campo::Esame, Campo::Risultato, Campo::UM, Campo::Rife};
+      if (indice.column() >= TfrmImportaReferto::kEsame &&
+          indice.column() <= TfrmImportaReferto::kRiferimento)
+        e->setMaxLength(static_cast<int>(InfoCampo(campi[indice.column()]).capacita));
+    }
+    return editor;
+  }
+};
+
+QLabel* Didascalia(QWidget* genitore, const QString& testo, const QRect& r) {
+  return Aspetto::Etichetta(genitore, "", testo, Aspetto::Carattere("Verdana", 13, true),
+                            Aspetto::kBluDidascalie, Qt::AlignRight | Qt::AlignVCenter, r);
+}
+}  // namespace
+
+TfrmImportaReferto::TfrmImportaReferto(QWidget* parent, const TReferto& referto, const QString& percorso)
+    : TDialogoFisso(parent, QSize(940, 660), Aspetto::kBluMedio, Qt::white, Centro::Schermo),
+      percorso_(percorso) {
+  setObjectName("frmImportaReferto");
+  setWindowTitle(QString::fromUtf8(" Importa referto PDF"));
+  auto u = [](const char* s) { return QString::fromUtf8(s); };
+
+  Aspetto::Figura(this, "imgLogo", QStringLiteral(":/record/importa_referto.svg"), QRect(20, 10, 44, 44), 2);
+  Aspetto::Etichetta(this, "lblTitolo", u("Importa referto PDF"), Aspetto::Carattere("Verdana", 22, true),
+                     Qt::white, Qt::AlignLeft | Qt::AlignVCenter, QRect(76, 10, 500, 44));
+  Aspetto::Etichetta(this, "lblIstruzioni",
+                     u("Confrontare i dati letti con il referto e correggere quelli errati: ogni casella si "
+                       "modifica con un doppio clic. Saranno importati gli esami spuntati."),
+                     Aspetto::Carattere("Verdana", 12), Qt::white, Qt::AlignLeft | Qt::AlignVCenter,
+                     QRect(20, 58, 900, 40))
+      ->setWordWrap(true);
+
+  // The report's data.
+  auto* panReferto = new QFrame(this);
+  panReferto->setObjectName("panReferto");
+  panReferto->setGeometry(20, 104, 900, 100);
+  panReferto->setStyleSheet(
+      "QFrame#panReferto { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #ffffff, stop:1 "
+      "#e3ecf7);"
+      " border: 1px solid #9fb6d6; border-radius: 8px; }");
+  const QFont fontCampo = Aspetto::Carattere("Verdana", 14, true);
+  auto campo = [&](const char* nome, const QRect& r) {
+    auto* e = new QLineEdit(panReferto);
+    e->setObjectName(nome);
+    e->setFont(fontCampo);
+    e->setGeometry(r);
+    return e;
+  };
+  Didascalia(panReferto, u("Paziente:"), QRect(8, 10, 130, 32));
+  txtPaziente = campo("txtPaziente", QRect(146, 10, 320, 32));
+  Didascalia(panReferto, u("Codice fiscale:"), QRect(476, 10, 140, 32));
+  txtCodFisc = campo("txtCodFisc", QRect(624, 10, 196, 32));
+  lblCodFisc =
+      Aspetto::Etichetta(panReferto, "lblCodFisc", QString(), Aspetto::Carattere("Verdana", 11, true),
+                         Aspetto::kNellaNorma, Qt::AlignLeft | Qt::AlignVCenter, QRect(826, 10, 70, 32));
+  Didascalia(panReferto, u("Data prelievo:"), QRect(8, 56, 130, 32));
+  txtData = campo("txtData", QRect(146, 56, 130, 32));
+  Didascalia(panReferto, u("Data referto:"), QRect(286, 56, 130, 32));
+  txtDataRef = campo("txtDataRef", QRect(424, 56, 130, 32));
+  Didascalia(panReferto, u("Referto n.:"), QRect(564, 56, 110, 32));
+  txtNumRef = campo("txtNumRef", QRect(682, 56, 208, 32));
+  for (QLineEdit* e : {txtData, txtDataRef, txtNumRef}) e->setAlignment(Qt::AlignCenter);
+  for (QLineEdit* e : {txtData, txtDataRef}) e->setPlaceholderText(u("gg/mm/aaaa"));
+  for (QLineEdit* e : {txtPaziente, txtCodFisc}) {
+    QPalette p = e->palette();
+    p.setColor(QPalette::Text, Aspetto::kMarrone);
+    e->setPalette(p);
+  }
+
+  // The rows.
+  grdRighe = new QTableWidget(0, kColonne, this);
+  grdRighe->setObjectName("grdRighe");
+  grdRighe->setGeometry(20, 214, 900, 346);
+  grdRighe->setFont(Aspetto::Carattere("Tahoma", 13));
+  grdRighe->setItemDelegate(new TLimiteCampi(grdRighe));
+  grdRighe->setAlternatingRowColors(true);
+  grdRighe->setSelectionMode(QAbstractItemView::SingleSelection);
+  grdRighe->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                            QAbstractItemView::AnyKeyPressed);
+  grdRighe->setWordWrap(false);
+  grdRighe->verticalHeader()->hide();
+  grdRighe->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  grdRighe->verticalHeader()->setDefaultSectionSize(28);
+  grdRighe->horizontalHeader()->setFont(Aspetto::Carattere("Tahoma", 13, true));
+  grdRighe->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  grdRighe->horizontalHeader()->setHighlightSections(false);
+  grdRighe->setHorizontalHeaderLabels(
+      {QString(), u("Esame"), u("Risultato"), u("U.M."), u("Valori di riferimento"), QString(), QString()});
+  const int larghezze[kColonne] = {30, 290, 130, 100, 180, 34, 110};
+  for (int c = 0; c < kColonne; ++c) grdRighe->setColumnWidth(c, larghezze[c]);
+  grdRighe->horizontalHeader()->setStretchLastSection(true);
+  grdRighe->setStyleSheet(
+      "QTableWidget#grdRighe { background: white; alternate-background-color: #EAF0F8;"
+      " gridline-color: #C9D1DC; border: 1px solid #9AA3AF; selection-background-color: #3D6FB6;"
+      " selection-color: white; }"
+      "QTableWidget#grdRighe QHeaderView::section { background: qlineargradient(x1:0, y1:0, x2:0, y2:1,"
+      " stop:0 #FFFFFF, stop:1 #DDE3EB); color: #1F3F6F; border: 0; border-right: 1px solid #C9D1DC;"
+      " border-bottom: 1px solid #9AA3AF; padding: 2px 4px; }");
+
+  lblVerifica = Aspetto::Etichetta(
+      this, "lblVerifica",
+      u("Alcune pagine erano immagini: i valori segnati \"da verificare\" vanno confrontati con il referto."),
+      Aspetto::Carattere("Verdana", 12, true), Aspetto::kCremisi, Qt::AlignLeft | Qt::AlignVCenter,
+      QRect(20, 566, 900, 24));
+  lblFile =
+      Aspetto::Etichetta(this, "lblFile", QString(), Aspetto::Carattere("Verdana", 12),
+                         QColor(0x14, 0x30, 0x4d), Qt::AlignLeft | Qt::AlignVCenter, QRect(20, 610, 560, 34));
+  lblFile->setTextFormat(Qt::PlainText);
+
+  const QFont fontPulsanti = Aspetto::Carattere("Verdana", 12, true);
+  btnAnnulla = Aspetto::Pulsante(this, "btnAnnulla", u("Annulla"), fontPulsanti, QRect(620, 610, 140, 34));
+  btnImporta = Aspetto::Pulsante(this, "btnImporta", u("Importa"), fontPulsanti, QRect(780, 610, 140, 34));
+  for (QPushButton* b : findChildren<QPushButton*>()) b->setAutoDefault(false);
+
+  // The report as read.
+  txtPaziente->setText(Piattaforma::Da1252(referto.paziente));
+  txtCodFisc->setText(TestoCampi::MaiuscoleAscii(Rifila(Piattaforma::Da1252(referto.codFisc))));
+  txtData->setText(Piattaforma::Da1252(referto.dataPrelievo));
+  txtDataRef->setText(Piattaforma::Da1252(referto.dataReferto));
+  txtNumRef->setText(Piattaforma::Da1252(referto.numero));
+  for (QLineEdit* e : {txtPaziente, txtCodFisc, txtData, txtDataRef, txtNumRef}) e->setCursorPosition(0);
+  grdRighe->setRowCount(static_cast<int>(referto.righe.size()));
+  for (int r = 0; r < grdRighe->rowCount(); ++r) {
+    const TRigaReferto& riga = referto.righe[static_cast<std::size_t>(r)];
+    auto* spunta = new QTableWidgetItem;
+    spunta->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    spunta->setCheckState(Qt::Checked);
+    grdRighe->setItem(r, kSpunta, spunta);
+    const std::pair<int, const std::string*> testi[] = {{kEsame, &riga.esame},
+                                                        {kRisultato, &riga.risultato},
+                                                        {kUM, &riga.um},
+                                                        {kRiferimento, &riga.riferimento}};
+    for (const auto& [c, testo] : testi)
+      grdRighe->setItem(r, c, new QTableWidgetItem(Piattaforma::Da1252(*testo)));
+    auto* segno = new QTableWidgetItem;
+    segno->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    segno->setTextAlignment(Qt::AlignCenter);
+    segno->setFont(QFont("DejaVu Sans", 13, QFont::Bold));
+    grdRighe->setItem(r, kSegno, segno);
+    auto* verifica = new QTableWidgetItem(riga.daVerificare ? kDaVerificare : QString());
+    verifica->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    verifica->setForeground(Aspetto::kCremisi);
+    grdRighe->setItem(r, kVerifica, verifica);
+    AggiornaSegno(r);
+  }
+  lblVerifica->setVisible(referto.letturaOcr);
+  lblFile->setText(u("File: ") + QFileInfo(percorso_).fileName());
+  MostraControlloCodFisc();
+
+  connect(btnImporta, &QPushButton::clicked, this, &TfrmImportaReferto::btnImportaClick);
+  connect(btnAnnulla, &QPushButton::clicked, this, &QDialog::reject);
+  connect(txtCodFisc, &QLineEdit::textEdited, this, &TfrmImportaReferto::txtCodFiscTyping);
+  connect(grdRighe, &QTableWidget::itemChanged, this, &TfrmImportaReferto::grdRigheChange);
+
+  QWidget* ordine[] = {txtPaziente, txtCodFisc, txtData,    txtDataRef,
+                       txtNumRef,   grdRighe,   btnAnnulla, btnImporta};
+  for (std::size_t i = 0; i + 1 < std::size(ordine); ++i) setTabOrder(ordine[i], ordine[i + 1]);
+  FormCreate();
+}
+
+void TfrmImportaReferto::FormCreate() {
+  Piattaforma::ImpostaFormatiRegionali();
+  const std::pair<QLineEdit*, Campo> lunghezze[] = {{txtPaziente, Campo::Paziente},
+                                                    {txtCodFisc, Campo::CodFisc},
+                                                    {txtData, Campo::Data},
+                                                    {txtDataRef, Campo::DataRef},
+                                                    {txtNumRef, Campo::NumRef}};
+  for (const auto& [e, c] : lunghezze) e->setMaxLength(static_cast<int>(InfoCampo(c).capacita));
+}
+
+void TfrmImportaReferto::txtCodFiscTyping() {
+  TestoCampi::CodiceMaiuscolo(txtCodFisc);
+  MostraControlloCodFisc();
+}
+
+void TfrmImportaReferto::MostraControlloCodFisc() {
+  const QString codice = Rifila(txtCodFisc->text());
+  const bool valido = ControllaCodFisc(Piattaforma::A1252(codice));
+  lblCodFisc->setText(codice.isEmpty() ? QString()
+                      : valido         ? QString::fromUtf8("✓ valido")
+                                       : QString::fromUtf8("✗ errato"));
+  lblCodFisc->setStyleSheet(QString("QLabel#lblCodFisc { color: %1; background: transparent; }")
+                                .arg((valido ? Aspetto::kNellaNorma : Aspetto::kFuoriNorma).name()));
+  lblCodFisc->setToolTip(codice.isEmpty() ? QString()
+                         : valido
+                             ? QString::fromUtf8("Il carattere di controllo del codice fiscale è giusto.")
+                             : QString::fromUtf8("Il codice fiscale è ERRATO."));
+}
+
+void TfrmImportaReferto::grdRigheChange(QTableWidgetItem* cella) {
+  if (cella->column() == kRisultato || cella->column() == kRiferimento) AggiornaSegno(cella->row());
+}
+
+void TfrmImportaReferto::AggiornaSegno(int riga) {
+  QTableWidgetItem* segno = grdRighe->item(riga, kSegno);
+  const QTableWidgetItem* risultato = grdRighe->item(riga, kRisultato);
+  const QTableWidgetItem* riferimento = grdRighe->item(riga, kRiferimento);
+  if (!segno || !risultato || !riferimento) return;
+  const QSignalBlocker quieto(grdRighe);
+  segno->setText(TIndicatoreRisultato::Segno(risultato->text(), riferimento->text()));
+  segno->setForeground(TIndicatoreRisultato::Colore(risultato->text(), riferimento->text()));
+  segno->setToolTip(TIndicatoreRisultato::Descrizione(risultato->text(), riferimento->text()));
+}
+
+TReferto TfrmImportaReferto::RefertoDaSchermo() const {
+  TReferto r;
+  r.paziente = Piattaforma::A1252(txtPaziente->text());
+  r.codFisc = Piattaforma::A1252(txtCodFisc->text());
+  r.dataPrelievo = Piattaforma::A1252(txtData->text());
+  r.dataReferto = Piattaforma::A1252(txtDataRef->text());
+  r.numero = Piattaforma::A1252(txtNumRef->text());
+  for (int i = 0; i < grdRighe->rowCount(); ++i) {
+    if (grdRighe->item(i, kSpunta)->checkState() != Qt::Checked) continue;
+    TRigaReferto riga;
+    riga.esame = Piattaforma::A1252(grdRighe->item(i, kEsame)->text());
+    riga.risultato = Piattaforma::A1252(grdRighe->item(i, kRisultato)->text());
+    riga.um = Piattaforma::A1252(grdRighe->item(i, kUM)->text());
+    riga.riferimento = Piattaforma::A1252(grdRighe->item(i, kRiferimento)->text());
+    riga.daVerificare = !grdRighe->item(i, kVerifica)->text().isEmpty();
+    r.righe.push_back(riga);
+  }
+  return r;
+}
+
+bool TfrmImportaReferto::CopiaReferto(const std::string& nome) {
+  if (copiato_) return true;
+  try {
+    Allegati::CreaCartella();
+    // As when attaching a file: No keeps the folder's file, which the
+    // records then name.
+    if (!Allegati::Esiste(nome) || Piattaforma::Conferma(kMsgSovrascrivi) != Piattaforma::Risposta::No)
+      Allegati::Copia(Nativo(percorso_), nome);
+  } catch (const std::exception&) {
+    Piattaforma::Errore(kMsgCopia);
+    return false;
+  }
+  copiato_ = true;
+  return true;
+}
+
+void TfrmImportaReferto::btnImportaClick() {
+  const TReferto referto = RefertoDaSchermo();
+  if (referto.righe.empty()) {
+    Piattaforma::Avviso(kMsgNessunaRiga);
+    grdRighe->setFocus();
+    return;
+  }
+  if (const auto mancante = RequisitoMancanteReferto(referto)) {
+    Piattaforma::Avviso(Piattaforma::Da1252(mancante->requisito.messaggio));
+    const std::pair<Campo, QLineEdit*> campi[] = {{Campo::Paziente, txtPaziente},
+                                                  {Campo::CodFisc, txtCodFisc},
+                                                  {Campo::NumRef, txtNumRef},
+                                                  {Campo::DataRef, txtDataRef},
+                                                  {Campo::Data, txtData}};
+    for (const auto& [c, e] : campi)
+      if (c == mancante->requisito.campo) {
+        e->setFocus();
+        return;
+      }
+    // A row's exam or result: the cell of the n-th ticked row.
+    std::size_t n = 0;
+    for (int i = 0; i < grdRighe->rowCount(); ++i) {
+      if (grdRighe->item(i, kSpunta)->checkState() != Qt::Checked || n++ != mancante->riga) continue;
+      grdRighe->setCurrentCell(i, mancante->requisito.campo == Campo::Esame ? kEsame : kRisultato);
+      grdRighe->setFocus();
+      break;
+    }
+    return;
+  }
+
+  const QString nomeFile = QFileInfo(percorso_).fileName();
+  if (!CopiaReferto(Nativo(nomeFile))) return;
+  const std::vector<TScheda> schede = SchedeDaReferto(referto, Piattaforma::A1252(nomeFile));
+  int primo = 0;
+  try {
+    auto archivio = ApriArchivio();
+    primo = archivio->AccodaTutte(schede);
+    archivio->Chiudi();
+  } catch (const std::exception&) {
+    Piattaforma::Errore(kMsgErroreArchivio);
+    return;
+  }
+  if (TfrmAnalisiCliniche* scheda = Schermate::AnalisiCliniche()) scheda->MostraScheda(schede.front(), primo);
+  const int n = static_cast<int>(schede.size());
+  Piattaforma::Informazione(
+      n == 1 ? QString::fromUtf8("Il referto è stato importato: è stata inserita in archivio 1 scheda.")
+             : QString::fromUtf8("Il referto è stato importato: sono state inserite in archivio %1 schede.")
+                   .arg(n));
+  accept();
+}

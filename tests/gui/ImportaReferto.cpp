@@ -1,0 +1,351 @@
+#include "referti/ImportaReferto.h"
+
+#include <QtTest>
+#include <QtWidgets>
+
+#include "app/Schermate.h"
+#include "core/archive/Archivio.h"
+#include "core/common/FileIo.h"
+#include "core/common/Percorsi.h"
+#include "record/AnalisiCliniche.h"
+#include "support/Ambiente.h"
+
+namespace {
+using Piattaforma::Risposta;
+using Piattaforma::TEvento;
+
+const QString kSovrascrivi = QString::fromUtf8(
+    "Attenzione: nella cartella dei documenti allegati è presente un file con lo stesso nome.\r\n\r\n"
+    "Si vuole sovrascrivere il file esistente?");
+const QString kErroreArchivio = QString::fromUtf8(
+    "Attenzione: il sistema non permette di accedere all'archivio.\n\r\n\r"
+    "Accertarsi di possedere i privilegi di scrittura nella cartella di installazione del programma.");
+const QString kManca = QString::fromUtf8("Attenzione: per salvare la scheda è necessario indicare ");
+
+TReferto Referto() {
+  TReferto r;
+  r.paziente = "Nicol\xF2 Rossi";
+  r.codFisc = "rssncl80a01h501d";
+  r.dataPrelievo = "04/03/2025";
+  r.dataReferto = "06/03/2025";
+  r.numero = "2025/118";
+  r.righe = {{"Glicemia", "112", "mg/dL", "70 - 100", false},
+             {"Emoglobina", "11,2", "g/dL", "12 - 16", true},
+             {"Colesterolo HDL", "55", "mg/dL", "> 40", false},
+             {"Nitriti", "presente", "", "assente", false},
+             {"Colore", "giallo", "", "", false}};
+  r.letturaOcr = true;
+  return r;
+}
+
+QByteArray Leggi(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+void Scrivi(const QString& path, const QByteArray& byte) {
+  QFile f(path);
+  QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  f.write(byte);
+}
+
+// The review screen over the record screen, for a PDF outside the program.
+struct TRevisione {
+  TAmbiente amb;
+  QTemporaryDir esterni;
+  TfrmAnalisiCliniche* scheda = Schermate::AnalisiCliniche();
+  QString pdf = esterni.filePath("referto 118.pdf");
+  TfrmImportaReferto* f = nullptr;
+
+  explicit TRevisione(const TReferto& r = Referto()) {
+    Scrivi(pdf, "%PDF-1.4 laboratorio");
+    scheda->show();
+    f = new TfrmImportaReferto(scheda, r, pdf);
+  }
+  ~TRevisione() { delete f; }
+  Piattaforma::TRegistratore& Reg() { return amb.Reg(); }
+  QString Allegato() const { return amb.Cartella() + "Documenti_Allegati/referto 118.pdf"; }
+  QString Archivio() const { return amb.File(Percorsi::kArchivio); }
+  QString Cella(int r, int c) const { return f->grdRighe->item(r, c)->text(); }
+  void Modifica(int r, int c, const QString& testo) { f->grdRighe->item(r, c)->setText(testo); }
+  void Spunta(int r, bool si) { f->grdRighe->item(r, 0)->setCheckState(si ? Qt::Checked : Qt::Unchecked); }
+  void Importa() { f->btnImporta->click(); }
+};
+
+int Conta() { return ApriArchivio()->Conta(); }
+TScheda Leggi(int n) { return ApriArchivio()->Leggi(n); }
+}  // namespace
+
+class TestImportaReferto : public QObject {
+  Q_OBJECT
+ private slots:
+  void showsTheReportAsRead() {
+    TRevisione s;
+    QCOMPARE(s.f->windowTitle(), QString(" Importa referto PDF"));
+    QCOMPARE(s.f->txtPaziente->text(), QString::fromUtf8("Nicolò Rossi"));
+    QCOMPARE(s.f->txtCodFisc->text(), QString("RSSNCL80A01H501D"));
+    QCOMPARE(s.f->txtData->text(), QString("04/03/2025"));
+    QCOMPARE(s.f->txtDataRef->text(), QString("06/03/2025"));
+    QCOMPARE(s.f->txtNumRef->text(), QString("2025/118"));
+    QCOMPARE(s.f->lblCodFisc->text(), QString::fromUtf8("✓ valido"));
+    QVERIFY(s.f->lblFile->text().contains("referto 118.pdf"));
+    QVERIFY(!s.f->lblVerifica->isHidden());
+    QCOMPARE(s.f->grdRighe->rowCount(), 5);
+    const char* segni[] = {"▲", "▼", "✓", "●", ""};
+    for (int r = 0; r < 5; ++r) {
+      QCOMPARE(s.f->grdRighe->item(r, TfrmImportaReferto::kSpunta)->checkState(), Qt::Checked);
+      QCOMPARE(s.Cella(r, TfrmImportaReferto::kSegno), QString::fromUtf8(segni[r]));
+      QCOMPARE(s.Cella(r, TfrmImportaReferto::kVerifica), QString(r == 1 ? "da verificare" : ""));
+      for (int c : {TfrmImportaReferto::kEsame, TfrmImportaReferto::kRisultato, TfrmImportaReferto::kUM,
+                    TfrmImportaReferto::kRiferimento})
+        QVERIFY(s.f->grdRighe->item(r, c)->flags() & Qt::ItemIsEditable);
+    }
+    QCOMPARE(s.Cella(3, TfrmImportaReferto::kRisultato), QString("presente"));
+    QCOMPARE(s.f->txtCodFisc->maxLength(), 16);
+    // A cell takes no more than its record field holds.
+    s.f->show();
+    QVERIFY(Attiva(s.f));
+    const std::pair<int, int> limiti[] = {{TfrmImportaReferto::kEsame, 120}, {TfrmImportaReferto::kUM, 50}};
+    for (const auto& [colonna, massimo] : limiti) {
+      s.f->grdRighe->editItem(s.f->grdRighe->item(0, colonna));
+      auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+      QVERIFY(editor);
+      QCOMPARE(editor->maxLength(), massimo);
+      s.f->txtNumRef->setFocus();
+    }
+
+    // The mark follows what is typed.
+    s.Modifica(0, TfrmImportaReferto::kRisultato, "95");
+    QCOMPARE(s.Cella(0, TfrmImportaReferto::kSegno), QString::fromUtf8("✓"));
+    s.Modifica(4, TfrmImportaReferto::kRiferimento, "giallo");
+    QCOMPARE(s.Cella(4, TfrmImportaReferto::kSegno), QString::fromUtf8("✓"));
+    // So does the fiscal code's check, typed in lower case.
+    s.f->txtCodFisc->clear();
+    s.f->txtCodFisc->setFocus();
+    Digita(s.f->txtCodFisc, "rssncl80a01h501x");
+    QCOMPARE(s.f->txtCodFisc->text(), QString("RSSNCL80A01H501X"));
+    QCOMPARE(s.f->lblCodFisc->text(), QString::fromUtf8("✗ errato"));
+
+    TReferto senzaOcr = Referto();
+    senzaOcr.letturaOcr = false;
+    TfrmImportaReferto altro(s.scheda, senzaOcr, s.pdf);
+    QVERIFY(altro.lblVerifica->isHidden());
+  }
+
+  // A corrected value and an unticked row: one record per ticked row, the
+  // report copied once and named in each, the first one on the record screen.
+  void importsTheTickedRows() {
+    TRevisione s;
+    {
+      auto a = ApriArchivio();
+      a->Accoda(TScheda());
+      a->Chiudi();
+    }
+    s.Modifica(0, TfrmImportaReferto::kRisultato, "95");
+    s.Spunta(2, false);
+    s.f->txtNumRef->setText(" 118 ");
+    s.Importa();
+    QCOMPARE(s.Reg().Testi(),
+             QStringList{QString::fromUtf8(
+                 "Il referto è stato importato: sono state inserite in archivio 4 schede.")});
+    QCOMPARE(s.f->result(), int(QDialog::Accepted));
+    QCOMPARE(Leggi(s.Allegato()), QByteArray("%PDF-1.4 laboratorio"));
+    QCOMPARE(Conta(), 5);
+    const char* esami[] = {"Glicemia", "Emoglobina", "Nitriti", "Colore"};
+    const char* esiti[] = {"NELLA NORMA", "FUORI NORMA", "FUORI NORMA", ""};
+    for (int i = 0; i < 4; ++i) {
+      const TScheda r = Leggi(2 + i);
+      QCOMPARE(r.Leggi(Campo::Esame), std::string(esami[i]));
+      QCOMPARE(r.Leggi(Campo::Esito), std::string(esiti[i]));
+      QCOMPARE(r.Leggi(Campo::Paziente), std::string("Nicol\xF2 Rossi"));
+      QCOMPARE(r.Leggi(Campo::NumRef), std::string("118"));
+      QCOMPARE(r.Leggi(Campo::Allarme), std::string("No"));
+      QCOMPARE(r.Leggi(Campo::File01), std::string("referto 118.pdf"));
+      QCOMPARE(r.Leggi(Campo::Desc01), std::string("Referto del laboratorio"));
+    }
+    QCOMPARE(Leggi(2).Leggi(Campo::Risultato), std::string("95"));
+    QCOMPARE(s.scheda->lblPosizione->text(), QString("2"));
+    QCOMPARE(s.scheda->txtEsame->text(), QString("Glicemia"));
+    QCOMPARE(s.scheda->txtRisultato->text(), QString("95"));
+    QCOMPARE(s.scheda->lblFile01->text(), QString("referto 118.pdf"));
+  }
+
+  // The attachments screen's rule: a file of that name is replaced only on Yes;
+  // on No the records name the file already there.
+  void overwriteQuestion_data() {
+    QTest::addColumn<bool>("si");
+    QTest::newRow("yes") << true;
+    QTest::newRow("no") << false;
+  }
+  void overwriteQuestion() {
+    QFETCH(bool, si);
+    TRevisione s;
+    QVERIFY(QDir().mkpath(s.amb.Cartella() + "Documenti_Allegati"));
+    Scrivi(s.Allegato(), "older");
+    s.Reg().risposte = {si ? Risposta::Si : Risposta::No};
+    s.Importa();
+    QCOMPARE(s.Reg().Testi("conferma"), QStringList{kSovrascrivi});
+    QCOMPARE(Leggi(s.Allegato()), si ? QByteArray("%PDF-1.4 laboratorio") : QByteArray("older"));
+    QCOMPARE(Conta(), 5);
+    QCOMPARE(Leggi(5).Leggi(Campo::File01), std::string("referto 118.pdf"));
+  }
+
+  // The record screen's checks and messages, the focus on what to put right;
+  // nothing copied, nothing appended, the screen stays open.
+  void checks_data() {
+    QTest::addColumn<QString>("campo");  // an edit, or "r<row>c<column>" of the grid
+    QTest::addColumn<QString>("valore");
+    QTest::addColumn<QString>("messaggio");
+    QTest::addColumn<QString>("fuoco");  // an edit, or "r<row>c<column>"
+    auto u = [](const char* s) { return QString::fromUtf8(s); };
+    QTest::newRow("patient") << "txtPaziente"
+                             << " " << kManca + u("il nome del paziente.") << "txtPaziente";
+    QTest::newRow("short code")
+        << "txtCodFisc"
+        << "RSSNCL80A01H501"
+        << u("Attenzione: il codice fiscale deve essere composto da 16 caratteri alfanumerici.")
+        << "txtCodFisc";
+    QTest::newRow("number") << "txtNumRef"
+                            << "" << kManca + u("il numero del referto.") << "txtNumRef";
+    QTest::newRow("report date") << "txtDataRef"
+                                 << "" << kManca + u("la data del referto.") << "txtDataRef";
+    QTest::newRow("sampling date")
+        << "txtData"
+        << "30/02/2025"
+        << u("Attenzione: la data del prelievo non è valida: indicarla nella forma "
+             "gg/mm/aaaa.")
+        << "txtData";
+    QTest::newRow("exam") << "r3c1"
+                          << "" << kManca + u("l'esame clinico effettuato.") << "r3c1";
+    QTest::newRow("result") << "r1c2"
+                            << "  " << kManca + u("il risultato dell'esame clinico.") << "r1c2";
+    // An unticked row is not checked (row 2 is unticked in every case).
+    QTest::newRow("unticked row") << "r2c2"
+                                  << "" << u("") << "";
+  }
+  void checks() {
+    QFETCH(QString, campo);
+    QFETCH(QString, valore);
+    QFETCH(QString, messaggio);
+    QFETCH(QString, fuoco);
+    TRevisione s;
+    s.Spunta(2, false);
+    s.f->show();
+    QVERIFY(Attiva(s.f));
+    if (campo.startsWith('r'))
+      s.Modifica(campo.mid(1, 1).toInt(), campo.mid(3).toInt(), valore);
+    else
+      Controllo<QLineEdit>(s.f, campo.toLatin1())->setText(valore);
+    s.f->btnImporta->setFocus();
+    s.Importa();
+    if (messaggio.isEmpty()) {
+      QCOMPARE(Conta(), 4);
+      return;
+    }
+    QCOMPARE(s.Reg().Testi(), QStringList{messaggio});
+    QCOMPARE(s.Reg().eventi.front().tipo, QString("avviso"));
+    if (fuoco.startsWith('r')) {
+      QCOMPARE(QApplication::focusWidget(), s.f->grdRighe);
+      QCOMPARE(s.f->grdRighe->currentRow(), fuoco.mid(1, 1).toInt());
+      QCOMPARE(s.f->grdRighe->currentColumn(), fuoco.mid(3).toInt());
+    } else {
+      QCOMPARE(QApplication::focusWidget(), Controllo<QWidget>(s.f, fuoco.toLatin1()));
+    }
+    QVERIFY(s.f->isVisible());
+    QVERIFY(!QFile::exists(s.Allegato()));
+    QVERIFY(!QFile::exists(s.Archivio()));
+  }
+
+  void nothingTickedImportsNothing() {
+    TRevisione s;
+    for (int r = 0; r < 5; ++r) s.Spunta(r, false);
+    s.Importa();
+    QCOMPARE(s.Reg().Testi("avviso"),
+             QStringList{QString::fromUtf8(
+                 "Attenzione: per importare il referto è necessario spuntare almeno un esame.")});
+    QVERIFY(!QFile::exists(s.Allegato()));
+    QVERIFY(!QFile::exists(s.Archivio()));
+  }
+
+  // A write failing half way through the records: the archive is as before,
+  // the record screen's message is shown and the review stays open; once the
+  // disk is fine again the import goes through, the report copied only once.
+  void archiveFailureAppendsNothing() {
+    TRevisione s;
+    {
+      auto a = ApriArchivio();
+      a->Accoda(TScheda());
+      a->Chiudi();
+    }
+    const QByteArray prima = Leggi(s.Archivio());
+    s.scheda->lblPosizione->setText("1");
+    FileIo::FallisciChiamata(FileIo::TChiamata::Scrivi, 2);  // the copy writes once, then the archive
+    s.Importa();
+    FileIo::NessunGuasto();
+    QCOMPARE(s.Reg().Testi(), QStringList{kErroreArchivio});
+    QCOMPARE(s.Reg().eventi.front().tipo, QString("errore"));
+    QCOMPARE(Leggi(s.Archivio()), prima);
+    QCOMPARE(s.f->result(), 0);
+    QCOMPARE(s.scheda->lblPosizione->text(), QString("1"));
+    QCOMPARE(Leggi(s.Allegato()), QByteArray("%PDF-1.4 laboratorio"));
+
+    s.Reg().Svuota();
+    s.Importa();
+    QCOMPARE(s.Reg().Testi("conferma"), QStringList());
+    QCOMPARE(Conta(), 6);
+    QCOMPARE(s.scheda->lblPosizione->text(), QString("2"));
+  }
+
+  // The report cannot be copied into the folder: said so, nothing appended.
+  void copyFailureAppendsNothing() {
+    TRevisione s;
+    Scrivi(s.amb.Cartella() + "Documenti_Allegati", "a file where the folder should be");
+    s.Importa();
+    QCOMPARE(s.Reg().Testi("errore"),
+             QStringList{QString::fromUtf8("Attenzione: non è stato possibile copiare il referto nella "
+                                           "cartella dei documenti allegati.\n\r\n\r"
+                                           "Accertarsi di possedere i privilegi di scrittura nella cartella "
+                                           "di installazione del programma.")});
+    QVERIFY(!QFile::exists(s.Archivio()));
+    QCOMPARE(s.f->result(), 0);
+  }
+
+  void cancelChangesNothing() {
+    TRevisione s;
+    s.f->btnAnnulla->click();
+    QCOMPARE(s.f->result(), int(QDialog::Rejected));
+    QVERIFY(s.Reg().eventi.isEmpty());
+    QVERIFY(!QDir(s.amb.Cartella() + "Documenti_Allegati").exists());
+    QVERIFY(!QFile::exists(s.Archivio()));
+  }
+
+  // From the record screen: the file dialog for PDF reports, then the reader.
+  void recordScreenCommand() {
+    TAmbiente amb;
+    TfrmAnalisiCliniche* scheda = Schermate::AnalisiCliniche();
+    scheda->show();
+    auto* cmd = Controllo<QToolButton>(scheda, "cmdImportaReferto");
+
+    // A cancelled dialog ends it.
+    cmd->click();
+    QCOMPARE(amb.Reg().eventi.size(), 1);
+    QCOMPARE(amb.Reg().eventi[0].tipo, QString("file"));
+    QCOMPARE(amb.Reg().eventi[0].testo, QString("Selezionare il referto PDF da importare:"));
+
+    // A file that is no PDF.
+    QTemporaryDir esterni;
+    const QString falso = esterni.filePath("falso.pdf");
+    Scrivi(falso, "not a PDF");
+    amb.Reg().Svuota();
+    amb.Reg().fileScelti = {falso};
+    cmd->click();
+    QCOMPARE(amb.Reg().Testi("avviso"),
+             QStringList{QString::fromUtf8(
+                 "Attenzione: il file scelto non è un documento PDF leggibile, oppure è danneggiato.")});
+    QCOMPARE(amb.Reg().Testi("modale"), QStringList());
+    QVERIFY(!QFile::exists(amb.File(Percorsi::kArchivio)));
+  }
+};
+
+QTEST_MAIN(TestImportaReferto)
+#include "ImportaReferto.moc"
