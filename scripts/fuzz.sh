@@ -16,8 +16,11 @@ shift || true
 
 lanciatore=()
 command -v ccache >/dev/null && lanciatore=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-  -DSORBATEL_FUZZ=ON -DSORBATEL_BUILD_GUI=OFF -DSORBATEL_BUILD_TESTS=OFF "${lanciatore[@]}" >/dev/null
+# Optimised a little, with line tables only: quick to build in CI, and stack
+# traces still name the line. Assertions stay on.
+cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -gline-tables-only" \
+  -DCMAKE_CXX_COMPILER=clang++ -DSORBATEL_FUZZ=ON -DSORBATEL_BUILD_GUI=OFF -DSORBATEL_BUILD_TESTS=OFF \
+  "${lanciatore[@]}" >/dev/null
 cmake --build build-fuzz -j"$(nproc)" --target sorbatel_fuzz
 
 if [ $# -gt 0 ]; then
