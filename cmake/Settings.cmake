@@ -16,3 +16,17 @@ if(SORBATEL_SANITIZE)
     -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(sorbatel_settings INTERFACE -fsanitize=address,undefined)
 endif()
+
+# Fuzzing: libFuzzer comes with clang. Everything is instrumented for it and
+# built with ASan and UBSan (and the library's own bounds checks), so a fuzz
+# target finds faults in the core code it calls, not only in itself.
+option(SORBATEL_FUZZ "Build the fuzz targets of fuzz/ (needs clang)" OFF)
+if(SORBATEL_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "SORBATEL_FUZZ needs clang: configure with -DCMAKE_CXX_COMPILER=clang++")
+  endif()
+  target_compile_options(sorbatel_settings INTERFACE
+    -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  target_compile_definitions(sorbatel_settings INTERFACE _GLIBCXX_ASSERTIONS)
+  target_link_options(sorbatel_settings INTERFACE -fsanitize=address,undefined)
+endif()

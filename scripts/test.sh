@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds Sorbatel and runs every test: once in a normal build, once under
-# AddressSanitizer and UndefinedBehaviorSanitizer.
+# AddressSanitizer and UndefinedBehaviorSanitizer; then each fuzz target runs
+# briefly, so none of them rots (scripts/fuzz.sh alone is the long run).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/dipendenze.sh
@@ -19,3 +20,5 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -j"$jobs" -E '^(gui_|guida_pdf$)'
 ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -j"$jobs" -R '^(gui_|guida_pdf$)'
+
+bash scripts/fuzz.sh 5

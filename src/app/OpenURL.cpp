@@ -9,5 +9,5 @@ void TMisc::Open(const QString& sCommand) {
   if (destinazione.size() >= 2 && destinazione.startsWith(QLatin1Char('"')) &&
       destinazione.endsWith(QLatin1Char('"')))
     destinazione = destinazione.mid(1, destinazione.size() - 2);
-  Piattaforma::ApriEsterno(destinazione);
+  Piattaforma::ApriEsterno(destinazione, sCommand);
 }

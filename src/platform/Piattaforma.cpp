@@ -69,9 +69,9 @@ int EseguiModale(QDialog* finestra) {
   return finestra->exec();
 }
 
-void ApriEsterno(const QString& destinazione) {
+void ApriEsterno(const QString& destinazione, const QString& comando) {
   if (gRegistratore) {
-    gRegistratore->eventi.append({"apri", destinazione});
+    gRegistratore->eventi.append({"apri", destinazione, comando.isNull() ? destinazione : comando});
     return;
   }
   // An absolute path is a local file; an address may come with a scheme

@@ -30,7 +30,9 @@ Risposta Conferma(const QString& testo);
 int EseguiModale(QDialog* finestra);
 
 // Hands a document, file or address to the desktop; the result is ignored.
-void ApriEsterno(const QString& destinazione);
+// `comando` is the text as the screen wrote it (TMisc::Open's argument, a
+// path still in its double quotes), kept for the recorder.
+void ApriEsterno(const QString& destinazione, const QString& comando = QString());
 
 // The print dialog for `stampante`, the system's default printer preselected;
 // true when the user chose to print.
@@ -48,6 +50,8 @@ struct TEvento {
   // message text, screen objectName, opened target, printed document's name
   // or file dialog's title
   QString testo;
+  // "apri": the text the screen handed over, before its quotes were removed
+  QString comando{};
 };
 
 class TRegistratore {

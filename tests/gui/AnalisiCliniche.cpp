@@ -382,6 +382,46 @@ class TestAnalisiCliniche : public QObject {
     QCOMPARE(QFileInfo(s.Archivio()).size(), qint64(conta) * qint64(TScheda::kDimensione));
   }
 
+  // Letters that Windows-1252 has and Latin-1 lacks (€ “ ” Œ and the rest of
+  // 0x80-0x9F) typed or already stored: saved, browsed back and saved again,
+  // the record is the same byte for byte.
+  void windows1252LettersSurviveSaveBrowseSave() {
+    TSchermo s;
+    CreaArchivio(1, [](int, TScheda& r) {
+      std::string tutti;  // every byte from 0x80 up, the five undefined ones included
+      for (int b = 0x80; b <= 0xFF; ++b) tutti += static_cast<char>(b);
+      r.Scrivi(Campo::Commento, tutti);
+      r.Scrivi(Campo::Note, "\x80 \x93Nota\x94 \x8C\x9C \x8A\x9A \x8E\x9E \x9F \x85 \x96\x97 \x99 \x89");
+    });
+    Compila(s.f);
+    for (QLineEdit* e : {s.f->txtPaziente, s.f->txtEsame, s.f->txtCommento}) e->clear();
+    Digita(s.f->txtPaziente, QString::fromUtf8("Œdipe “Nicolò” €"));
+    Digita(s.f->txtEsame, QString::fromUtf8("Glicemia – ‘a digiuno’ …"));
+    Digita(s.f->txtCommento, QString::fromUtf8("Costo 5 € – Š ž Ÿ ™ ‰ • † ‡ ƒ ˆ ˜ ‹ ›"));
+    s.Clic("cmdSalva");
+    QCOMPARE(s.Reg().Testi(), QStringList{kInserita});
+    QCOMPARE(s.f->lblPosizione->text(), QString("2"));
+    const TScheda digitata = Leggi(2);
+    QCOMPARE(digitata.Leggi(Campo::Paziente), std::string("\x8C" "dipe \x93Nicol\xF2\x94 \x80"));
+    QCOMPARE(digitata.Leggi(Campo::Esame), std::string("Glicemia \x96 \x91" "a digiuno\x92 \x85"));
+    QCOMPARE(digitata.Leggi(Campo::Commento),
+             std::string("Costo 5 \x80 \x96 \x8A \x9E \x9F \x99 \x89 \x95 \x86 \x87 \x83 \x88 \x98 \x8B \x9B"));
+
+    const std::string prima[] = {Byte(Leggi(1)), Byte(digitata)};
+    for (int n : {1, 2}) {
+      // Another record in between, so the screen holds nothing of this one.
+      s.Clic(n == 1 ? "cmdUltimo" : "cmdPrimo");
+      s.Clic(n == 1 ? "cmdPrimo" : "cmdUltimo");
+      QCOMPARE(s.f->lblPosizione->text(), QString::number(n));
+      s.Reg().Svuota();
+      s.Clic("cmdSalva");
+      QCOMPARE(s.Reg().Testi(), QStringList{kModificata});
+      QCOMPARE(Byte(Leggi(n)), prima[n - 1]);
+    }
+    QCOMPARE(s.f->txtPaziente->text(), QString::fromUtf8("Œdipe “Nicolò” €"));
+    QCOMPARE(Conta(), 2);
+  }
+
   // A value longer than its edit is shown from its first character, after a
   // browse and after a hand-back through MostraScheda alike.
   void shownValuesStartAtTheirFirstCharacter() {

@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets (clang's libFuzzer, with ASan and UBSan) in
+# build-fuzz and runs each for a bounded time on a copy of its seed corpus
+# fuzz/corpus/<name>/, so the repository's seeds never grow. Fails when any
+# target finds a crash, a leak, a broken check or a hang; the input that did
+# it is kept in build-fuzz/trovati/<name>/ (replay: build-fuzz/fuzz/fuzz_<name> <file>).
+#
+#   scripts/fuzz.sh [seconds per target, default 60] [target ...]
+#
+# fuzz/<name>.options, when present, holds extra libFuzzer flags for the
+# target (one line); fuzz/<name>.dict a dictionary of its words.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+secondi="${1:-60}"
+shift || true
+
+lanciatore=()
+command -v ccache >/dev/null && lanciatore=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+# Optimised a little, with line tables only: quick to build in CI, and stack
+# traces still name the line. Assertions stay on.
+cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -gline-tables-only" \
+  -DCMAKE_CXX_COMPILER=clang++ -DSORBATEL_FUZZ=ON -DSORBATEL_BUILD_GUI=OFF -DSORBATEL_BUILD_TESTS=OFF \
+  "${lanciatore[@]}" >/dev/null
+cmake --build build-fuzz -j"$(nproc)" --target sorbatel_fuzz
+
+if [ $# -gt 0 ]; then
+  bersagli=("$@")
+else
+  bersagli=()
+  for f in fuzz/*.cpp; do bersagli+=("$(basename "$f" .cpp)"); done
+fi
+
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+lavoro="$(mktemp -d)"
+trap 'rm -rf "$lavoro"' EXIT
+riepilogo=()
+esito=0
+for nome in "${bersagli[@]}"; do
+  eseguibile="build-fuzz/fuzz/fuzz_$nome"
+  corpus="$lavoro/$nome"
+  mkdir -p "$corpus" "build-fuzz/trovati/$nome"
+  [ -d "fuzz/corpus/$nome" ] && cp -r "fuzz/corpus/$nome/." "$corpus/"
+  opzioni=()
+  [ -f "fuzz/$nome.options" ] && read -r -a opzioni < "fuzz/$nome.options"
+  [ -f "fuzz/$nome.dict" ] && opzioni+=("-dict=fuzz/$nome.dict")
+  echo "== fuzz_$nome: ${secondi}s"
+  if "$eseguibile" -max_total_time="$secondi" -timeout=20 -print_final_stats=1 \
+       -artifact_prefix="build-fuzz/trovati/$nome/" "${opzioni[@]}" "$corpus" >"$lavoro/$nome.log" 2>&1; then
+    esecuzioni="$(sed -n 's/^stat::number_of_executed_units: *//p' "$lavoro/$nome.log")"
+    riepilogo+=("$(printf '%-16s %12s executions  %5s inputs in corpus' "$nome" "$esecuzioni" "$(ls "$corpus" | wc -l)")")
+  else
+    esito=1
+    tail -n 60 "$lavoro/$nome.log"
+    riepilogo+=("$(printf '%-16s FOUND A FAULT: see build-fuzz/trovati/%s/' "$nome" "$nome")")
+  fi
+done
+printf '%s\n' "${riepilogo[@]}"
+exit "$esito"
