@@ -4,7 +4,8 @@ set -euo pipefail
 pacchetti=(build-essential cmake qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-charts-dev libqt6opengl6-dev
            qt6-translations-l10n
            qt6-qpa-plugins libgl-dev libgtest-dev fonts-dejavu-core poppler-utils
-           libreoffice-calc-nogui libbenchmark-dev time)
+           libreoffice-calc-nogui libbenchmark-dev time
+           libpoppler-cpp-dev libtesseract-dev tesseract-ocr-ita pkg-config)
 mancanti=()
 for p in "${pacchetti[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || mancanti+=("$p")
