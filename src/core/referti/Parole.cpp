@@ -487,7 +487,7 @@ std::optional<TRigaReferto> RigaDaSchema(const std::vector<TParolaReferto>& t, c
     std::string valore = t[r].testo;
     bool numerico = false;
     if ((valore == "<" || valore == ">" || valore == "<=" || valore == ">=") && r + 1 < fine) {
-      valore += t[r + 1].testo;
+      valore += " " + t[r + 1].testo;
       dopo = r + 2;
     }
     valore = SenzaStella(valore);
@@ -561,6 +561,9 @@ std::string NormalizzaData(const std::string& testo) {
     while (i < s.size() && Cifra(s[i]) && i - inizio < massimo) v = v * 10 + (s[i++] - '0');
     return i - inizio >= minimo && (i >= s.size() || !Cifra(s[i]));
   };
+  // yyyy-mm-dd
+  if (s.size() == 10 && s[4] == '-' && s[7] == '-')
+    return NormalizzaData(s.substr(8, 2) + "/" + s.substr(5, 2) + "/" + s.substr(0, 4));
   if (!numero(g, 1, 2) || i >= s.size()) return {};
   const char sep = s[i];
   if (sep == '/' || sep == '-' || sep == '.') {

@@ -21,6 +21,6 @@ struct TParolaReferto {
 bool LeggiParole(const std::vector<TParolaReferto>& parole, TReferto& referto);
 
 // A date as reports write it ("5/3/2024", "05-03-2024", "05.03.2024",
-// "5 marzo 2024" as one text) in dd/mm/yyyy; empty when it is not a calendar
-// date with a four-digit year.
+// "5 marzo 2024" as one text, "2024-03-05") in dd/mm/yyyy; empty when it is
+// not a calendar date with a four-digit year.
 std::string NormalizzaData(const std::string& testo);
