@@ -120,6 +120,25 @@ class TestLetturaReferto : public QObject {
     QVERIFY(!r.letturaOcr);
   }
 
+  void hugeBlankPageIsReadWithinBounds() {
+    // A page of 5 metres by 50 centimetres would be a picture of 350 megapixels at 300 dpi.
+    QByteArray corpo =
+        "%PDF-1.4\n"
+        "1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj\n"
+        "2 0 obj << /Type /Pages /Kids [3 0 R] /Count 1 >> endobj\n"
+        "3 0 obj << /Type /Page /Parent 2 0 R /MediaBox [0 0 14400 1400] >> endobj\n";
+    const int xref = corpo.size();
+    corpo += "trailer << /Root 1 0 R /Size 4 >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
+    QTemporaryDir dir;
+    QFile f(dir.filePath("grande.pdf"));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(corpo);
+    f.close();
+    TReferto r;
+    QCOMPARE(LeggiReferto(f.fileName().toStdString(), r), TLetturaReferto::NienteRiconosciuto);
+    QVERIFY(r.letturaOcr);
+  }
+
   void pdfWithTextButNoRowsRecognisesNothing() {
     TCampioneReferto c;
     c.pagine = {{{{50, "Gentile cliente, il referto sar\u00E0 disponibile dal 12/03/2024."}},

@@ -3,6 +3,7 @@
 #include <tesseract/baseapi.h>
 #include <tesseract/resultiterator.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "core/referti/Testi.h"
@@ -42,7 +43,8 @@ void TLettore::Leggi(const unsigned char* pixel, int largo, int alto, int bytePe
   if (!d_->pronto || largo <= 0 || alto <= 0) return;
   auto& api = d_->api;
   api.SetImage(pixel, largo, alto, 1, bytePerRiga);
-  api.SetSourceResolution(static_cast<int>(dpi));
+  // Tesseract takes nothing below 70 dpi for a resolution.
+  api.SetSourceResolution(std::max(70, static_cast<int>(dpi)));
   if (api.Recognize(nullptr) != 0) return;
   std::unique_ptr<tesseract::ResultIterator> it(api.GetIterator());
   const double scala = 72.0 / dpi;

@@ -6,6 +6,8 @@
 #include <poppler-page-renderer.h>
 #include <poppler-page.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "core/referti/Ocr.h"
@@ -17,7 +19,19 @@ namespace {
 // Scanned pages are read at the resolution OCR is trained for.
 constexpr double kDpiOcr = 300;
 
+// A page's picture is kept within what an A3 sheet takes at that resolution:
+// a file may declare a page of any size.
+constexpr double kMassimoPixel = 20e6;
+
 void Silenzio(const std::string&, void*) {}
+
+// The resolution for a page's picture: 300 dpi, less for a page larger than
+// A3; 0 for a page with no area.
+double DpiPerOcr(const poppler::rectf& pagina) {
+  const double pollici2 = (pagina.width() / 72) * (pagina.height() / 72);
+  if (!(pollici2 > 0) || !std::isfinite(pollici2)) return 0;
+  return std::min(kDpiOcr, std::sqrt(kMassimoPixel / pollici2));
+}
 
 std::string Utf8Di(const poppler::ustring& u) {
   const poppler::byte_array b = u.to_utf8();
@@ -66,10 +80,12 @@ TLetturaReferto LeggiReferto(const std::string& percorso, TReferto& referto) {
     poppler::page_renderer renderer;
     renderer.set_render_hints(poppler::page_renderer::antialiasing | poppler::page_renderer::text_antialiasing);
     renderer.set_image_format(poppler::image::format_gray8);
-    const poppler::image img = renderer.render_page(pagina.get(), kDpiOcr, kDpiOcr);
+    const double dpi = DpiPerOcr(pagina->page_rect());
+    if (dpi <= 0) continue;
+    const poppler::image img = renderer.render_page(pagina.get(), dpi, dpi);
     if (!img.is_valid() || img.format() != poppler::image::format_gray8) continue;
     ocr->Leggi(reinterpret_cast<const unsigned char*>(img.const_data()), img.width(), img.height(),
-               img.bytes_per_row(), kDpiOcr, n, parole);
+               img.bytes_per_row(), dpi, n, parole);
     referto.letturaOcr = true;
   }
 
