@@ -100,10 +100,10 @@ TEST(RigheReferto, ColumnsFromTheHeadingsInAnyOrder) {
   const std::vector<TLinea> pagina = {
       {{50, "Paziente"}, {200, "Data prelievo"}, {350, "N. referto"}},  // labels above their values
       {{50, "ROSSI MARIO"}, {200, "12/03/2024"}, {350, "4471"}},
-      {{50, "Test"}, {200, "Esito"}, {280, "Riferimento"}, {420, "Unit\xE0 di misura"}},
+      {{50, "Test"}, {200, "Esito"}, {280, "Riferimento"}, {420, "Unit\xE0 di misura"}, {530, "Metodo"}},
       {{50, "EMOCROMO"}},
       {{50, "Emoglobina"}, {200, "13,9"}, {280, "13,5 - 17,5"}, {420, "g/dL"}},
-      {{50, "MCV"}, {200, "101 H"}, {280, "80 - 100"}, {420, "fL"}},
+      {{50, "MCV"}, {200, "101 H"}, {280, "80 - 100"}, {420, "fL"}, {530, "impedenza"}},
       {{50, "Eritrociti"}, {200, "4,1 L"}, {280, "(4,5 - 5,9)"}, {420, "10^6/\xB5L"}},
       {{50, "Gruppo sanguigno"}, {200, "A Rh positivo"}},
       // Prose across the columns, and a note, are not rows.
@@ -141,7 +141,7 @@ TEST(RigheReferto, ReportDataAreNeverGuessed) {
       {{50, "Data prelievo: 09/03/2024"}},
       {{50, "Data referto: 31/02/2024"}},        // no such day
       {{50, "Referto n.:"}},                     // no number
-      {{50, "Sig.ra Verdi Anna"}},
+      {{50, "Sig.ra Verdi Anna nata il 03/04/1980"}},
   };
   TReferto r;
   EXPECT_FALSE(LeggiParole(Parole({pagina}), r));

@@ -268,7 +268,16 @@ void LeggiDati(const std::vector<TLinea>& linee, TReferto& referto) {
       switch (e->first) {
         case TDato::Paziente:
           if (referto.paziente.empty()) {
-            const std::string nome = SenzaPunteggiatura(Unisci(valore, 0, valore.size()));
+            // The name ends where the birth date or sex begins.
+            static const char* const kDopoNome[] = {"nato", "nata", "nato/a", "n.", "sesso", "eta", "eta'", "data", "del"};
+            size_t fine = 0;
+            for (; fine < valore.size(); ++fine) {
+              const std::string w = Piega(valore[fine].testo);
+              if (HaCifra(w) || std::any_of(std::begin(kDopoNome), std::end(kDopoNome),
+                                            [&](const char* d) { return w == d; }))
+                break;
+            }
+            const std::string nome = fine == 0 ? std::string() : SenzaPunteggiatura(Unisci(valore, 0, fine));
             if (HaLettera(nome) && !HaCifra(nome)) referto.paziente = nome;
           }
           break;
@@ -307,7 +316,7 @@ void LeggiDati(const std::vector<TLinea>& linee, TReferto& referto) {
 
 // ---- Rows --------------------------------------------------------------------
 
-enum class TColonna { Esame, Risultato, Um, Riferimento, Segnalazione };
+enum class TColonna { Esame, Risultato, Um, Riferimento, Segnalazione, Altra };
 
 struct TIntestazione {
   TColonna colonna;
@@ -344,28 +353,49 @@ struct TColonne {
   std::vector<std::pair<double, TColonna>> inizi;  // left edge of each heading, left to right
 };
 
-// A line made only of column headings, among them the exam's and the result's.
+// A line of column headings, among them the exam's and the result's. A field
+// of the line that names no known column ("Metodo", "Precedenti") is a column
+// whose words are left out.
 std::optional<TColonne> Intestazione(const TLinea& l) {
   if (l.parole.size() > kMassimoParoleRiga) return std::nullopt;
   TColonne c;
-  bool viste[5] = {};
-  for (size_t i = 0; i < l.piegate.size();) {
-    bool trovata = false;
-    for (const auto& h : Intestazioni()) {
-      const size_t n = h.parole.size();
-      if (i + n > l.piegate.size()) continue;
-      bool uguale = true;
-      for (size_t k = 0; k < n && uguale; ++k) uguale = l.piegate[i + k] == h.parole[k] && (k == 0 || !l.stacco[i + k]);
-      if (!uguale) continue;
-      const int indice = static_cast<int>(h.colonna);
-      if (viste[indice]) return std::nullopt;
-      viste[indice] = true;
-      c.inizi.emplace_back(l.parole[i].x0, h.colonna);
-      i += n;
-      trovata = true;
-      break;
+  bool viste[static_cast<int>(TColonna::Altra) + 1] = {};
+  int altre = 0;
+  for (size_t campo = 0; campo < l.parole.size();) {
+    size_t fineCampo = campo + 1;
+    while (fineCampo < l.parole.size() && !l.stacco[fineCampo]) ++fineCampo;
+    // The field as a run of headings...
+    std::vector<std::pair<double, TColonna>> trovate;
+    size_t i = campo;
+    while (i < fineCampo) {
+      const TIntestazione* trovata = nullptr;
+      for (const auto& h : Intestazioni()) {
+        const size_t n = h.parole.size();
+        if (i + n > fineCampo) continue;
+        bool uguale = true;
+        for (size_t k = 0; k < n && uguale; ++k) uguale = l.piegate[i + k] == h.parole[k];
+        if (uguale) {
+          trovata = &h;
+          break;
+        }
+      }
+      if (!trovata) break;
+      trovate.emplace_back(l.parole[i].x0, trovata->colonna);
+      i += trovata->parole.size();
     }
-    if (!trovata) return std::nullopt;
+    // ...or a column of its own that is not read.
+    if (i < fineCampo) {
+      const std::string testo = Unisci(l.parole, campo, fineCampo);
+      if (++altre > 2 || fineCampo - campo > 3 || HaCifra(testo) || !HaLettera(testo)) return std::nullopt;
+      trovate = {{l.parole[campo].x0, TColonna::Altra}};
+    }
+    for (const auto& t : trovate) {
+      const int indice = static_cast<int>(t.second);
+      if (t.second != TColonna::Altra && viste[indice]) return std::nullopt;
+      viste[indice] = true;
+      c.inizi.push_back(t);
+    }
+    campo = fineCampo;
   }
   if (!viste[static_cast<int>(TColonna::Esame)] || !viste[static_cast<int>(TColonna::Risultato)]) return std::nullopt;
   std::sort(c.inizi.begin(), c.inizi.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -415,11 +445,11 @@ std::optional<TRigaReferto> RigaInColonne(const TLinea& l, const TColonne& c) {
         !Segnalazione(l.parole[i - 1].testo))
       return std::nullopt;
 
-  std::vector<TParolaReferto> campi[5];
+  std::vector<TParolaReferto> campi[static_cast<int>(TColonna::Altra) + 1];
   for (size_t i = 0; i < l.parole.size(); ++i) {
     const std::string& t = l.parole[i].testo;
     const TColonna col = di[i];
-    if (col == TColonna::Segnalazione) continue;
+    if (col == TColonna::Segnalazione || col == TColonna::Altra) continue;
     if (col == TColonna::Risultato && Segnalazione(t)) continue;
     if (col == TColonna::Um && (t == "*" || t == "**")) continue;
     TParolaReferto p = l.parole[i];
