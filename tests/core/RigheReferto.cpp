@@ -150,6 +150,12 @@ TEST(RigheReferto, ReportDataAreNeverGuessed) {
   EXPECT_EQ(r.dataPrelievo, "09/03/2024");
   EXPECT_EQ(r.dataReferto, "");
   EXPECT_EQ(r.numero, "");
+
+  // A label without its value right above the table: the heading is no name.
+  TReferto t;
+  ASSERT_TRUE(LeggiParole(Parole({{{{50, "Paziente:"}}, {{50, "Esame"}, {200, "Risultato"}}, {{50, "Glucosio"}, {200, "95"}}}}), t));
+  EXPECT_EQ(t.paziente, "");
+  EXPECT_EQ(Righe(t), "Glucosio|95||\n");
 }
 
 // Random lists of words: nothing breaks, and whatever is read is made of the

@@ -143,6 +143,15 @@ std::vector<TLinea> Linee(const std::vector<TParolaReferto>& tutte) {
   return linee;
 }
 
+enum class TColonna { Esame, Risultato, Um, Riferimento, Segnalazione, Altra };
+
+struct TColonne {
+  std::vector<std::pair<double, TColonna>> inizi;  // left edge of each heading, left to right
+};
+
+// A line of column headings (further down).
+std::optional<TColonne> Intestazione(const TLinea& l);
+
 // ---- Labels of the report's data ---------------------------------------------
 
 enum class TDato { Paziente, CodFisc, Prelievo, Referto, Numero };
@@ -226,7 +235,7 @@ std::vector<TParolaReferto> ValoreDi(const std::vector<TLinea>& linee, size_t li
   if (!valore.empty() || li + 1 >= linee.size()) return valore;
   // Labels above their values, as in a boxed header.
   const TLinea& sotto = linee[li + 1];
-  if (sotto.pagina != l.pagina || sotto.y0 - l.y1 > 2 * std::max(l.alto, 1.0)) return valore;
+  if (sotto.pagina != l.pagina || sotto.y0 - l.y1 > 2 * std::max(l.alto, 1.0) || Intestazione(sotto)) return valore;
   const double x0 = l.parole[inizio].x0, tolleranza = std::max(l.alto, 1.0);
   for (size_t k = 0; k < sotto.parole.size(); ++k) {
     if (std::fabs(sotto.parole[k].x0 - x0) > tolleranza) continue;
@@ -316,7 +325,6 @@ void LeggiDati(const std::vector<TLinea>& linee, TReferto& referto) {
 
 // ---- Rows --------------------------------------------------------------------
 
-enum class TColonna { Esame, Risultato, Um, Riferimento, Segnalazione, Altra };
 
 struct TIntestazione {
   TColonna colonna;
@@ -349,9 +357,6 @@ const std::vector<TIntestazione>& Intestazioni() {
   return i;
 }
 
-struct TColonne {
-  std::vector<std::pair<double, TColonna>> inizi;  // left edge of each heading, left to right
-};
 
 // A line of column headings, among them the exam's and the result's. A field
 // of the line that names no known column ("Metodo", "Precedenti") is a column
