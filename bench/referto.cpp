@@ -1,12 +1,13 @@
 // Reading a laboratory's PDF report: a three-page report with a text layer
 // must take well under a second, a scanned page a few seconds.
+#include "core/referti/Referto.h"
+
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <QGuiApplication>
 #include <filesystem>
 
-#include "core/referti/Referto.h"
 #include "support/CampioniReferto.h"
 
 namespace fs = std::filesystem;
@@ -32,7 +33,8 @@ static void LetturaTrePagine(benchmark::State& state) {
   const std::string file = Scrivi(c, "tre-pagine.pdf");
   for (auto _ : state) {
     TReferto r;
-    if (LeggiReferto(file, r) != TLetturaReferto::Letto || r.righe.size() != 21) state.SkipWithError("lettura");
+    if (LeggiReferto(file, r) != TLetturaReferto::Letto || r.righe.size() != 21)
+      state.SkipWithError("lettura");
   }
 }
 BENCHMARK(LetturaTrePagine)->Unit(benchmark::kMillisecond);
@@ -41,7 +43,8 @@ static void LetturaPaginaScansionata(benchmark::State& state) {
   const std::string file = Scrivi(CampioneScansione(), "scansione.pdf");
   for (auto _ : state) {
     TReferto r;
-    if (LeggiReferto(file, r) != TLetturaReferto::Letto || r.righe.size() != 5) state.SkipWithError("lettura");
+    if (LeggiReferto(file, r) != TLetturaReferto::Letto || r.righe.size() != 5)
+      state.SkipWithError("lettura");
   }
 }
 BENCHMARK(LetturaPaginaScansionata)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -1,10 +1,9 @@
-#include "core/referti/Parole.h"
-
 #include <gtest/gtest.h>
 
 #include <random>
 
 #include "core/checks/Identificativi.h"
+#include "core/referti/Parole.h"
 #include "core/summary/Intervallo.h"
 
 namespace {
@@ -49,7 +48,8 @@ std::vector<TParolaReferto> Parole(const std::vector<std::vector<TLinea>>& pagin
 std::string Righe(const TReferto& r) {
   std::string s;
   for (const auto& riga : r.righe)
-    s += riga.esame + "|" + riga.risultato + "|" + riga.um + "|" + riga.riferimento + (riga.daVerificare ? "|?" : "") + "\n";
+    s += riga.esame + "|" + riga.risultato + "|" + riga.um + "|" + riga.riferimento +
+         (riga.daVerificare ? "|?" : "") + "\n";
   return s;
 }
 
@@ -60,11 +60,20 @@ TEST(RigheReferto, DatesAsReportsWriteThem) {
     const char* testo;
     const char* attesa;
   } casi[] = {
-      {"5/3/2024", "05/03/2024"},   {"05-03-2024", "05/03/2024"}, {"05.03.2024", "05/03/2024"},
-      {"5 Marzo 2024", "05/03/2024"}, {"29 febbraio 2024", "29/02/2024"}, {"2024-03-05", "05/03/2024"},
+      {"5/3/2024", "05/03/2024"},
+      {"05-03-2024", "05/03/2024"},
+      {"05.03.2024", "05/03/2024"},
+      {"5 Marzo 2024", "05/03/2024"},
+      {"29 febbraio 2024", "29/02/2024"},
+      {"2024-03-05", "05/03/2024"},
       {"31/04/2024", ""},  // no such day
-      {"29/02/2023", ""},  {"05/03/24", ""},  // a two-digit year would be a guess
-      {"05/03-2024", ""},  {"5 marzo", ""},    {"123/03/2024", ""}, {"05/03/20245", ""}, {"", ""},
+      {"29/02/2023", ""},
+      {"05/03/24", ""},  // a two-digit year would be a guess
+      {"05/03-2024", ""},
+      {"5 marzo", ""},
+      {"123/03/2024", ""},
+      {"05/03/20245", ""},
+      {"", ""},
   };
   for (const auto& c : casi) EXPECT_EQ(NormalizzaData(c.testo), c.attesa) << c.testo;
 }
@@ -85,7 +94,7 @@ TEST(RigheReferto, LinesReadByTheirPattern) {
       {"Via Roma 12 Milano", ""},         // an address
       {"Nota: ripetere tra 3 mesi", ""},  // a note
       {"Pagina 1 di 2", ""},
-      {"Colore giallo paglierino", ""},   // a result the reading cannot tell from the name
+      {"Colore giallo paglierino", ""},  // a result the reading cannot tell from the name
       {"Glucosio 95 mg/dL (70 - 110", ""},
       {"EMATOLOGIA", ""},
   };
@@ -123,10 +132,13 @@ TEST(RigheReferto, ColumnsFromTheHeadingsInAnyOrder) {
 }
 
 TEST(RigheReferto, RepeatedPageHeadersAreNoRowsAndOcrRowsAreToCheck) {
-  const TLinea intestazione = {{50, "Esame"}, {200, "Risultato"}, {280, "U.M."}, {360, "Valori di riferimento"}};
+  const TLinea intestazione = {
+      {50, "Esame"}, {200, "Risultato"}, {280, "U.M."}, {360, "Valori di riferimento"}};
   const TLinea testata = {{50, "Ambulatorio 3"}, {200, "12"}, {280, "mg/dL"}};  // looks like a row
-  const std::vector<TLinea> p1 = {testata, intestazione, {{50, "Sodio"}, {200, "140"}, {280, "mEq/L"}, {360, "135 - 145"}}};
-  const std::vector<TLinea> p2 = {testata, {{50, "Potassio"}, {200, "4,2"}, {280, "mEq/L"}, {360, "3,5 - 5,1"}}};
+  const std::vector<TLinea> p1 = {
+      testata, intestazione, {{50, "Sodio"}, {200, "140"}, {280, "mEq/L"}, {360, "135 - 145"}}};
+  const std::vector<TLinea> p2 = {testata,
+                                  {{50, "Potassio"}, {200, "4,2"}, {280, "mEq/L"}, {360, "3,5 - 5,1"}}};
   TReferto r;
   ASSERT_TRUE(LeggiParole(Parole({p1, p2}, true), r));
   EXPECT_EQ(Righe(r), "Sodio|140|mEq/L|135 - 145|?\nPotassio|4,2|mEq/L|3,5 - 5,1|?\n");
@@ -136,11 +148,11 @@ TEST(RigheReferto, ReportDataAreNeverGuessed) {
   const std::vector<TLinea> pagina = {
       // A code with a wrong check character, then a right one in lower case.
       {{50, "Rif. RSSMRA80A01H501X"}, {300, "cf: rssmra80a01h501u"}},
-      {{50, "Paziente: 12345"}},                 // not a name
+      {{50, "Paziente: 12345"}},                // not a name
       {{50, "Data accettazione: 10/03/2024"}},  // the sampling date wins over it
       {{50, "Data prelievo: 09/03/2024"}},
-      {{50, "Data referto: 31/02/2024"}},        // no such day
-      {{50, "Referto n.:"}},                     // no number
+      {{50, "Data referto: 31/02/2024"}},  // no such day
+      {{50, "Referto n.:"}},               // no number
       {{50, "Sig.ra Verdi Anna nata il 03/04/1980"}},
   };
   TReferto r;
@@ -153,7 +165,9 @@ TEST(RigheReferto, ReportDataAreNeverGuessed) {
 
   // A label without its value right above the table: the heading is no name.
   TReferto t;
-  ASSERT_TRUE(LeggiParole(Parole({{{{50, "Paziente:"}}, {{50, "Esame"}, {200, "Risultato"}}, {{50, "Glucosio"}, {200, "95"}}}}), t));
+  ASSERT_TRUE(LeggiParole(
+      Parole({{{{50, "Paziente:"}}, {{50, "Esame"}, {200, "Risultato"}}, {{50, "Glucosio"}, {200, "95"}}}}),
+      t));
   EXPECT_EQ(t.paziente, "");
   EXPECT_EQ(Righe(t), "Glucosio|95||\n");
 }
@@ -163,9 +177,11 @@ TEST(RigheReferto, ReportDataAreNeverGuessed) {
 TEST(RigheReferto, RandomWordListsGiveOnlyWhatTheyHold) {
   std::mt19937 caso(13);
   const std::vector<std::string> vocabolario = {
-      "Esame", "Risultato", "U.M.", "Valori", "di", "riferimento", "Glucosio", "95", "mg/dL", "70", "-", "110",
-      "(70", "110)", "<", "H", "L", "*", "assenti", "tracce", "Paziente:", "ROSSI", "Data", "prelievo:",
-      "12/03/2024", "N.", "referto:", "RSSMRA80A01H501U", "Nota:", "\xB5g/L", "1.020", ":", "", "\x01\xFF"};
+      "Esame", "Risultato", "U.M.",      "Valori",     "di",      "riferimento", "Glucosio",
+      "95",    "mg/dL",     "70",        "-",          "110",     "(70",         "110)",
+      "<",     "H",         "L",         "*",          "assenti", "tracce",      "Paziente:",
+      "ROSSI", "Data",      "prelievo:", "12/03/2024", "N.",      "referto:",    "RSSMRA80A01H501U",
+      "Nota:", "\xB5g/L",   "1.020",     ":",          "",        "\x01\xFF"};
   const double speciali[] = {0, -1, 1e300, std::nan(""), std::numeric_limits<double>::infinity(), 5e5};
   for (int prova = 0; prova < 3000; ++prova) {
     std::vector<TParolaReferto> parole(caso() % 40);

@@ -1,7 +1,6 @@
-#include <QtTest>
-
 #include <QFile>
 #include <QTemporaryDir>
+#include <QtTest>
 
 #include "core/referti/Ocr.h"
 #include "core/referti/Referto.h"
@@ -98,9 +97,10 @@ class TestLetturaReferto : public QObject {
         "4 0 obj << /Filter /Standard /V 1 /R 2 /P -4 /O <" +
         QByteArray(64, 'A') + "> /U <" + QByteArray(64, 'B') + "> >> endobj\n";
     const int xref = corpo.size();
-    corpo += "trailer << /Root 1 0 R /Size 5 /Encrypt 4 0 R /ID [<00112233445566778899AABBCCDDEEFF> "
-             "<00112233445566778899AABBCCDDEEFF>] >>\nstartxref\n" +
-             QByteArray::number(xref) + "\n%%EOF\n";
+    corpo +=
+        "trailer << /Root 1 0 R /Size 5 /Encrypt 4 0 R /ID [<00112233445566778899AABBCCDDEEFF> "
+        "<00112233445566778899AABBCCDDEEFF>] >>\nstartxref\n" +
+        QByteArray::number(xref) + "\n%%EOF\n";
     QTemporaryDir dir;
     QFile f(dir.filePath("cifrato.pdf"));
     QVERIFY(f.open(QIODevice::WriteOnly));
@@ -115,7 +115,8 @@ class TestLetturaReferto : public QObject {
     QVERIFY(ScriviCampione(CampioneScansione(), dir.filePath("scansione.pdf")));
     Ocr::ImpostaDati(senzaDati.path().toStdString());
     TReferto r;
-    QCOMPARE(LeggiReferto(dir.filePath("scansione.pdf").toStdString(), r), TLetturaReferto::NienteRiconosciuto);
+    QCOMPARE(LeggiReferto(dir.filePath("scansione.pdf").toStdString(), r),
+             TLetturaReferto::NienteRiconosciuto);
     QVERIFY(r.righe.empty());
     QVERIFY(!r.letturaOcr);
   }

@@ -28,8 +28,10 @@ struct TLettore::TDati {
 TLettore::TLettore() : d_(std::make_unique<TDati>()) {
   const std::string& cartella = Cartella();
   // Tesseract complains on the terminal about missing data: look first.
-  if (!cartella.empty() && !std::filesystem::exists(std::filesystem::path(cartella) / "ita.traineddata")) return;
-  d_->pronto = d_->api.Init(cartella.empty() ? nullptr : cartella.c_str(), "ita", tesseract::OEM_LSTM_ONLY) == 0;
+  if (!cartella.empty() && !std::filesystem::exists(std::filesystem::path(cartella) / "ita.traineddata"))
+    return;
+  d_->pronto =
+      d_->api.Init(cartella.empty() ? nullptr : cartella.c_str(), "ita", tesseract::OEM_LSTM_ONLY) == 0;
 }
 
 TLettore::~TLettore() {

@@ -22,9 +22,9 @@ constexpr size_t kMassimoParoleRiga = 24;
 struct TLinea {
   int pagina = 0;
   double y0 = 0, y1 = 0;
-  double alto = 0;  // the tallest word's height
+  double alto = 0;                     // the tallest word's height
   std::vector<TParolaReferto> parole;  // left to right
-  std::vector<bool> stacco;     // stacco[i]: a column gap before word i
+  std::vector<bool> stacco;            // stacco[i]: a column gap before word i
   std::vector<std::string> piegate;
   bool ripetuta = false;  // the same text at the same height on another page
   double Centro() const { return (y0 + y1) / 2; }
@@ -47,12 +47,18 @@ std::string Piega(const std::string& s) {
   for (char ch : s) {
     const unsigned char c = static_cast<unsigned char>(ch);
     char o = ch;
-    if (c >= 'A' && c <= 'Z') o = static_cast<char>(c + 32);
-    else if ((c >= 0xC0 && c <= 0xC5) || (c >= 0xE0 && c <= 0xE5)) o = 'a';
-    else if ((c >= 0xC8 && c <= 0xCB) || (c >= 0xE8 && c <= 0xEB)) o = 'e';
-    else if ((c >= 0xCC && c <= 0xCF) || (c >= 0xEC && c <= 0xEF)) o = 'i';
-    else if ((c >= 0xD2 && c <= 0xD6) || (c >= 0xF2 && c <= 0xF6)) o = 'o';
-    else if ((c >= 0xD9 && c <= 0xDC) || (c >= 0xF9 && c <= 0xFC)) o = 'u';
+    if (c >= 'A' && c <= 'Z')
+      o = static_cast<char>(c + 32);
+    else if ((c >= 0xC0 && c <= 0xC5) || (c >= 0xE0 && c <= 0xE5))
+      o = 'a';
+    else if ((c >= 0xC8 && c <= 0xCB) || (c >= 0xE8 && c <= 0xEB))
+      o = 'e';
+    else if ((c >= 0xCC && c <= 0xCF) || (c >= 0xEC && c <= 0xEF))
+      o = 'i';
+    else if ((c >= 0xD2 && c <= 0xD6) || (c >= 0xF2 && c <= 0xF6))
+      o = 'o';
+    else if ((c >= 0xD9 && c <= 0xDC) || (c >= 0xF9 && c <= 0xFC))
+      o = 'u';
     r.push_back(o);
   }
   // A label's colon belongs to no word of it.
@@ -77,10 +83,12 @@ std::vector<TLinea> Linee(const std::vector<TParolaReferto>& tutte) {
     p.testo = Testo::Trim(p.testo);
     if (p.testo.empty()) continue;
     const double v[] = {p.x0, p.y0, p.x1, p.y1};
-    if (!std::all_of(std::begin(v), std::end(v), [](double d) { return std::isfinite(d) && std::fabs(d) < kMassimo; }))
+    if (!std::all_of(std::begin(v), std::end(v),
+                     [](double d) { return std::isfinite(d) && std::fabs(d) < kMassimo; }))
       continue;
     // Blanks inside a word would split it later; a word is what has none.
-    std::replace_if(p.testo.begin(), p.testo.end(), [](char c) { return static_cast<unsigned char>(c) <= 32; }, ' ');
+    std::replace_if(
+        p.testo.begin(), p.testo.end(), [](char c) { return static_cast<unsigned char>(c) <= 32; }, ' ');
     if (p.x1 < p.x0) std::swap(p.x0, p.x1);
     if (p.y1 < p.y0) std::swap(p.y0, p.y1);
     parole.push_back(std::move(p));
@@ -128,7 +136,8 @@ std::vector<TLinea> Linee(const std::vector<TParolaReferto>& tutte) {
   // Page headers and footers: the same text at about the same height on
   // another page.
   std::map<std::string, std::vector<size_t>> perTesto;
-  for (size_t i = 0; i < linee.size(); ++i) perTesto[Unisci(linee[i].parole, 0, linee[i].parole.size())].push_back(i);
+  for (size_t i = 0; i < linee.size(); ++i)
+    perTesto[Unisci(linee[i].parole, 0, linee[i].parole.size())].push_back(i);
   for (const auto& [testo, indici] : perTesto) {
     if (indici.size() < 2) continue;
     for (size_t a = 0; a < indici.size(); ++a)
@@ -221,7 +230,8 @@ std::string SenzaPunteggiatura(std::string s) {
 
 // The words that follow a label: on its line up to the next gap or label, or
 // else the field right below it.
-std::vector<TParolaReferto> ValoreDi(const std::vector<TLinea>& linee, size_t li, size_t inizio, size_t fine) {
+std::vector<TParolaReferto> ValoreDi(const std::vector<TLinea>& linee, size_t li, size_t inizio,
+                                     size_t fine) {
   const TLinea& l = linee[li];
   std::vector<TParolaReferto> valore;
   size_t i = fine;
@@ -235,7 +245,8 @@ std::vector<TParolaReferto> ValoreDi(const std::vector<TLinea>& linee, size_t li
   if (!valore.empty() || li + 1 >= linee.size()) return valore;
   // Labels above their values, as in a boxed header.
   const TLinea& sotto = linee[li + 1];
-  if (sotto.pagina != l.pagina || sotto.y0 - l.y1 > 2 * std::max(l.alto, 1.0) || Intestazione(sotto)) return valore;
+  if (sotto.pagina != l.pagina || sotto.y0 - l.y1 > 2 * std::max(l.alto, 1.0) || Intestazione(sotto))
+    return valore;
   const double x0 = l.parole[inizio].x0, tolleranza = std::max(l.alto, 1.0);
   for (size_t k = 0; k < sotto.parole.size(); ++k) {
     if (std::fabs(sotto.parole[k].x0 - x0) > tolleranza) continue;
@@ -278,7 +289,8 @@ void LeggiDati(const std::vector<TLinea>& linee, TReferto& referto) {
         case TDato::Paziente:
           if (referto.paziente.empty()) {
             // The name ends where the birth date or sex begins.
-            static const char* const kDopoNome[] = {"nato", "nata", "nato/a", "n.", "sesso", "eta", "eta'", "data", "del"};
+            static const char* const kDopoNome[] = {"nato", "nata", "nato/a", "n.", "sesso",
+                                                    "eta",  "eta'", "data",   "del"};
             size_t fine = 0;
             for (; fine < valore.size(); ++fine) {
               const std::string w = Piega(valore[fine].testo);
@@ -325,7 +337,6 @@ void LeggiDati(const std::vector<TLinea>& linee, TReferto& referto) {
 
 // ---- Rows --------------------------------------------------------------------
 
-
 struct TIntestazione {
   TColonna colonna;
   std::vector<const char*> parole;
@@ -356,7 +367,6 @@ const std::vector<TIntestazione>& Intestazioni() {
   };
   return i;
 }
-
 
 // A line of column headings, among them the exam's and the result's. A field
 // of the line that names no known column ("Metodo", "Precedenti") is a column
@@ -402,7 +412,8 @@ std::optional<TColonne> Intestazione(const TLinea& l) {
     }
     campo = fineCampo;
   }
-  if (!viste[static_cast<int>(TColonna::Esame)] || !viste[static_cast<int>(TColonna::Risultato)]) return std::nullopt;
+  if (!viste[static_cast<int>(TColonna::Esame)] || !viste[static_cast<int>(TColonna::Risultato)])
+    return std::nullopt;
   std::sort(c.inizi.begin(), c.inizi.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   return c;
 }
@@ -420,8 +431,9 @@ std::string SenzaStella(const std::string& s) {
 
 // Notes, comments and page numbers are never rows.
 bool Nota(const TLinea& l) {
-  static const char* const kInizi[] = {"nota", "note", "n.b.", "nb", "commento", "commenti", "pagina", "pag.",
-                                       "metodo", "metodica", "firmato", "il", "la", "lo", "i", "gli", "le"};
+  static const char* const kInizi[] = {"nota",   "note", "n.b.",   "nb",       "commento", "commenti",
+                                       "pagina", "pag.", "metodo", "metodica", "firmato",  "il",
+                                       "la",     "lo",   "i",      "gli",      "le"};
   const std::string& primo = l.piegate.front();
   for (const char* p : kInizi)
     if (primo == p) return true;
@@ -479,10 +491,10 @@ std::optional<TRigaReferto> RigaInColonne(const TLinea& l, const TColonne& c) {
 
 bool Qualitativo(const std::string& piegata) {
   static const char* const kParole[] = {
-      "assente", "assenti", "presente", "presenti", "tracce",  "traccia", "negativo", "negativa",
-      "negativi", "positivo", "positiva", "positivi", "normale", "normali", "rari",    "rare",
-      "scarsi",   "scarse",   "numerosi", "numerose", "limpido", "torbido", "+",      "++",
-      "+++",      "++++"};
+      "assente",  "assenti",  "presente", "presenti", "tracce",   "traccia",  "negativo",
+      "negativa", "negativi", "positivo", "positiva", "positivi", "normale",  "normali",
+      "rari",     "rare",     "scarsi",   "scarse",   "numerosi", "numerose", "limpido",
+      "torbido",  "+",        "++",       "+++",      "++++"};
   for (const char* p : kParole)
     if (piegata == p) return true;
   return false;
@@ -493,13 +505,15 @@ bool UnitaPlausibile(const std::string& s) {
   if (s.find_first_of("/%^\xB5\xB0") != std::string::npos) return true;
   if (!HaLettera(s)) return false;
   // A short word of letters ("fL", "pg", "sec", "mmHg"); longer ones are prose.
-  const bool soloLettere = std::all_of(s.begin(), s.end(), [](char c) { return Lettera(static_cast<unsigned char>(c)); });
+  const bool soloLettere =
+      std::all_of(s.begin(), s.end(), [](char c) { return Lettera(static_cast<unsigned char>(c)); });
   return !soloLettere || s.size() <= 4;
 }
 
 bool Preposizione(const std::string& piegata) {
-  static const char* const kParole[] = {"a", "al", "alla", "di", "del", "della", "da", "dal", "in", "con",
-                                        "per", "tra", "fra", "e", "o", "il", "la", "lo", "le", "entro", "dopo"};
+  static const char* const kParole[] = {"a",   "al", "alla", "di",  "del", "della", "da",
+                                        "dal", "in", "con",  "per", "tra", "fra",   "e",
+                                        "o",   "il", "la",   "lo",  "le",  "entro", "dopo"};
   for (const char* p : kParole)
     if (piegata == p) return true;
   return false;
@@ -509,14 +523,16 @@ bool InizioRiferimento(const std::string& piegata) {
   if (piegata.empty()) return false;
   const unsigned char c = static_cast<unsigned char>(piegata.front());
   if (Cifra(c) || c == '<' || c == '>' || (c == '-' && piegata.size() > 1)) return true;
-  static const char* const kParole[] = {"da", "tra", "fino", "inferiore", "superiore", "minore", "maggiore", "oltre"};
+  static const char* const kParole[] = {"da",        "tra",    "fino",     "inferiore",
+                                        "superiore", "minore", "maggiore", "oltre"};
   for (const char* p : kParole)
     if (piegata == p) return true;
   return false;
 }
 
-std::optional<TRigaReferto> RigaDaSchema(const std::vector<TParolaReferto>& t, const std::vector<std::string>& piegate,
-                                         size_t fine, const std::string& rif) {
+std::optional<TRigaReferto> RigaDaSchema(const std::vector<TParolaReferto>& t,
+                                         const std::vector<std::string>& piegate, size_t fine,
+                                         const std::string& rif) {
   for (size_t r = 1; r < fine; ++r) {
     size_t dopo = r + 1;
     std::string valore = t[r].testo;
@@ -527,13 +543,14 @@ std::optional<TRigaReferto> RigaDaSchema(const std::vector<TParolaReferto>& t, c
     }
     valore = SenzaStella(valore);
     const unsigned char primo = static_cast<unsigned char>(valore.front());
-    if ((Cifra(primo) || primo == '<' || primo == '>' || primo == '+' || primo == '-') && LeggiRisultato(valore) &&
-        !HaLettera(valore)) {
+    if ((Cifra(primo) || primo == '<' || primo == '>' || primo == '+' || primo == '-') &&
+        LeggiRisultato(valore) && !HaLettera(valore)) {
       numerico = true;
     } else if (Qualitativo(piegate[r])) {
       numerico = false;
     } else if (piegate[r] == "non" && r + 1 < fine &&
-               (piegate[r + 1] == "rilevabile" || piegate[r + 1] == "rilevato" || piegate[r + 1] == "dosabile")) {
+               (piegate[r + 1] == "rilevabile" || piegate[r + 1] == "rilevato" ||
+                piegate[r + 1] == "dosabile")) {
       valore += " " + t[r + 1].testo;
       dopo = r + 2;
     } else {
@@ -606,8 +623,9 @@ std::string NormalizzaData(const std::string& testo) {
     if (!numero(m, 1, 2) || i >= s.size() || s[i] != sep) return {};
     ++i;
   } else if (sep == ' ') {
-    static const char* const kMesi[12] = {"gennaio", "febbraio", "marzo",     "aprile",  "maggio",   "giugno",
-                                          "luglio",  "agosto",   "settembre", "ottobre", "novembre", "dicembre"};
+    static const char* const kMesi[12] = {"gennaio",   "febbraio", "marzo",    "aprile",
+                                          "maggio",    "giugno",   "luglio",   "agosto",
+                                          "settembre", "ottobre",  "novembre", "dicembre"};
     const size_t spazio = s.find(' ', i + 1);
     if (spazio == std::string::npos) return {};
     const std::string nome = Piega(s.substr(i + 1, spazio - i - 1));
@@ -619,7 +637,9 @@ std::string NormalizzaData(const std::string& testo) {
     return {};
   }
   if (!numero(a, 4, 4) || i != s.size()) return {};
-  auto due = [](int v) { return std::string(1, static_cast<char>('0' + v / 10)) + static_cast<char>('0' + v % 10); };
+  auto due = [](int v) {
+    return std::string(1, static_cast<char>('0' + v / 10)) + static_cast<char>('0' + v % 10);
+  };
   const std::string uscita = due(g) + "/" + due(m) + "/" + std::to_string(a);
   return DataValida(uscita) ? uscita : std::string();
 }
@@ -649,7 +669,8 @@ bool LeggiParole(const std::vector<TParolaReferto>& parole, TReferto& referto) {
     if (l.ripetuta || Nota(l) || HaEtichetta(l)) continue;
     std::optional<TRigaReferto> riga = colonne ? RigaInColonne(l, *colonne) : RigaPerSchema(l);
     if (!riga) continue;
-    riga->daVerificare = std::any_of(l.parole.begin(), l.parole.end(), [](const TParolaReferto& p) { return p.ocr; });
+    riga->daVerificare =
+        std::any_of(l.parole.begin(), l.parole.end(), [](const TParolaReferto& p) { return p.ocr; });
     referto.righe.push_back(std::move(*riga));
     trovate = true;
   }

@@ -78,7 +78,8 @@ TLetturaReferto LeggiReferto(const std::string& percorso, TReferto& referto) {
       }
     }
     poppler::page_renderer renderer;
-    renderer.set_render_hints(poppler::page_renderer::antialiasing | poppler::page_renderer::text_antialiasing);
+    renderer.set_render_hints(poppler::page_renderer::antialiasing |
+                              poppler::page_renderer::text_antialiasing);
     renderer.set_image_format(poppler::image::format_gray8);
     const double dpi = DpiPerOcr(pagina->page_rect());
     if (dpi <= 0) continue;

@@ -10,12 +10,12 @@ bool ParolaDaUtf8(const std::string& utf8, std::string& parola) {
     const char* da;
     const char* a;
   } kSostituzioni[] = {
-      {"\xE2\x86\x91", ""},       {"\xE2\x86\x93", ""},       // arrows up and down
-      {"\xE2\x96\xB2", ""},       {"\xE2\x96\xBC", ""},       // triangles up and down
-      {"\xE2\x89\xA4", "<="},     {"\xE2\x89\xA5", ">="},     // less or equal, greater or equal
-      {"\xE2\x88\x92", "-"},      {"\xCE\xBC", "\xC2\xB5"},   // minus sign, Greek mu to micro sign
-      {"\xEF\xAC\x80", "ff"},     {"\xEF\xAC\x81", "fi"},     {"\xEF\xAC\x82", "fl"},
-      {"\xEF\xAC\x83", "ffi"},    {"\xEF\xAC\x84", "ffl"},
+      {"\xE2\x86\x91", ""},    {"\xE2\x86\x93", ""},      // arrows up and down
+      {"\xE2\x96\xB2", ""},    {"\xE2\x96\xBC", ""},      // triangles up and down
+      {"\xE2\x89\xA4", "<="},  {"\xE2\x89\xA5", ">="},    // less or equal, greater or equal
+      {"\xE2\x88\x92", "-"},   {"\xCE\xBC", "\xC2\xB5"},  // minus sign, Greek mu to micro sign
+      {"\xEF\xAC\x80", "ff"},  {"\xEF\xAC\x81", "fi"},   {"\xEF\xAC\x82", "fl"},
+      {"\xEF\xAC\x83", "ffi"}, {"\xEF\xAC\x84", "ffl"},
   };
   std::string s = utf8;
   for (const auto& k : kSostituzioni) {

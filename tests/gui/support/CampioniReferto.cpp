@@ -6,7 +6,8 @@
 
 namespace {
 
-TRigaReferto Riga(const char* esame, const char* risultato, const char* um, const char* rif, bool ocr = false) {
+TRigaReferto Riga(const char* esame, const char* risultato, const char* um, const char* rif,
+                  bool ocr = false) {
   TRigaReferto r;
   r.esame = esame;
   r.risultato = risultato;
@@ -43,7 +44,10 @@ TCampioneReferto CampioneColonne() {
       {{50, "Data prelievo: 12/03/2024"}, {300, "Data referto: 14/03/2024"}},
       {{50, "N. referto: 2024/00123"}},
       {},
-      {{50, "Esame", true}, {230, "Risultato", true}, {320, "U.M.", true}, {410, "Valori di riferimento", true}},
+      {{50, "Esame", true},
+       {230, "Risultato", true},
+       {320, "U.M.", true},
+       {410, "Valori di riferimento", true}},
       {{50, "EMATOLOGIA", true}},
       {{50, "Emoglobina"}, {230, "11,2 *"}, {320, "g/dL"}, {410, "13,5 - 17,5"}},
       {{50, "Globuli bianchi"}, {230, "6,8"}, {320, "10^3/\u00B5L"}, {410, "4,0 - 10,0"}},
@@ -111,9 +115,9 @@ TCampioneReferto CampioneSegnalazioni() {
   c.atteso.dataReferto = "06/05/2024";
   c.atteso.numero = "A-5567";
   c.atteso.righe = {
-      Riga("Sodio", "141", "mEq/L", "135 - 145"),       Riga("Potassio", "5,6", "mEq/L", "3,5 - 5,1"),
-      Riga("Cloro", "99", "mEq/L", "98 - 107"),         Riga("Ferro", "45", "\xB5g/dL", "60 - 160"),
-      Riga("Ferritina", "12", "ng/mL", "15 - 150"),     Riga("TSH", "2,10", "\xB5UI/mL", "0,40 - 4,00"),
+      Riga("Sodio", "141", "mEq/L", "135 - 145"),        Riga("Potassio", "5,6", "mEq/L", "3,5 - 5,1"),
+      Riga("Cloro", "99", "mEq/L", "98 - 107"),          Riga("Ferro", "45", "\xB5g/dL", "60 - 160"),
+      Riga("Ferritina", "12", "ng/mL", "15 - 150"),      Riga("TSH", "2,10", "\xB5UI/mL", "0,40 - 4,00"),
       Riga("Vitamina B12", "180", "pg/mL", "200 - 900"),
   };
   return c;
@@ -168,7 +172,10 @@ TCampioneReferto CampioneScansione() {
       {{50, "Data prelievo: 02/02/2024"}, {300, "Data referto: 05/02/2024"}},
       {{50, "N. referto: 55012"}},
       {},
-      {{50, "Esame", true}, {230, "Risultato", true}, {330, "U.M.", true}, {420, "Valori di riferimento", true}},
+      {{50, "Esame", true},
+       {230, "Risultato", true},
+       {330, "U.M.", true},
+       {420, "Valori di riferimento", true}},
       {{50, "Glucosio"}, {230, "88"}, {330, "mg/dL"}, {420, "70 - 110"}},
       {{50, "Azotemia"}, {230, "52 *"}, {330, "mg/dL"}, {420, "10 - 50"}},
       {{50, "Colesterolo HDL"}, {230, "48"}, {330, "mg/dL"}, {420, "> 40"}},
