@@ -1,0 +1,94 @@
+#include "core/referti/Referto.h"
+
+#include <poppler-document.h>
+#include <poppler-global.h>
+#include <poppler-image.h>
+#include <poppler-page-renderer.h>
+#include <poppler-page.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "core/referti/Ocr.h"
+#include "core/referti/Parole.h"
+#include "core/referti/Testi.h"
+
+namespace {
+
+// Scanned pages are read at the resolution OCR is trained for.
+constexpr double kDpiOcr = 300;
+
+// A page's picture is kept within what an A3 sheet takes at that resolution:
+// a file may declare a page of any size.
+constexpr double kMassimoPixel = 20e6;
+
+void Silenzio(const std::string&, void*) {}
+
+// The resolution for a page's picture: 300 dpi, less for a page larger than
+// A3; 0 for a page with no area.
+double DpiPerOcr(const poppler::rectf& pagina) {
+  const double pollici2 = (pagina.width() / 72) * (pagina.height() / 72);
+  if (!(pollici2 > 0) || !std::isfinite(pollici2)) return 0;
+  return std::min(kDpiOcr, std::sqrt(kMassimoPixel / pollici2));
+}
+
+std::string Utf8Di(const poppler::ustring& u) {
+  const poppler::byte_array b = u.to_utf8();
+  return std::string(b.begin(), b.end());
+}
+
+}  // namespace
+
+TLetturaReferto LeggiReferto(const std::string& percorso, TReferto& referto) {
+  referto = TReferto();
+  // poppler reports a damaged file on the terminal; the outcome says it here.
+  poppler::set_debug_error_function(Silenzio, nullptr);
+  std::unique_ptr<poppler::document> doc(poppler::document::load_from_file(percorso));
+  if (!doc) return TLetturaReferto::NonLeggibile;
+  if (doc->is_locked()) return TLetturaReferto::Cifrato;
+
+  std::vector<TParolaReferto> parole;
+  std::unique_ptr<Ocr::TLettore> ocr;  // loaded at the first page without text
+  bool ocrMancante = false;
+  const int pagine = doc->pages();
+  for (int n = 0; n < pagine; ++n) {
+    std::unique_ptr<poppler::page> pagina(doc->create_page(n));
+    if (!pagina) continue;
+    const size_t prima = parole.size();
+    for (const poppler::text_box& box : pagina->text_list()) {
+      TParolaReferto p;
+      if (!Testi::ParolaDaUtf8(Utf8Di(box.text()), p.testo)) continue;
+      const poppler::rectf r = box.bbox();
+      p.x0 = r.left();
+      p.y0 = r.top();
+      p.x1 = r.right();
+      p.y1 = r.bottom();
+      p.pagina = n;
+      parole.push_back(std::move(p));
+    }
+    if (parole.size() != prima || ocrMancante) continue;
+
+    // No text layer: a scanned page.
+    if (!ocr) {
+      ocr = std::make_unique<Ocr::TLettore>();
+      if (!ocr->Pronto()) {
+        ocrMancante = true;
+        continue;
+      }
+    }
+    poppler::page_renderer renderer;
+    renderer.set_render_hints(poppler::page_renderer::antialiasing |
+                              poppler::page_renderer::text_antialiasing);
+    renderer.set_image_format(poppler::image::format_gray8);
+    const double dpi = DpiPerOcr(pagina->page_rect());
+    if (dpi <= 0) continue;
+    const poppler::image img = renderer.render_page(pagina.get(), dpi, dpi);
+    if (!img.is_valid() || img.format() != poppler::image::format_gray8) continue;
+    ocr->Leggi(reinterpret_cast<const unsigned char*>(img.const_data()), img.width(), img.height(),
+               img.bytes_per_row(), dpi, n, parole);
+    referto.letturaOcr = true;
+  }
+
+  return LeggiParole(parole, referto) ? TLetturaReferto::Letto : TLetturaReferto::NienteRiconosciuto;
+}
