@@ -9,6 +9,7 @@
 #include "core/common/Percorsi.h"
 #include "record/AnalisiCliniche.h"
 #include "support/Ambiente.h"
+#include "support/CampioniReferto.h"
 
 namespace {
 using Piattaforma::Risposta;
@@ -344,6 +345,46 @@ class TestImportaReferto : public QObject {
                  "Attenzione: il file scelto non è un documento PDF leggibile, oppure è danneggiato.")});
     QCOMPARE(amb.Reg().Testi("modale"), QStringList());
     QVERIFY(!QFile::exists(amb.File(Percorsi::kArchivio)));
+  }
+
+  // A laboratory's PDF picked on the record screen, one value corrected in the
+  // review, imported: the records and the report are in the archive.
+  void recordScreenImportsARealReport() {
+    TAmbiente amb;
+    TfrmAnalisiCliniche* scheda = Schermate::AnalisiCliniche();
+    scheda->show();
+    QTemporaryDir esterni;
+    const QString pdf = esterni.filePath("referto.pdf");
+    const TCampioneReferto campione = CampioneColonne();
+    QVERIFY(ScriviCampione(campione, pdf));
+    const TReferto& atteso = campione.atteso;
+    QVERIFY(atteso.righe.size() >= 2);
+
+    amb.Reg().fileScelti = {pdf};
+    amb.Reg().suModale = [&](QDialog* d) {
+      auto* f = qobject_cast<TfrmImportaReferto*>(d);
+      QVERIFY(f);
+      QCOMPARE(f->grdRighe->rowCount(), int(atteso.righe.size()));
+      QCOMPARE(f->grdRighe->item(1, TfrmImportaReferto::kRisultato)->text(),
+               Piattaforma::Da1252(atteso.righe[1].risultato));
+      f->grdRighe->item(1, TfrmImportaReferto::kRisultato)->setText("7,5");
+      f->btnImporta->click();
+    };
+    Controllo<QToolButton>(scheda, "cmdImportaReferto")->click();
+
+    auto a = ApriArchivio();
+    QCOMPARE(a->Conta(), int(atteso.righe.size()));
+    for (int i = 0; i < a->Conta(); ++i) {
+      const TScheda r = a->Leggi(i + 1);
+      QCOMPARE(r.Leggi(Campo::Esame), atteso.righe[i].esame);
+      QCOMPARE(r.Leggi(Campo::Risultato), i == 1 ? std::string("7,5") : atteso.righe[i].risultato);
+      QCOMPARE(r.Leggi(Campo::CodFisc), atteso.codFisc);
+      QCOMPARE(r.Leggi(Campo::Data), atteso.dataPrelievo);
+      QCOMPARE(r.Leggi(Campo::File01), std::string("referto.pdf"));
+    }
+    QCOMPARE(Leggi(amb.Cartella() + "Documenti_Allegati/referto.pdf"), Leggi(pdf));
+    QCOMPARE(scheda->lblPosizione->text(), QString("1"));
+    QCOMPARE(scheda->txtEsame->text(), Piattaforma::Da1252(atteso.righe[0].esame));
   }
 };
 
