@@ -34,6 +34,11 @@ using TestoCampi::Rifila;
 
 QString u(const char* s) { return QString::fromUtf8(s); }
 
+// Chart and table need at least one listed record.
+void AvvisaRiepilogoVuoto() {
+  Piattaforma::Avviso(u("Operazione non applicabile: il riepilogo non contiene nessuna voce."));
+}
+
 QPushButton* Pulsante(QWidget* genitore, const char* nome, const QString& testo, int larghezza) {
   QPushButton* b = Aspetto::Pulsante(genitore, nome, testo, Aspetto::Carattere("Verdana", 14, true), QRect());
   b->setFixedSize(larghezza, 40);
@@ -275,7 +280,7 @@ void TfrmRiepLavoro::imgGuidaClick() {
 
 void TfrmRiepLavoro::btnGraficoClick() {
   if (lstRecords->Conta() == 0) {
-    Piattaforma::Avviso(u("Operazione non applicabile: il riepilogo non contiene nessuna voce."));
+    AvvisaRiepilogoVuoto();
     return;
   }
   const int riga = std::max(lstRecords->Selezionata(), 0);
@@ -304,7 +309,7 @@ void TfrmRiepLavoro::btnGraficoClick() {
 
 void TfrmRiepLavoro::btnTabellaClick() {
   if (lstRecords->Conta() == 0) {
-    Piattaforma::Avviso(u("Operazione non applicabile: il riepilogo non contiene nessuna voce."));
+    AvvisaRiepilogoVuoto();
     return;
   }
   const TfrmMenuRiepLavoro* richiesta = Schermate::MenuRiepLavoro();
@@ -323,7 +328,7 @@ void TfrmRiepLavoro::btnTabellaClick() {
   }
   if (schede.empty()) {
     // The archive lost the listed records since the summary was built.
-    Piattaforma::Avviso(u("Operazione non applicabile: il riepilogo non contiene nessuna voce."));
+    AvvisaRiepilogoVuoto();
     return;
   }
   const TTitoloProspetto titolo{Piattaforma::Da1252(schede.front().Leggi(Campo::Paziente)),
