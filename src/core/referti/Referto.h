@@ -11,6 +11,11 @@ struct TRigaReferto {
   std::string um;
   std::string riferimento;
   bool daVerificare = false;  // read by OCR: the person must check it
+  // The laboratory's own verdict beside the value, as it printed or coded it
+  // ("H", "L", "HH", "LL", "A", "AA", "N", "*", "**", "+", ...); empty when
+  // it gave none.
+  std::string segnoLab;
+  bool critico = false;  // the laboratory marks the value as critical
 };
 
 struct TReferto {
@@ -20,7 +25,9 @@ struct TReferto {
   std::string dataReferto;   // dd/mm/yyyy or empty
   std::string numero;
   std::vector<TRigaReferto> righe;
+  std::string firmatario;
   bool letturaOcr = false;  // at least one page had no text and was read by OCR
+  bool strutturato = false;  // read from a structured (HL7 CDA) document, not from the page
 };
 
 enum class TLetturaReferto {
