@@ -5,6 +5,12 @@
 #include <string>
 #include <vector>
 
+// Where a word lies on its page: points, y growing downwards from the page's top.
+struct TRiquadro {
+  int pagina = 0;
+  double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+
 struct TRigaReferto {
   std::string esame;
   std::string risultato;
@@ -16,6 +22,7 @@ struct TRigaReferto {
   // it gave none.
   std::string segnoLab;
   bool critico = false;  // the laboratory marks the value as critical
+  std::vector<TRiquadro> riquadri;  // the row's words on the page, for the review's picture
 };
 
 struct TReferto {
