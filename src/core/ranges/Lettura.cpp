@@ -637,6 +637,10 @@ std::optional<TFoglia> FogliaGraduata(const TTesti& t, size_t a, size_t b) {
     fascia.classe = Classe(nome.testo);
     f.fasce.push_back(fascia);
   }
+  // Bands none of whose names says anything are no graded reference: "4 - 10 vedi nota".
+  if (std::all_of(f.fasce.begin(), f.fasce.end(),
+                  [](const TFascia& x) { return x.classe == TValutazione::NonValutabile; }))
+    return std::nullopt;
   // One unit for all bands: written on each, on none, or on some with the others bare.
   for (const auto& x : f.fasce) {
     if (x.unita.empty()) continue;
