@@ -103,6 +103,9 @@ TEST(Lettura, ResultsAgainstRealReferenceTexts) {
       {"13", "13,5 - 17,5 (M) 12 - 15,5 (F) 11 - 14", "g/dL", hb, P::Donna, V::NonValutabile},
       {"13", "M/F: 12 - 17", "g/dL", hb, P::Donna, V::NonValutabile},
       {"13", "13,5 - 17,5", "g/dL", hb, P::Donna, V::Inferiore},
+      {"13", "M 13,5-17,5/F 12-15,5", "g/dL", hb, P::Uomo, V::Inferiore},
+      {"30", "5 - 40 U", "", "Esame", P::Ignoto, V::Nella},  // a bare "U" alone is the unit
+      {"3,5g/dL", "3 - 5", "", "Albumina", P::Ignoto, V::Nella},
       // By age.
       {"12", "Adulti: 4 - 10; Bambini: 5 - 15", "10^9/L", "Leucociti", P::Uomo, V::Superiore},
       {"12", "Adulti: 4 - 10; Bambini: 5 - 15", "10^9/L", "Leucociti", P::Bimbo, V::Nella},

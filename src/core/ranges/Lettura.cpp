@@ -675,6 +675,7 @@ struct TMarca {
   TSesso sesso = TSesso::Ignoto;
   TFasciaEta eta;
   std::string etichetta;
+  bool lettera = false;  // a bare "m", "u", "f", "d", which might be a unit
 };
 
 bool Confine(const std::string& s, size_t i) {
@@ -685,7 +686,9 @@ bool Confine(const std::string& s, size_t i) {
 
 // A sex marker at i: "m", "(f)", "uomini:", "donne".
 std::optional<TMarca> MarcaSesso(const std::string& s, size_t i, size_t fine) {
-  if (!Confine(s, i)) return std::nullopt;
+  // "17,5/F 12": a slash after a value parts the sexes; after letters it is a unit's ("mg/d").
+  const bool barra = i >= 2 && s[i - 1] == '/' && (Cifra(s[i - 2]) || Spazio(s[i - 2]));
+  if (!Confine(s, i) && !barra) return std::nullopt;
   struct TVoce {
     const char* parola;
     TSesso sesso;
@@ -721,6 +724,7 @@ std::optional<TMarca> MarcaSesso(const std::string& s, size_t i, size_t fine) {
     TMarca m;
     m.inizio = i;
     m.fine = k;
+    m.lettera = n == 1 && !parentesi;
     m.sesso = v.sesso;
     m.etichetta = v.etichetta;
     return m;
@@ -863,7 +867,15 @@ std::optional<TNodo> Nodo(const TTesti& t, size_t a, size_t b, bool sesso, bool 
   if (sesso) {
     marcheSesso = Marche(t.s, a, b, [&](size_t i) { return MarcaSesso(t.s, i, b); });
     if (!marcheSesso.empty())
-      if (auto n = Dividi(t, a, b, marcheSesso, TNodo::T::Sesso, false, eta)) return n;
+      if (auto n = Dividi(t, a, b, marcheSesso, TNodo::T::Sesso, false, eta)) {
+        // One sex named by a bare letter alone is a unit ("5 - 40 U"), not a split.
+        const bool unita = n->rami.size() == 1 && marcheSesso.front().lettera;
+        if (!unita) return n;
+      }
+    // Only bare letters that did not split the text: read on as units.
+    if (std::all_of(marcheSesso.begin(), marcheSesso.end(), [](const TMarca& m) { return m.lettera; }) &&
+        marcheSesso.size() == 1)
+      marcheSesso.clear();
   }
   if (eta) {
     const auto marche = Marche(t.s, a, b, [&](size_t i) { return MarcaEta(t, i, b); });
