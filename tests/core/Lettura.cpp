@@ -189,7 +189,12 @@ TEST(Lettura, ResultsAgainstRealReferenceTexts) {
       {"5", "carenza < 10; 10 - 30 insufficienza", "ng/mL", "Vitamina D", P::Uomo, V::NonValutabile},
       {"5", "< 10 carenza 10 - 30", "ng/mL", "Vitamina D", P::Uomo, V::NonValutabile},
       {"4", "3,5 - 5,0 (metodo enzimatico)", "mmol/L", "Potassio", P::Uomo, V::NonValutabile},
-      {"250", "< 200 desiderabile", "mg/dL", "Colesterolo totale", P::Uomo, V::NonValutabile},
+      {"250", "< 200 desiderabile", "mg/dL", "Colesterolo totale", P::Uomo, V::Superiore},
+      {"6", "Valori normali: 3,5 - 5,0", "mmol/L", "Potassio", P::Uomo, V::Superiore},
+      {"6", "v.n. 3,5 - 5,0", "mmol/L", "Potassio", P::Uomo, V::Superiore},
+      {"4", "valori di riferimento 3,5 - 5,0 mmol/L", "mmol/L", "Potassio", P::Uomo, V::Nella},
+      {"12", "negativo < 10 U/mL", "U/mL", "Anticorpi anti-TPO", P::Uomo, V::Superiore},
+      {"4", "valori medi 3,5 - 5,0", "mmol/L", "Potassio", P::Uomo, V::NonValutabile},
       {"150", "< 200 desiderabile", "mg/dL", "Colesterolo totale", P::Uomo, V::Nella},
       // Titres and ratios.
       {"1:320", "< 1:40", "", "Anticorpi antinucleo", P::Donna, V::Superiore},

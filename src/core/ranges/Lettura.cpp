@@ -417,7 +417,8 @@ TFamiglia FamigliaDi(const std::string& parole) {
 TValutazione Classe(const std::string& nome) {
   static const char* const kNormali[] = {"normale",    "normali",   "norma",       "ottimale",    "ottimali",
                                          "ottimo",     "ottima",    "desiderabile", "desiderabili", "sufficiente",
-                                         "sufficienti", "sufficienza", "adeguato",  "adeguata",    "negativo",
+                                         "sufficienti", "sufficienza", "adeguato",  "adeguata",    "negativo", "v.n.", "vn", "v.r.", "vr",
+                                         "riferimento", "range",
                                          "negativa",   "negativi",  "negative",    "assente",     "assenti"};
   static const char* const kDeficit[] = {"carenza",      "carente",       "carenti", "insufficienza",
                                          "insufficiente", "insufficienti", "deficit", "deficienza",
@@ -429,7 +430,7 @@ TValutazione Classe(const std::string& nome) {
   static const char* const kNeutre[] = {"molto",  "moderato", "moderata", "lieve",  "grave",   "severa",
                                         "severo", "borderline", "limite", "valori", "valore",  "livello",
                                         "livelli", "di",       "della",    "nella",  "nei",     "limiti",
-                                        "fascia", "range",    "potenzialmente", "valore'"};
+                                        "fascia", "potenzialmente"};
   auto in = [](const std::string& p, const auto& elenco) {
     return std::any_of(std::begin(elenco), std::end(elenco), [&](const char* e) { return p == e; });
   };
@@ -609,7 +610,8 @@ std::optional<TFoglia> FogliaGraduata(const TTesti& t, size_t a, size_t b) {
       size_t prova = i;
       if (Condizione(s, prova, b, t.scala, TTipo::Numero) || Condizione(s, prova, b, t.scala, TTipo::Titolo)) break;
       size_t k = i;
-      while (k < b && (Lettera(s[k]) || s[k] == '\'' || s[k] == '-')) ++k;
+      // Abbreviations keep their points: "v.n.".
+      while (k < b && (Lettera(s[k]) || s[k] == '\'' || s[k] == '-' || (s[k] == '.' && Lettera(s[k - 1])))) ++k;
       if (!nome.empty()) nome += ' ';
       nome += s.substr(i, k - i);
       i = k;
@@ -651,6 +653,12 @@ std::optional<TFoglia> FogliaGraduata(const TTesti& t, size_t a, size_t b) {
     for (size_t y = x + 1; y < f.fasce.size(); ++y)
       if (Sovrapposte(f.fasce[x].intervallo, f.fasce[y].intervallo)) return std::nullopt;
   f.titoli = titoli;
+  // One band named as the normal values is the reference itself: "valori normali: 3,5 - 5,0".
+  if (f.fasce.size() == 1 && f.fasce[0].classe == TValutazione::Nella) {
+    f.tipo = titoli ? TFoglia::T::Titolo : TFoglia::T::Intervallo;
+    f.intervallo = f.fasce[0].intervallo;
+    f.fasce.clear();
+  }
   return f;
 }
 
