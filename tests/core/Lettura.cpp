@@ -340,6 +340,19 @@ TEST(Lettura, HintNamesThePartUsedAndTheConversion) {
 
   l = Leggi("13", "M: 13,5 - 17,5; F: 11,5 - 15,5", TContesto{});
   EXPECT_FALSE(l.nota.empty());
+  // The value is there for the chart even when nothing is assessed.
+  ASSERT_TRUE(l.valore.has_value());
+  EXPECT_DOUBLE_EQ(l.valore->max.valore, 13);
+  c.esame = "Albumina";
+  c.unita = "g/L";
+  l = Leggi("3,5 g/dL", "vedi nota", c);
+  ASSERT_TRUE(l.valore.has_value());
+  EXPECT_DOUBLE_EQ(l.valore->min.valore, 35);
+  EXPECT_FALSE(Leggi("2.500", "1 - 5", TContesto{}).valore.has_value());
+  l = Leggi("250.000", "150.000 - 450.000", TContesto{});
+  EXPECT_EQ(l.valutazione, TValutazione::Nella);
+  ASSERT_TRUE(l.valore.has_value());
+  EXPECT_DOUBLE_EQ(l.valore->min.valore, 250000);
 }
 
 // Without context the old entry point reads as the new one does.

@@ -1203,15 +1203,24 @@ TLettura LeggiConScala(const std::string& risultato, const std::string& riferime
   const TRisultato letto = LeggiRisultatoIn(r, risultato, scalaRisultato);
   const TTesti testi{s, riferimento, scalaRiferimento};
   const auto nodo = Nodo(testi, 0, s.size(), true, true);
-  if (!nodo) {
+  TLettura l;
+  if (nodo) {
+    l = ValutaNodo(*nodo, letto, c, {});
+  } else {
     // A reference of free text: within when the result says the same.
     const std::string a = Compatto(r, 0, r.size()), b = Compatto(s, 0, s.size());
-    TLettura l;
     if (!a.empty() && a == b) l.valutazione = TValutazione::Nella;
     else l.nota = b.empty() ? "nessun riferimento" : "riferimento non letto";
-    return l;
   }
-  return ValutaNodo(*nodo, letto, c, {});
+  // The value for the chart even when the reference decides nothing.
+  if (!l.valore && letto.tipo == TRisultato::T::Numero) {
+    TIntervalloValori v = letto.valore;
+    const std::string unita = Testo::Trim(c.unita);
+    if (letto.unita.empty() || unita.empty() || StessaUnita(letto.unita, unita) ||
+        ConvertiIntervallo(c.esame, v, letto.unita, unita))
+      l.valore = v;
+  }
+  return l;
 }
 
 // The scales to read each text at: a text's own points settle it, else the
@@ -1320,6 +1329,8 @@ TLettura Leggi(const std::string& risultato, const std::string& riferimento, con
     TLettura x = LeggiConScala(risultato, riferimento, contesto, scale[k].first, scale[k].second);
     if (k > 0 && x.valutazione != l.valutazione)
       return NonValutabile("punto decimale o delle migliaia: lettura incerta");
+    // Both readings agree: the numbers given are the thousands reading (the
+    // last), as LeggiNumero reads them, so a chart of "250.000" stays whole.
     l = x;
   }
   return l;
