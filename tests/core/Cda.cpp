@@ -3,6 +3,8 @@
 // documents that are damaged, hostile or not reports at all.
 #include "core/referti/Cda.h"
 
+#include "core/referti/Documento.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -263,4 +265,73 @@ TEST(Cda, TellsXmlFromPdf) {
       {"   ", false},                      {"testo", false},
   };
   for (const auto& [inizio, xml] : casi) EXPECT_EQ(Cda::SembraXml(inizio), xml) << inizio;
+}
+
+// The file's content decides how it is read: an XML file as a CDA document,
+// a PDF by its embedded CDA when it has one (the page, laid out as cards,
+// gives no row), otherwise by its page.
+TEST(DocumentoReferto, ReadsXmlFilesAndPdfsWithAnEmbeddedCda) {
+  const fs::path dati = fs::path(SORBATEL_TEST_DATA) / "cda";
+  TReferto atteso;
+  ASSERT_EQ(Cda::Leggi(Campione("ematologia_chimica.xml"), atteso), Cda::TEsito::Letto);
+  auto Uguali = [](const TReferto& a, const TReferto& b) {
+    ASSERT_EQ(a.righe.size(), b.righe.size());
+    for (std::size_t i = 0; i < a.righe.size(); ++i) {
+      EXPECT_EQ(a.righe[i].esame, b.righe[i].esame);
+      EXPECT_EQ(a.righe[i].risultato, b.righe[i].risultato);
+      EXPECT_EQ(a.righe[i].um, b.righe[i].um);
+      EXPECT_EQ(a.righe[i].riferimento, b.righe[i].riferimento);
+      EXPECT_EQ(a.righe[i].segnoLab, b.righe[i].segnoLab);
+    }
+    EXPECT_EQ(a.paziente, b.paziente);
+    EXPECT_EQ(a.dataPrelievo, b.dataPrelievo);
+    EXPECT_EQ(a.firmatario, b.firmatario);
+  };
+  for (const char* nome : {"ematologia_chimica.xml", "referto_fse.pdf"}) {
+    TReferto r;
+    std::string motivo = "x";
+    ASSERT_EQ(LeggiDocumento((dati / nome).string(), r, motivo), TLetturaReferto::Letto) << nome;
+    EXPECT_EQ(motivo, "");
+    EXPECT_STREQ(OrigineReferto(r), "CDA");
+    Uguali(r, atteso);
+  }
+  // The page alone does not give the report's rows.
+  TReferto pagina;
+  LeggiReferto((dati / "referto_fse.pdf").string(), pagina);
+  std::size_t esatte = 0;
+  for (const TRigaReferto& p : pagina.righe)
+    for (const TRigaReferto& a : atteso.righe)
+      esatte += p.esame == a.esame && p.risultato == a.risultato && p.riferimento == a.riferimento;
+  EXPECT_LT(esatte, atteso.righe.size());
+
+  // The same PDF whose embedded document is another kind of CDA (its type
+  // changed in place) is read by its page, as any PDF.
+  const fs::path dir = CartellaProva("sorbatel-cda-doc-");
+  std::string pdf = LeggiFile(dati / "referto_fse.pdf");
+  for (const std::string& da : {std::string("2.16.840.1.113883.2.9.10.1.1\""), std::string("\"11502-2\"")}) {
+    const std::size_t p = pdf.find(da);
+    ASSERT_NE(p, std::string::npos);
+    pdf[p + da.size() - 2] = 'X';
+  }
+  std::ofstream(dir / "altro.pdf", std::ios::binary) << pdf;
+  TReferto r;
+  std::string motivo;
+  EXPECT_EQ(LeggiDocumento((dir / "altro.pdf").string(), r, motivo), LeggiReferto((dir / "altro.pdf").string(), pagina));
+  EXPECT_FALSE(r.strutturato);
+  EXPECT_EQ(motivo, "");
+
+  // XML files that cannot be read say why; a file too large is not read at all.
+  std::ofstream(dir / "dtd.xml", std::ios::binary)
+      << "<?xml version=\"1.0\"?><!DOCTYPE a [<!ENTITY x SYSTEM \"file:///etc/passwd\">]><a>&x;</a>";
+  std::ofstream(dir / "rotto.xml", std::ios::binary) << "  <ClinicalDocument><component>";
+  std::ofstream(dir / "grande.xml", std::ios::binary) << "<a>" << std::string(Cda::kDimensioneMassima, 'x') << "</a>";
+  const std::pair<const char*, Cda::TEsito> casi[] = {
+      {"dtd.xml", Cda::TEsito::Dtd}, {"rotto.xml", Cda::TEsito::NonValido}, {"grande.xml", Cda::TEsito::TroppoGrande}};
+  for (const auto& [nome, esito] : casi) {
+    EXPECT_EQ(LeggiDocumento((dir / nome).string(), r, motivo), TLetturaReferto::NonLeggibile) << nome;
+    EXPECT_EQ(motivo, Cda::Messaggio(esito)) << nome;
+    EXPECT_TRUE(r.righe.empty());
+  }
+  EXPECT_EQ(LeggiDocumento((dir / "manca.xml").string(), r, motivo), TLetturaReferto::NonLeggibile);
+  fs::remove_all(dir);
 }
