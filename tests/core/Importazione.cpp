@@ -114,6 +114,24 @@ TEST(Importazione, LabVerdictSignerAndAlarm) {
   }
 }
 
+TEST(Importazione, LabVerdictAgainstOurReading) {
+  using V = TValutazione;
+  const struct {
+    const char* segno;
+    V lettura;
+    bool discorde;
+  } casi[] = {
+      {"", V::Superiore, false},  {"N", V::NonValutabile, false}, {"N", V::Nella, false},
+      {"N", V::Superiore, true},  {"N", V::Difforme, true},       {"H", V::Superiore, false},
+      {"H", V::Nella, true},      {"HH", V::Inferiore, true},     {"L", V::Inferiore, false},
+      {"LL", V::Superiore, true}, {"L", V::Nella, true},          {"A", V::Difforme, false},
+      {"A", V::Superiore, false}, {"AA", V::Nella, true},         {"*", V::Nella, true},
+      {"H", V::NonValutabile, false},
+  };
+  for (const auto& c : casi)
+    EXPECT_EQ(VerdettoDiscorde(c.segno, c.lettura), c.discorde) << c.segno << " " << static_cast<int>(c.lettura);
+}
+
 // The record screen's checks and messages, the report's data before the
 // rows, the dates as real dates; never the outcome, which is derived.
 TEST(Importazione, ChecksBeforeImport) {

@@ -64,6 +64,14 @@ std::string EsitoDelLaboratorio(const std::string& segnoLab) {
   return segnoLab == "N" ? "NELLA NORMA" : "FUORI NORMA";
 }
 
+bool VerdettoDiscorde(const std::string& segnoLab, TValutazione v) {
+  if (segnoLab.empty() || v == TValutazione::NonValutabile) return false;
+  if (segnoLab == "N") return v != TValutazione::Nella;
+  if (segnoLab == "H" || segnoLab == "HH") return v == TValutazione::Nella || v == TValutazione::Inferiore;
+  if (segnoLab == "L" || segnoLab == "LL") return v == TValutazione::Nella || v == TValutazione::Superiore;
+  return v == TValutazione::Nella;
+}
+
 TScheda SchedaDaRiga(const TReferto& referto, const TRigaReferto& riga, const std::string& nomeFile) {
   TScheda s;
   for (Campo c : {Campo::Paziente, Campo::CodFisc, Campo::NumRef, Campo::DataRef, Campo::Data, Campo::Esame,

@@ -24,6 +24,12 @@ std::string EsitoDaValutazione(TValutazione v);
 // when it gave none.
 std::string EsitoDelLaboratorio(const std::string& segnoLab);
 
+// Whether the laboratory's verdict and our reading of the result against its
+// reference disagree: one within and the other outside, or pointing opposite
+// ways (H or HH against below, L or LL against above); never when either
+// says nothing.
+bool VerdettoDiscorde(const std::string& segnoLab, TValutazione v);
+
 // The record of one row: the report's data and signer, the row's texts, the
 // outcome the laboratory gave or else that of the result read against its
 // reference, Allarme "Sì" for a critical row (the review lets the person
