@@ -113,6 +113,30 @@ TEST(Cda, ReadsTheUrineAndSerologyReport) {
   });
 }
 
+// Each interpretation code gives the laboratory's verdict and whether the
+// value is critical; codes that say nothing of the range give none.
+TEST(Cda, InterpretationCodes) {
+  const struct {
+    const char* codice;
+    const char* segno;
+    bool critico;
+  } casi[] = {
+      {"N", "N", false},  {"H", "H", false},   {"L", "L", false},   {"A", "A", false},   {"HH", "HH", true},
+      {"LL", "LL", true}, {"AA", "AA", true},  {"HU", "H", false},  {"LU", "L", false},  {"&gt;", "H", false},
+      {"&lt;", "L", false}, {"POS", "", false}, {"IND", "", false}, {"h", "", false},    {"", "", false},
+  };
+  for (const auto& c : casi) {
+    TReferto r;
+    ASSERT_EQ(Cda::Leggi(Documento("", Voce(std::string("<value xsi:type=\"PQ\" value=\"5\" unit=\"mg/dL\"/>"
+                                                        "<interpretationCode code=\"") +
+                                            c.codice + "\"/>")),
+                         r),
+              Cda::TEsito::Letto);
+    EXPECT_EQ(r.righe[0].segnoLab, c.segno) << c.codice;
+    EXPECT_EQ(r.righe[0].critico, c.critico) << c.codice;
+  }
+}
+
 // The same document in UTF-16, or in Latin-1 as its declaration says, reads
 // the same: the encoding is the document's own business.
 TEST(Cda, ReadsOtherEncodings) {
