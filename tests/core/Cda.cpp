@@ -113,6 +113,79 @@ TEST(Cda, ReadsTheUrineAndSerologyReport) {
   });
 }
 
+// Each kind of value as the row's result and unit.
+TEST(Cda, ValuesOfEveryType) {
+  const struct {
+    const char* valore;
+    const char* risultato;
+    const char* um;
+  } casi[] = {
+      {"<value xsi:type=\"PQ\" value=\"6.40\" unit=\"10*3/uL\"/>", "6,40", "10^3/\xB5L"},
+      {"<value xsi:type=\"PQ\" value=\"-2\" unit=\"mmol/L\"/>", "-2", "mmol/L"},
+      {"<value xsi:type=\"IVL_PQ\"><low value=\"1.5\" unit=\"U/L\"/><high value=\"2.5\" unit=\"U/L\"/></value>",
+       "1,5 - 2,5", "U/L"},
+      {"<value xsi:type=\"IVL_PQ\"><low value=\"5\" unit=\"U/L\" inclusive=\"true\"/></value>", ">= 5", "U/L"},
+      {"<value xsi:type=\"IVL_PQ\"><low value=\"5\" unit=\"U/L\"/></value>", "> 5", "U/L"},
+      {"<value xsi:type=\"IVL_PQ\"><high value=\"0.5\" unit=\"ug/L\"/></value>", "< 0,5", "\xB5g/L"},
+      {"<value xsi:type=\"IVL_PQ\"><low nullFlavor=\"NINF\"/><high value=\"3\" unit=\"%\"/></value>", "< 3", "%"},
+      {"<value xsi:type=\"ST\">  torbido\n  </value>", "torbido", ""},
+      {"<value xsi:type=\"CD\" code=\"X\"><originalText>tracce</originalText></value>", "tracce", ""},
+      {"<value xsi:type=\"CO\" code=\"2+\"/>", "2+", ""},
+      {"<value xsi:type=\"INT\" value=\"12\"/>", "12", ""},
+      {"<value xsi:type=\"REAL\" value=\"1.025\"/>", "1,025", ""},
+      {"<value xsi:type=\"BL\" value=\"false\"/>", "no", ""},
+      {"<value xsi:type=\"RTO\"><numerator value=\"1\"/><denominator value=\"80\"/></value>", "1:80", ""},
+      {"<value xsi:type=\"ED\">vedi <br/>nota</value>", "vedi nota", ""},
+  };
+  for (const auto& c : casi) {
+    TReferto r;
+    ASSERT_EQ(Cda::Leggi(Documento("", Voce(c.valore)), r), Cda::TEsito::Letto) << c.valore;
+    EXPECT_EQ(r.righe[0].risultato, c.risultato) << c.valore;
+    EXPECT_EQ(r.righe[0].um, c.um) << c.valore;
+  }
+}
+
+// Reference ranges of every shape: the normal ones only, their conditions
+// in words, texts where the values alone would not tell the ranges apart.
+TEST(Cda, ReferenceRanges) {
+  auto Intervallo = [](const std::string& dentro) {
+    return "<referenceRange><observationRange>" + dentro + "</observationRange></referenceRange>";
+  };
+  const std::string v = "<value xsi:type=\"PQ\" value=\"5\" unit=\"g/L\"/>";
+  const std::pair<std::string, const char*> casi[] = {
+      {Intervallo("<value xsi:type=\"IVL_PQ\"><low value=\"4\"/><high value=\"10.0\"/></value>"), "4 - 10,0"},
+      {Intervallo("<value xsi:type=\"IVL_PQ\"><low value=\"40\"/></value>"), "> 40"},
+      {Intervallo("<value xsi:type=\"IVL_PQ\"><high value=\"150\"/></value>"), "< 150"},
+      {Intervallo("<text>assenti</text>"), "assenti"},
+      {Intervallo("<text>4 - 10</text><value xsi:type=\"IVL_PQ\"><low value=\"4.0\"/><high value=\"10.0\"/></value>"),
+       "4,0 - 10,0"},
+      {Intervallo("<value xsi:type=\"IVL_PQ\"><high value=\"2\"/></value><interpretationCode code=\"LL\"/>") +
+           Intervallo("<value xsi:type=\"IVL_PQ\"><low value=\"3\"/><high value=\"6\"/></value>"
+                      "<interpretationCode code=\"N\"/>"),
+       "3 - 6"},
+      {Intervallo("<text>Adulti 10-20</text><value xsi:type=\"IVL_PQ\"><low value=\"10\"/><high value=\"20\"/></value>") +
+           Intervallo("<text>Bambini 5-15</text><value xsi:type=\"IVL_PQ\"><low value=\"5\"/><high value=\"15\"/></value>"),
+       "Adulti 10-20; Bambini 5-15"},
+      {Intervallo("<value xsi:type=\"IVL_PQ\"><low value=\"1\"/><high value=\"2\"/></value><precondition><criterion>"
+                  "<value xsi:type=\"IVL_PQ\"><low value=\"0\" unit=\"mo\"/><high value=\"12\" unit=\"mo\"/></value>"
+                  "</criterion></precondition>"),
+       "et\xE0 0 - 12 mesi: 1 - 2"},
+      {Intervallo("<value xsi:type=\"IVL_PQ\"><low value=\"1\"/></value><precondition><criterion>"
+                  "<value xsi:type=\"CE\" code=\"F\" codeSystem=\"2.16.840.1.113883.5.1\"/></criterion></precondition>"
+                  "<precondition><criterion><text>in gravidanza</text></criterion></precondition>"),
+       "donna, in gravidanza: > 1"},
+      {Intervallo("<text><reference value=\"#rif\"/></text>") +
+           "<text><content ID=\"rif\">vedi tabella</content></text>",
+       "vedi tabella"},
+      {"", ""},
+  };
+  for (const auto& [intervalli, atteso] : casi) {
+    TReferto r;
+    ASSERT_EQ(Cda::Leggi(Documento("", Voce(v + intervalli)), r), Cda::TEsito::Letto) << intervalli;
+    EXPECT_EQ(r.righe[0].riferimento, atteso) << intervalli;
+  }
+}
+
 // Each interpretation code gives the laboratory's verdict and whether the
 // value is critical; codes that say nothing of the range give none.
 TEST(Cda, InterpretationCodes) {
