@@ -168,15 +168,23 @@ class TNarrativa {
   }
   // The name of a narrative table's row: its first cell (the element named
   // may also be the cell or a span of text).
+  // Each element's text is taken once: many entries may name one large element.
   std::string Riga(const pugi::xml_node& riferimento) const {
     pugi::xml_node e = Elemento(riferimento);
     if (!e) return std::string();
+    const auto fatto = righe_.find(e.internal_object());
+    if (fatto != righe_.end()) return fatto->second;
+    std::string t;
     if (E(e, "tr")) {
       for (pugi::xml_node c = e.first_child(); c; c = c.next_sibling())
-        if (E(c, "td") || E(c, "th")) return TestoDi(c);
-      return std::string();
+        if (E(c, "td") || E(c, "th")) {
+          t = TestoDi(c);
+          break;
+        }
+    } else {
+      t = TestoDi(e);
     }
-    return TestoDi(e);
+    return righe_.emplace(e.internal_object(), t).first->second;
   }
 
  private:
@@ -187,6 +195,7 @@ class TNarrativa {
     return t;
   }
   std::unordered_map<std::string, pugi::xml_node> id_;
+  mutable std::unordered_map<pugi::xml_node_struct*, std::string> righe_;
 };
 
 // The data type of a value: its xsi:type without prefix.
