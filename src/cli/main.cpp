@@ -26,6 +26,7 @@
 #include "core/manutenzione/Verifica.h"
 #include "core/output/Esportazione.h"
 #include "core/ranges/Discordanze.h"
+#include "core/referti/Documento.h"
 #include "core/referti/Importazione.h"
 #include "core/referti/Referto.h"
 #include "core/summary/Intervallo.h"
@@ -457,6 +458,46 @@ int ImportPdf(const TArgomenti& a) {
   return 0;
 }
 
+// Any report file, told by its content: a CDA document (XML, or embedded in
+// a PDF) or a PDF read from its pages. Prints as import-pdf does, with the
+// way it was read among the report's data.
+int Import(const TArgomenti& a) {
+  const std::string file = a.at("");
+  TReferto referto;
+  std::string motivo;
+  TLetturaReferto lettura = TLetturaReferto::NonLeggibile;
+  try {
+    lettura = LeggiDocumento(file, referto, motivo);
+  } catch (const std::exception&) {
+    // Whatever breaks inside a reader means the file could not be read.
+  }
+  if (!motivo.empty()) return Errore(file + ": " + Utf8::Da1252(motivo));
+  switch (lettura) {
+    case TLetturaReferto::NonLeggibile:
+      return Errore(file + ": non \xC3\xA8 un referto leggibile (PDF o CDA), o \xC3\xA8 danneggiato");
+    case TLetturaReferto::Cifrato:
+      return Errore(file + ": il PDF \xC3\xA8 protetto da password");
+    case TLetturaReferto::NienteRiconosciuto:
+      return Errore(file + ": nel referto non \xC3\xA8 stato riconosciuto nessun esame");
+    case TLetturaReferto::Letto:
+      break;
+  }
+  std::string testo = TestoReferto(referto);
+  const std::size_t fineDati = testo.find("\n\n");
+  testo.insert(fineDati == std::string::npos ? 0 : fineDati + 1,
+               std::string("Origine: ") + OrigineReferto(referto) + "\n");
+  std::fwrite(testo.data(), 1, testo.size(), stdout);
+  if (a.count("--dry-run")) return 0;
+
+  const std::string fermo = ImportaReferto(referto, file);
+  if (!fermo.empty()) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "sorbatel-cli: %s\n", Utf8::Da1252(fermo).c_str());
+    return 1;
+  }
+  return 0;
+}
+
 const std::vector<TComando>& Comandi() {
   static const std::vector<TComando> comandi = {
       {"init-password", "[--password TESTO]",
@@ -506,6 +547,10 @@ const std::vector<TComando>& Comandi() {
       {"import-pdf", "FILE [--dry-run]",
        "legge un referto PDF e ne aggiunge una scheda per esame (--dry-run: stampa soltanto quel che legge)",
        {}, true, ImportPdf, {"--dry-run"}},
+      {"import", "FILE [--dry-run]",
+       "legge un referto PDF o CDA (XML, anche allegato al PDF) e ne aggiunge una scheda per esame "
+       "(--dry-run: stampa soltanto quel che legge, con la sua origine: CDA, testo o OCR)",
+       {}, true, Import, {"--dry-run"}},
   };
   return comandi;
 }

@@ -29,6 +29,7 @@
 #include "core/archive/Requisiti.h"
 #include "core/archive/Scheda.h"
 #include "core/checks/Instradamento.h"
+#include "core/referti/Documento.h"
 #include "core/referti/Referto.h"
 #include "frequent/ImportaPresc.h"
 #include "frequent/ListaPresc.h"
@@ -725,19 +726,25 @@ void TfrmAnalisiCliniche::btnEsamiFrequentiClick() {
 }
 
 void TfrmAnalisiCliniche::cmdImportaRefertoClick() {
-  const QString percorso = Piattaforma::ScegliFile(QString::fromUtf8("Selezionare il referto PDF da importare:"),
-                                                   QString::fromUtf8("Referti PDF (*.pdf)"));
+  const QString percorso = Piattaforma::ScegliFile(
+      QString::fromUtf8("Selezionare il referto PDF o CDA da importare:"),
+      QString::fromUtf8("Referti PDF o CDA (*.pdf *.xml)"));
   if (percorso.isEmpty()) return;
   TReferto referto;
   TLetturaReferto lettura = TLetturaReferto::NonLeggibile;
+  std::string motivo;  // why a CDA document could not be read
   // Scanned pages take a few seconds to read.
   QApplication::setOverrideCursor(Qt::WaitCursor);
   try {
-    lettura = LeggiReferto(QFile::encodeName(percorso).toStdString(), referto);
+    lettura = LeggiDocumento(QFile::encodeName(percorso).toStdString(), referto, motivo);
   } catch (const std::exception&) {
     // Whatever breaks inside the reader means the file could not be read.
   }
   QApplication::restoreOverrideCursor();
+  if (!motivo.empty()) {
+    Piattaforma::Avviso(Piattaforma::Da1252(motivo));
+    return;
+  }
   switch (lettura) {
     case TLetturaReferto::NonLeggibile:
       Piattaforma::Avviso(QString::fromUtf8(

@@ -16,6 +16,7 @@
 #include "core/archive/Archivio.h"
 #include "core/attachments/Allegati.h"
 #include "core/checks/Identificativi.h"
+#include "core/common/Percorsi.h"
 #include "core/referti/Importazione.h"
 #include "platform/Piattaforma.h"
 #include "platform/TestoCampi.h"
@@ -85,7 +86,7 @@ TfrmImportaReferto::TfrmImportaReferto(QWidget* parent, const TReferto& referto,
   // The report's data.
   auto* panReferto = new QFrame(this);
   panReferto->setObjectName("panReferto");
-  panReferto->setGeometry(20, 104, 900, 100);
+  panReferto->setGeometry(20, 104, 900, 146);
   panReferto->setStyleSheet(
       "QFrame#panReferto { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #ffffff, stop:1 "
       "#e3ecf7);"
@@ -111,6 +112,8 @@ TfrmImportaReferto::TfrmImportaReferto(QWidget* parent, const TReferto& referto,
   txtDataRef = campo("txtDataRef", QRect(424, 56, 130, 32));
   Didascalia(panReferto, u("Referto n.:"), QRect(564, 56, 110, 32));
   txtNumRef = campo("txtNumRef", QRect(682, 56, 208, 32));
+  Didascalia(panReferto, u("Firmatario:"), QRect(8, 102, 130, 32));
+  txtFirmatario = campo("txtFirmatario", QRect(146, 102, 408, 32));
   for (QLineEdit* e : {txtData, txtDataRef, txtNumRef}) e->setAlignment(Qt::AlignCenter);
   for (QLineEdit* e : {txtData, txtDataRef}) e->setPlaceholderText(u("gg/mm/aaaa"));
   for (QLineEdit* e : {txtPaziente, txtCodFisc}) {
@@ -122,7 +125,7 @@ TfrmImportaReferto::TfrmImportaReferto(QWidget* parent, const TReferto& referto,
   // The rows.
   grdRighe = new QTableWidget(0, kColonne, this);
   grdRighe->setObjectName("grdRighe");
-  grdRighe->setGeometry(20, 214, 900, 346);
+  grdRighe->setGeometry(20, 260, 900, 300);
   grdRighe->setFont(Aspetto::Carattere("Tahoma", 13));
   grdRighe->setItemDelegate(new TLimiteCampi(grdRighe));
   grdRighe->setAlternatingRowColors(true);
@@ -137,8 +140,11 @@ TfrmImportaReferto::TfrmImportaReferto(QWidget* parent, const TReferto& referto,
   grdRighe->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   grdRighe->horizontalHeader()->setHighlightSections(false);
   grdRighe->setHorizontalHeaderLabels(
-      {QString(), u("Esame"), u("Risultato"), u("U.M."), u("Valori di riferimento"), QString(), QString()});
-  const int larghezze[kColonne] = {30, 290, 130, 100, 180, 34, 110};
+      {QString(), u("Esame"), u("Risultato"), u("U.M."), u("Valori di riferimento"), QString(), u("Lab."),
+       u("Allarme"), QString()});
+  grdRighe->horizontalHeaderItem(kLab)->setToolTip(u("La segnalazione del laboratorio"));
+  grdRighe->horizontalHeaderItem(kAllarme)->setToolTip(u("Risultato allarmante"));
+  const int larghezze[kColonne] = {30, 230, 110, 90, 170, 34, 44, 70, 100};
   for (int c = 0; c < kColonne; ++c) grdRighe->setColumnWidth(c, larghezze[c]);
   grdRighe->horizontalHeader()->setStretchLastSection(true);
   grdRighe->setStyleSheet(
@@ -154,6 +160,17 @@ TfrmImportaReferto::TfrmImportaReferto(QWidget* parent, const TReferto& referto,
       u("Alcune pagine erano immagini: i valori segnati \"da verificare\" vanno confrontati con il referto."),
       Aspetto::Carattere("Verdana", 12, true), Aspetto::kCremisi, Qt::AlignLeft | Qt::AlignVCenter,
       QRect(20, 566, 900, 24));
+  lblGiaPresenti = Aspetto::Etichetta(this, "lblGiaPresenti", QString(), Aspetto::Carattere("Verdana", 11, true),
+                                      Aspetto::kBluDidascalie, Qt::AlignLeft | Qt::AlignVCenter,
+                                      QRect(20, 588, 900, 22));
+  lblGiaPresenti->hide();
+  lblStrutturato = Aspetto::Etichetta(this, "lblStrutturato", u("Dati strutturati del referto (CDA)"),
+                                      Aspetto::Carattere("Verdana", 12, true), Qt::white,
+                                      Qt::AlignCenter, QRect(620, 18, 300, 28));
+  lblStrutturato->setStyleSheet(
+      "QLabel#lblStrutturato { background: #2E7D32; border-radius: 6px; color: white; }");
+  lblStrutturato->setToolTip(u("I valori sono quelli del documento strutturato allegato dal laboratorio: "
+                               "nessuno va letto dalla pagina."));
   lblFile =
       Aspetto::Etichetta(this, "lblFile", QString(), Aspetto::Carattere("Verdana", 12),
                          QColor(0x14, 0x30, 0x4d), Qt::AlignLeft | Qt::AlignVCenter, QRect(20, 610, 560, 34));
@@ -170,7 +187,9 @@ TfrmImportaReferto::TfrmImportaReferto(QWidget* parent, const TReferto& referto,
   txtData->setText(Piattaforma::Da1252(referto.dataPrelievo));
   txtDataRef->setText(Piattaforma::Da1252(referto.dataReferto));
   txtNumRef->setText(Piattaforma::Da1252(referto.numero));
-  for (QLineEdit* e : {txtPaziente, txtCodFisc, txtData, txtDataRef, txtNumRef}) e->setCursorPosition(0);
+  txtFirmatario->setText(Piattaforma::Da1252(referto.firmatario));
+  for (QLineEdit* e : {txtPaziente, txtCodFisc, txtData, txtDataRef, txtNumRef, txtFirmatario})
+    e->setCursorPosition(0);
   grdRighe->setRowCount(static_cast<int>(referto.righe.size()));
   for (int r = 0; r < grdRighe->rowCount(); ++r) {
     const TRigaReferto& riga = referto.righe[static_cast<std::size_t>(r)];
@@ -189,13 +208,26 @@ TfrmImportaReferto::TfrmImportaReferto(QWidget* parent, const TReferto& referto,
     segno->setTextAlignment(Qt::AlignCenter);
     segno->setFont(QFont("DejaVu Sans", 13, QFont::Bold));
     grdRighe->setItem(r, kSegno, segno);
+    auto* lab = new QTableWidgetItem(Piattaforma::Da1252(riga.segnoLab));
+    lab->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    lab->setTextAlignment(Qt::AlignCenter);
+    lab->setFont(QFont("DejaVu Sans", 12, QFont::Bold));
+    grdRighe->setItem(r, kLab, lab);
+    // A critical value is alarming unless the person says otherwise.
+    auto* allarme = new QTableWidgetItem;
+    allarme->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    allarme->setCheckState(riga.critico ? Qt::Checked : Qt::Unchecked);
+    allarme->setToolTip(u("Risultato allarmante"));
+    grdRighe->setItem(r, kAllarme, allarme);
     auto* verifica = new QTableWidgetItem(riga.daVerificare ? kDaVerificare : QString());
     verifica->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
     verifica->setForeground(Aspetto::kCremisi);
     grdRighe->setItem(r, kVerifica, verifica);
     AggiornaSegno(r);
   }
-  lblVerifica->setVisible(referto.letturaOcr);
+  lblVerifica->setVisible(referto.letturaOcr && !referto.strutturato);
+  lblStrutturato->setVisible(referto.strutturato);
+  SegnaGiaPresenti(referto);
   lblFile->setText(u("File: ") + QFileInfo(percorso_).fileName());
   MostraControlloCodFisc();
 
@@ -204,8 +236,8 @@ TfrmImportaReferto::TfrmImportaReferto(QWidget* parent, const TReferto& referto,
   connect(txtCodFisc, &QLineEdit::textEdited, this, &TfrmImportaReferto::txtCodFiscTyping);
   connect(grdRighe, &QTableWidget::itemChanged, this, &TfrmImportaReferto::grdRigheChange);
 
-  QWidget* ordine[] = {txtPaziente, txtCodFisc, txtData,    txtDataRef,
-                       txtNumRef,   grdRighe,   btnAnnulla, btnImporta};
+  QWidget* ordine[] = {txtPaziente, txtCodFisc,    txtData,  txtDataRef, txtNumRef,
+                       txtFirmatario, grdRighe, btnAnnulla, btnImporta};
   for (std::size_t i = 0; i + 1 < std::size(ordine); ++i) setTabOrder(ordine[i], ordine[i + 1]);
   FormCreate();
 }
@@ -216,7 +248,8 @@ void TfrmImportaReferto::FormCreate() {
                                                     {txtCodFisc, Campo::CodFisc},
                                                     {txtData, Campo::Data},
                                                     {txtDataRef, Campo::DataRef},
-                                                    {txtNumRef, Campo::NumRef}};
+                                                    {txtNumRef, Campo::NumRef},
+                                                    {txtFirmatario, Campo::Firmatario}};
   for (const auto& [e, c] : lunghezze) e->setMaxLength(static_cast<int>(InfoCampo(c).capacita));
 }
 
@@ -252,6 +285,53 @@ void TfrmImportaReferto::AggiornaSegno(int riga) {
   segno->setText(TIndicatoreRisultato::Segno(risultato->text(), riferimento->text()));
   segno->setForeground(TIndicatoreRisultato::Colore(risultato->text(), riferimento->text()));
   segno->setToolTip(TIndicatoreRisultato::Descrizione(risultato->text(), riferimento->text()));
+
+  // The laboratory's verdict against our reading: where they disagree the
+  // row stands out, both marks in view.
+  QTableWidgetItem* lab = grdRighe->item(riga, kLab);
+  if (!lab) return;
+  const bool discorde = VerdettoDiscorde(
+      Piattaforma::A1252(lab->text()),
+      ValutaRisultato(Piattaforma::A1252(risultato->text()), Piattaforma::A1252(riferimento->text())));
+  lab->setData(Qt::UserRole, discorde);
+  lab->setToolTip(lab->text().isEmpty() ? QString()
+                  : discorde
+                      ? QString::fromUtf8("Il laboratorio segnala %1, ma la lettura dei valori di riferimento "
+                                          "dà un altro esito: verificare.")
+                            .arg(lab->text())
+                      : QString::fromUtf8("La segnalazione del laboratorio: %1").arg(lab->text()));
+  for (int c = 0; c < kColonne; ++c)
+    if (QTableWidgetItem* cella = grdRighe->item(riga, c))
+      cella->setBackground(discorde ? QBrush(QColor(0xFF, 0xE0, 0xB2)) : QBrush());
+}
+
+void TfrmImportaReferto::SegnaGiaPresenti(const TReferto& referto) {
+  std::vector<bool> presenti;
+  try {
+    // Looking must not create an archive that is not there.
+    if (!QFile::exists(QFile::decodeName(Percorsi::File(Percorsi::kArchivio).c_str()))) return;
+    auto archivio = ApriArchivio();
+    presenti = RigheGiaInArchivio(referto, *archivio);
+    archivio->Chiudi();
+  } catch (const std::exception&) {
+    // An archive that cannot be read recognises nothing; the import says why later.
+  }
+  int quante = 0;
+  for (std::size_t i = 0; i < presenti.size() && i < static_cast<std::size_t>(grdRighe->rowCount()); ++i) {
+    if (!presenti[i]) continue;
+    QTableWidgetItem* spunta = grdRighe->item(static_cast<int>(i), kSpunta);
+    spunta->setCheckState(Qt::Unchecked);
+    spunta->setToolTip(QString::fromUtf8("Già in archivio"));
+    ++quante;
+  }
+  lblGiaPresenti->setText(
+      quante == 0 ? QString()
+      : quante == static_cast<int>(presenti.size())
+          ? QString::fromUtf8("Questo referto è già in archivio: nessun esame è spuntato.")
+      : quante == 1 ? QString::fromUtf8("1 esame di questo referto è già in archivio: non è spuntato.")
+                    : QString::fromUtf8("%1 esami di questo referto sono già in archivio: non sono spuntati.")
+                          .arg(quante));
+  lblGiaPresenti->setVisible(quante > 0);
 }
 
 TReferto TfrmImportaReferto::RefertoDaSchermo() const {
@@ -261,6 +341,7 @@ TReferto TfrmImportaReferto::RefertoDaSchermo() const {
   r.dataPrelievo = Piattaforma::A1252(txtData->text());
   r.dataReferto = Piattaforma::A1252(txtDataRef->text());
   r.numero = Piattaforma::A1252(txtNumRef->text());
+  r.firmatario = Piattaforma::A1252(txtFirmatario->text());
   for (int i = 0; i < grdRighe->rowCount(); ++i) {
     if (grdRighe->item(i, kSpunta)->checkState() != Qt::Checked) continue;
     TRigaReferto riga;
@@ -269,6 +350,8 @@ TReferto TfrmImportaReferto::RefertoDaSchermo() const {
     riga.um = Piattaforma::A1252(grdRighe->item(i, kUM)->text());
     riga.riferimento = Piattaforma::A1252(grdRighe->item(i, kRiferimento)->text());
     riga.daVerificare = !grdRighe->item(i, kVerifica)->text().isEmpty();
+    riga.segnoLab = Piattaforma::A1252(grdRighe->item(i, kLab)->text());
+    riga.critico = grdRighe->item(i, kAllarme)->checkState() == Qt::Checked;
     r.righe.push_back(riga);
   }
   return r;
@@ -303,7 +386,8 @@ void TfrmImportaReferto::btnImportaClick() {
                                                   {Campo::CodFisc, txtCodFisc},
                                                   {Campo::NumRef, txtNumRef},
                                                   {Campo::DataRef, txtDataRef},
-                                                  {Campo::Data, txtData}};
+                                                  {Campo::Data, txtData},
+                                                  {Campo::Firmatario, txtFirmatario}};
     for (const auto& [c, e] : campi)
       if (c == mancante->requisito.campo) {
         e->setFocus();

@@ -17,7 +17,8 @@ class TfrmImportaReferto : public TDialogoFisso {
   Q_OBJECT
  public:
   // Grid columns.
-  enum { kSpunta, kEsame, kRisultato, kUM, kRiferimento, kSegno, kVerifica, kColonne };
+  // kLab: the laboratory's own verdict; kAllarme: "Risultato allarmante" for the row's record.
+  enum { kSpunta, kEsame, kRisultato, kUM, kRiferimento, kSegno, kLab, kAllarme, kVerifica, kColonne };
 
   // `percorso` is the chosen PDF, copied into the attachment folder on import.
   TfrmImportaReferto(QWidget* parent, const TReferto& referto, const QString& percorso);
@@ -28,8 +29,11 @@ class TfrmImportaReferto : public TDialogoFisso {
   QLineEdit* txtData;     // sampling date
   QLineEdit* txtDataRef;  // report date
   QLineEdit* txtNumRef;
+  QLineEdit* txtFirmatario;
   QTableWidget* grdRighe;
   QLabel* lblVerifica;  // shown when values were read from an image
+  QLabel* lblStrutturato;  // shown when the report was read from its CDA document
+  QLabel* lblGiaPresenti;  // shown when rows are already in the archive (those are unticked)
   QLabel* lblFile;
   QPushButton* btnAnnulla;
   QPushButton* btnImporta;
@@ -46,6 +50,7 @@ class TfrmImportaReferto : public TDialogoFisso {
   void FormCreate();
   void MostraControlloCodFisc();
   void AggiornaSegno(int riga);
+  void SegnaGiaPresenti(const TReferto& referto);
   // Copies the report into the attachment folder once; false after telling
   // the user why it could not.
   bool CopiaReferto(const std::string& nome);

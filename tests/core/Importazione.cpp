@@ -83,6 +83,55 @@ TEST(Importazione, OutcomeOfEachReading) {
   for (const auto& [v, esito] : casi) EXPECT_EQ(EsitoDaValutazione(v), esito);
 }
 
+// The laboratory's own verdict comes before our reading of the reference;
+// without one, the reading decides. Critical rows are alarming, and the
+// report's signer goes into every record.
+TEST(Importazione, LabVerdictSignerAndAlarm) {
+  const struct {
+    const char* segno;
+    const char* risultato;
+    bool critico;
+    const char* esito;
+    const char* allarme;
+  } casi[] = {
+      {"", "112", false, "FUORI NORMA", "No"},   {"", "90", false, "NELLA NORMA", "No"},
+      {"N", "112", false, "NELLA NORMA", "No"},  {"H", "90", false, "FUORI NORMA", "No"},
+      {"L", "90", false, "FUORI NORMA", "No"},   {"A", "90", false, "FUORI NORMA", "No"},
+      {"*", "90", false, "FUORI NORMA", "No"},   {"HH", "400", true, "FUORI NORMA", "S\xEC"},
+      {"LL", "20", true, "FUORI NORMA", "S\xEC"}, {"AA", "positivo", true, "FUORI NORMA", "S\xEC"},
+      {"", "positivo", false, "", "No"},
+  };
+  TReferto r = Referto();
+  r.firmatario = "Dott.ssa Anna Bianchi";
+  for (const auto& c : casi) {
+    TRigaReferto riga{"Glicemia", c.risultato, "mg/dL", "70 - 100", false};
+    riga.segnoLab = c.segno;
+    riga.critico = c.critico;
+    const TScheda s = SchedaDaRiga(r, riga, "");
+    EXPECT_EQ(s.Leggi(Campo::Esito), c.esito) << c.segno << " " << c.risultato;
+    EXPECT_EQ(s.Leggi(Campo::Allarme), c.allarme) << c.segno;
+    EXPECT_EQ(s.Leggi(Campo::Firmatario), "Dott.ssa Anna Bianchi");
+  }
+}
+
+TEST(Importazione, LabVerdictAgainstOurReading) {
+  using V = TValutazione;
+  const struct {
+    const char* segno;
+    V lettura;
+    bool discorde;
+  } casi[] = {
+      {"", V::Superiore, false},  {"N", V::NonValutabile, false}, {"N", V::Nella, false},
+      {"N", V::Superiore, true},  {"N", V::Difforme, true},       {"H", V::Superiore, false},
+      {"H", V::Nella, true},      {"HH", V::Inferiore, true},     {"L", V::Inferiore, false},
+      {"LL", V::Superiore, true}, {"L", V::Nella, true},          {"A", V::Difforme, false},
+      {"A", V::Superiore, false}, {"AA", V::Nella, true},         {"*", V::Nella, true},
+      {"H", V::NonValutabile, false},
+  };
+  for (const auto& c : casi)
+    EXPECT_EQ(VerdettoDiscorde(c.segno, c.lettura), c.discorde) << c.segno << " " << static_cast<int>(c.lettura);
+}
+
 // The record screen's checks and messages, the report's data before the
 // rows, the dates as real dates; never the outcome, which is derived.
 TEST(Importazione, ChecksBeforeImport) {
@@ -223,4 +272,31 @@ TEST_F(ImportazioneArchivio, ImportWithoutQuestions) {
   EXPECT_THROW(ImportaReferto(Referto(), pdf.string()), EArchivio);
   FileIo::NessunGuasto();
   EXPECT_TRUE(Leggi(Archivio()) == prima);
+}
+
+// A report already imported is recognised row by row: same fiscal code,
+// sampling date, exam and result, whatever the case; a different result,
+// day or patient is a new row.
+TEST_F(ImportazioneArchivio, RecognisesRowsAlreadyInTheArchive) {
+  {
+    auto a = ApriArchivio();
+    TReferto vecchio = Referto();
+    vecchio.righe.resize(3);
+    vecchio.righe[1].esame = "EMOGLOBINA";
+    vecchio.numero = "altro";
+    a->AccodaTutte(SchedeDaReferto(vecchio, "vecchio.pdf"));
+    TReferto altroGiorno = Referto();
+    altroGiorno.dataPrelievo = "05/03/2025";
+    a->Accoda(SchedaDaRiga(altroGiorno, altroGiorno.righe[3], ""));
+    TReferto altroPaziente = Referto();
+    altroPaziente.codFisc = "VRDLCU85T52F205Z";
+    a->Accoda(SchedaDaRiga(altroPaziente, altroPaziente.righe[4], ""));
+    a->Chiudi();
+  }
+  TReferto nuovo = Referto();
+  nuovo.codFisc = "rssncl80a01h501u";
+  nuovo.righe[2].risultato = "56";
+  const std::vector<bool> attese = {true, true, false, false, false};
+  EXPECT_EQ(RigheGiaInArchivio(nuovo, *ApriArchivio()), attese);
+  EXPECT_TRUE(RigheGiaInArchivio(TReferto{}, *ApriArchivio()).empty());
 }

@@ -7,6 +7,7 @@
 #include "core/archive/Archivio.h"
 #include "core/common/FileIo.h"
 #include "core/common/Percorsi.h"
+#include "core/referti/Importazione.h"
 #include "record/AnalisiCliniche.h"
 #include "support/Ambiente.h"
 #include "support/CampioniReferto.h"
@@ -320,6 +321,127 @@ class TestImportaReferto : public QObject {
     QVERIFY(!QFile::exists(s.Archivio()));
   }
 
+  // A structured report: marked as such, nothing to check; the laboratory's
+  // verdict beside ours, rows where they disagree standing out, critical rows
+  // alarming unless unticked; the signer editable and stored.
+  void showsTheLabVerdicts() {
+    TReferto r = Referto();
+    r.letturaOcr = false;
+    r.strutturato = true;
+    r.firmatario = "Dott.ssa Anna Bianchi";
+    for (TRigaReferto& riga : r.righe) riga.daVerificare = false;
+    const struct {
+      const char* segno;
+      bool critico;
+      bool discorde;
+      const char* esito;
+    } righe[] = {{"HH", true, false, "FUORI NORMA"},   // 112 against 70 - 100
+                 {"N", false, true, "NELLA NORMA"},    // 11,2 against 12 - 16
+                 {"L", false, true, "FUORI NORMA"},    // 55 against > 40
+                 {"AA", true, false, "FUORI NORMA"},   // presente against assente
+                 {"", false, false, ""}};
+    for (std::size_t i = 0; i < 5; ++i) {
+      r.righe[i].segnoLab = righe[i].segno;
+      r.righe[i].critico = righe[i].critico;
+    }
+    TRevisione s(r);
+    QVERIFY(!s.f->lblStrutturato->isHidden());
+    QCOMPARE(s.f->lblStrutturato->text(), QString("Dati strutturati del referto (CDA)"));
+    QVERIFY(s.f->lblVerifica->isHidden());
+    QVERIFY(s.f->lblGiaPresenti->isHidden());
+    QCOMPARE(s.f->txtFirmatario->text(), QString("Dott.ssa Anna Bianchi"));
+    QCOMPARE(s.f->txtFirmatario->maxLength(), 50);
+    const QColor normale = s.f->grdRighe->item(4, TfrmImportaReferto::kEsame)->background().color();
+    for (int i = 0; i < 5; ++i) {
+      QCOMPARE(s.Cella(i, TfrmImportaReferto::kLab), QString(righe[i].segno));
+      QCOMPARE(s.Cella(i, TfrmImportaReferto::kVerifica), QString());
+      QCOMPARE(s.f->grdRighe->item(i, TfrmImportaReferto::kAllarme)->checkState(),
+               righe[i].critico ? Qt::Checked : Qt::Unchecked);
+      QCOMPARE(s.f->grdRighe->item(i, TfrmImportaReferto::kLab)->data(Qt::UserRole).toBool(), righe[i].discorde);
+      QCOMPARE(s.f->grdRighe->item(i, TfrmImportaReferto::kEsame)->background().color() != normale,
+               righe[i].discorde);
+    }
+    // Our mark stays beside the lab's.
+    QCOMPARE(s.Cella(1, TfrmImportaReferto::kSegno), QString::fromUtf8("▼"));
+    // A corrected value that agrees with the lab no longer stands out.
+    s.Modifica(1, TfrmImportaReferto::kRisultato, "13,5");
+    QVERIFY(!s.f->grdRighe->item(1, TfrmImportaReferto::kLab)->data(Qt::UserRole).toBool());
+    QCOMPARE(s.f->grdRighe->item(1, TfrmImportaReferto::kEsame)->background().color(), normale);
+
+    s.f->grdRighe->item(3, TfrmImportaReferto::kAllarme)->setCheckState(Qt::Unchecked);
+    s.f->txtFirmatario->setText("Dott. Paolo Neri");
+    s.Importa();
+    QCOMPARE(Conta(), 5);
+    const char* allarmi[] = {"S\xEC", "No", "No", "No", "No"};
+    for (int i = 0; i < 5; ++i) {
+      const TScheda scheda = Leggi(i + 1);
+      QCOMPARE(scheda.Leggi(Campo::Esito), std::string(righe[i].esito));
+      QCOMPARE(scheda.Leggi(Campo::Allarme), std::string(allarmi[i]));
+      QCOMPARE(scheda.Leggi(Campo::Firmatario), std::string("Dott. Paolo Neri"));
+    }
+  }
+
+  // A report already imported: its rows are recognised and unticked, and the
+  // review says so; a missing archive is not created by looking.
+  void recognisesRowsAlreadyImported() {
+    {
+      TRevisione s;
+      QVERIFY(s.f->lblGiaPresenti->isHidden());
+      QVERIFY(!QFile::exists(s.Archivio()));
+      TReferto vecchio = Referto();
+      vecchio.righe.erase(vecchio.righe.begin() + 1, vecchio.righe.begin() + 3);
+      auto a = ApriArchivio();
+      a->AccodaTutte(SchedeDaReferto(vecchio, "vecchio.pdf"));
+      a->Chiudi();
+      TfrmImportaReferto altra(s.scheda, Referto(), s.pdf);
+      const Qt::CheckState attese[] = {Qt::Unchecked, Qt::Checked, Qt::Checked, Qt::Unchecked, Qt::Unchecked};
+      for (int i = 0; i < 5; ++i)
+        QCOMPARE(altra.grdRighe->item(i, TfrmImportaReferto::kSpunta)->checkState(), attese[i]);
+      QVERIFY(!altra.lblGiaPresenti->isHidden());
+      QCOMPARE(altra.lblGiaPresenti->text(),
+               QString::fromUtf8("3 esami di questo referto sono già in archivio: non sono spuntati."));
+      altra.btnImporta->click();
+      QCOMPARE(Conta(), 5);
+      TfrmImportaReferto terza(s.scheda, Referto(), s.pdf);
+      QCOMPARE(terza.lblGiaPresenti->text(),
+               QString::fromUtf8("Questo referto è già in archivio: nessun esame è spuntato."));
+    }
+  }
+
+  // From the record screen, a CDA document: its rows in the review; a
+  // document that must not be read says why and opens nothing.
+  void recordScreenReadsACdaDocument() {
+    TAmbiente amb;
+    TfrmAnalisiCliniche* scheda = Schermate::AnalisiCliniche();
+    scheda->show();
+    auto* cmd = Controllo<QToolButton>(scheda, "cmdImportaReferto");
+    amb.Reg().fileScelti = {QString(SORBATEL_TEST_DATA) + "/cda/referto_fse.pdf"};
+    int righe = 0;
+    bool strutturato = false;
+    amb.Reg().suModale = [&](QDialog* d) {
+      auto* f = qobject_cast<TfrmImportaReferto*>(d);
+      QVERIFY(f);
+      righe = f->grdRighe->rowCount();
+      strutturato = !f->lblStrutturato->isHidden();
+      f->reject();
+    };
+    cmd->click();
+    QCOMPARE(righe, 11);
+    QVERIFY(strutturato);
+
+    QTemporaryDir esterni;
+    const QString ostile = esterni.filePath("ostile.xml");
+    Scrivi(ostile, "<?xml version=\"1.0\"?><!DOCTYPE a [<!ENTITY x SYSTEM \"file:///etc/passwd\">]><a>&x;</a>");
+    amb.Reg().Svuota();
+    amb.Reg().fileScelti = {ostile};
+    cmd->click();
+    QCOMPARE(amb.Reg().Testi("avviso"),
+             QStringList{QString::fromUtf8("Attenzione: il documento XML dichiara una DTD (entità o file esterni): "
+                                           "per sicurezza non viene letto.")});
+    QCOMPARE(amb.Reg().Testi("modale"), QStringList());
+    QVERIFY(!QFile::exists(amb.File(Percorsi::kArchivio)));
+  }
+
   // From the record screen: the file dialog for PDF reports, then the reader.
   void recordScreenCommand() {
     TAmbiente amb;
@@ -331,7 +453,7 @@ class TestImportaReferto : public QObject {
     cmd->click();
     QCOMPARE(amb.Reg().eventi.size(), 1);
     QCOMPARE(amb.Reg().eventi[0].tipo, QString("file"));
-    QCOMPARE(amb.Reg().eventi[0].testo, QString("Selezionare il referto PDF da importare:"));
+    QCOMPARE(amb.Reg().eventi[0].testo, QString("Selezionare il referto PDF o CDA da importare:"));
 
     // A file that is no PDF.
     QTemporaryDir esterni;

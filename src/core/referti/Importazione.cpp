@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <filesystem>
+#include <map>
 
 #include "core/archive/Archivio.h"
 #include "core/attachments/Allegati.h"
@@ -34,7 +35,10 @@ std::string TestoCampo(const TReferto& r, const TRigaReferto& riga, Campo c) {
     case Campo::Rife:
       return riga.riferimento;
     case Campo::Esito:
+      if (!EsitoDelLaboratorio(riga.segnoLab).empty()) return EsitoDelLaboratorio(riga.segnoLab);
       return EsitoDaValutazione(ValutaRisultato(riga.risultato, riga.riferimento));
+    case Campo::Firmatario:
+      return r.firmatario;
     default:
       return std::string();
   }
@@ -55,12 +59,25 @@ std::string EsitoDaValutazione(TValutazione v) {
   return std::string();
 }
 
+std::string EsitoDelLaboratorio(const std::string& segnoLab) {
+  if (segnoLab.empty()) return std::string();
+  return segnoLab == "N" ? "NELLA NORMA" : "FUORI NORMA";
+}
+
+bool VerdettoDiscorde(const std::string& segnoLab, TValutazione v) {
+  if (segnoLab.empty() || v == TValutazione::NonValutabile) return false;
+  if (segnoLab == "N") return v != TValutazione::Nella;
+  if (segnoLab == "H" || segnoLab == "HH") return v == TValutazione::Nella || v == TValutazione::Inferiore;
+  if (segnoLab == "L" || segnoLab == "LL") return v == TValutazione::Nella || v == TValutazione::Superiore;
+  return v == TValutazione::Nella;
+}
+
 TScheda SchedaDaRiga(const TReferto& referto, const TRigaReferto& riga, const std::string& nomeFile) {
   TScheda s;
   for (Campo c : {Campo::Paziente, Campo::CodFisc, Campo::NumRef, Campo::DataRef, Campo::Data, Campo::Esame,
-                  Campo::Risultato, Campo::UM, Campo::Rife, Campo::Esito})
+                  Campo::Risultato, Campo::UM, Campo::Rife, Campo::Esito, Campo::Firmatario})
     s.Scrivi(c, TestoCampo(referto, riga, c));
-  s.Scrivi(Campo::Allarme, kAllarmeNo);
+  s.Scrivi(Campo::Allarme, riga.critico ? kAllarmeSi : kAllarmeNo);
   if (!nomeFile.empty()) {
     s.Scrivi(Campo::File01, nomeFile);
     s.Scrivi(Campo::Desc01, kDescrizioneReferto);
@@ -95,6 +112,27 @@ std::optional<TRequisitoRiga> RequisitoMancanteReferto(const TReferto& referto) 
   for (std::size_t i = 0; i < referto.righe.size(); ++i)
     if (const auto mancante = controlla(i)) return TRequisitoRiga{i, *mancante};
   return std::nullopt;
+}
+
+std::vector<bool> RigheGiaInArchivio(const TReferto& referto, const TArchivio& archivio) {
+  std::vector<bool> presenti(referto.righe.size(), false);
+  if (referto.righe.empty()) return presenti;
+  // Compared as the records would store them, letters A..Z folded.
+  auto chiave = [](const TScheda& s) {
+    std::string k;
+    for (Campo c : {Campo::CodFisc, Campo::Data, Campo::Esame, Campo::Risultato})
+      k += Testo::MaiuscoleAscii(s.Leggi(c)) + '\n';
+    return k;
+  };
+  std::map<std::string, std::vector<std::size_t>> righe;
+  for (std::size_t i = 0; i < referto.righe.size(); ++i)
+    righe[chiave(SchedaDaRiga(referto, referto.righe[i], std::string()))].push_back(i);
+  archivio.Scorri([&](const TScheda& s, int) {
+    const auto trovate = righe.find(chiave(s));
+    if (trovate != righe.end())
+      for (std::size_t i : trovate->second) presenti[i] = true;
+  });
+  return presenti;
 }
 
 bool AllegatoUguale(const std::string& origine, const std::string& nome) {

@@ -19,9 +19,21 @@ inline constexpr const char* kDescrizioneReferto = "Referto del laboratorio";
 // or differing, "NELLA NORMA" within, empty when nothing can be said.
 std::string EsitoDaValutazione(TValutazione v);
 
-// The record of one row: the report's data and the row's texts, the outcome
-// of the result read against its reference, Allarme "No" (the person
-// decides), and the copied report in the first attachment slot (File01 =
+// The outcome the laboratory's own verdict gives: "NELLA NORMA" for "N",
+// "FUORI NORMA" for any other mark (H, L, A, HH, LL, AA, "*", ...), empty
+// when it gave none.
+std::string EsitoDelLaboratorio(const std::string& segnoLab);
+
+// Whether the laboratory's verdict and our reading of the result against its
+// reference disagree: one within and the other outside, or pointing opposite
+// ways (H or HH against below, L or LL against above); never when either
+// says nothing.
+bool VerdettoDiscorde(const std::string& segnoLab, TValutazione v);
+
+// The record of one row: the report's data and signer, the row's texts, the
+// outcome the laboratory gave or else that of the result read against its
+// reference, Allarme "Sì" for a critical row (the review lets the person
+// untick it) and "No" otherwise, and the copied report in the first attachment slot (File01 =
 // `nomeFile`, Desc01 the description above; both empty without a name).
 TScheda SchedaDaRiga(const TReferto& referto, const TRigaReferto& riga, const std::string& nomeFile);
 std::vector<TScheda> SchedeDaReferto(const TReferto& referto, const std::string& nomeFile);
@@ -37,6 +49,12 @@ struct TRequisitoRiga {
   TRequisitoMancante requisito;
 };
 std::optional<TRequisitoRiga> RequisitoMancanteReferto(const TReferto& referto);
+
+// For each row of the report, whether the archive already holds it: a record
+// with the same fiscal code, sampling date, exam and result (as the records
+// would store them, letters A..Z folded). Throws on a failing archive.
+class TArchivio;
+std::vector<bool> RigheGiaInArchivio(const TReferto& referto, const TArchivio& archivio);
 
 // Whether the attachment folder's file `nome` holds exactly the bytes of
 // `origine` (false when either cannot be read).

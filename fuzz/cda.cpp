@@ -1,0 +1,17 @@
+// The structured report reader on arbitrary bytes: whatever it is given, it
+// ends, and a report it reads has rows whose texts fit nothing unexpected.
+#include <cstddef>
+#include <cstdint>
+
+#include "Bersaglio.h"
+#include "core/referti/Cda.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dati, size_t n) {
+  TReferto referto;
+  const Cda::TEsito esito = Cda::Leggi(Bersaglio::Testo(dati, n), referto);
+  VERIFICA((esito == Cda::TEsito::Letto) == !referto.righe.empty());
+  VERIFICA(referto.strutturato == (esito == Cda::TEsito::Letto));
+  for (const TRigaReferto& r : referto.righe) VERIFICA(!r.risultato.empty());
+  Cda::SembraXml(Bersaglio::Testo(dati, n));
+  return 0;
+}
