@@ -416,6 +416,21 @@ TEST_F(Comandi, GridPrintsTheDoctorsTableAsTextOrCsv) {
   EXPECT_EQ(errata.err.rfind("Attenzione: la data 31/04/2024 di inizio intervallo non esiste.", 0), 0u);
 }
 
+// A row per exam and unit; results of one day each with its own mark.
+TEST_F(Comandi, GridKeepsUnitsApartAndEveryMarkOfADay) {
+  const char* rossi = "RSSMRA80A01H501U";
+  Archivio({Esame(rossi, "Glicemia", "10/03/2024", "130", "mg/dL", "70 - 110", false),
+            Esame(rossi, "Glicemia", "10/03/2024", "60", "mg/dL", "70 - 110", false),
+            Esame(rossi, "glicemia", "12/09/2024", "5,2", "mmol/L", "3,9 - 5,6", false),
+            Esame(rossi, "Glicemia", "12/09/2024", "95", "MG/DL", "70 - 110", false)});
+  const TEsito e = Esegui("grid --csv --codfisc RSSMRA80A01H501U --from 01/01/2024 --to 31/12/2024");
+  EXPECT_EQ(e.rc, 0) << e.err;
+  EXPECT_EQ(e.out,
+            "esame;unit\xC3\xA0;riferimento;10/03/2024;12/09/2024\n"
+            "Glicemia;mg/dL;70 - 110;130 \xE2\x96\xB2 / 60 \xE2\x96\xBC;95\n"
+            "glicemia;mmol/L;3,9 - 5,6;;5,2\n");
+}
+
 TEST_F(Comandi, FlagsListsTheMarksThatDisagreeWithTheResult) {
   Archivio(Referti());
   const TEsito e = Esegui("flags");
