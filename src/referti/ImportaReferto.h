@@ -41,6 +41,7 @@ class TfrmImportaReferto : public TDialogoFisso {
   void btnImportaClick();
   void txtCodFiscTyping();
   void grdRigheChange(QTableWidgetItem* cella);
+  void AggiornaSegni();
 
  private:
   void FormCreate();
