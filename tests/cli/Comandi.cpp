@@ -448,6 +448,25 @@ TEST_F(Comandi, FlagsListsTheMarksThatDisagreeWithTheResult) {
             "(BNCNNA85M41F205X) Glicemia: 200 mg/dL, rif. 70 - 110\n");
 }
 
+// The same result against a reference split by sex: flagged for the man,
+// not for the woman, nor where the code says neither.
+TEST_F(Comandi, FlagsAndGridReadTheReferenceForThePatient) {
+  const char* rife = "uomini 13 - 17; donne 12 - 16";
+  Archivio({Esame("VRDLCU80A41H501K", "Emoglobina", "04/03/2025", "12,5", "g/dL", rife, false),
+            Esame("RSSMRA80A01H501U", "Emoglobina", "04/03/2025", "12,5", "g/dL", rife, false),
+            Esame("RSSMRA80A01H501X", "Emoglobina", "04/03/2025", "12,5", "g/dL", rife, true)});
+  EXPECT_EQ(Esegui("flags").out,
+            "scheda 2: non allarmante ma inferiore ai valori di riferimento - 04/03/2025 Mario Rossi "
+            "(RSSMRA80A01H501U) Emoglobina: 12,5 g/dL, rif. uomini 13 - 17; donne 12 - 16\n");
+  for (const auto& [codFisc, cella] : {std::pair<std::string, std::string>{"VRDLCU80A41H501K", "12,5"},
+                                       {"RSSMRA80A01H501U", "12,5 \xE2\x96\xBC"}})
+    EXPECT_EQ(Esegui("grid --csv --codfisc " + codFisc + " --from 01/01/2025 --to 31/12/2025").out,
+              "esame;unit\xC3\xA0;riferimento;04/03/2025\n"
+              "Emoglobina;g/dL;\"uomini 13 - 17; donne 12 - 16\";" +
+                  cella + "\n")
+        << codFisc;
+}
+
 TEST_F(Comandi, BackupVerifyAndRestoreWithTheirExitCodes) {
   Archivio(Schede());
   fs::create_directories(dir_ / Percorsi::kAllegati);

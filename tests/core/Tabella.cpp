@@ -54,6 +54,28 @@ TEST(Tabella, RowsByExamAndUnitColumnsByDate) {
   }
 }
 
+// Each result read with its own record's context: the patient's sex, the
+// record's unit (converted where the exam allows) and exam.
+TEST(Tabella, EachResultReadWithItsRecord) {
+  auto di = [](const char* codFisc, TScheda s) {
+    s.Scrivi(Campo::CodFisc, codFisc);
+    return s;
+  };
+  const char* donna = "VRDLCU80A41H501K";
+  const std::vector<TScheda> schede = {
+      di(donna, Scheda("Emoglobina", "04/03/2025", "12,5", "uomini 13 - 17; donne 12 - 16", "g/dL")),
+      di("VRDLCU80A41H501X", Scheda("Emoglobina", "04/03/2025", "12,5", "uomini 13 - 17; donne 12 - 16", "g/dL")),
+      di(donna, Scheda("Glicemia", "04/03/2025", "5,5", "70 - 100 mg/dL", "mmol/L")),
+      di(donna, Scheda("Sodio", "04/03/2025", "140", "135 - 145 mg/dL", "mmol/L")),
+  };
+  const TTabellaMedico t = TabellaMedico(schede);
+  ASSERT_EQ(t.righe.size(), 3u);
+  EXPECT_EQ(t.righe[0].celle[0].risultati,
+            (std::vector<TRisultatoTabella>{{"12,5", TValutazione::Nella}, {"12,5", TValutazione::NonValutabile}}));
+  EXPECT_EQ(t.righe[1].celle[0].risultati, (std::vector<TRisultatoTabella>{{"5,5", TValutazione::Nella}}));
+  EXPECT_EQ(t.righe[2].celle[0].risultati, (std::vector<TRisultatoTabella>{{"140", TValutazione::NonValutabile}}));
+}
+
 TEST(Tabella, ColumnsSplitIntoPages) {
   EXPECT_EQ(ColonnePerPagina(10, 4), (std::vector<std::pair<int, int>>{{0, 4}, {4, 4}, {8, 2}}));
   EXPECT_EQ(ColonnePerPagina(4, 4), (std::vector<std::pair<int, int>>{{0, 4}}));
