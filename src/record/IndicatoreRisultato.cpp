@@ -11,13 +11,15 @@ TIndicatoreRisultato::TIndicatoreRisultato(QWidget* parent, const TCampi& campi,
   setObjectName("icoValutazione");
   setAlignment(Qt::AlignCenter);
   setFont(QFont("DejaVu Sans", 16, QFont::Bold));
-  for (QLineEdit* e : {campi_.risultato, campi_.riferimento, campi_.unita, campi_.esame, campi_.codFisc, campi_.data})
+  for (QLineEdit* e :
+       {campi_.risultato, campi_.riferimento, campi_.unita, campi_.esame, campi_.codFisc, campi_.data})
     connect(e, &QLineEdit::textChanged, this, &TIndicatoreRisultato::Aggiorna);
   Aggiorna();
 }
 
-TLettura TIndicatoreRisultato::Lettura(const QString& risultato, const QString& riferimento, const QString& unita,
-                                       const QString& esame, const QString& codFisc, const QString& data) {
+TLettura TIndicatoreRisultato::Lettura(const QString& risultato, const QString& riferimento,
+                                       const QString& unita, const QString& esame, const QString& codFisc,
+                                       const QString& data) {
   using Piattaforma::A1252;
   return Leggi(A1252(risultato), A1252(riferimento),
                ContestoDi(A1252(codFisc.trimmed()), A1252(data.trimmed()), A1252(unita), A1252(esame)));
@@ -26,11 +28,20 @@ TLettura TIndicatoreRisultato::Lettura(const QString& risultato, const QString& 
 QString TIndicatoreRisultato::Descrizione(const TLettura& l, const QString& riferimento) {
   QString esito;
   switch (l.valutazione) {
-    case TValutazione::Superiore: esito = QString::fromUtf8("Il risultato è superiore ai valori di riferimento"); break;
-    case TValutazione::Inferiore: esito = QString::fromUtf8("Il risultato è inferiore ai valori di riferimento"); break;
-    case TValutazione::Nella: esito = QString::fromUtf8("Il risultato rientra nei valori di riferimento"); break;
-    case TValutazione::Difforme: esito = QString::fromUtf8("Il risultato è difforme dal valore di riferimento"); break;
-    case TValutazione::NonValutabile: return QString();
+    case TValutazione::Superiore:
+      esito = QString::fromUtf8("Il risultato è superiore ai valori di riferimento");
+      break;
+    case TValutazione::Inferiore:
+      esito = QString::fromUtf8("Il risultato è inferiore ai valori di riferimento");
+      break;
+    case TValutazione::Nella:
+      esito = QString::fromUtf8("Il risultato rientra nei valori di riferimento");
+      break;
+    case TValutazione::Difforme:
+      esito = QString::fromUtf8("Il risultato è difforme dal valore di riferimento");
+      break;
+    case TValutazione::NonValutabile:
+      return QString();
   }
   const QString parte = l.parte.empty() ? riferimento.trimmed() : Piattaforma::Da1252(l.parte);
   QString testo = esito + " (" + parte + ").";
@@ -41,7 +52,9 @@ QString TIndicatoreRisultato::Descrizione(const TLettura& l, const QString& rife
   return testo;
 }
 
-QString TIndicatoreRisultato::Segno(const TLettura& l) { return QString::fromUtf8(SegnoValutazione(l.valutazione)); }
+QString TIndicatoreRisultato::Segno(const TLettura& l) {
+  return QString::fromUtf8(SegnoValutazione(l.valutazione));
+}
 
 QColor TIndicatoreRisultato::Colore(const TLettura& l) {
   return l.valutazione == TValutazione::Nella ? Aspetto::kNellaNorma : Aspetto::kFuoriNorma;

@@ -204,7 +204,8 @@ TfrmImportaReferto::TfrmImportaReferto(QWidget* parent, const TReferto& referto,
   connect(btnAnnulla, &QPushButton::clicked, this, &QDialog::reject);
   connect(txtCodFisc, &QLineEdit::textEdited, this, &TfrmImportaReferto::txtCodFiscTyping);
   connect(grdRighe, &QTableWidget::itemChanged, this, &TfrmImportaReferto::grdRigheChange);
-  for (QLineEdit* e : {txtCodFisc, txtData}) connect(e, &QLineEdit::textChanged, this, &TfrmImportaReferto::AggiornaSegni);
+  for (QLineEdit* e : {txtCodFisc, txtData})
+    connect(e, &QLineEdit::textChanged, this, &TfrmImportaReferto::AggiornaSegni);
 
   QWidget* ordine[] = {txtPaziente, txtCodFisc, txtData,    txtDataRef,
                        txtNumRef,   grdRighe,   btnAnnulla, btnImporta};

@@ -86,6 +86,7 @@ TEST(Importazione, RowsBecomeRecords) {
 // Each row is read with the report's patient and sampling date and its own
 // unit and exam: the outcome stored and the mark printed agree.
 TEST(Importazione, RowsReadForThePatient) {
+  const char* kSesso = "uomini 13 - 17; donne 12 - 16";
   const struct {
     const char* codFisc;
     const char* data;
@@ -93,15 +94,15 @@ TEST(Importazione, RowsReadForThePatient) {
     const char* esito;
     const char* segnalazione;
   } casi[] = {
-      {"VRDLCU80A41H501K", "04/03/2025", Riga("Emoglobina", "12,5", "g/dL", "uomini 13 - 17; donne 12 - 16"),
-       "NELLA NORMA", "\xE2\x9C\x93"},
-      {"RSSMRA80A01H501U", "04/03/2025", Riga("Emoglobina", "12,5", "g/dL", "uomini 13 - 17; donne 12 - 16"),
-       "FUORI NORMA", "\xE2\x96\xBC"},
-      {" rssmra80a01h501u ", "04/03/2025", Riga("Emoglobina", "12,5", "g/dL", "M 13 - 17 F 12 - 16"), "FUORI NORMA",
+      {"VRDLCU80A41H501K", "04/03/2025", Riga("Emoglobina", "12,5", "g/dL", kSesso), "NELLA NORMA",
+       "\xE2\x9C\x93"},
+      {"RSSMRA80A01H501U", "04/03/2025", Riga("Emoglobina", "12,5", "g/dL", kSesso), "FUORI NORMA",
        "\xE2\x96\xBC"},
-      {"RSSMRA80A01H501X", "04/03/2025", Riga("Emoglobina", "12,5", "g/dL", "uomini 13 - 17; donne 12 - 16"), "", ""},
-      {"01114601006", "04/03/2025", Riga("Emoglobina", "12,5", "g/dL", "uomini 13 - 17; donne 12 - 16"), "", ""},
-      {"VRDLCU80A41H501K", "", Riga("Emoglobina", "12,5", "g/dL", "uomini 13 - 17; donne 12 - 16"), "", ""},
+      {" rssmra80a01h501u ", "04/03/2025", Riga("Emoglobina", "12,5", "g/dL", "M 13 - 17 F 12 - 16"),
+       "FUORI NORMA", "\xE2\x96\xBC"},
+      {"RSSMRA80A01H501X", "04/03/2025", Riga("Emoglobina", "12,5", "g/dL", kSesso), "", ""},
+      {"01114601006", "04/03/2025", Riga("Emoglobina", "12,5", "g/dL", kSesso), "", ""},
+      {"VRDLCU80A41H501K", "", Riga("Emoglobina", "12,5", "g/dL", kSesso), "", ""},
       {"VRDLCU80A41H501K", "04/03/2025", Riga("Glicemia", "5,5", "mmol/L", "70 - 100 mg/dL"), "NELLA NORMA",
        "\xE2\x9C\x93"},
       {"VRDLCU80A41H501K", "04/03/2025", Riga("Sodio", "140", "mmol/L", "135 - 145 mg/dL"), "", ""},

@@ -62,18 +62,20 @@ TEST(Tabella, EachResultReadWithItsRecord) {
     return s;
   };
   const char* donna = "VRDLCU80A41H501K";
+  const char* sesso = "uomini 13 - 17; donne 12 - 16";
   const std::vector<TScheda> schede = {
-      di(donna, Scheda("Emoglobina", "04/03/2025", "12,5", "uomini 13 - 17; donne 12 - 16", "g/dL")),
-      di("VRDLCU80A41H501X", Scheda("Emoglobina", "04/03/2025", "12,5", "uomini 13 - 17; donne 12 - 16", "g/dL")),
+      di(donna, Scheda("Emoglobina", "04/03/2025", "12,5", sesso, "g/dL")),
+      di("VRDLCU80A41H501X", Scheda("Emoglobina", "04/03/2025", "12,5", sesso, "g/dL")),
       di(donna, Scheda("Glicemia", "04/03/2025", "5,5", "70 - 100 mg/dL", "mmol/L")),
       di(donna, Scheda("Sodio", "04/03/2025", "140", "135 - 145 mg/dL", "mmol/L")),
   };
   const TTabellaMedico t = TabellaMedico(schede);
   ASSERT_EQ(t.righe.size(), 3u);
-  EXPECT_EQ(t.righe[0].celle[0].risultati,
-            (std::vector<TRisultatoTabella>{{"12,5", TValutazione::Nella}, {"12,5", TValutazione::NonValutabile}}));
-  EXPECT_EQ(t.righe[1].celle[0].risultati, (std::vector<TRisultatoTabella>{{"5,5", TValutazione::Nella}}));
-  EXPECT_EQ(t.righe[2].celle[0].risultati, (std::vector<TRisultatoTabella>{{"140", TValutazione::NonValutabile}}));
+  using R = std::vector<TRisultatoTabella>;
+  const auto N = TValutazione::Nella, X = TValutazione::NonValutabile;
+  EXPECT_EQ(t.righe[0].celle[0].risultati, (R{{"12,5", N}, {"12,5", X}}));
+  EXPECT_EQ(t.righe[1].celle[0].risultati, (R{{"5,5", N}}));
+  EXPECT_EQ(t.righe[2].celle[0].risultati, (R{{"140", X}}));
 }
 
 TEST(Tabella, ColumnsSplitIntoPages) {

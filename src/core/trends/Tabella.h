@@ -27,9 +27,9 @@ struct TCellaTabella {
 };
 
 struct TRigaTabella {
-  std::string esame;        // as the row's first record writes it
-  std::string unita;        // as the row's first record writes it
-  std::string riferimento;  // every reference met, joined by "; "
+  std::string esame;                 // as the row's first record writes it
+  std::string unita;                 // as the row's first record writes it
+  std::string riferimento;           // every reference met, joined by "; "
   std::vector<TCellaTabella> celle;  // one per column
 };
 
