@@ -854,8 +854,9 @@ std::optional<TNodo> Dividi(const TTesti& t, size_t a, size_t b, const std::vect
   return nodo;
 }
 
+// The markers found left to right, none inside another.
 template <typename F>
-std::vector<TMarca> Marche(const std::string& s, size_t a, size_t b, F trova) {
+std::vector<TMarca> Marche(size_t a, size_t b, F trova) {
   std::vector<TMarca> r;
   size_t i = a;
   while (i < b) {
@@ -866,14 +867,13 @@ std::vector<TMarca> Marche(const std::string& s, size_t a, size_t b, F trova) {
       ++i;
     }
   }
-  (void)s;
   return r;
 }
 
 std::optional<TNodo> Nodo(const TTesti& t, size_t a, size_t b, bool sesso, bool eta) {
   std::vector<TMarca> marcheSesso;
   if (sesso) {
-    marcheSesso = Marche(t.s, a, b, [&](size_t i) { return MarcaSesso(t.s, i, b); });
+    marcheSesso = Marche(a, b, [&](size_t i) { return MarcaSesso(t.s, i, b); });
     if (!marcheSesso.empty())
       if (auto n = Dividi(t, a, b, marcheSesso, TNodo::T::Sesso, false, eta)) {
         // One sex named by a bare letter alone is a unit ("5 - 40 U"), not a split.
@@ -886,7 +886,7 @@ std::optional<TNodo> Nodo(const TTesti& t, size_t a, size_t b, bool sesso, bool 
       marcheSesso.clear();
   }
   if (eta) {
-    const auto marche = Marche(t.s, a, b, [&](size_t i) { return MarcaEta(t, i, b); });
+    const auto marche = Marche(a, b, [&](size_t i) { return MarcaEta(t, i, b); });
     if (!marche.empty()) return Dividi(t, a, b, marche, TNodo::T::Eta, sesso, false);
   }
   if (!marcheSesso.empty()) return std::nullopt;
