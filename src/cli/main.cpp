@@ -27,6 +27,8 @@
 #include "core/output/Esportazione.h"
 #include "core/ranges/Discordanze.h"
 #include "core/referti/Documento.h"
+
+#include "core/ranges/Lettura.h"
 #include "core/referti/Importazione.h"
 #include "core/referti/Referto.h"
 #include "core/summary/Intervallo.h"
@@ -282,8 +284,13 @@ int Grid(const TArgomenti& a) {
   for (const TRigaTabella& riga : t.righe) {
     std::vector<std::string> celle{Utf8::Da1252(riga.esame), Utf8::Da1252(riga.unita),
                                    Utf8::Da1252(riga.riferimento)};
-    for (const TCellaTabella& c : riga.celle)
-      celle.push_back(c.risultato.empty() ? std::string() : Utf8::Da1252(c.risultato) + Segno(c.valutazione));
+    // Results of one day each with its own mark: "5,1 ▲ / 4,2".
+    for (const TCellaTabella& c : riga.celle) {
+      std::string testo;
+      for (const TRisultatoTabella& r : c.risultati)
+        testo += (testo.empty() ? "" : " / ") + Utf8::Da1252(r.risultato) + Segno(r.valutazione);
+      celle.push_back(testo);
+    }
     righe.push_back(celle);
   }
   if (a.count("--csv")) {
@@ -316,17 +323,20 @@ int Flags(const TArgomenti&) {
   auto archivio = ApriArchivio();
   std::vector<std::string> righe;
   archivio->Scorri([&righe](const TScheda& s, int n) {
-    const TDiscordanza d = Discordanza(s);
-    if (d == TDiscordanza::Nessuna) return;
+    // Read with the record's context, as the record screen's mark reads it.
+    const TValutazione v = LeggiScheda(s).valutazione;
+    const bool allarmante = Allarmante(s);
     std::string motivo;
-    if (d == TDiscordanza::AllarmanteNellaNorma) {
+    if (allarmante && v == TValutazione::Nella) {
       motivo = "allarmante ma nei valori di riferimento";
-    } else {
-      switch (ValutaRisultato(s.Leggi(Campo::Risultato), s.Leggi(Campo::Rife))) {
+    } else if (!allarmante && FuoriRiferimento(v)) {
+      switch (v) {
         case TValutazione::Inferiore: motivo = "non allarmante ma inferiore ai valori di riferimento"; break;
         case TValutazione::Superiore: motivo = "non allarmante ma superiore ai valori di riferimento"; break;
         default: motivo = "non allarmante ma difforme dal riferimento"; break;
       }
+    } else {
+      return;
     }
     std::string misura = s.Leggi(Campo::Risultato);
     if (!s.Leggi(Campo::UM).empty()) misura += " " + s.Leggi(Campo::UM);

@@ -286,7 +286,8 @@ void TfrmAnalisiCliniche::CreaControlli() {
   txtRisultato = campo(panAnalisi, "txtRisultato", rigaAnalisi(2, 360));
   txtUM = campo(panAnalisi, "txtUM", rigaAnalisi(3, 360));
   txtRife = campo(panAnalisi, "txtRife", rigaAnalisi(4, 360));
-  auto* icoValutazione = new TIndicatoreRisultato(panAnalisi, txtRisultato, txtRife, suggerimenti_);
+  auto* icoValutazione = new TIndicatoreRisultato(
+      panAnalisi, {txtRisultato, txtRife, txtUM, txtEsame, txtCodFisc, txtData}, suggerimenti_);
   icoValutazione->setGeometry(kColonna + 366, kPrimaRiga + 2 * kPasso, 32, kAlto);
   txtEsito = new QComboBox(panAnalisi);
   txtEsito->setObjectName("txtEsito");

@@ -2,61 +2,72 @@
 
 #include <QLineEdit>
 
-#include "core/ranges/Riferimenti.h"
 #include "platform/Aspetto.h"
 #include "platform/Piattaforma.h"
 #include "platform/Suggerimenti.h"
 
-namespace {
-TValutazione Valuta(const QString& risultato, const QString& riferimento) {
-  // Read as the archive will hold them, so the mark agrees with what is stored.
-  return ValutaRisultato(Piattaforma::A1252(risultato), Piattaforma::A1252(riferimento));
-}
-}  // namespace
-
-TIndicatoreRisultato::TIndicatoreRisultato(QWidget* parent, QLineEdit* risultato, QLineEdit* riferimento,
-                                           TSuggerimenti* suggerimenti)
-    : QLabel(parent), risultato_(risultato), riferimento_(riferimento), suggerimenti_(suggerimenti) {
+TIndicatoreRisultato::TIndicatoreRisultato(QWidget* parent, const TCampi& campi, TSuggerimenti* suggerimenti)
+    : QLabel(parent), campi_(campi), suggerimenti_(suggerimenti) {
   setObjectName("icoValutazione");
   setAlignment(Qt::AlignCenter);
   setFont(QFont("DejaVu Sans", 16, QFont::Bold));
-  connect(risultato_, &QLineEdit::textChanged, this, &TIndicatoreRisultato::Aggiorna);
-  connect(riferimento_, &QLineEdit::textChanged, this, &TIndicatoreRisultato::Aggiorna);
+  for (QLineEdit* e :
+       {campi_.risultato, campi_.riferimento, campi_.unita, campi_.esame, campi_.codFisc, campi_.data})
+    connect(e, &QLineEdit::textChanged, this, &TIndicatoreRisultato::Aggiorna);
   Aggiorna();
 }
 
-QString TIndicatoreRisultato::Descrizione(const QString& risultato, const QString& riferimento) {
-  const QString rif = " (" + riferimento.trimmed() + ").";
-  switch (Valuta(risultato, riferimento)) {
+TLettura TIndicatoreRisultato::Lettura(const QString& risultato, const QString& riferimento,
+                                       const QString& unita, const QString& esame, const QString& codFisc,
+                                       const QString& data) {
+  using Piattaforma::A1252;
+  return Leggi(A1252(risultato), A1252(riferimento),
+               ContestoDi(A1252(codFisc.trimmed()), A1252(data.trimmed()), A1252(unita), A1252(esame)));
+}
+
+QString TIndicatoreRisultato::Descrizione(const TLettura& l, const QString& riferimento) {
+  QString esito;
+  switch (l.valutazione) {
     case TValutazione::Superiore:
-      return QString::fromUtf8("Il risultato è superiore ai valori di riferimento") + rif;
-    case TValutazione::Inferiore:
-      return QString::fromUtf8("Il risultato è inferiore ai valori di riferimento") + rif;
-    case TValutazione::Nella:
-      return QString::fromUtf8("Il risultato rientra nei valori di riferimento") + rif;
-    case TValutazione::Difforme:
-      return QString::fromUtf8("Il risultato è difforme dal valore di riferimento") + rif;
-    case TValutazione::NonValutabile:
+      esito = QString::fromUtf8("Il risultato è superiore ai valori di riferimento");
       break;
+    case TValutazione::Inferiore:
+      esito = QString::fromUtf8("Il risultato è inferiore ai valori di riferimento");
+      break;
+    case TValutazione::Nella:
+      esito = QString::fromUtf8("Il risultato rientra nei valori di riferimento");
+      break;
+    case TValutazione::Difforme:
+      esito = QString::fromUtf8("Il risultato è difforme dal valore di riferimento");
+      break;
+    case TValutazione::NonValutabile:
+      return QString();
   }
-  return QString();
+  const QString parte = l.parte.empty() ? riferimento.trimmed() : Piattaforma::Da1252(l.parte);
+  QString testo = esito + " (" + parte + ").";
+  if (QString nota = Piattaforma::Da1252(l.nota).trimmed(); !nota.isEmpty()) {
+    nota[0] = nota[0].toUpper();
+    testo += ' ' + nota + (nota.endsWith('.') ? "" : ".");
+  }
+  return testo;
 }
 
-QString TIndicatoreRisultato::Segno(const QString& risultato, const QString& riferimento) {
-  return QString::fromUtf8(SegnoValutazione(Valuta(risultato, riferimento)));
+QString TIndicatoreRisultato::Segno(const TLettura& l) {
+  return QString::fromUtf8(SegnoValutazione(l.valutazione));
 }
 
-QColor TIndicatoreRisultato::Colore(const QString& risultato, const QString& riferimento) {
-  return Valuta(risultato, riferimento) == TValutazione::Nella ? Aspetto::kNellaNorma : Aspetto::kFuoriNorma;
+QColor TIndicatoreRisultato::Colore(const TLettura& l) {
+  return l.valutazione == TValutazione::Nella ? Aspetto::kNellaNorma : Aspetto::kFuoriNorma;
 }
 
 void TIndicatoreRisultato::Aggiorna() {
-  const QString segno = Segno(risultato_->text(), riferimento_->text());
-  const QColor colore = Colore(risultato_->text(), riferimento_->text());
+  const TLettura l = Lettura(campi_.risultato->text(), campi_.riferimento->text(), campi_.unita->text(),
+                             campi_.esame->text(), campi_.codFisc->text(), campi_.data->text());
+  const QString segno = Segno(l);
   setText(segno);
-  setStyleSheet(QString("QLabel#icoValutazione { color: %1; }").arg(colore.name()));
+  setStyleSheet(QString("QLabel#icoValutazione { color: %1; }").arg(Colore(l).name()));
   // Hidden when there is nothing to say: the pointer then passes to the panel.
   setVisible(!segno.isEmpty());
   if (suggerimenti_ && !segno.isEmpty())
-    suggerimenti_->Suggerimento(this, Descrizione(risultato_->text(), riferimento_->text()));
+    suggerimenti_->Suggerimento(this, Descrizione(l, campi_.riferimento->text()));
 }

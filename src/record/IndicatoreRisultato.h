@@ -1,9 +1,13 @@
 #pragma once
 // The mark beside a result field that reads the result against the reference
-// values as they are typed or browsed: ▲ above, ▼ below, ✓ within, ● a
-// qualitative result that differs; nothing when they cannot be read. It only
-// shows: the stored record and the alarm box are the user's.
+// values as they are typed or browsed, with what the screen knows of the
+// patient (sex and age from the fiscal code at the sampling date), the unit
+// and the exam: ▲ above, ▼ below, ✓ within, ● a qualitative result that
+// differs; nothing when the reading is not certain. It only shows: the stored
+// record and the alarm box are the user's.
 #include <QLabel>
+
+#include "core/ranges/Lettura.h"
 
 class QLineEdit;
 class TSuggerimenti;
@@ -11,21 +15,35 @@ class TSuggerimenti;
 class TIndicatoreRisultato : public QLabel {
   Q_OBJECT
  public:
-  // Watches `risultato` and `riferimento`; the hint in words goes to the
-  // status strip of `suggerimenti` while the pointer is on the mark.
-  TIndicatoreRisultato(QWidget* parent, QLineEdit* risultato, QLineEdit* riferimento, TSuggerimenti* suggerimenti);
+  // The fields the reading uses; it follows each of them.
+  struct TCampi {
+    QLineEdit* risultato;
+    QLineEdit* riferimento;
+    QLineEdit* unita;
+    QLineEdit* esame;
+    QLineEdit* codFisc;
+    QLineEdit* data;  // sampling date
+  };
 
-  // The hint for a result read against a reference, as the strip shows it;
-  // empty when the result cannot be read against it.
-  static QString Descrizione(const QString& risultato, const QString& riferimento);
-  // The mark for a result and reference, and its colour.
-  static QString Segno(const QString& risultato, const QString& riferimento);
-  static QColor Colore(const QString& risultato, const QString& riferimento);
+  // The hint in words goes to the status strip of `suggerimenti` while the
+  // pointer is on the mark.
+  TIndicatoreRisultato(QWidget* parent, const TCampi& campi, TSuggerimenti* suggerimenti);
+
+  // The reading of texts as typed, read as the archive will hold them so the
+  // mark agrees with what is stored.
+  static TLettura Lettura(const QString& risultato, const QString& riferimento, const QString& unita,
+                          const QString& esame, const QString& codFisc, const QString& data);
+  // The hint for a reading, as the strip shows it: the outcome, the part of
+  // the reference used (the whole `riferimento` when it was one plain form)
+  // and what the reading did besides; empty when there is no mark.
+  static QString Descrizione(const TLettura& lettura, const QString& riferimento);
+  // The mark for a reading, and its colour.
+  static QString Segno(const TLettura& lettura);
+  static QColor Colore(const TLettura& lettura);
 
  private:
   void Aggiorna();
 
-  QLineEdit* risultato_;
-  QLineEdit* riferimento_;
+  TCampi campi_;
   TSuggerimenti* suggerimenti_;
 };

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
+#include <algorithm>
 #include <exception>
 #include <vector>
 
@@ -235,6 +236,8 @@ TfrmImportaReferto::TfrmImportaReferto(QWidget* parent, const TReferto& referto,
   connect(btnAnnulla, &QPushButton::clicked, this, &QDialog::reject);
   connect(txtCodFisc, &QLineEdit::textEdited, this, &TfrmImportaReferto::txtCodFiscTyping);
   connect(grdRighe, &QTableWidget::itemChanged, this, &TfrmImportaReferto::grdRigheChange);
+  for (QLineEdit* e : {txtCodFisc, txtData})
+    connect(e, &QLineEdit::textChanged, this, &TfrmImportaReferto::AggiornaSegni);
 
   QWidget* ordine[] = {txtPaziente, txtCodFisc,    txtData,  txtDataRef, txtNumRef,
                        txtFirmatario, grdRighe, btnAnnulla, btnImporta};
@@ -273,26 +276,32 @@ void TfrmImportaReferto::MostraControlloCodFisc() {
 }
 
 void TfrmImportaReferto::grdRigheChange(QTableWidgetItem* cella) {
-  if (cella->column() == kRisultato || cella->column() == kRiferimento) AggiornaSegno(cella->row());
+  const int c = cella->column();
+  if (c == kEsame || c == kRisultato || c == kUM || c == kRiferimento) AggiornaSegno(cella->row());
+}
+
+void TfrmImportaReferto::AggiornaSegni() {
+  for (int r = 0; r < grdRighe->rowCount(); ++r) AggiornaSegno(r);
 }
 
 void TfrmImportaReferto::AggiornaSegno(int riga) {
   QTableWidgetItem* segno = grdRighe->item(riga, kSegno);
-  const QTableWidgetItem* risultato = grdRighe->item(riga, kRisultato);
-  const QTableWidgetItem* riferimento = grdRighe->item(riga, kRiferimento);
-  if (!segno || !risultato || !riferimento) return;
+  const QTableWidgetItem* testi[] = {grdRighe->item(riga, kRisultato), grdRighe->item(riga, kRiferimento),
+                                     grdRighe->item(riga, kUM), grdRighe->item(riga, kEsame)};
+  if (!segno || std::find(std::begin(testi), std::end(testi), nullptr) != std::end(testi)) return;
+  // Each row read with the patient and sampling date the report's fields now hold.
+  const TLettura l = TIndicatoreRisultato::Lettura(testi[0]->text(), testi[1]->text(), testi[2]->text(),
+                                                   testi[3]->text(), txtCodFisc->text(), txtData->text());
   const QSignalBlocker quieto(grdRighe);
-  segno->setText(TIndicatoreRisultato::Segno(risultato->text(), riferimento->text()));
-  segno->setForeground(TIndicatoreRisultato::Colore(risultato->text(), riferimento->text()));
-  segno->setToolTip(TIndicatoreRisultato::Descrizione(risultato->text(), riferimento->text()));
+  segno->setText(TIndicatoreRisultato::Segno(l));
+  segno->setForeground(TIndicatoreRisultato::Colore(l));
+  segno->setToolTip(TIndicatoreRisultato::Descrizione(l, testi[1]->text()));
 
   // The laboratory's verdict against our reading: where they disagree the
   // row stands out, both marks in view.
   QTableWidgetItem* lab = grdRighe->item(riga, kLab);
   if (!lab) return;
-  const bool discorde = VerdettoDiscorde(
-      Piattaforma::A1252(lab->text()),
-      ValutaRisultato(Piattaforma::A1252(risultato->text()), Piattaforma::A1252(riferimento->text())));
+  const bool discorde = VerdettoDiscorde(Piattaforma::A1252(lab->text()), l.valutazione);
   lab->setData(Qt::UserRole, discorde);
   lab->setToolTip(lab->text().isEmpty() ? QString()
                   : discorde

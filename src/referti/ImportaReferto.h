@@ -45,6 +45,7 @@ class TfrmImportaReferto : public TDialogoFisso {
   void btnImportaClick();
   void txtCodFiscTyping();
   void grdRigheChange(QTableWidgetItem* cella);
+  void AggiornaSegni();
 
  private:
   void FormCreate();

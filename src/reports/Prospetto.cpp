@@ -181,20 +181,39 @@ void TProspetto::Prepara(const TTabellaMedico& t, const TTitoloProspetto& titolo
       Tronca(dettagli.righe, static_cast<qsizetype>(utile / 2 / passoDettagli));
       double alto = esame.righe.size() * passoEsame + dettagli.righe.size() * passoDettagli;
 
-      QList<TOggetto> celle;
+      // Each result of a day its own memo, with its own mark and colour,
+      // one under the other in the date's column.
+      QList<TOggetto> cornici;
+      QList<QList<TOggetto>> valori;
       for (int c = prima; c < prima + quante; ++c) {
         const TCellaTabella& cella = r.celle[static_cast<size_t>(c)];
         const double x = kSinistra + kLarghezzaEsame + (c - prima) * kLarghezzaData;
-        TOggetto memo = Memo(QRectF(x, 0, kLarghezzaData, 0), 8, false, Qt::AlignCenter);
-        const QString segno = Segno(cella.valutazione);
-        if (!segno.isEmpty()) {
-          memo.grassetto = true;
-          memo.colore = Aspetto::kFuoriNorma;
+        cornici << Cornice(QRectF(x, 0, kLarghezzaData, 0), fondo);
+        QList<TOggetto> memi;
+        double blocco = 0;
+        // As many results as a page's row holds, one line each at least.
+        const TOggetto campione = Memo(QRectF(x, 0, kLarghezzaData, 0), 8, true, Qt::AlignCenter);
+        const size_t entrano = std::max<size_t>(1, static_cast<size_t>(utile / Report::PassoRighe(campione)));
+        const size_t quanti = std::min(cella.risultati.size(), entrano);
+        for (size_t n = 0; n < quanti; ++n) {
+          const TRisultatoTabella& risultato = cella.risultati[n];
+          TOggetto memo = Memo(QRectF(x, 0, kLarghezzaData, 0), 8, false, Qt::AlignCenter);
+          const QString segno = Segno(risultato.valutazione);
+          if (!segno.isEmpty()) {
+            memo.grassetto = true;
+            memo.colore = Aspetto::kFuoriNorma;
+          }
+          memo.righe = ADaCapo(memo, Piattaforma::Da1252(risultato.risultato) + segno);
+          const double passo = Report::PassoRighe(memo);
+          Tronca(memo.righe, static_cast<qsizetype>(utile / static_cast<double>(quanti) / passo));
+          if (n + 1 == quanti && quanti < cella.risultati.size() && !memo.righe.isEmpty())
+            memo.righe.last() += QStringLiteral("\u2026");
+          memo.r.setHeight(memo.righe.size() * passo);
+          blocco += memo.r.height();
+          memi << memo;
         }
-        if (!cella.risultato.empty()) memo.righe = ADaCapo(memo, Piattaforma::Da1252(cella.risultato) + segno);
-        Tronca(memo.righe, static_cast<qsizetype>(utile / Report::PassoRighe(memo)));
-        alto = std::max(alto, memo.righe.size() * Report::PassoRighe(memo));
-        celle << Cornice(QRectF(x, 0, kLarghezzaData, 0), fondo) << memo;
+        alto = std::max(alto, blocco);
+        valori << memi;
       }
       riga.altezza = std::max(alto + 2 * kSpazioCella, kAltezzaIntestazione);
       riga.oggetti[0].r.setHeight(riga.altezza);
@@ -205,8 +224,17 @@ void TProspetto::Prepara(const TTabellaMedico& t, const TTitoloProspetto& titolo
       dettagli.r.moveTop(esame.r.bottom());
       dettagli.r.setHeight(dettagli.righe.size() * passoDettagli);
       riga.oggetti << esame << dettagli;
-      for (TOggetto& o : celle) o.r.setHeight(riga.altezza);
-      riga.oggetti << celle;
+      for (qsizetype i = 0; i < cornici.size(); ++i) {
+        cornici[i].r.setHeight(riga.altezza);
+        riga.oggetti << cornici[i];
+        double y = riga.altezza / 2;
+        for (const TOggetto& m : valori[i]) y -= m.r.height() / 2;
+        for (TOggetto m : valori[i]) {
+          m.r.moveTop(y);
+          y += m.r.height();
+          riga.oggetti << m;
+        }
+      }
       righe << riga;
     }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The doctor's table "Tabella dei risultati": an A4 landscape page per block
-// of the table, one row per exam with its unit and reference, one column per
+// of the table, one row per exam and unit with its reference, one column per
 // sampling date, the results marked above (▲), below (▼) or outside (●) their
-// reference. Columns that do not fit go on to further pages, and rows that do
+// reference; two results of one day stand one under the other, each with its
+// own mark. Columns that do not fit go on to further pages, and rows that do
 // not fit too, the headings repeated on each; every page carries the title,
 // the print date and "Pagina x di y".
 #include <QString>

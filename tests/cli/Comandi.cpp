@@ -416,6 +416,21 @@ TEST_F(Comandi, GridPrintsTheDoctorsTableAsTextOrCsv) {
   EXPECT_EQ(errata.err.rfind("Attenzione: la data 31/04/2024 di inizio intervallo non esiste.", 0), 0u);
 }
 
+// A row per exam and unit; results of one day each with its own mark.
+TEST_F(Comandi, GridKeepsUnitsApartAndEveryMarkOfADay) {
+  const char* rossi = "RSSMRA80A01H501U";
+  Archivio({Esame(rossi, "Glicemia", "10/03/2024", "130", "mg/dL", "70 - 110", false),
+            Esame(rossi, "Glicemia", "10/03/2024", "60", "mg/dL", "70 - 110", false),
+            Esame(rossi, "glicemia", "12/09/2024", "5,2", "mmol/L", "3,9 - 5,6", false),
+            Esame(rossi, "Glicemia", "12/09/2024", "95", "MG/DL", "70 - 110", false)});
+  const TEsito e = Esegui("grid --csv --codfisc RSSMRA80A01H501U --from 01/01/2024 --to 31/12/2024");
+  EXPECT_EQ(e.rc, 0) << e.err;
+  EXPECT_EQ(e.out,
+            "esame;unit\xC3\xA0;riferimento;10/03/2024;12/09/2024\n"
+            "Glicemia;mg/dL;70 - 110;130 \xE2\x96\xB2 / 60 \xE2\x96\xBC;95\n"
+            "glicemia;mmol/L;3,9 - 5,6;;5,2\n");
+}
+
 TEST_F(Comandi, FlagsListsTheMarksThatDisagreeWithTheResult) {
   Archivio(Referti());
   const TEsito e = Esegui("flags");
@@ -431,6 +446,25 @@ TEST_F(Comandi, FlagsListsTheMarksThatDisagreeWithTheResult) {
             "(RSSMRA80A01H501U) POTASSIO: 4,1 mmol/L, rif. 3,5 - 5,0\n"
             "scheda 7: non allarmante ma superiore ai valori di riferimento - 12/09/2024 Mario Rossi "
             "(BNCNNA85M41F205X) Glicemia: 200 mg/dL, rif. 70 - 110\n");
+}
+
+// The same result against a reference split by sex: flagged for the man,
+// not for the woman, nor where the code says neither.
+TEST_F(Comandi, FlagsAndGridReadTheReferenceForThePatient) {
+  const char* rife = "uomini 13 - 17; donne 12 - 16";
+  Archivio({Esame("VRDLCU80A41H501K", "Emoglobina", "04/03/2025", "12,5", "g/dL", rife, false),
+            Esame("RSSMRA80A01H501U", "Emoglobina", "04/03/2025", "12,5", "g/dL", rife, false),
+            Esame("RSSMRA80A01H501X", "Emoglobina", "04/03/2025", "12,5", "g/dL", rife, true)});
+  EXPECT_EQ(Esegui("flags").out,
+            "scheda 2: non allarmante ma inferiore ai valori di riferimento - 04/03/2025 Mario Rossi "
+            "(RSSMRA80A01H501U) Emoglobina: 12,5 g/dL, rif. uomini 13 - 17; donne 12 - 16\n");
+  for (const auto& [codFisc, cella] : {std::pair<std::string, std::string>{"VRDLCU80A41H501K", "12,5"},
+                                       {"RSSMRA80A01H501U", "12,5 \xE2\x96\xBC"}})
+    EXPECT_EQ(Esegui("grid --csv --codfisc " + codFisc + " --from 01/01/2025 --to 31/12/2025").out,
+              "esame;unit\xC3\xA0;riferimento;04/03/2025\n"
+              "Emoglobina;g/dL;\"uomini 13 - 17; donne 12 - 16\";" +
+                  cella + "\n")
+        << codFisc;
 }
 
 TEST_F(Comandi, BackupVerifyAndRestoreWithTheirExitCodes) {

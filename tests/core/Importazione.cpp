@@ -29,6 +29,15 @@ TReferto Referto() {
   return r;
 }
 
+TRigaReferto Riga(const char* esame, const char* risultato, const char* um, const char* riferimento) {
+  TRigaReferto r;
+  r.esame = esame;
+  r.risultato = risultato;
+  r.um = um;
+  r.riferimento = riferimento;
+  return r;
+}
+
 std::string Leggi(const fs::path& p) {
   std::ifstream f(p, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(f), {});
@@ -72,6 +81,43 @@ TEST(Importazione, RowsBecomeRecords) {
   const TScheda senza = SchedaDaRiga(r, r.righe[0], "");
   EXPECT_EQ(senza.Leggi(Campo::File01), "");
   EXPECT_EQ(senza.Leggi(Campo::Desc01), "");
+}
+
+// Each row is read with the report's patient and sampling date and its own
+// unit and exam: the outcome stored and the mark printed agree.
+TEST(Importazione, RowsReadForThePatient) {
+  const char* kSesso = "uomini 13 - 17; donne 12 - 16";
+  const struct {
+    const char* codFisc;
+    const char* data;
+    TRigaReferto riga;
+    const char* esito;
+    const char* segnalazione;
+  } casi[] = {
+      {"VRDLCU80A41H501K", "04/03/2025", Riga("Emoglobina", "12,5", "g/dL", kSesso), "NELLA NORMA",
+       "\xE2\x9C\x93"},
+      {"RSSMRA80A01H501U", "04/03/2025", Riga("Emoglobina", "12,5", "g/dL", kSesso), "FUORI NORMA",
+       "\xE2\x96\xBC"},
+      {" rssmra80a01h501u ", "04/03/2025", Riga("Emoglobina", "12,5", "g/dL", "M 13 - 17 F 12 - 16"),
+       "FUORI NORMA", "\xE2\x96\xBC"},
+      {"RSSMRA80A01H501X", "04/03/2025", Riga("Emoglobina", "12,5", "g/dL", kSesso), "", ""},
+      {"01114601006", "04/03/2025", Riga("Emoglobina", "12,5", "g/dL", kSesso), "", ""},
+      {"VRDLCU80A41H501K", "", Riga("Emoglobina", "12,5", "g/dL", kSesso), "", ""},
+      {"VRDLCU80A41H501K", "04/03/2025", Riga("Glicemia", "5,5", "mmol/L", "70 - 100 mg/dL"), "NELLA NORMA",
+       "\xE2\x9C\x93"},
+      {"VRDLCU80A41H501K", "04/03/2025", Riga("Sodio", "140", "mmol/L", "135 - 145 mg/dL"), "", ""},
+  };
+  for (const auto& c : casi) {
+    TReferto r = Referto();
+    r.codFisc = c.codFisc;
+    r.dataPrelievo = c.data;
+    r.righe = {c.riga};
+    const std::string caso = std::string(c.codFisc) + " " + c.riga.esame + " " + c.riga.riferimento;
+    EXPECT_EQ(SchedaDaRiga(r, c.riga, "").Leggi(Campo::Esito), c.esito) << caso;
+    const std::string testo = TestoReferto(r);
+    const std::string riga = testo.substr(testo.rfind(';') + 1);
+    EXPECT_EQ(riga, c.segnalazione + std::string("\n")) << caso;
+  }
 }
 
 TEST(Importazione, OutcomeOfEachReading) {

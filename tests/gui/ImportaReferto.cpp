@@ -134,6 +134,41 @@ class TestImportaReferto : public QObject {
     QVERIFY(altro.lblVerifica->isHidden());
   }
 
+  // A row split by sex read for the patient the report's fiscal code names,
+  // again when the code, the date, the row's unit or exam are corrected.
+  void sexSplitRowReadForThePatient() {
+    TReferto r = Referto();  // a man's fiscal code
+    r.righe.resize(2);
+    r.righe[0].esame = "Emoglobina";
+    r.righe[0].risultato = "12,5";
+    r.righe[0].um = "g/dL";
+    r.righe[0].riferimento = "uomini 13 - 17; donne 12 - 16";
+    r.righe[1].esame = "Glicemia";
+    r.righe[1].risultato = "5,5";
+    r.righe[1].um = "mmol/L";
+    r.righe[1].riferimento = "70 - 100 mg/dL";
+    TRevisione s(r);
+    auto segno = [&](int riga) { return s.Cella(riga, TfrmImportaReferto::kSegno); };
+    QCOMPARE(segno(0), QString::fromUtf8("▼"));
+    QVERIFY2(s.f->grdRighe->item(0, TfrmImportaReferto::kSegno)->toolTip().contains("valori per uomini 13 - 17"),
+             qPrintable(s.f->grdRighe->item(0, TfrmImportaReferto::kSegno)->toolTip()));
+    QCOMPARE(segno(1), QString::fromUtf8("✓"));
+    QVERIFY(s.f->grdRighe->item(1, TfrmImportaReferto::kSegno)->toolTip().contains("convertit"));
+    s.f->txtCodFisc->setText("VRDLCU80A41H501K");  // a woman
+    QCOMPARE(segno(0), QString::fromUtf8("✓"));
+    s.f->txtData->setText("");  // no date, no age or sex
+    QCOMPARE(segno(0), QString());
+    QCOMPARE(segno(1), QString::fromUtf8("✓"));  // needs neither
+    s.f->txtData->setText("04/03/2025");
+    s.f->txtCodFisc->setText("VRDLCU80A41H501X");  // wrong check character
+    QCOMPARE(segno(0), QString());
+    s.Modifica(1, TfrmImportaReferto::kUM, "mg/dL");
+    QCOMPARE(segno(1), QString::fromUtf8("▼"));
+    s.Modifica(1, TfrmImportaReferto::kUM, "mmol/L");
+    s.Modifica(1, TfrmImportaReferto::kEsame, "Sodio");
+    QCOMPARE(segno(1), QString());
+  }
+
   // A corrected value and an unticked row: one record per ticked row, the
   // report copied once and named in each, the first one on the record screen.
   void importsTheTickedRows() {

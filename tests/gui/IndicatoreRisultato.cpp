@@ -27,6 +27,10 @@ struct TSchermo {
 };
 
 QString u(const char* s) { return QString::fromUtf8(s); }
+
+// Valid personal fiscal codes: a woman and a man born in 1980.
+const QString kDonna = "VRDLCU80A41H501K";
+const QString kUomo = "RSSMRA80A01H501U";
 }  // namespace
 
 class TestIndicatoreRisultato : public QObject {
@@ -66,6 +70,116 @@ class TestIndicatoreRisultato : public QObject {
     if (!segno.isEmpty()) QCOMPARE(s.Striscia(), striscia);
     QVERIFY(!s.f->chkAllarme->isChecked());
     QCOMPARE(s.f->txtRisultato->text(), risultato);
+  }
+
+  // One reference split by sex, read on the real screen for the patient the
+  // fiscal code names; the mark follows every field the reading uses.
+  void readsThePatientsPartOfTheReference_data() {
+    QTest::addColumn<QString>("codFisc");
+    QTest::addColumn<QString>("esame");
+    QTest::addColumn<QString>("unita");
+    QTest::addColumn<QString>("risultato");
+    QTest::addColumn<QString>("riferimento");
+    QTest::addColumn<QString>("segno");
+    QTest::addColumn<QString>("striscia");
+    const QString emoglobina = "uomini 13 - 17; donne 12 - 16";
+    QTest::newRow("woman") << kDonna << "Emoglobina" << "g/dL" << "12,5" << emoglobina << u("✓")
+                           << u("Il risultato rientra nei valori di riferimento (valori per donne 12 - 16).");
+    QTest::newRow("man") << kUomo << "Emoglobina" << "g/dL" << "12,5" << emoglobina << u("▼")
+                         << u("Il risultato è inferiore ai valori di riferimento (valori per uomini 13 - 17).");
+    QTest::newRow("wrong check character") << "VRDLCU80A41H501X" << "Emoglobina" << "g/dL" << "12,5" << emoglobina
+                                           << QString() << QString();
+    QTest::newRow("VAT number") << "01114601006" << "Emoglobina" << "g/dL" << "12,5" << emoglobina << QString()
+                                << QString();
+    QTest::newRow("graded") << kDonna << "Vitamina D" << "ng/mL" << "25"
+                            << "< 20 carenza; 20 - 30 insufficienza; 30 - 100 sufficienza" << u("▼")
+                            << u("Il risultato è inferiore ai valori di riferimento (fascia \"insufficienza\").");
+    QTest::newRow("unit of the reference differs") << kUomo << "Sodio" << "mmol/L" << "140" << "135 - 145 mg/dL"
+                                                   << QString() << QString();
+  }
+  void readsThePatientsPartOfTheReference() {
+    QFETCH(QString, codFisc);
+    QFETCH(QString, esame);
+    QFETCH(QString, unita);
+    QFETCH(QString, risultato);
+    QFETCH(QString, riferimento);
+    QFETCH(QString, segno);
+    QFETCH(QString, striscia);
+    TSchermo s;
+    s.f->txtData->setText("04/03/2025");
+    const std::pair<QLineEdit*, QString> campi[] = {{s.f->txtEsame, esame},
+                                                    {s.f->txtUM, unita},
+                                                    {s.f->txtRife, riferimento},
+                                                    {s.f->txtRisultato, risultato},
+                                                    {s.f->txtCodFisc, codFisc}};
+    for (const auto& [campo, testo] : campi) {
+      campo->setFocus();
+      Digita(campo, testo);
+    }
+    QCOMPARE(s.segno->text(), segno);
+    QCOMPARE(s.segno->isVisible(), !segno.isEmpty());
+    if (!segno.isEmpty()) QCOMPARE(s.Striscia(), striscia);
+    QVERIFY(!s.f->chkAllarme->isChecked());
+  }
+
+  // The same result against the same reference: the mark changes with the
+  // patient and goes when the sampling date leaves the patient unknown; the
+  // unit and the exam decide whether a value converts.
+  void followsTheFieldsTheReadingUses() {
+    TSchermo s;
+    s.f->txtData->setText("04/03/2025");
+    s.f->txtEsame->setText("Glicemia");
+    s.f->txtUM->setText("mg/dL");
+    s.f->txtRife->setText("uomini 70 - 100; donne 60 - 90");
+    s.f->txtRisultato->setText("95");
+    QVERIFY(s.segno->text().isEmpty());  // nobody yet
+    s.f->txtCodFisc->setText(kUomo);
+    QCOMPARE(s.segno->text(), u("✓"));
+    s.f->txtCodFisc->setText(kDonna);
+    QCOMPARE(s.segno->text(), u("▲"));
+    s.f->txtData->setText("");
+    QCOMPARE(s.segno->text(), QString());
+    s.f->txtData->setText("04/03/2025");
+    QCOMPARE(s.segno->text(), u("▲"));
+
+    s.f->txtRife->setText("70 - 100 mg/dL");
+    s.f->txtUM->setText("mmol/L");
+    s.f->txtRisultato->setText("5,5");  // 99 mg/dL
+    QCOMPARE(s.segno->text(), u("✓"));
+    QVERIFY2(s.Striscia().contains("convertit"), qPrintable(s.Striscia()));
+    s.f->txtUM->setText("mg/dL");
+    QCOMPARE(s.segno->text(), u("▼"));
+    s.f->txtUM->setText("mmol/L");
+    s.f->txtEsame->setText("Sodio");  // no factor between the two units for it
+    QCOMPARE(s.segno->text(), QString());
+  }
+
+  // A woman's and a man's stored result against the same reference, browsed.
+  void browsingReadsEachRecordsPatient() {
+    TSchermo s;
+    {
+      auto a = ApriArchivio();
+      for (const QString& cf : {kDonna, kUomo, QString("RSSMRA80A01H501X")}) {
+        TScheda r;
+        r.Scrivi(Campo::Paziente, "Paziente");
+        r.Scrivi(Campo::CodFisc, cf.toStdString());
+        r.Scrivi(Campo::NumRef, "R1");
+        r.Scrivi(Campo::DataRef, "05/03/2021");
+        r.Scrivi(Campo::Data, "04/03/2021");
+        r.Scrivi(Campo::Esame, "Emoglobina");
+        r.Scrivi(Campo::Risultato, "12,5");
+        r.Scrivi(Campo::UM, "g/dL");
+        r.Scrivi(Campo::Rife, "M: 13 - 17 F: 12 - 16");
+        r.Scrivi(Campo::Allarme, kAllarmeNo);
+        a->Accoda(r);
+      }
+    }
+    const QString attesi[] = {u("✓"), u("▼"), QString()};
+    s.f->cmdPrimo->click();
+    for (const QString& atteso : attesi) {
+      QCOMPARE(s.segno->text(), atteso);
+      s.f->cmdAvanti->click();
+    }
   }
 
   // Browsing shows each record's own mark; the stored record is saved as it was.

@@ -8,6 +8,7 @@
 #include "core/archive/Archivio.h"
 #include "core/archive/Scheda.h"
 #include "lists/Elenchi.h"
+#include "platform/Aspetto.h"
 #include "summary/MenuRiepLavoro.h"
 #include "summary/RiepLavoro.h"
 #include "support/Ambiente.h"
@@ -150,6 +151,54 @@ class TestProspetto : public QObject {
         QVERIFY2(!QString("\u25B2\u25BC\u25CF").contains(parole[i + 1].testo), c.risultato);
       }
     }
+  }
+
+  // Two results of one day: one under the other in the date's column, each
+  // with its own mark and colour; another unit makes a row of its own.
+  void twoResultsOfADayEachWithItsMarkAndARowPerUnit() {
+    TAmbiente amb;
+    const std::vector<TScheda> schede = {
+        Scheda(kRossi, "Glicemia", "10/03/2024", "130", "mg/dL", "70 - 110"),
+        Scheda(kRossi, "Glicemia", "10/03/2024", "92", "mg/dL", "70 - 110"),
+        Scheda(kRossi, "Glicemia", "10/03/2024", "60", "mg/dL", "70 - 110"),
+        Scheda(kRossi, "Glicemia", "12/09/2024", "5,2", "mmol/L", "3,9 - 5,6"),
+    };
+    const QString pdf = amb.File("giorno.pdf");
+    amb.Reg().stampe = {pdf};
+    TProspetto p;
+    QVERIFY(p.Stampa(TabellaMedico(schede), {"Mario Rossi", kRossi, "01/01/2024", "31/12/2024"}));
+
+    // Each result its own memo: out of range in bold red, within as plain text.
+    const struct {
+      const char* testo;
+      bool fuori;
+    } memi[] = {{"130 \u25B2", true}, {"92", false}, {"60 \u25BC", true}, {"5,2", false}};
+    QList<QRectF> posti;
+    for (const auto& m : memi) {
+      const Report::TOggetto* trovato = nullptr;
+      for (const Report::TBanda& b : p.Modello().bande)
+        for (const Report::TOggetto& o : b.oggetti)
+          if (o.righe == QStringList{u(m.testo)}) trovato = &o;
+      QVERIFY2(trovato, m.testo);
+      QCOMPARE(trovato->colore, m.fuori ? QColor(Aspetto::kFuoriNorma) : QColor(Qt::black));
+      QCOMPARE(trovato->grassetto, m.fuori);
+      posti << trovato->r;
+    }
+    // Same column, in archive order, one under the other, no overlap.
+    QCOMPARE(posti[1].left(), posti[0].left());
+    QCOMPARE(posti[2].left(), posti[0].left());
+    QVERIFY(posti[0].bottom() <= posti[1].top() + 1e-6 && posti[1].bottom() <= posti[2].top() + 1e-6);
+
+    const QString t = PagineTesto(pdf).join(' ').simplified();
+    QCOMPARE(t.count("Glicemia"), 2);
+    QVERIFY2(t.contains(u("U.M.: mg/dL Rif.: 70 - 110")) && t.contains(u("U.M.: mmol/L Rif.: 3,9 - 5,6")),
+             qPrintable(t));
+    const QList<TParola> parole = PagineParole(pdf)[0];
+    const qsizetype alto = Indice(parole, "130"), basso = Indice(parole, "60");
+    QVERIFY(alto >= 0 && basso >= 0);
+    QCOMPARE(parole[alto + 1].testo, u("\u25B2"));
+    QCOMPARE(parole[basso + 1].testo, u("\u25BC"));
+    QVERIFY(parole[alto].r.center().y() < parole[basso].r.center().y());
   }
 
   void columnsAndRowsThatDoNotFitGoOnWithTheirHeadings() {

@@ -9,9 +9,17 @@
 #include "core/common/FileIo.h"
 #include "core/common/Testo.h"
 #include "core/common/Utf8.h"
+#include "core/ranges/Lettura.h"
 #include "core/summary/Intervallo.h"
 
 namespace {
+// A row's result read with what the report says of the patient and the
+// sampling date, and the row's own unit and exam.
+TLettura LetturaRiga(const TReferto& r, const TRigaReferto& riga) {
+  return Leggi(riga.risultato, riga.riferimento,
+               ContestoDi(Testo::Trim(r.codFisc), Testo::Trim(r.dataPrelievo), riga.um, riga.esame));
+}
+
 // The text a record's field takes from the report and the row, untrimmed:
 // the checks and the record read the same texts.
 std::string TestoCampo(const TReferto& r, const TRigaReferto& riga, Campo c) {
@@ -36,7 +44,7 @@ std::string TestoCampo(const TReferto& r, const TRigaReferto& riga, Campo c) {
       return riga.riferimento;
     case Campo::Esito:
       if (!EsitoDelLaboratorio(riga.segnoLab).empty()) return EsitoDelLaboratorio(riga.segnoLab);
-      return EsitoDaValutazione(ValutaRisultato(riga.risultato, riga.riferimento));
+      return EsitoDaValutazione(LetturaRiga(r, riga).valutazione);
     case Campo::Firmatario:
       return r.firmatario;
     default:
@@ -187,7 +195,7 @@ std::string TestoReferto(const TReferto& referto) {
   for (const auto& [nome, valore] : dati) t += std::string(nome) + ": " + Utf8::Da1252(*valore) + "\n";
   t += "\nEsame;Risultato;U.M.;Valori di riferimento;Segnalazione\n";
   for (const TRigaReferto& r : referto.righe) {
-    std::string segnalazione = SegnoValutazione(ValutaRisultato(r.risultato, r.riferimento));
+    std::string segnalazione = SegnoValutazione(LetturaRiga(referto, r).valutazione);
     if (r.daVerificare) segnalazione += segnalazione.empty() ? "da verificare" : " da verificare";
     for (const std::string* campo : {&r.esame, &r.risultato, &r.um, &r.riferimento})
       t += CampoCsv(Utf8::Da1252(*campo)) + ";";

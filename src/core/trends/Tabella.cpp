@@ -6,6 +6,8 @@
 
 #include "core/archive/Scheda.h"
 #include "core/common/Testo.h"
+#include "core/ranges/Lettura.h"
+#include "core/ranges/Unita.h"
 #include "core/summary/Intervallo.h"
 
 namespace {
@@ -18,10 +20,6 @@ void AggiungiDistinto(std::string& elenco, const std::string& voce) {
   const std::string cornice = "; " + elenco + "; ";
   if (cornice.find("; " + voce + "; ") != std::string::npos) return;
   elenco += (elenco.empty() ? "" : "; ") + voce;
-}
-
-bool Fuori(TValutazione v) {
-  return v == TValutazione::Superiore || v == TValutazione::Inferiore || v == TValutazione::Difforme;
 }
 }  // namespace
 
@@ -37,36 +35,39 @@ TTabellaMedico TabellaMedico(const std::vector<TScheda>& schede) {
     numeri.push_back(n);
     t.date.push_back(testo);
   }
-  std::map<std::string, size_t> indice;  // folded exam -> row
+  // (folded exam, canonical unit) -> row
+  std::map<std::pair<std::string, std::string>, size_t> indice;
+  std::vector<size_t> primaColonna;  // of each row, for the order of an exam's rows
   for (const TScheda& s : schede) {
     const auto d = LeggiData(s.Leggi(Campo::Data));
     if (!d) continue;
-    const std::string chiave = Piegato(s.Leggi(Campo::Esame));
+    const size_t colonna = std::lower_bound(numeri.begin(), numeri.end(), d->Numero()) - numeri.begin();
+    const auto chiave = std::make_pair(Piegato(s.Leggi(Campo::Esame)), UnitaCanonica(s.Leggi(Campo::UM)));
     auto it = indice.find(chiave);
     if (it == indice.end()) {
       it = indice.emplace(chiave, t.righe.size()).first;
       TRigaTabella r;
       r.esame = s.Leggi(Campo::Esame);
+      r.unita = s.Leggi(Campo::UM);
       r.celle.resize(t.date.size());
       t.righe.push_back(r);
+      primaColonna.push_back(colonna);
     }
     TRigaTabella& r = t.righe[it->second];
-    AggiungiDistinto(r.unita, s.Leggi(Campo::UM));
     AggiungiDistinto(r.riferimento, s.Leggi(Campo::Rife));
-    const size_t colonna = std::lower_bound(numeri.begin(), numeri.end(), d->Numero()) - numeri.begin();
-    TCellaTabella& c = r.celle[colonna];
-    const TValutazione v = ValutaRisultato(s.Leggi(Campo::Risultato), s.Leggi(Campo::Rife));
-    if (c.risultato.empty()) {
-      c.risultato = s.Leggi(Campo::Risultato);
-      c.valutazione = v;
-    } else {
-      c.risultato += " / " + s.Leggi(Campo::Risultato);
-      if (!Fuori(c.valutazione) && Fuori(v)) c.valutazione = v;
-    }
+    primaColonna[it->second] = std::min(primaColonna[it->second], colonna);
+    r.celle[colonna].risultati.push_back({s.Leggi(Campo::Risultato), LeggiScheda(s).valutazione});
   }
-  std::stable_sort(t.righe.begin(), t.righe.end(), [](const TRigaTabella& a, const TRigaTabella& b) {
-    return Piegato(a.esame) < Piegato(b.esame);
+  std::vector<size_t> ordine(t.righe.size());
+  for (size_t i = 0; i < ordine.size(); ++i) ordine[i] = i;
+  std::stable_sort(ordine.begin(), ordine.end(), [&](size_t a, size_t b) {
+    const std::string ea = Piegato(t.righe[a].esame), eb = Piegato(t.righe[b].esame);
+    return ea != eb ? ea < eb : primaColonna[a] < primaColonna[b];
   });
+  std::vector<TRigaTabella> righe;
+  righe.reserve(ordine.size());
+  for (size_t i : ordine) righe.push_back(std::move(t.righe[i]));
+  t.righe = std::move(righe);
   return t;
 }
 

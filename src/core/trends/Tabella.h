@@ -1,7 +1,8 @@
 #pragma once
-// The doctor's table of a summary's records: one row per exam, one column per
-// sampling date, each result read against its reference values. Plain data,
-// laid out into pages by the printout.
+// The doctor's table of a summary's records: one row per exam and unit, one
+// column per sampling date, each result read against its reference values
+// with its own record's context. Plain data, laid out into pages by the
+// printout.
 #include <string>
 #include <vector>
 
@@ -9,26 +10,39 @@
 
 class TScheda;
 
+// One result in a cell, with its own reading.
+struct TRisultatoTabella {
+  std::string risultato;  // as stored
+  TValutazione valutazione = TValutazione::NonValutabile;
+  bool operator==(const TRisultatoTabella& r) const {
+    return risultato == r.risultato && valutazione == r.valutazione;
+  }
+};
+
 struct TCellaTabella {
-  std::string risultato;  // as stored; several results of one day joined by " / "
-  TValutazione valutazione = TValutazione::NonValutabile;  // of the only result, or the first out of range
+  // The day's results of the row, in archive order; none where the exam was
+  // not done.
+  std::vector<TRisultatoTabella> risultati;
+  bool Vuota() const { return risultati.empty(); }
 };
 
 struct TRigaTabella {
-  std::string esame;        // as the first record writes it
-  std::string unita;        // every unit met, joined by "; "
-  std::string riferimento;  // every reference met, joined by "; "
-  std::vector<TCellaTabella> celle;  // one per column; an empty result where the exam was not done
+  std::string esame;                 // as the row's first record writes it
+  std::string unita;                 // as the row's first record writes it
+  std::string riferimento;           // every reference met, joined by "; "
+  std::vector<TCellaTabella> celle;  // one per column
 };
 
 struct TTabellaMedico {
   std::vector<std::string> date;  // dd/mm/yyyy, by date
-  std::vector<TRigaTabella> righe;  // by exam, letters A..Z folded
+  // By exam, letters A..Z folded; an exam's rows by the first date of each.
+  std::vector<TRigaTabella> righe;
 };
 
 // The table of the records (all of one patient). Exams are the same when
-// equal once trimmed and folded; a record whose sampling date is not a date
-// has no column and is left out.
+// equal once trimmed and folded, units when they are the same unit (a missing
+// unit is a unit of its own): results in different units never share a row.
+// A record whose sampling date is not a date has no column and is left out.
 TTabellaMedico TabellaMedico(const std::vector<TScheda>& schede);
 
 // The columns of each page: the first column and how many, `perPagina` at most.
