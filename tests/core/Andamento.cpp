@@ -71,8 +71,9 @@ class AndamentoArchivio : public ::testing::Test {
 TEST_F(AndamentoArchivio, PointsByDateWithRedAndHollowMarkers) {
   const TDatiAndamento d = Dati();
   EXPECT_EQ(d.esame, "Potassio");
-  EXPECT_EQ(d.unita, "mmol/L");
-  EXPECT_FALSE(d.unitaDiverse);
+  ASSERT_EQ(d.serie.size(), 1u);
+  EXPECT_EQ(d.serie[0].unita, "mmol/L");
+  EXPECT_EQ(d.serie[0].punti, 5);
   struct TAtteso {
     const char* data;
     double valore;
@@ -98,6 +99,8 @@ TEST_F(AndamentoArchivio, PointsByDateWithRedAndHollowMarkers) {
     EXPECT_EQ(d.punti[i].riferimento, attesi[i].riferimento);
     EXPECT_EQ(d.punti[i].valutazione, attesi[i].valutazione);
     EXPECT_EQ(d.punti[i].unita, "mmol/L");
+    EXPECT_EQ(d.punti[i].serie, 0);
+    EXPECT_FALSE(d.punti[i].convertito);
   }
   // Unplottable values by date, the one with no real date last.
   ASSERT_EQ(d.esclusi.size(), 2u);
@@ -112,7 +115,7 @@ TEST_F(AndamentoArchivio, PointsByDateWithRedAndHollowMarkers) {
 
 TEST_F(AndamentoArchivio, BandWhenTheReferencesReadAlike) {
   // "3,5-5,0" and "da 3,5 a 5" read to the same bounds as "3,5 - 5,0".
-  const TDatiAndamento d = Dati();
+  const TSerieAndamento d = Dati().serie.at(0);
   ASSERT_TRUE(d.fascia.has_value());
   EXPECT_DOUBLE_EQ(d.fascia->min.valore, 3.5);
   EXPECT_DOUBLE_EQ(d.fascia->max.valore, 5.0);
@@ -122,41 +125,91 @@ TEST_F(AndamentoArchivio, BandWhenTheReferencesReadAlike) {
   auto schede = Archivio();
   schede.push_back(Scheda(kRossi, "Potassio", "01/05/2024", "4,0", "3,6 - 5,2"));
   Scrivi(schede);
-  EXPECT_FALSE(Dati().fascia.has_value());
-  EXPECT_EQ(Dati().notaFascia, kNotaRiferimentiDiversi);
+  EXPECT_FALSE(Dati().serie.at(0).fascia.has_value());
+  EXPECT_EQ(Dati().serie.at(0).notaFascia, kNotaRiferimentiDiversi);
 
   schede.back() = Scheda(kRossi, "Potassio", "01/05/2024", "4,0", "vedi nota");
   Scrivi(schede);
-  EXPECT_FALSE(Dati().fascia.has_value());
-  EXPECT_EQ(Dati().notaFascia, kNotaRiferimentiIllegibili);
+  EXPECT_FALSE(Dati().serie.at(0).fascia.has_value());
+  EXPECT_EQ(Dati().serie.at(0).notaFascia, kNotaRiferimentiIllegibili);
 
   // One-sided references make a band open at one end.
   Scrivi({Scheda(kRossi, "Colesterolo", "01/01/2024", "180", "< 200", "mg/dL"),
           Scheda(kRossi, "Colesterolo", "01/06/2024", "230", "inferiore a 200", "mg/dL")});
   const TDatiAndamento c = Dati("colesterolo");
-  ASSERT_TRUE(c.fascia.has_value());
-  EXPECT_FALSE(c.fascia->min.finito);
-  EXPECT_DOUBLE_EQ(c.fascia->max.valore, 200);
+  const auto& fascia = c.serie.at(0).fascia;
+  ASSERT_TRUE(fascia.has_value());
+  EXPECT_FALSE(fascia->min.finito);
+  EXPECT_DOUBLE_EQ(fascia->max.valore, 200);
   EXPECT_FALSE(c.punti[0].rosso);
   EXPECT_TRUE(c.punti[1].rosso);
 }
 
-TEST_F(AndamentoArchivio, UnitsThatDisagreeAreAllNamed) {
-  Scrivi({Scheda(kRossi, "Glicemia", "01/01/2024", "90", "70 - 100", "mg/dL"),
-          Scheda(kRossi, "Glicemia", "01/02/2024", "95", "70 - 100", "MG/DL"),
-          Scheda(kRossi, "Glicemia", "01/03/2024", "5,2", "3,9 - 5,6", "mmol/L")});
-  const TDatiAndamento d = Dati("glicemia");
-  EXPECT_EQ(d.unita, "mg/dL, mmol/L");
-  EXPECT_TRUE(d.unitaDiverse);
-  EXPECT_EQ(d.notaFascia, kNotaRiferimentiDiversi);
+// Points whose unit does not convert to the series' unit never share its line.
+TEST_F(AndamentoArchivio, UnitsThatDoNotConvertMakeSeriesOfTheirOwn) {
+  struct TCaso {
+    const char* nome;
+    std::vector<std::pair<const char*, const char*>> punti;  // result, unit; a month apart from January 2024
+    std::vector<const char*> unitaSerie;                      // as named, first the main one
+    std::vector<int> serie;                                   // of each point, by date
+  };
+  const TCaso casi[] = {
+      {"one unit in several spellings", {{"90", "mg/dL"}, {"95", "MG/DL"}, {"99", "mg/dl"}}, {"mg/dl"}, {0, 0, 0}},
+      {"most points win", {{"7", "%"}, {"40", "U/L"}, {"41", "U/L"}}, {"U/L", "%"}, {1, 0, 0}},
+      {"a tie goes to the latest unit", {{"40", "U/L"}, {"7", "%"}}, {"%", "U/L"}, {1, 0}},
+      {"no unit is a unit of its own", {{"40", "U/L"}, {"42", ""}, {"41", "U/L"}}, {"U/L", ""}, {0, 1, 0}},
+      {"three units", {{"1", "a"}, {"2", "b"}, {"3", "b"}, {"4", "c"}, {"5", "b"}, {"6", "c"}}, {"b", "c", "a"},
+       {2, 0, 0, 1, 0, 1}},
+  };
+  for (const TCaso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    std::vector<TScheda> schede;
+    int mese = 0;
+    for (const auto& [risultato, unita] : c.punti) {
+      char data[32];
+      std::snprintf(data, sizeof data, "01/%02d/2024", ++mese);
+      schede.push_back(Scheda(kRossi, "Esame", data, risultato, "", unita));
+    }
+    const TDatiAndamento d = DatiAndamento(schede, "", "");
+    ASSERT_EQ(d.serie.size(), c.unitaSerie.size());
+    for (size_t k = 0; k < d.serie.size(); ++k) EXPECT_EQ(d.serie[k].unita, c.unitaSerie[k]);
+    ASSERT_EQ(d.punti.size(), c.serie.size());
+    for (size_t i = 0; i < d.punti.size(); ++i) {
+      EXPECT_EQ(d.punti[i].serie, c.serie[i]) << i;
+      EXPECT_FALSE(d.punti[i].convertito);
+      EXPECT_EQ(d.punti[i].valore, std::stod(d.punti[i].risultato));  // never scaled
+    }
+  }
+}
+
+TEST(DateTacche, RoundDatesWithinTheSpan) {
+  struct TCaso {
+    TData da, a;
+    std::vector<int> attese;  // yyyymmdd
+  };
+  const TCaso casi[] = {
+      {{15, 11, 2019}, {20, 3, 2024}, {20200101, 20210101, 20220101, 20230101, 20240101}},
+      {{1, 1, 2020}, {31, 12, 2021}, {20200101, 20200301, 20200501, 20200701, 20200901, 20201101, 20210101,
+                                      20210301, 20210501, 20210701, 20210901, 20211101}},
+      {{10, 2, 2024}, {25, 6, 2024}, {20240301, 20240401, 20240501, 20240601}},
+      {{2, 5, 2024}, {20, 5, 2024}, {}},
+      {{31, 12, 2023}, {1, 1, 2024}, {20240101}},
+      {{1, 1, 1990}, {1, 1, 2025}, {19900101, 19950101, 20000101, 20050101, 20100101, 20150101, 20200101,
+                                    20250101}},
+      {{1, 6, 2024}, {1, 1, 2024}, {}},
+  };
+  for (const TCaso& c : casi) {
+    std::vector<int> date;
+    for (const TData& t : DateTacche(c.da, c.a)) date.push_back(t.Numero());
+    EXPECT_EQ(date, c.attese) << c.da.Numero() << " - " << c.a.Numero();
+  }
 }
 
 TEST_F(AndamentoArchivio, NoRecordsNoPointsNoNote) {
   const TDatiAndamento d = Dati("sideremia");
   EXPECT_TRUE(d.punti.empty());
   EXPECT_TRUE(d.esclusi.empty());
-  EXPECT_FALSE(d.fascia.has_value());
-  EXPECT_TRUE(d.notaFascia.empty());
+  EXPECT_TRUE(d.serie.empty());
   EXPECT_TRUE(SchedeAndamento(*ApriArchivio(), kRossi, "  ").empty());
 }
 

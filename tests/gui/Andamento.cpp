@@ -128,7 +128,11 @@ class TestAndamento : public QObject {
       auto* y = qobject_cast<QValueAxis*>(c->axes(Qt::Vertical).first());
       QCOMPARE(y->titleText(), u("Valore (mmol/L)"));
       QVERIFY(y->min() <= 3 && y->max() >= 5.6);
-      QCOMPARE(qobject_cast<QDateTimeAxis*>(c->axes(Qt::Horizontal).first())->format(), QString("dd/MM/yyyy"));
+      // Ticks on round dates: the first day of each year.
+      auto* x = qobject_cast<QCategoryAxis*>(c->axes(Qt::Horizontal).first());
+      QVERIFY(x);
+      QCOMPARE(x->categoriesLabels(), QStringList({"2022", "2023", "2024", "2025"}));
+      QCOMPARE(QDateTime::fromMSecsSinceEpoch(qint64(x->endValue("2023"))), QDate(2023, 1, 1).startOfDay());
       QVERIFY(grafico->lblNota->isHidden());
       QCOMPARE(grafico->lblEsclusi->text(), u("Valori non rappresentabili nel grafico:   20/01/2024: emolizzato"));
       grafico->close();
@@ -136,6 +140,55 @@ class TestAndamento : public QObject {
     v.f->btnGrafico->click();
     QVERIFY(grafico);
     QCOMPARE(amb.Reg().Testi("modale"), QStringList{"frmAndamento"});
+  }
+
+  // Points in a unit that does not convert to the most common one: a line,
+  // points and a scale of their own, never joined to the others.
+  void unitsThatDoNotConvertAreASeriesOfTheirOwn() {
+    TAmbiente amb;
+    {
+      auto a = ApriArchivio();
+      const char* righe[][4] = {{"10/01/2019", "40", "ng/mL", "M: 30 - 400 F: 15 - 150"},
+                                {"10/01/2020", "95", "pmol/L", "70 - 900"},
+                                {"10/01/2021", "35", "ng/mL", "M: 30 - 400 F: 15 - 150"},
+                                {"10/01/2022", "20", "pmol/L", "70 - 900"},
+                                {"10/01/2023", "28", "ng/mL", "M: 30 - 400 F: 15 - 150"}};
+      for (const auto& r : righe) {
+        TScheda s = Scheda(kRossi, "Ferritina", r[0], r[1], r[3]);
+        s.Scrivi(Campo::UM, r[2]);
+        a->Accoda(s);
+      }
+      a->Chiudi();
+    }
+    TfrmAndamento f;
+    f.lblCodFisc->setText(kRossi);
+    f.lblEsame->setText("Ferritina");
+    f.show();
+    QChart* c = f.grfAndamento->chart();
+    QCOMPARE(Punti(c, "serLinea"), QStringList({"10/01/2019 40", "10/01/2021 35", "10/01/2023 28"}));
+    QCOMPARE(Punti(c, "serLinea_1"), QStringList({"10/01/2020 95", "10/01/2022 20"}));
+    QCOMPARE(Punti(c, "serRossi_1"), QStringList({"10/01/2022 20"}));
+    QValueAxis *sinistra = nullptr, *destra = nullptr;
+    for (QAbstractAxis* a : c->axes(Qt::Vertical))
+      (a->objectName() == "asseValori" ? sinistra : destra) = qobject_cast<QValueAxis*>(a);
+    QVERIFY(sinistra && destra);
+    QCOMPARE(sinistra->titleText(), u("Valore (ng/mL)"));
+    QCOMPARE(destra->titleText(), u("Valore (pmol/L)"));
+    QCOMPARE(destra->alignment(), Qt::AlignRight);
+    for (QAbstractSeries* s : c->series())
+      QCOMPARE(s->attachedAxes().contains(destra), s->objectName().endsWith("_1"));
+    QVERIFY(destra->min() <= 20 && destra->max() >= 95);
+    // Yearly ticks.
+    QCOMPARE(qobject_cast<QCategoryAxis*>(c->axes(Qt::Horizontal).first())->categoriesLabels(),
+             QStringList({"2019", "2020", "2021", "2022", "2023"}));
+    QVERIFY(f.lblNota->text().contains(
+        u("I valori in pmol/L non si possono confrontare con quelli in ng/mL: sono una serie a parte")));
+    // A point's tooltip: its date, value and reference.
+    auto* rossi = c->findChild<QScatterSeries*>("serRossi_1");
+    QVERIFY(rossi);
+    emit rossi->hovered(rossi->at(0), true);
+    QCOMPARE(QToolTip::text(), u("10/01/2022: 20 pmol/L\nriferimento: 70 - 900"));
+    emit rossi->hovered(rossi->at(0), false);
   }
 
   void firstLineWhenNoneIsSelectedAndNoteWithoutBand() {
@@ -149,6 +202,12 @@ class TestAndamento : public QObject {
       QCOMPARE(g->lblEsame->text(), QString("Glicemia"));
       QCOMPARE(g->Dati().punti.size(), size_t(1));
       QVERIFY(g->grfAndamento->chart()->findChild<QAreaSeries*>("serFascia"));
+      // A span of about fifteen months: ticks every other month.
+      const QStringList tacche =
+          qobject_cast<QCategoryAxis*>(g->grfAndamento->chart()->axes(Qt::Horizontal).first())->categoriesLabels();
+      QCOMPARE(tacche.first(), u("gen 2024"));
+      QCOMPARE(tacche.at(1), u("mar 2024"));
+      QCOMPARE(tacche.last(), u("gen 2025"));
       d->close();
     };
     v.f->btnGrafico->click();
