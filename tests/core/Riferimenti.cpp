@@ -82,7 +82,7 @@ TEST(Riferimenti, ValutaRisultatoTable) {
       {"tracce", "negativo", V::Difforme},
       {"+", "Negativo", V::Difforme},
       {"dubbio", "negativo", V::NonValutabile},
-      {"positivo", "presente", V::NonValutabile},
+      {"positivo", "presente", V::Nella},     // one family of words
       {"positivo", "< 10", V::NonValutabile},
       {"5", "negativo", V::NonValutabile},
       // Nothing is guessed.

@@ -5,6 +5,38 @@
 // when the reference, read with that knowledge, decides it; any part of the
 // reference that is not understood makes the whole reading not assessable.
 // Texts are Windows-1252 bytes.
+//
+// The reading, folded for case and accents and with any spacing:
+// - Split by sex: markers "M", "F", "U", "D", "(M)", "maschi", "uomini",
+//   "femmine", "donne" (and singulars), each followed or preceded by its part,
+//   either order, parts apart by ";", ",", "/", line breaks or blanks. Each sex
+//   at most once; every part must read. Unknown sex: not assessable.
+// - Split by age: "adulti" (18 years on), "bambini" (1 to 11 years),
+//   "neonati" (the first 27 days), or a band in years, months or days
+//   ("0-12 anni", "> 65 anni", "fino a 14 anni", "età 18-50:", "0-6 mesi"),
+//   read on whole years (months, days) at the sampling date: "0-12 anni"
+//   holds 12, "> 65 anni" starts at 66. No band, two bands or an unknown age:
+//   not assessable. Sex and age splits may nest.
+// - Graded: named bands ("< 10 carenza; 10 - 30 insufficienza; 30 - 100
+//   sufficienza", "ottimale < 200"). A name of normal words gives within, of
+//   deficit words below, of excess words above (see Classe in the source);
+//   other names, a result in no band or in two, and bands overlapping by more
+//   than a shared end: not assessable.
+// - Titres "1:40", "1/40" compare by their dilution; two numbers with a slash
+//   ("120/80" against "< 140/90") part by part; any other shape: not assessable.
+// - Units: a unit after the reference (or after each band) and after the
+//   result is brought to the record's unit (see Unita.h); when none can be,
+//   not assessable.
+// - A point before exactly three digits ("2.500") is read as a decimal point
+//   when the same text, or else the other one, writes decimals with a point
+//   ("0.5", "12.25"), as a thousands point when it groups thousands
+//   ("1.500.000", "1.500,5"); when nothing settles it both readings are tried
+//   and must agree.
+// - An open result "< 1" against a reference of non-negative values is read
+//   from 0.
+// - Qualitative words by family: assente, negativo, non rilevabile and the
+//   like against presente, positivo, tracce, rari, scarsi, numerosi, "+".
+// Anything else in a reference makes it not assessable.
 #include <optional>
 #include <string>
 
@@ -30,10 +62,16 @@ std::optional<TDatiCodFisc> LeggiDatiCodFisc(const std::string& codice, const TD
 // Whole years from `nascita` to `alla` (none when `alla` is earlier).
 std::optional<int> EtaAnni(const TData& nascita, const TData& alla);
 
+// Whole months and days from `nascita` to `alla` (none when `alla` is earlier).
+std::optional<int> EtaMesi(const TData& nascita, const TData& alla);
+std::optional<int> EtaGiorni(const TData& nascita, const TData& alla);
+
 // What the record knows that the reading may use.
 struct TContesto {
   TSesso sesso = TSesso::Ignoto;
   std::optional<int> eta;  // whole years at the sampling date
+  std::optional<int> etaMesi;    // whole months at the sampling date
+  std::optional<int> etaGiorni;  // days of life at the sampling date
   std::string unita;       // the record's unit, as typed
   std::string esame;       // the exam's name, for the known conversions
 };
@@ -64,4 +102,8 @@ struct TLettura {
 };
 
 TLettura Leggi(const std::string& risultato, const std::string& riferimento, const TContesto& contesto);
+
+// Whether the text is a reference in one of the forms read above (whatever
+// the patient), as the report reader needs to tell a reference cell.
+bool RiferimentoRiconoscibile(const std::string& testo);
 TLettura LeggiScheda(const TScheda& scheda);

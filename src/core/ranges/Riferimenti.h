@@ -41,23 +41,23 @@ struct TIntervalloValori {
 std::optional<double> LeggiNumero(const std::string& testo);
 
 // A result: a number ("5,2", "3,5 g/dL", "12 *", "5,2 H") or an open value
-// ("<5", "<= 5", ">100", ">= 100"). None for anything else.
+// ("<5", "<= 5", ">100", ">= 100"), with nothing after it but flags and a
+// known unit; a point before three digits read as the text's other points
+// say, else as a thousands point. None for anything else. (Lettura.cpp)
 std::optional<TIntervalloValori> LeggiRisultato(const std::string& testo);
 
-// Reference values: "a - b" (also "a-b", "a – b", "a ÷ b", "da a a b",
+// Plain reference values: "a - b" (also "a-b", "a – b", "a ÷ b", "da a a b",
 // "tra a e b"), "< b", "<= b", "≤ b", "inferiore a b", "minore di b",
 // "fino a b", "> a", ">= a", "≥ a", "superiore a a", "maggiore di a",
-// "oltre a"; letters A..Z folded, a trailing unit ignored. "≤" and "≥" are
+// "oltre a"; letters folded, then nothing or a known unit. "≤" and "≥" are
 // read as their UTF-8 bytes: Windows-1252 has no such characters, so text
-// typed on screen reaches the archive with "?" in their place and is not read.
+// typed on screen reaches the archive with "?" in their place and is not
+// read. None for the other forms Lettura.h reads (by sex, by age, graded,
+// titres), which need the patient or the result. (Lettura.cpp)
 std::optional<TIntervalloValori> LeggiRiferimento(const std::string& testo);
 
-// The result read against its reference. Numeric references: a result whose
-// possible values all fall below, within or above the reference gives that
-// outcome; an open result that the reference does not decide is not
-// assessable. Qualitative references: a result equal to it (trimmed, A..Z
-// folded) is within; "positivo", "presente", "tracce" or "+" against
-// "negativo" or "assente" is Difforme; anything else is not assessable.
+// The result read against its reference with nothing known of the patient:
+// Leggi(risultato, riferimento, TContesto{}).valutazione (see Lettura.h).
 TValutazione ValutaRisultato(const std::string& risultato, const std::string& riferimento);
 
 // The mark the screens show beside a result read against its reference, as

@@ -1,13 +1,329 @@
 #include "core/ranges/Unita.h"
 
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <vector>
+
 #include "core/common/Testo.h"
 
-// Placeholder until the full unit table lands.
-std::string UnitaCanonica(const std::string& unita) { return Testo::MinuscoleAscii(Testo::Trim(unita)); }
+namespace {
 
-bool StessaUnita(const std::string& a, const std::string& b) { return UnitaCanonica(a) == UnitaCanonica(b); }
+constexpr char kMicro[] = "\xB5";
 
-std::optional<double> Converti(const std::string&, double valore, const std::string& da, const std::string& a) {
-  if (StessaUnita(da, a)) return valore;
+bool Cifra(char c) { return c >= '0' && c <= '9'; }
+bool Lettera(char c) { return (c >= 'a' && c <= 'z') || static_cast<unsigned char>(c) == 0xB5; }
+
+// A unit read: its factor against the plain symbols and the powers of the
+// symbols; two units are the same when both match.
+struct TLetta {
+  double scala = 1;
+  std::map<std::string, int> dim;
+  std::string testo;  // canonical spelling
+  bool conteggio = false;  // a count per volume, spelled "10^n/L"
+};
+
+struct TSimbolo {
+  const char* scritto;
+  const char* canonico;
+  const char* dim;  // empty: no dimension (a count)
+  double scala;
+};
+
+// Symbols that take no prefix, tried first.
+const TSimbolo kSpeciali[] = {
+    {"%", "%", "%", 1},          {"mmhg", "mmHg", "mmHg", 1}, {"ratio", "ratio", "ratio", 1},
+    {"inr", "INR", "INR", 1},    {"min", "min", "s", 60},     {"h", "h", "s", 3600},
+    {"ora", "h", "s", 3600},     {"ore", "h", "s", 3600},     {"s", "s", "s", 1},
+    {"sec", "s", "s", 1},        {"die", "die", "s", 86400},  {"gg", "die", "s", 86400},
+    {"cellule", "", "", 1},      {"cell", "", "", 1},         {"cells", "", "", 1},
+    {"copie", "copie", "copie", 1}, {"cp", "copie", "copie", 1}, {"ufc", "UFC", "UFC", 1},
+    {"cfu", "UFC", "UFC", 1},    {"gpl", "GPL", "GPL", 1},    {"mpl", "MPL", "MPL", 1},
+    {"cc", "mL", "L", 1e-3},
+};
+
+// Symbols that take a prefix.
+const TSimbolo kBasi[] = {
+    {"g", "g", "g", 1},       {"l", "L", "L", 1},       {"mol", "mol", "mol", 1}, {"eq", "Eq", "Eq", 1},
+    {"ui", "UI", "UI", 1},    {"iu", "UI", "UI", 1},    {"u", "U", "U", 1},       {"ua", "UA", "UA", 1},
+    {"kat", "kat", "kat", 1}, {"osm", "Osm", "Osm", 1}, {"m", "m", "m", 1},
+};
+
+struct TPrefisso {
+  const char* scritto;
+  const char* canonico;
+  double scala;
+};
+const TPrefisso kPrefissi[] = {
+    {"mc", kMicro, 1e-6}, {kMicro, kMicro, 1e-6}, {"u", kMicro, 1e-6}, {"k", "k", 1e3},   {"d", "d", 1e-1},
+    {"c", "c", 1e-2},     {"m", "m", 1e-3},       {"n", "n", 1e-9},    {"p", "p", 1e-12}, {"f", "f", 1e-15},
+};
+
+struct TAtomo {
+  std::string canonico;
+  std::string dim;
+  double scala = 1;
+};
+
+std::optional<TAtomo> Atomo(const std::string& lettere) {
+  for (const auto& s : kSpeciali)
+    if (lettere == s.scritto) return TAtomo{s.canonico, s.dim, s.scala};
+  for (const auto& b : kBasi)
+    if (lettere == b.scritto) return TAtomo{b.canonico, b.dim, b.scala};
+  for (const auto& p : kPrefissi) {
+    const size_t n = std::strlen(p.scritto);
+    if (lettere.size() <= n || lettere.compare(0, n, p.scritto) != 0) continue;
+    const std::string resto = lettere.substr(n);
+    for (const auto& b : kBasi)
+      if (resto == b.scritto) return TAtomo{std::string(p.canonico) + b.canonico, b.dim, p.scala * b.scala};
+  }
+  return std::nullopt;
+}
+
+// Digits of a power: "3", "^3", "³", "²".
+bool Potenza(const std::string& s, size_t& i, int& potenza) {
+  if (i < s.size() && static_cast<unsigned char>(s[i]) == 0xB2) {
+    ++i;
+    potenza = 2;
+    return true;
+  }
+  if (i < s.size() && static_cast<unsigned char>(s[i]) == 0xB3) {
+    ++i;
+    potenza = 3;
+    return true;
+  }
+  size_t j = i;
+  if (j < s.size() && s[j] == '^') ++j;
+  bool negativo = false;
+  if (j < s.size() && s[j] == '-') {
+    negativo = true;
+    ++j;
+  }
+  if (j >= s.size() || !Cifra(s[j]) || (j + 1 < s.size() && Cifra(s[j + 1]))) return false;
+  potenza = (s[j] - '0') * (negativo ? -1 : 1);
+  i = j + 1;
+  return true;
+}
+
+// One part between slashes: [number] symbol [power].
+bool Parte(const std::string& s, int segno, TLetta& u, std::string& scritto) {
+  size_t i = 0;
+  double moltiplicatore = 1;
+  std::string numero;
+  while (i < s.size() && (Cifra(s[i]) || ((s[i] == ',' || s[i] == '.') && i > 0 && i + 1 < s.size() && Cifra(s[i + 1])))) {
+    numero += s[i] == '.' ? ',' : s[i];
+    ++i;
+  }
+  if (!numero.empty()) {
+    std::string punto = numero;
+    for (char& c : punto)
+      if (c == ',') c = '.';
+    moltiplicatore = std::atof(punto.c_str());
+    if (!(moltiplicatore > 0) || moltiplicatore > 1e6) return false;
+  }
+  size_t j = i;
+  if (j < s.size() && s[j] == '%') {
+    ++j;
+  } else {
+    while (j < s.size() && Lettera(s[j])) ++j;
+  }
+  if (j == i) return false;
+  const auto a = Atomo(s.substr(i, j - i));
+  if (!a) return false;
+  int potenza = 1;
+  if (j < s.size() && !Potenza(s, j, potenza)) return false;
+  if (j != s.size() || potenza == 0) return false;
+  TAtomo atomo = *a;
+  double scala = std::pow(atomo.scala, potenza);
+  std::string canonico = atomo.canonico;
+  if (atomo.dim == "m" && potenza == 3) {
+    // A cubic length is a volume: mm3 is the microlitre.
+    scala *= 1000;
+    atomo.dim = "L";
+    potenza = 1;
+    if (canonico == "mm") canonico = std::string(kMicro) + "L";
+    else if (canonico == "cm") canonico = "mL";
+    else if (canonico == "dm") canonico = "L";
+    else canonico += "3";
+  } else if (potenza != 1) {
+    canonico += std::to_string(potenza);
+  }
+  u.scala *= std::pow(moltiplicatore * scala, segno);
+  if (!atomo.dim.empty()) u.dim[atomo.dim] += segno * potenza;
+  scritto = numero + canonico;
+  return true;
+}
+
+std::string Compatta(const std::string& unita) {
+  std::string s;
+  for (char c : unita)
+    if (static_cast<unsigned char>(c) > 32) s += c;
+  return Testo::MinuscoleAscii(s);
+}
+
+std::optional<TLetta> Leggi(const std::string& unita) {
+  const std::string s = Compatta(unita);
+  if (s.empty() || s.size() > 40) return std::nullopt;
+  TLetta u;
+  size_t i = 0;
+  int esponente = 0;
+  bool fattore = false;
+  {
+    size_t j = i;
+    if (j < s.size() && (s[j] == 'x' || s[j] == '*' || static_cast<unsigned char>(s[j]) == 0xD7)) ++j;
+    if (s.compare(j, 2, "10") == 0) {
+      size_t k = j + 2;
+      int p = 0;
+      bool letto = false;
+      if (k < s.size() && (static_cast<unsigned char>(s[k]) == 0xB3 || static_cast<unsigned char>(s[k]) == 0xB2)) {
+        p = static_cast<unsigned char>(s[k]) == 0xB3 ? 3 : 2;
+        ++k;
+        letto = true;
+      } else if (k < s.size() && (s[k] == '^' || s[k] == '*' || s[k] == 'e')) {
+        ++k;
+        const size_t inizio = k;
+        while (k < s.size() && Cifra(s[k]) && k - inizio < 2) ++k;
+        if (k > inizio) {
+          p = std::atoi(s.substr(inizio, k - inizio).c_str());
+          letto = true;
+        }
+      }
+      if (letto && (k == s.size() || s[k] == '/' || Lettera(s[k]))) {
+        esponente = p;
+        fattore = true;
+        i = k;
+      }
+    }
+  }
+  std::vector<std::string> parti;
+  size_t inizio = i;
+  for (size_t k = i; k <= s.size(); ++k) {
+    if (k == s.size() || s[k] == '/') {
+      parti.push_back(s.substr(inizio, k - inizio));
+      inizio = k + 1;
+    }
+  }
+  std::string numeratore;
+  for (size_t p = 0; p < parti.size(); ++p) {
+    if (parti[p].empty()) {
+      // Only the numerator may be missing ("/µL", "10^9/L").
+      if (p != 0 || parti.size() < 2) return std::nullopt;
+      continue;
+    }
+    std::string scritto;
+    if (!Parte(parti[p], p == 0 ? 1 : -1, u, scritto)) return std::nullopt;
+    if (p == 0) numeratore = scritto;
+    else u.testo += "/" + scritto;
+  }
+  if (fattore && parti.size() == 1 && parti[0].empty()) return std::nullopt;
+  u.scala *= std::pow(10.0, esponente);
+  for (auto it = u.dim.begin(); it != u.dim.end();)
+    it = it->second == 0 ? u.dim.erase(it) : std::next(it);
+  // Counts per volume: one spelling for every factor.
+  if (u.dim.size() == 1 && u.dim.count("L") && u.dim.at("L") == -1 && numeratore.empty()) {
+    const double n = std::log10(u.scala);
+    if (std::fabs(n - std::round(n)) < 1e-9) {
+      const long e = std::lround(n);
+      u.testo = e == 0 ? "/L" : "10^" + std::to_string(e) + "/L";
+      u.conteggio = true;
+      return u;
+    }
+  }
+  u.testo = (fattore ? "10^" + std::to_string(esponente) : std::string()) + numeratore + u.testo;
+  return u;
+}
+
+bool StessaLetta(const TLetta& a, const TLetta& b) {
+  return a.dim == b.dim && std::fabs(a.scala / b.scala - 1) < 1e-9;
+}
+
+std::string Piegato(const std::string& testo) {
+  std::string s = Testo::MinuscoleAscii(Testo::Trim(testo));
+  for (char& c : s) {
+    switch (static_cast<unsigned char>(c)) {
+      case 0xE0: case 0xC0: c = 'a'; break;
+      case 0xE8: case 0xE9: case 0xC8: case 0xC9: c = 'e'; break;
+      case 0xEC: case 0xCC: c = 'i'; break;
+      case 0xF2: case 0xD2: c = 'o'; break;
+      case 0xF9: case 0xD9: c = 'u'; break;
+      default: break;
+    }
+  }
+  return s;
+}
+
+bool Contiene(const std::string& s, const char* parola) { return s.find(parola) != std::string::npos; }
+
+enum class TEsame { Altro, Glicata, Molare };
+
+// Which conversions an exam allows, and its molar mass (g/mol).
+TEsame EsameDi(const std::string& esame, double& massaMolare) {
+  const std::string e = Piegato(esame);
+  if (Contiene(e, "glicat") || Contiene(e, "glicosilat") || Contiene(e, "hba1c") || Contiene(e, "a1c") ||
+      Contiene(e, "glicoemoglobin"))
+    return TEsame::Glicata;
+  struct TVoce {
+    const char* nome;
+    double massa;
+  };
+  // Exclusions first: an exam named by one of these is another quantity.
+  for (const char* no : {"clearance", "rapporto", "azoto ureico", "bun", "/"})
+    if (Contiene(e, no)) return TEsame::Altro;
+  const TVoce voci[] = {
+      {"glicemi", 180.16},    {"glucosio", 180.16},  {"colesterol", 386.65}, {"triglicerid", 885.7},
+      {"creatinin", 113.12},  {"acido urico", 168.11}, {"uricemia", 168.11}, {"azotemia", 60.06},
+      {"urea", 60.06},        {"bilirubin", 584.66}, {"calcio", 40.08},      {"calcemia", 40.08},
+  };
+  for (const auto& v : voci)
+    if (Contiene(e, v.nome)) {
+      massaMolare = v.massa;
+      return TEsame::Molare;
+    }
+  return TEsame::Altro;
+}
+
+bool Dimensione(const TLetta& u, const char* numeratore) {
+  return u.dim.size() == 2 && u.dim.count(numeratore) && u.dim.at(numeratore) == 1 && u.dim.count("L") &&
+         u.dim.at("L") == -1;
+}
+
+}  // namespace
+
+std::string UnitaCanonica(const std::string& unita) {
+  if (const auto u = Leggi(unita)) return u->testo;
+  return Compatta(unita);
+}
+
+bool UnitaRiconosciuta(const std::string& unita) { return Leggi(unita).has_value(); }
+
+bool StessaUnita(const std::string& a, const std::string& b) {
+  const auto ua = Leggi(a), ub = Leggi(b);
+  if (ua && ub) return StessaLetta(*ua, *ub);
+  if (ua || ub) return false;
+  return Compatta(a) == Compatta(b);
+}
+
+std::optional<double> Converti(const std::string& esame, double valore, const std::string& da,
+                               const std::string& a) {
+  const auto ud = Leggi(da), ua = Leggi(a);
+  if (!ud || !ua) {
+    if (!ud && !ua && Compatta(da) == Compatta(a)) return valore;
+    return std::nullopt;
+  }
+  if (ud->dim == ua->dim) return valore * ud->scala / ua->scala;
+  double massa = 0;
+  const TEsame tipo = EsameDi(esame, massa);
+  if (tipo == TEsame::Molare) {
+    // Grams per litre and moles per litre, by the molar mass.
+    if (Dimensione(*ud, "g") && Dimensione(*ua, "mol")) return valore * ud->scala / massa / ua->scala;
+    if (Dimensione(*ud, "mol") && Dimensione(*ua, "g")) return valore * ud->scala * massa / ua->scala;
+  }
+  if (tipo == TEsame::Glicata) {
+    // NGSP percent and IFCC mmol/mol: mmol/mol = (% - 2.15) x 10.929.
+    const bool percento = ud->dim.size() == 1 && ud->dim.count("%") && ud->scala == 1;
+    const bool percentoA = ua->dim.size() == 1 && ua->dim.count("%") && ua->scala == 1;
+    if (percento && ua->dim.empty()) return (valore - 2.15) * 10.929 * 1e-3 / ua->scala;
+    if (percentoA && ud->dim.empty()) return valore * ud->scala * 1e3 / 10.929 + 2.15;
+  }
   return std::nullopt;
 }
