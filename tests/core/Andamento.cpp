@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <optional>
 
 #include "core/archive/Archivio.h"
 #include "core/archive/Scheda.h"
+#include "core/checks/Identificativi.h"
 #include "core/common/Percorsi.h"
 #include "core/lists/Righe.h"
 #include "support/CartellaProva.h"
@@ -179,6 +182,83 @@ TEST_F(AndamentoArchivio, UnitsThatDoNotConvertMakeSeriesOfTheirOwn) {
       EXPECT_FALSE(d.punti[i].convertito);
       EXPECT_EQ(d.punti[i].valore, std::stod(d.punti[i].risultato));  // never scaled
     }
+  }
+}
+
+// Points in a unit that a known factor brings to the main unit join its
+// series converted; marks and band come from each record read with its
+// patient's sex, so the same values give a woman's and a man's chart apart.
+TEST_F(AndamentoArchivio, ConvertedPointsJoinTheMainSeriesAndTheBandIsTheContextsReading) {
+  std::string donna = "BSSLNE71M67F257";
+  donna.push_back(CarattereControlloCodFisc(donna));
+  const char* emo = "M: 13,0 - 17,0 F: 12,0 - 15,5";
+  const char* emoL = "M: 130 - 170 F: 120 - 155";
+  struct TPunto {
+    const char *risultato, *unita, *rife;
+    double valore;  // in the main unit
+    bool convertito, rosso;
+  };
+  struct TCaso {
+    std::string codFisc;
+    const char* esame;
+    std::vector<TPunto> punti;  // a month apart from January 2024
+    const char* unita;          // of the main series
+    std::optional<std::pair<double, double>> fascia;
+    const char* nota;
+  };
+  const TCaso casi[] = {
+      {kRossi, "Glicemia",
+       {{"90", "mg/dL", "70 - 100", 90, false, false},
+        {"5,0", "mmol/L", "3,9 - 5,6", 90.08, true, false},
+        {"110", "mg/dL", "70 - 100", 110, false, true},
+        {"6,1", "mmol/l", "3,9 - 5,6", 109.9, true, true},
+        {"99", "mg/dl", "70 - 100", 99, false, false}},
+       "mg/dl", std::nullopt, kNotaRiferimentiDiversi},  // 3,9 mmol/L is 70,3 mg/dL: not the same band
+      {donna, "Emoglobina",
+       {{"11,2", "g/dL", emo, 112, true, true},
+        {"12,8", "g/dL", emo, 128, true, false},
+        {"126", "g/L", emoL, 126, false, false},
+        {"131", "g/L", emoL, 131, false, false},
+        {"118", "g/L", emoL, 118, false, true}},
+       "g/L", std::make_pair(120.0, 155.0), ""},
+      {kRossi, "Emoglobina",
+       {{"11,2", "g/dL", emo, 112, true, true},
+        {"12,8", "g/dL", emo, 128, true, true},
+        {"126", "g/L", emoL, 126, false, true},
+        {"131", "g/L", emoL, 131, false, false},
+        {"118", "g/L", emoL, 118, false, true}},
+       "g/L", std::make_pair(130.0, 170.0), ""},
+      {kRossi, "Emoglobina glicata (HbA1c)",
+       {{"6,5", "%", "4,0 - 6,0", 6.5, false, true},
+        {"50", "mmol/mol", "20 - 42", 6.725, true, true},
+        {"5,8", "%", "4,0 - 6,0", 5.8, false, false}},
+       "%", std::nullopt, kNotaRiferimentiDiversi},  // 42 mmol/mol is 6,0 %: not quite
+  };
+  for (const TCaso& c : casi) {
+    SCOPED_TRACE(c.esame + (" " + c.codFisc));
+    std::vector<TScheda> schede;
+    int mese = 0;
+    for (const TPunto& p : c.punti) {
+      char data[32];
+      std::snprintf(data, sizeof data, "01/%02d/2024", ++mese);
+      schede.push_back(Scheda(c.codFisc, c.esame, data, p.risultato, p.rife, p.unita));
+    }
+    const TDatiAndamento d = DatiAndamento(schede, "", "");
+    ASSERT_EQ(d.serie.size(), 1u);
+    EXPECT_EQ(d.serie[0].unita, c.unita);
+    ASSERT_EQ(d.punti.size(), c.punti.size());
+    for (size_t i = 0; i < d.punti.size(); ++i) {
+      SCOPED_TRACE(c.punti[i].risultato);
+      EXPECT_EQ(d.punti[i].serie, 0);
+      EXPECT_NEAR(d.punti[i].valore, c.punti[i].valore, 0.01);
+      EXPECT_EQ(d.punti[i].convertito, c.punti[i].convertito);
+      EXPECT_EQ(d.punti[i].rosso, c.punti[i].rosso);
+    }
+    EXPECT_EQ(d.serie[0].notaFascia, c.nota);
+    if (*c.nota) continue;
+    ASSERT_TRUE(d.serie[0].fascia.has_value());
+    EXPECT_NEAR(d.serie[0].fascia->min.valore, c.fascia->first, 1e-9);
+    EXPECT_NEAR(d.serie[0].fascia->max.valore, c.fascia->second, 1e-9);
   }
 }
 

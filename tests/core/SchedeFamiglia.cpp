@@ -6,6 +6,7 @@
 
 #include "core/checks/Identificativi.h"
 #include "core/manutenzione/SchedeDemo.h"
+#include "core/ranges/Lettura.h"
 #include "core/summary/Intervallo.h"
 
 namespace {
@@ -24,14 +25,6 @@ struct TPersona {
   std::map<std::string, std::vector<std::string>> unita;     // exam, its units by date
 };
 
-// Sex and birth date as the code writes them (the family's codes have no letter substitutions).
-void DatiCodice(const std::string& cf, TPersona& p) {
-  const int giorno = std::stoi(cf.substr(9, 2));
-  p.donna = giorno > 40;
-  const int anno = std::stoi(cf.substr(6, 2));
-  p.nascita = {giorno % 40, static_cast<int>(std::string("ABCDEHLMPRST").find(cf[8])) + 1,
-               anno + (anno > 26 ? 1900 : 2000)};
-}
 }  // namespace
 
 TEST(SchedeFamiglia, FivePeopleWithPeriodicPanelsOverYears) {
@@ -46,7 +39,10 @@ TEST(SchedeFamiglia, FivePeopleWithPeriodicPanelsOverYears) {
     TPersona& p = persone[cf];
     if (p.nome.empty()) {
       p.nome = s.Leggi(Campo::Paziente);
-      DatiCodice(cf, p);
+      const auto dati = LeggiDatiCodFisc(cf, *LeggiData(s.Leggi(Campo::Data)));
+      ASSERT_TRUE(dati.has_value()) << cf;
+      p.donna = dati->sesso == TSesso::Femmina;
+      p.nascita = dati->nascita;
     }
     EXPECT_EQ(s.Leggi(Campo::Paziente), p.nome);
     const std::optional<TData> data = LeggiData(s.Leggi(Campo::Data));

@@ -8,6 +8,7 @@
 #include "app/Schermate.h"
 #include "core/archive/Archivio.h"
 #include "core/lists/Righe.h"
+#include "core/manutenzione/SchedeDemo.h"
 #include "lists/Elenchi.h"
 #include "summary/MenuRiepLavoro.h"
 #include "summary/RiepLavoro.h"
@@ -189,6 +190,56 @@ class TestAndamento : public QObject {
     emit rossi->hovered(rossi->at(0), true);
     QCOMPARE(QToolTip::text(), u("10/01/2022: 20 pmol/L\nriferimento: 70 - 900"));
     emit rossi->hovered(rossi->at(0), false);
+  }
+
+  // The household demo: a woman's haemoglobin printed in g/dL, then in g/L.
+  void convertedPointsJoinTheMainLineAndSaySo() {
+    TAmbiente amb;
+    std::vector<TScheda> emo;
+    for (const TScheda& s : SchedeFamiglia())
+      if (s.Leggi(Campo::Paziente) == "Bassi Elena" && s.Leggi(Campo::Esame) == "Emoglobina") emo.push_back(s);
+    {
+      auto a = ApriArchivio();
+      AccodaSchedeFamiglia(*a);
+      a->Chiudi();
+    }
+    TfrmAndamento f;
+    f.lblCodFisc->setText(QString::fromStdString(emo.front().Leggi(Campo::CodFisc)));
+    f.lblEsame->setText("Emoglobina");
+    f.show();
+    QChart* c = f.grfAndamento->chart();
+    QCOMPARE(Punti(c, "serLinea").size(), int(emo.size()));
+    QVERIFY(Punti(c, "serLinea_1").isEmpty());
+    QCOMPARE(c->axes(Qt::Vertical).size(), 1);
+    QCOMPARE(c->axes(Qt::Vertical).first()->titleText(), u("Valore (g/L)"));
+    int convertiti = 0;
+    for (size_t i = 0; i < emo.size(); ++i) {
+      const TPuntoAndamento& p = f.Dati().punti[i];
+      const bool gdl = emo[i].Leggi(Campo::UM) == "g/dL";
+      QCOMPARE(p.convertito, gdl);
+      std::string numero = p.risultato;
+      std::replace(numero.begin(), numero.end(), ',', '.');
+      QCOMPARE(p.valore, std::stod(numero) * (gdl ? 10 : 1));
+      convertiti += gdl;
+    }
+    QVERIFY(convertiti >= 4 && convertiti < int(emo.size()) / 2 + 1);
+    // Her own part of the reference, in g/L, for every point.
+    auto* fascia = c->findChild<QAreaSeries*>("serFascia");
+    QVERIFY(fascia);
+    QCOMPARE(fascia->name(), u("Valori di riferimento (120 - 155)"));
+    QVERIFY(!Punti(c, "serRossi").isEmpty());
+    QVERIFY2(f.lblNota->text().contains(u("I valori in g/dL sono convertiti in g/L")), qPrintable(f.lblNota->text()));
+    // The first point was converted: its tooltip says from what.
+    QCOMPARE(emo.front().Leggi(Campo::Data), "22/04/2016");
+    QCOMPARE(emo.front().Leggi(Campo::Risultato), "13,3");
+    QScatterSeries* valori = nullptr;
+    for (QAbstractSeries* x : c->series())
+      if (x->objectName() == "serValori") valori = qobject_cast<QScatterSeries*>(x);
+    QVERIFY(valori);
+    emit valori->hovered(valori->at(0), true);
+    QCOMPARE(QToolTip::text(),
+             u("22/04/2016: 133 g/L\nconvertito da 13,3 g/dL\nriferimento: M: 13,0 - 17,0 F: 12,0 - 15,5"));
+    emit valori->hovered(valori->at(0), false);
   }
 
   void firstLineWhenNoneIsSelectedAndNoteWithoutBand() {

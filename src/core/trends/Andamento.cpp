@@ -76,11 +76,13 @@ TDatiAndamento DatiAndamento(const std::vector<TScheda>& schede, const std::stri
     const std::optional<TData> data = LeggiData(dataTesto);
     // Read as the record screen reads it, so that values and marks agree with it.
     const TLettura lettura = LeggiScheda(s);
-    if (!data || !lettura.valore) {
+    // A reference that says nothing leaves the value to the result alone.
+    const std::optional<TIntervalloValori> letto = lettura.valore ? lettura.valore : LeggiRisultato(risultato);
+    if (!data || !letto) {
       esclusi.push_back({data, {dataTesto, risultato}});
       continue;
     }
-    const TIntervalloValori& valore = *lettura.valore;
+    const TIntervalloValori& valore = *letto;
     TLetto l;
     TPuntoAndamento& p = l.punto;
     p.data = *data;
