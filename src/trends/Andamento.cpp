@@ -59,11 +59,12 @@ QColor ColoreSerie(size_t k) {
   return k == 0 ? kPunto : altri[(k - 1) % std::size(altri)];
 }
 
-QScatterSeries* Punti(const QString& nome, const QColor& colore, bool vuoto) {
+// Converted points are squares, the others circles.
+QScatterSeries* Punti(const QString& nome, const QColor& colore, bool vuoto, bool convertito) {
   auto* s = new QScatterSeries;
   s->setName(nome);
-  s->setMarkerShape(QScatterSeries::MarkerShapeCircle);
-  s->setMarkerSize(vuoto ? 12 : 11);
+  s->setMarkerShape(convertito ? QScatterSeries::MarkerShapeRectangle : QScatterSeries::MarkerShapeCircle);
+  s->setMarkerSize(vuoto ? 12 : convertito ? 10 : 11);
   s->setColor(vuoto ? QColor(Qt::white) : colore);
   s->setBorderColor(colore);
   QPen penna(colore);
@@ -357,21 +358,27 @@ QChart* TfrmAndamento::CreaGrafico(const TDatiAndamento& d) {
     // The exam is in the title: the legend explains the markers only.
     for (QLegendMarker* m : grafico->legend()->markers(linea)) m->setVisible(false);
 
+    const QString conv = u(", convertito");
     QScatterSeries* gruppi[] = {
-        Punti(u("Valore") + inUnita, colore, false),
-        Punti(u("Fuori norma o allarmante") + inUnita, Aspetto::kFuoriNorma, false),
-        Punti(u("Valore aperto (< o >), al suo limite") + inUnita, colore, true),
-        Punti(u("Valore aperto fuori norma o allarmante") + inUnita, Aspetto::kFuoriNorma, true),
+        Punti(u("Valore") + inUnita, colore, false, false),
+        Punti(u("Fuori norma o allarmante") + inUnita, Aspetto::kFuoriNorma, false, false),
+        Punti(u("Valore aperto (< o >), al suo limite") + inUnita, colore, true, false),
+        Punti(u("Valore aperto fuori norma o allarmante") + inUnita, Aspetto::kFuoriNorma, true, false),
+        Punti(u("Valore") + conv + inUnita, colore, false, true),
+        Punti(u("Fuori norma o allarmante") + conv + inUnita, Aspetto::kFuoriNorma, false, true),
+        Punti(u("Valore aperto (< o >)") + conv + inUnita, colore, true, true),
+        Punti(u("Valore aperto fuori norma") + conv + inUnita, Aspetto::kFuoriNorma, true, true),
     };
-    const char* nomi[] = {"serValori", "serRossi", "serAperti", "serApertiRossi"};
-    std::vector<QStringList> suggerimenti(4);
+    const char* nomi[] = {"serValori",           "serRossi",           "serAperti",           "serApertiRossi",
+                          "serValoriConvertiti", "serRossiConvertiti", "serApertiConvertiti", "serApertiRossiConvertiti"};
+    std::vector<QStringList> suggerimenti(8);
     for (const auto& p : d.punti) {
       if (static_cast<size_t>(p.serie) != k) continue;
-      const int g = (p.aperto ? 2 : 0) + (p.rosso ? 1 : 0);
+      const int g = (p.convertito ? 4 : 0) + (p.aperto ? 2 : 0) + (p.rosso ? 1 : 0);
       gruppi[g]->append(Istante(p.data), p.valore);
       suggerimenti[g] << Suggerimento(d, p);
     }
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 8; ++i) {
       QScatterSeries* s = gruppi[i];
       s->setObjectName(nomi[i] + suffisso);
       if (s->count() == 0) {
@@ -379,6 +386,8 @@ QChart* TfrmAndamento::CreaGrafico(const TDatiAndamento& d) {
         continue;
       }
       aggiungi(s, assiY[k]);
+      // Circles and squares in the legend as on the chart.
+      for (QLegendMarker* m : grafico->legend()->markers(s)) m->setShape(QLegend::MarkerShapeFromSeries);
       // Each point tells its date, its value as written and any conversion.
       QObject::connect(s, &QXYSeries::hovered, s, [s, testi = suggerimenti[i]](const QPointF& punto, bool sopra) {
         if (!sopra) {

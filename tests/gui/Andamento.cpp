@@ -227,14 +227,16 @@ class TestAndamento : public QObject {
     auto* fascia = c->findChild<QAreaSeries*>("serFascia");
     QVERIFY(fascia);
     QCOMPARE(fascia->name(), u("Valori di riferimento (120 - 155)"));
-    QVERIFY(!Punti(c, "serRossi").isEmpty());
+    // Converted points drawn as squares, in the same line.
+    QCOMPARE(Punti(c, "serValoriConvertiti").size() + Punti(c, "serRossiConvertiti").size(), convertiti);
+    QVERIFY(!Punti(c, "serRossiConvertiti").isEmpty());
     QVERIFY2(f.lblNota->text().contains(u("I valori in g/dL sono convertiti in g/L")), qPrintable(f.lblNota->text()));
     // The first point was converted: its tooltip says from what.
     QCOMPARE(emo.front().Leggi(Campo::Data), "22/04/2016");
     QCOMPARE(emo.front().Leggi(Campo::Risultato), "13,3");
     QScatterSeries* valori = nullptr;
     for (QAbstractSeries* x : c->series())
-      if (x->objectName() == "serValori") valori = qobject_cast<QScatterSeries*>(x);
+      if (x->objectName() == "serValoriConvertiti") valori = qobject_cast<QScatterSeries*>(x);
     QVERIFY(valori);
     emit valori->hovered(valori->at(0), true);
     QCOMPARE(QToolTip::text(),
