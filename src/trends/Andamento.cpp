@@ -414,12 +414,12 @@ QString TfrmAndamento::TestoNota() const {
   if (!convertiti.isEmpty())
     note << u("I valori in ") + convertiti.join(", ") + u(" sono convertiti in ") + Piattaforma::Da1252(prima.unita) +
                 u(" (il suggerimento di ciascun punto dà il valore originale).");
-  for (size_t k = 1; k < dati_.serie.size(); ++k) {
-    const QString unita = dati_.serie[k].unita.empty() ? u("senza unità di misura")
-                                                       : u("in ") + Piattaforma::Da1252(dati_.serie[k].unita);
-    note << u("I valori ") + unita + u(" non si possono confrontare con quelli in ") +
-                Piattaforma::Da1252(prima.unita) + u(": sono una serie a parte, con la sua scala a destra.");
-  }
+  auto inUnita = [](const std::string& unita) {
+    return unita.empty() ? u("senza unità di misura") : u("in ") + Piattaforma::Da1252(unita);
+  };
+  for (size_t k = 1; k < dati_.serie.size(); ++k)
+    note << u("I valori ") + inUnita(dati_.serie[k].unita) + u(" non si possono confrontare con quelli ") +
+                inUnita(prima.unita) + u(": sono una serie a parte, con la sua scala a destra.");
   return note.join("\n");
 }
 

@@ -99,6 +99,25 @@ TEST(SchedeFamiglia, FivePeopleWithPeriodicPanelsOverYears) {
   EXPECT_GT(perSesso, 0);
   EXPECT_GT(aFasce, 0);
 
+  // The records' verdicts agree with the reading of their references for
+  // the person's sex and age; only a band named "borderline" stays unmarked.
+  int nonValutabili = 0;
+  for (const TScheda& s : schede) {
+    const TLettura l = LeggiScheda(s);
+    const bool fuoriScheda = s.Leggi(Campo::Esito) == "FUORI NORMA";
+    if (l.valutazione == TValutazione::NonValutabile) {
+      ++nonValutabili;
+      EXPECT_TRUE(fuoriScheda && s.Leggi(Campo::Rife).find("borderline") != std::string::npos)
+          << s.Leggi(Campo::Paziente) << " " << s.Leggi(Campo::Esame) << " " << s.Leggi(Campo::Risultato) << " "
+          << s.Leggi(Campo::Rife) << ": " << l.nota;
+    } else {
+      EXPECT_EQ(l.valutazione != TValutazione::Nella, fuoriScheda)
+          << s.Leggi(Campo::Paziente) << " " << s.Leggi(Campo::Esame) << " " << s.Leggi(Campo::Risultato) << " "
+          << s.Leggi(Campo::Rife);
+    }
+  }
+  EXPECT_LT(nonValutabili, fuori);
+
   // Always the same records.
   const std::vector<TScheda> ancora = SchedeFamiglia();
   ASSERT_EQ(ancora.size(), schede.size());
