@@ -103,6 +103,9 @@ TEST(Lettura, ResultsAgainstRealReferenceTexts) {
       {"13", "13,5 - 17,5 (M) 12 - 15,5 (F) 11 - 14", "g/dL", hb, P::Donna, V::NonValutabile},
       {"13", "M/F: 12 - 17", "g/dL", hb, P::Donna, V::NonValutabile},
       {"13", "13,5 - 17,5", "g/dL", hb, P::Donna, V::Inferiore},
+      {"13", "M 13,5-17,5/F 12-15,5", "g/dL", hb, P::Uomo, V::Inferiore},
+      {"30", "5 - 40 U", "", "Esame", P::Ignoto, V::Nella},  // a bare "U" alone is the unit
+      {"3,5g/dL", "3 - 5", "", "Albumina", P::Ignoto, V::Nella},
       // By age.
       {"12", "Adulti: 4 - 10; Bambini: 5 - 15", "10^9/L", "Leucociti", P::Uomo, V::Superiore},
       {"12", "Adulti: 4 - 10; Bambini: 5 - 15", "10^9/L", "Leucociti", P::Bimbo, V::Nella},
@@ -186,7 +189,12 @@ TEST(Lettura, ResultsAgainstRealReferenceTexts) {
       {"5", "carenza < 10; 10 - 30 insufficienza", "ng/mL", "Vitamina D", P::Uomo, V::NonValutabile},
       {"5", "< 10 carenza 10 - 30", "ng/mL", "Vitamina D", P::Uomo, V::NonValutabile},
       {"4", "3,5 - 5,0 (metodo enzimatico)", "mmol/L", "Potassio", P::Uomo, V::NonValutabile},
-      {"250", "< 200 desiderabile", "mg/dL", "Colesterolo totale", P::Uomo, V::NonValutabile},
+      {"250", "< 200 desiderabile", "mg/dL", "Colesterolo totale", P::Uomo, V::Superiore},
+      {"6", "Valori normali: 3,5 - 5,0", "mmol/L", "Potassio", P::Uomo, V::Superiore},
+      {"6", "v.n. 3,5 - 5,0", "mmol/L", "Potassio", P::Uomo, V::Superiore},
+      {"4", "valori di riferimento 3,5 - 5,0 mmol/L", "mmol/L", "Potassio", P::Uomo, V::Nella},
+      {"12", "negativo < 10 U/mL", "U/mL", "Anticorpi anti-TPO", P::Uomo, V::Superiore},
+      {"4", "valori medi 3,5 - 5,0", "mmol/L", "Potassio", P::Uomo, V::NonValutabile},
       {"150", "< 200 desiderabile", "mg/dL", "Colesterolo totale", P::Uomo, V::Nella},
       // Titres and ratios.
       {"1:320", "< 1:40", "", "Anticorpi antinucleo", P::Donna, V::Superiore},
@@ -332,6 +340,19 @@ TEST(Lettura, HintNamesThePartUsedAndTheConversion) {
 
   l = Leggi("13", "M: 13,5 - 17,5; F: 11,5 - 15,5", TContesto{});
   EXPECT_FALSE(l.nota.empty());
+  // The value is there for the chart even when nothing is assessed.
+  ASSERT_TRUE(l.valore.has_value());
+  EXPECT_DOUBLE_EQ(l.valore->max.valore, 13);
+  c.esame = "Albumina";
+  c.unita = "g/L";
+  l = Leggi("3,5 g/dL", "vedi nota", c);
+  ASSERT_TRUE(l.valore.has_value());
+  EXPECT_DOUBLE_EQ(l.valore->min.valore, 35);
+  EXPECT_FALSE(Leggi("2.500", "1 - 5", TContesto{}).valore.has_value());
+  l = Leggi("250.000", "150.000 - 450.000", TContesto{});
+  EXPECT_EQ(l.valutazione, TValutazione::Nella);
+  ASSERT_TRUE(l.valore.has_value());
+  EXPECT_DOUBLE_EQ(l.valore->min.valore, 250000);
 }
 
 // Without context the old entry point reads as the new one does.

@@ -417,7 +417,8 @@ TFamiglia FamigliaDi(const std::string& parole) {
 TValutazione Classe(const std::string& nome) {
   static const char* const kNormali[] = {"normale",    "normali",   "norma",       "ottimale",    "ottimali",
                                          "ottimo",     "ottima",    "desiderabile", "desiderabili", "sufficiente",
-                                         "sufficienti", "sufficienza", "adeguato",  "adeguata",    "negativo",
+                                         "sufficienti", "sufficienza", "adeguato",  "adeguata",    "negativo", "v.n.", "vn", "v.r.", "vr",
+                                         "riferimento", "range",
                                          "negativa",   "negativi",  "negative",    "assente",     "assenti"};
   static const char* const kDeficit[] = {"carenza",      "carente",       "carenti", "insufficienza",
                                          "insufficiente", "insufficienti", "deficit", "deficienza",
@@ -429,7 +430,7 @@ TValutazione Classe(const std::string& nome) {
   static const char* const kNeutre[] = {"molto",  "moderato", "moderata", "lieve",  "grave",   "severa",
                                         "severo", "borderline", "limite", "valori", "valore",  "livello",
                                         "livelli", "di",       "della",    "nella",  "nei",     "limiti",
-                                        "fascia", "range",    "potenzialmente", "valore'"};
+                                        "fascia", "potenzialmente"};
   auto in = [](const std::string& p, const auto& elenco) {
     return std::any_of(std::begin(elenco), std::end(elenco), [&](const char* e) { return p == e; });
   };
@@ -609,7 +610,8 @@ std::optional<TFoglia> FogliaGraduata(const TTesti& t, size_t a, size_t b) {
       size_t prova = i;
       if (Condizione(s, prova, b, t.scala, TTipo::Numero) || Condizione(s, prova, b, t.scala, TTipo::Titolo)) break;
       size_t k = i;
-      while (k < b && (Lettera(s[k]) || s[k] == '\'' || s[k] == '-')) ++k;
+      // Abbreviations keep their points: "v.n.".
+      while (k < b && (Lettera(s[k]) || s[k] == '\'' || s[k] == '-' || (s[k] == '.' && Lettera(s[k - 1])))) ++k;
       if (!nome.empty()) nome += ' ';
       nome += s.substr(i, k - i);
       i = k;
@@ -637,6 +639,10 @@ std::optional<TFoglia> FogliaGraduata(const TTesti& t, size_t a, size_t b) {
     fascia.classe = Classe(nome.testo);
     f.fasce.push_back(fascia);
   }
+  // Bands none of whose names says anything are no graded reference: "4 - 10 vedi nota".
+  if (std::all_of(f.fasce.begin(), f.fasce.end(),
+                  [](const TFascia& x) { return x.classe == TValutazione::NonValutabile; }))
+    return std::nullopt;
   // One unit for all bands: written on each, on none, or on some with the others bare.
   for (const auto& x : f.fasce) {
     if (x.unita.empty()) continue;
@@ -647,6 +653,12 @@ std::optional<TFoglia> FogliaGraduata(const TTesti& t, size_t a, size_t b) {
     for (size_t y = x + 1; y < f.fasce.size(); ++y)
       if (Sovrapposte(f.fasce[x].intervallo, f.fasce[y].intervallo)) return std::nullopt;
   f.titoli = titoli;
+  // One band named as the normal values is the reference itself: "valori normali: 3,5 - 5,0".
+  if (f.fasce.size() == 1 && f.fasce[0].classe == TValutazione::Nella) {
+    f.tipo = titoli ? TFoglia::T::Titolo : TFoglia::T::Intervallo;
+    f.intervallo = f.fasce[0].intervallo;
+    f.fasce.clear();
+  }
   return f;
 }
 
@@ -671,6 +683,7 @@ struct TMarca {
   TSesso sesso = TSesso::Ignoto;
   TFasciaEta eta;
   std::string etichetta;
+  bool lettera = false;  // a bare "m", "u", "f", "d", which might be a unit
 };
 
 bool Confine(const std::string& s, size_t i) {
@@ -681,7 +694,9 @@ bool Confine(const std::string& s, size_t i) {
 
 // A sex marker at i: "m", "(f)", "uomini:", "donne".
 std::optional<TMarca> MarcaSesso(const std::string& s, size_t i, size_t fine) {
-  if (!Confine(s, i)) return std::nullopt;
+  // "17,5/F 12": a slash after a value parts the sexes; after letters it is a unit's ("mg/d").
+  const bool barra = i >= 2 && s[i - 1] == '/' && (Cifra(s[i - 2]) || Spazio(s[i - 2]));
+  if (!Confine(s, i) && !barra) return std::nullopt;
   struct TVoce {
     const char* parola;
     TSesso sesso;
@@ -717,6 +732,7 @@ std::optional<TMarca> MarcaSesso(const std::string& s, size_t i, size_t fine) {
     TMarca m;
     m.inizio = i;
     m.fine = k;
+    m.lettera = n == 1 && !parentesi;
     m.sesso = v.sesso;
     m.etichetta = v.etichetta;
     return m;
@@ -838,8 +854,9 @@ std::optional<TNodo> Dividi(const TTesti& t, size_t a, size_t b, const std::vect
   return nodo;
 }
 
+// The markers found left to right, none inside another.
 template <typename F>
-std::vector<TMarca> Marche(const std::string& s, size_t a, size_t b, F trova) {
+std::vector<TMarca> Marche(size_t a, size_t b, F trova) {
   std::vector<TMarca> r;
   size_t i = a;
   while (i < b) {
@@ -850,19 +867,26 @@ std::vector<TMarca> Marche(const std::string& s, size_t a, size_t b, F trova) {
       ++i;
     }
   }
-  (void)s;
   return r;
 }
 
 std::optional<TNodo> Nodo(const TTesti& t, size_t a, size_t b, bool sesso, bool eta) {
   std::vector<TMarca> marcheSesso;
   if (sesso) {
-    marcheSesso = Marche(t.s, a, b, [&](size_t i) { return MarcaSesso(t.s, i, b); });
+    marcheSesso = Marche(a, b, [&](size_t i) { return MarcaSesso(t.s, i, b); });
     if (!marcheSesso.empty())
-      if (auto n = Dividi(t, a, b, marcheSesso, TNodo::T::Sesso, false, eta)) return n;
+      if (auto n = Dividi(t, a, b, marcheSesso, TNodo::T::Sesso, false, eta)) {
+        // One sex named by a bare letter alone is a unit ("5 - 40 U"), not a split.
+        const bool unita = n->rami.size() == 1 && marcheSesso.front().lettera;
+        if (!unita) return n;
+      }
+    // Only bare letters that did not split the text: read on as units.
+    if (std::all_of(marcheSesso.begin(), marcheSesso.end(), [](const TMarca& m) { return m.lettera; }) &&
+        marcheSesso.size() == 1)
+      marcheSesso.clear();
   }
   if (eta) {
-    const auto marche = Marche(t.s, a, b, [&](size_t i) { return MarcaEta(t, i, b); });
+    const auto marche = Marche(a, b, [&](size_t i) { return MarcaEta(t, i, b); });
     if (!marche.empty()) return Dividi(t, a, b, marche, TNodo::T::Eta, sesso, false);
   }
   if (!marcheSesso.empty()) return std::nullopt;
@@ -1179,15 +1203,24 @@ TLettura LeggiConScala(const std::string& risultato, const std::string& riferime
   const TRisultato letto = LeggiRisultatoIn(r, risultato, scalaRisultato);
   const TTesti testi{s, riferimento, scalaRiferimento};
   const auto nodo = Nodo(testi, 0, s.size(), true, true);
-  if (!nodo) {
+  TLettura l;
+  if (nodo) {
+    l = ValutaNodo(*nodo, letto, c, {});
+  } else {
     // A reference of free text: within when the result says the same.
     const std::string a = Compatto(r, 0, r.size()), b = Compatto(s, 0, s.size());
-    TLettura l;
     if (!a.empty() && a == b) l.valutazione = TValutazione::Nella;
     else l.nota = b.empty() ? "nessun riferimento" : "riferimento non letto";
-    return l;
   }
-  return ValutaNodo(*nodo, letto, c, {});
+  // The value for the chart even when the reference decides nothing.
+  if (!l.valore && letto.tipo == TRisultato::T::Numero) {
+    TIntervalloValori v = letto.valore;
+    const std::string unita = Testo::Trim(c.unita);
+    if (letto.unita.empty() || unita.empty() || StessaUnita(letto.unita, unita) ||
+        ConvertiIntervallo(c.esame, v, letto.unita, unita))
+      l.valore = v;
+  }
+  return l;
 }
 
 // The scales to read each text at: a text's own points settle it, else the
@@ -1296,6 +1329,8 @@ TLettura Leggi(const std::string& risultato, const std::string& riferimento, con
     TLettura x = LeggiConScala(risultato, riferimento, contesto, scale[k].first, scale[k].second);
     if (k > 0 && x.valutazione != l.valutazione)
       return NonValutabile("punto decimale o delle migliaia: lettura incerta");
+    // Both readings agree: the numbers given are the thousands reading (the
+    // last), as LeggiNumero reads them, so a chart of "250.000" stays whole.
     l = x;
   }
   return l;

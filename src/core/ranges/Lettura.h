@@ -31,12 +31,16 @@
 //   when the same text, or else the other one, writes decimals with a point
 //   ("0.5", "12.25"), as a thousands point when it groups thousands
 //   ("1.500.000", "1.500,5"); when nothing settles it both readings are tried
-//   and must agree.
+//   and must agree (the numbers reported are then the thousands reading).
 // - An open result "< 1" against a reference of non-negative values is read
 //   from 0.
 // - Qualitative words by family: assente, negativo, non rilevabile and the
 //   like against presente, positivo, tracce, rari, scarsi, numerosi, "+".
-// Anything else in a reference makes it not assessable.
+// - One band named as the normal values ("valori normali", "v.n.",
+//   "desiderabile") is the reference itself. A bare "m" or "u" with no other
+//   sex named is a unit ("5 - 40 U").
+// Anything else in a reference makes it not assessable. A reference that
+// writes no unit is taken to be in the record's unit.
 #include <optional>
 #include <string>
 
