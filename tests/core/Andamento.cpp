@@ -45,6 +45,7 @@ std::vector<TScheda> Archivio() {
       Scheda(kRossi, "Potassio", "15/06/2023", "4,4", "3,5 - 5,0", "mmol/L", true),    // alarming: red
       Scheda(kRossi, "Potassio", "20/01/2024", "emolizzato", "3,5 - 5,0"),             // not a value
       Scheda(kRossi, "Potassio", "31/02/2024", "4,2", "3,5 - 5,0"),                    // not a date
+      Scheda(kRossi, "Potassio", "25/02/2024", "4.500", "3.500 - 5,0"),                // points and commas: unsure
       Scheda(kRossi, "Potassio Sierico", "01/03/2024", "4,2", "3,5 - 5,0"),            // not the same exam
       Scheda(kRossi, "Potassio", "10/01/2021", ">6", "3,5 - 5,0"),                     // open, above: red
   };
@@ -106,10 +107,11 @@ TEST_F(AndamentoArchivio, PointsByDateWithRedAndHollowMarkers) {
     EXPECT_FALSE(d.punti[i].convertito);
   }
   // Unplottable values by date, the one with no real date last.
-  ASSERT_EQ(d.esclusi.size(), 2u);
+  ASSERT_EQ(d.esclusi.size(), 3u);
   EXPECT_EQ(d.esclusi[0].data, "20/01/2024");
   EXPECT_EQ(d.esclusi[0].risultato, "emolizzato");
-  EXPECT_EQ(d.esclusi[1].data, "31/02/2024");
+  EXPECT_EQ(d.esclusi[1].risultato, "4.500");
+  EXPECT_EQ(d.esclusi[2].data, "31/02/2024");
   // The summary's interval.
   ASSERT_TRUE(d.inizio && d.fine);
   EXPECT_EQ(d.inizio->Numero(), 20240101);

@@ -76,13 +76,13 @@ TDatiAndamento DatiAndamento(const std::vector<TScheda>& schede, const std::stri
     const std::optional<TData> data = LeggiData(dataTesto);
     // Read as the record screen reads it, so that values and marks agree with it.
     const TLettura lettura = LeggiScheda(s);
-    // A reference that says nothing leaves the value to the result alone.
-    const std::optional<TIntervalloValori> letto = lettura.valore ? lettura.valore : LeggiRisultato(risultato);
-    if (!data || !letto) {
+    // No value where the reading is unsure of it (a decimal or thousands point
+    // that neither text settles): such results are listed, not plotted.
+    if (!data || !lettura.valore) {
       esclusi.push_back({data, {dataTesto, risultato}});
       continue;
     }
-    const TIntervalloValori& valore = *letto;
+    const TIntervalloValori& valore = *lettura.valore;
     TLetto l;
     TPuntoAndamento& p = l.punto;
     p.data = *data;
