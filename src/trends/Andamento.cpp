@@ -359,15 +359,19 @@ QChart* TfrmAndamento::CreaGrafico(const TDatiAndamento& d) {
     for (QLegendMarker* m : grafico->legend()->markers(linea)) m->setVisible(false);
 
     const QString conv = u(", convertito");
+    // The other series' legend entries short: the unit says which is which.
+    const QString unita = Piattaforma::Da1252(d.serie[k].unita);
+    auto nome = [&](const char* primo, const char* altro) { return k == 0 ? u(primo) : u("In ") + unita + u(altro); };
     QScatterSeries* gruppi[] = {
-        Punti(u("Valore") + inUnita, colore, false, false),
-        Punti(u("Fuori norma o allarmante") + inUnita, Aspetto::kFuoriNorma, false, false),
-        Punti(u("Valore aperto (< o >), al suo limite") + inUnita, colore, true, false),
-        Punti(u("Valore aperto fuori norma o allarmante") + inUnita, Aspetto::kFuoriNorma, true, false),
-        Punti(u("Valore") + conv + inUnita, colore, false, true),
-        Punti(u("Fuori norma o allarmante") + conv + inUnita, Aspetto::kFuoriNorma, false, true),
-        Punti(u("Valore aperto (< o >)") + conv + inUnita, colore, true, true),
-        Punti(u("Valore aperto fuori norma") + conv + inUnita, Aspetto::kFuoriNorma, true, true),
+        Punti(nome("Valore", ""), colore, false, false),
+        Punti(nome("Fuori norma o allarmante", ", fuori norma"), Aspetto::kFuoriNorma, false, false),
+        Punti(nome("Valore aperto (< o >), al suo limite", ", aperto"), colore, true, false),
+        Punti(nome("Valore aperto fuori norma o allarmante", ", aperto fuori norma"), Aspetto::kFuoriNorma, true,
+              false),
+        Punti(nome("Valore", "") + conv, colore, false, true),
+        Punti(nome("Fuori norma o allarmante", ", fuori norma") + conv, Aspetto::kFuoriNorma, false, true),
+        Punti(nome("Valore aperto (< o >)", ", aperto") + conv, colore, true, true),
+        Punti(nome("Valore aperto fuori norma", ", aperto fuori norma") + conv, Aspetto::kFuoriNorma, true, true),
     };
     const char* nomi[] = {"serValori",           "serRossi",           "serAperti",           "serApertiRossi",
                           "serValoriConvertiti", "serRossiConvertiti", "serApertiConvertiti", "serApertiRossiConvertiti"};

@@ -187,6 +187,7 @@ class TestAndamento : public QObject {
     // A point's tooltip: its date, value and reference.
     auto* rossi = c->findChild<QScatterSeries*>("serRossi_1");
     QVERIFY(rossi);
+    QCOMPARE(rossi->name(), u("In pmol/L, fuori norma"));
     emit rossi->hovered(rossi->at(0), true);
     QCOMPARE(QToolTip::text(), u("10/01/2022: 20 pmol/L\nriferimento: 70 - 900"));
     emit rossi->hovered(rossi->at(0), false);
