@@ -135,7 +135,8 @@ TDatiAndamento DatiAndamento(const std::vector<TScheda>& schede, const std::stri
     for (TLetto& l : letti) {
       if (l.assegnato) continue;
       TPuntoAndamento& p = l.punto;
-      const bool stessa = StessaUnita(p.unita, serie.unita);
+      // The point that named the series always joins it: every round takes one.
+      const bool stessa = &l == &letti[scelta.ultimo] || StessaUnita(p.unita, serie.unita);
       const std::optional<double> convertito = stessa ? p.valore : Converti(d.esame, p.valore, p.unita, serie.unita);
       if (!convertito) continue;
       l.assegnato = true;
