@@ -223,7 +223,11 @@ QString TfrmAndamento::Suggerimento(const TDatiAndamento& d, const TPuntoAndamen
          unita + u("\nconvertito da ") + Piattaforma::Da1252(Testo::Trim(p.risultato + " " + p.unita));
   else
     t += Piattaforma::Da1252(Testo::Trim(p.risultato + " " + p.unita));
-  if (!Testo::Trim(p.riferimento).empty()) t += u("\nriferimento: ") + Piattaforma::Da1252(p.riferimento);
+  // The part of the reference that applies to the patient, as the record screen's hint says it.
+  if (!p.parte.empty())
+    t += u("\nriferimento: ") + Piattaforma::Da1252(p.parte);
+  else if (!Testo::Trim(p.riferimento).empty())
+    t += u("\nriferimento: ") + Piattaforma::Da1252(p.riferimento);
   return t;
 }
 

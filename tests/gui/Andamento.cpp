@@ -232,7 +232,7 @@ class TestAndamento : public QObject {
     QCOMPARE(Punti(c, "serValoriConvertiti").size() + Punti(c, "serRossiConvertiti").size(), convertiti);
     QVERIFY(!Punti(c, "serRossiConvertiti").isEmpty());
     QVERIFY2(f.lblNota->text().contains(u("I valori in g/dL sono convertiti in g/L")), qPrintable(f.lblNota->text()));
-    // The first point was converted: its tooltip says from what.
+    // The first point was converted: its tooltip says from what, and which part of the reference is hers.
     QCOMPARE(emo.front().Leggi(Campo::Data), "22/04/2016");
     QCOMPARE(emo.front().Leggi(Campo::Risultato), "13,3");
     QScatterSeries* valori = nullptr;
@@ -241,7 +241,7 @@ class TestAndamento : public QObject {
     QVERIFY(valori);
     emit valori->hovered(valori->at(0), true);
     QCOMPARE(QToolTip::text(),
-             u("22/04/2016: 133 g/L\nconvertito da 13,3 g/dL\nriferimento: M: 13,0 - 17,0 F: 12,0 - 15,5"));
+             u("22/04/2016: 133 g/L\nconvertito da 13,3 g/dL\nriferimento: valori per donne 12,0 - 15,5"));
     emit valori->hovered(valori->at(0), false);
   }
 

@@ -94,6 +94,7 @@ TDatiAndamento DatiAndamento(const std::vector<TScheda>& schede, const std::stri
     p.unita = s.Leggi(Campo::UM);
     p.riferimento = s.Leggi(Campo::Rife);
     p.valutazione = v;
+    p.parte = lettura.parte;
     p.rosso = v == TValutazione::Superiore || v == TValutazione::Inferiore || v == TValutazione::Difforme ||
               s.Leggi(Campo::Allarme) == kAllarmeSi;
     l.riferimento = lettura.intervallo;

@@ -26,6 +26,7 @@ struct TPuntoAndamento {
   // The result read against riferimento with what the record knows, as the
   // record screen reads it.
   TValutazione valutazione = TValutazione::NonValutabile;
+  std::string parte;        // the part of riferimento that reading used, in words; empty when all of it
   int serie = 0;            // index in TDatiAndamento::serie
   bool convertito = false;  // valore comes from the record's unit by a known factor
 };
