@@ -386,6 +386,13 @@ int Show(const TArgomenti& a) {
 }
 
 int Demo(const TArgomenti& a) {
+  if (a.count("--famiglia")) {
+    if (a.count("--records") || a.count("--seed")) return UsoDelComando();
+    auto archivio = ApriArchivio();
+    AccodaSchedeFamiglia(*archivio);
+    archivio->Chiudi();
+    return 0;
+  }
   std::uint64_t quante = 0, seme = 1;
   if (!a.count("--records") || !Intero(a.at("--records"), 100000000, quante) ||
       (a.count("--seed") && !Intero(a.at("--seed"), UINT64_MAX, seme))) {
@@ -544,8 +551,10 @@ const std::vector<TComando>& Comandi() {
        "verifica l'archivio: coda incompleta, lunghezze oltre la capienza, Allarme, date (uscita 1 se trova difetti)",
        {}, false, Check},
       {"show", "N", "la scheda N, un campo per riga", {}, true, Show},
-      {"demo", "--records N [--seed S]", "aggiunge N schede di prova (lo stesso seme d\xC3\xA0 le stesse schede)",
-       {"--records", "--seed"}, false, Demo},
+      {"demo", "--records N [--seed S] | --famiglia",
+       "aggiunge N schede di prova (lo stesso seme d\xC3\xA0 le stesse schede); --famiglia: gli esami periodici "
+       "di una famiglia di cinque persone in dieci anni",
+       {"--records", "--seed"}, false, Demo, {"--famiglia"}},
       {"backup", "[--to FILE]",
        "copia di sicurezza verificata (predefinita: Sorbatel_AAAA-MM-GG.zip nella cartella corrente)", {"--to"},
        false, Backup},

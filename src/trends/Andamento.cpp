@@ -1,10 +1,11 @@
 #include "trends/Andamento.h"
 
 #include <QAreaSeries>
+#include <QCategoryAxis>
+#include <QCursor>
 #include <QChart>
 #include <QChartView>
 #include <QDateTime>
-#include <QDateTimeAxis>
 #include <QGraphicsScene>
 #include <QHBoxLayout>
 #include <QImage>
@@ -17,6 +18,7 @@
 #include <QPushButton>
 #include <QScatterSeries>
 #include <QShowEvent>
+#include <QToolTip>
 #include <QValueAxis>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -24,6 +26,7 @@
 #include <exception>
 
 #include "core/archive/Archivio.h"
+#include "core/common/Testo.h"
 #include "platform/Aspetto.h"
 #include "platform/Piattaforma.h"
 #include "platform/TestoCampi.h"
@@ -50,11 +53,18 @@ QString TestoFascia(const TIntervalloValori& f) {
   return (f.min.incluso ? u("≥ ") : u("> ")) + Numero(f.min.valore);
 }
 
-QScatterSeries* Punti(const QString& nome, const QColor& colore, bool vuoto) {
+// The colour of a series: the first as it always was, the others apart.
+QColor ColoreSerie(size_t k) {
+  static const QColor altri[] = {{0x7b, 0x3f, 0x9e}, {0x1b, 0x7f, 0x7a}, {0x8a, 0x6d, 0x1f}};
+  return k == 0 ? kPunto : altri[(k - 1) % std::size(altri)];
+}
+
+// Converted points are squares, the others circles.
+QScatterSeries* Punti(const QString& nome, const QColor& colore, bool vuoto, bool convertito) {
   auto* s = new QScatterSeries;
   s->setName(nome);
-  s->setMarkerShape(QScatterSeries::MarkerShapeCircle);
-  s->setMarkerSize(vuoto ? 12 : 11);
+  s->setMarkerShape(convertito ? QScatterSeries::MarkerShapeRectangle : QScatterSeries::MarkerShapeCircle);
+  s->setMarkerSize(vuoto ? 12 : convertito ? 10 : 11);
   s->setColor(vuoto ? QColor(Qt::white) : colore);
   s->setBorderColor(colore);
   QPen penna(colore);
@@ -184,8 +194,7 @@ void TfrmAndamento::FormShow() {
   QChart* vecchio = grfAndamento->chart();
   grfAndamento->setChart(CreaGrafico(dati_));
   delete vecchio;
-  QString nota = Piattaforma::Da1252(dati_.notaFascia);
-  if (dati_.punti.empty()) nota = u("Nessun risultato dell'esame può essere rappresentato nel grafico.");
+  const QString nota = TestoNota();
   lblNota->setText(nota);
   lblNota->setVisible(!nota.isEmpty());
   lblEsclusi->setText(TestoEsclusi());
@@ -206,15 +215,32 @@ QString TfrmAndamento::TestoEsclusi() const {
   return u("Valori non rappresentabili nel grafico:   ") + voci.join(u(";   "));
 }
 
+QString TfrmAndamento::Suggerimento(const TDatiAndamento& d, const TPuntoAndamento& p) {
+  const QString unita = Piattaforma::Da1252(d.serie[p.serie].unita);
+  QString t = Piattaforma::Da1252(p.dataTesto) + ": ";
+  if (p.convertito)
+    t += (p.aperto ? u("limite ") : QString()) + QLocale(QLocale::Italian).toString(p.valore, 'g', 4) + " " +
+         unita + u("\nconvertito da ") + Piattaforma::Da1252(Testo::Trim(p.risultato + " " + p.unita));
+  else
+    t += Piattaforma::Da1252(Testo::Trim(p.risultato + " " + p.unita));
+  // The part of the reference that applies to the patient, as the record screen's hint says it.
+  if (!p.parte.empty())
+    t += u("\nriferimento: ") + Piattaforma::Da1252(p.parte);
+  else if (!Testo::Trim(p.riferimento).empty())
+    t += u("\nriferimento: ") + Piattaforma::Da1252(p.riferimento);
+  return t;
+}
+
 QChart* TfrmAndamento::CreaGrafico(const TDatiAndamento& d) {
   auto* grafico = new QChart;
   grafico->setBackgroundRoundness(0);
   grafico->setMargins(QMargins(8, 8, 16, 8));
   grafico->legend()->setAlignment(Qt::AlignBottom);
   grafico->legend()->setFont(Aspetto::Carattere("Verdana", 12));
+  const std::optional<TIntervalloValori> fascia = d.serie.empty() ? std::nullopt : d.serie.front().fascia;
 
   // Ranges: the points, the finite ends of the band and the interval, with some air.
-  qreal x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+  qreal x0 = 0, x1 = 0;
   bool primo = true;
   auto includiX = [&](qreal x) {
     x0 = primo ? x : std::min(x0, x);
@@ -235,45 +261,73 @@ QChart* TfrmAndamento::CreaGrafico(const TDatiAndamento& d) {
   x0 -= ariaX;
   x1 += ariaX;
 
-  std::vector<double> valori;
-  for (const auto& p : d.punti) valori.push_back(p.valore);
-  if (d.fascia) {
-    if (d.fascia->min.finito) valori.push_back(d.fascia->min.valore);
-    if (d.fascia->max.finito) valori.push_back(d.fascia->max.valore);
-  }
-  if (valori.empty()) valori = {0, 1};
-  y0 = *std::min_element(valori.begin(), valori.end());
-  y1 = *std::max_element(valori.begin(), valori.end());
-  const qreal ariaY = y1 > y0 ? (y1 - y0) * 0.12 : std::max(std::abs(y0) * 0.2, 1.0);
-  y0 -= ariaY;
-  y1 += ariaY;
-  // Values that cannot be negative keep the axis at zero or above.
-  if (y0 < 0 && *std::min_element(valori.begin(), valori.end()) >= 0) y0 = 0;
-
-  auto* asseX = new QDateTimeAxis;
-  asseX->setFormat("dd/MM/yyyy");
+  // The date axis marked on round dates: years, or months on short spans.
+  auto* asseX = new QCategoryAxis;
+  asseX->setObjectName("asseDate");
+  asseX->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+  asseX->setStartValue(x0);
+  asseX->setRange(x0, x1);
   asseX->setTitleText(u("Data prelievo"));
-  asseX->setRange(QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(x0)),
-                  QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(x1)));
-  asseX->setTickCount(7);
-  auto* asseY = new QValueAxis;
-  asseY->setRange(y0, y1);
-  asseY->applyNiceNumbers();
-  asseY->setLabelFormat("%.4g");
-  QString titoloY = u("Valore");
-  if (!d.unita.empty())
-    titoloY += (d.unitaDiverse ? u(" (unità diverse: ") : u(" (")) + Piattaforma::Da1252(d.unita) + ")";
-  asseY->setTitleText(titoloY);
-  for (QAbstractAxis* a : {static_cast<QAbstractAxis*>(asseX), static_cast<QAbstractAxis*>(asseY)}) {
-    a->setTitleFont(Aspetto::Carattere("Verdana", 13, true));
-    a->setLabelsFont(Aspetto::Carattere("Verdana", 12));
+  {
+    const QDate da = QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(x0)).date();
+    const QDate a = QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(x1)).date();
+    const std::vector<TData> tacche = DateTacche(TData{da.day(), da.month(), da.year()},
+                                                 TData{a.day(), a.month(), a.year()});
+    const bool anni = tacche.size() > 1 &&
+                      std::all_of(tacche.begin(), tacche.end(), [](const TData& t) { return t.mese == 1; });
+    for (const TData& t : tacche) {
+      const QDate g(t.anno, t.mese, t.giorno);
+      asseX->append(anni ? QString::number(t.anno) : QLocale(QLocale::Italian).toString(g, "MMM yyyy"),
+                    Istante(t));
+    }
   }
+  asseX->setTitleFont(Aspetto::Carattere("Verdana", 13, true));
+  asseX->setLabelsFont(Aspetto::Carattere("Verdana", 12));
   grafico->addAxis(asseX, Qt::AlignBottom);
-  grafico->addAxis(asseY, Qt::AlignLeft);
-  y0 = asseY->min();
-  y1 = asseY->max();
 
-  auto aggiungi = [&](QAbstractSeries* s) {
+  // One value axis per series: the first on the left, the others on the right
+  // in their series' colour.
+  std::vector<QValueAxis*> assiY;
+  for (size_t k = 0; k < std::max<size_t>(d.serie.size(), 1); ++k) {
+    std::vector<double> valori;
+    for (const auto& p : d.punti)
+      if (static_cast<size_t>(p.serie) == k) valori.push_back(p.valore);
+    if (k == 0 && fascia) {
+      if (fascia->min.finito) valori.push_back(fascia->min.valore);
+      if (fascia->max.finito) valori.push_back(fascia->max.valore);
+    }
+    if (valori.empty()) valori = {0, 1};
+    qreal y0 = *std::min_element(valori.begin(), valori.end());
+    qreal y1 = *std::max_element(valori.begin(), valori.end());
+    const qreal ariaY = y1 > y0 ? (y1 - y0) * 0.12 : std::max(std::abs(y0) * 0.2, 1.0);
+    y0 -= ariaY;
+    y1 += ariaY;
+    // Values that cannot be negative keep the axis at zero or above.
+    if (y0 < 0 && *std::min_element(valori.begin(), valori.end()) >= 0) y0 = 0;
+    auto* asseY = new QValueAxis;
+    asseY->setObjectName(k == 0 ? QString("asseValori") : QString("asseValori_%1").arg(k));
+    asseY->setRange(y0, y1);
+    asseY->applyNiceNumbers();
+    asseY->setLabelFormat("%.4g");
+    QString titoloY = u("Valore");
+    if (k < d.serie.size() && !d.serie[k].unita.empty())
+      titoloY += " (" + Piattaforma::Da1252(d.serie[k].unita) + ")";
+    asseY->setTitleText(titoloY);
+    asseY->setTitleFont(Aspetto::Carattere("Verdana", 13, true));
+    asseY->setLabelsFont(Aspetto::Carattere("Verdana", 12));
+    if (k > 0) {
+      const QColor c = ColoreSerie(k);
+      asseY->setTitleBrush(c);
+      asseY->setLabelsColor(c);
+      asseY->setLinePenColor(c);
+      asseY->setGridLineVisible(false);
+    }
+    grafico->addAxis(asseY, k == 0 ? Qt::AlignLeft : Qt::AlignRight);
+    assiY.push_back(asseY);
+  }
+  const qreal y0 = assiY.front()->min(), y1 = assiY.front()->max();
+
+  auto aggiungi = [&](QAbstractSeries* s, QValueAxis* asseY) {
     grafico->addSeries(s);
     s->attachAxis(asseX);
     s->attachAxis(asseY);
@@ -282,44 +336,99 @@ QChart* TfrmAndamento::CreaGrafico(const TDatiAndamento& d) {
     auto* a = Rettangolo(u("Intervallo del riepilogo"), kIntervallo, Istante(*d.inizio),
                          Istante(*d.fine) + 86400000.0 - 1, y0, y1);
     a->setObjectName("serIntervallo");
-    aggiungi(a);
+    aggiungi(a, assiY.front());
   }
-  if (d.fascia) {
-    const qreal basso = d.fascia->min.finito ? d.fascia->min.valore : y0;
-    const qreal alto = d.fascia->max.finito ? d.fascia->max.valore : y1;
-    auto* a = Rettangolo(u("Valori di riferimento (") + TestoFascia(*d.fascia) + ")", kFascia, x0, x1, basso, alto);
+  if (fascia) {
+    const qreal basso = fascia->min.finito ? fascia->min.valore : y0;
+    const qreal alto = fascia->max.finito ? fascia->max.valore : y1;
+    auto* a = Rettangolo(u("Valori di riferimento (") + TestoFascia(*fascia) + ")", kFascia, x0, x1, basso, alto);
     a->setObjectName("serFascia");
-    aggiungi(a);
+    aggiungi(a, assiY.front());
   }
-  if (!d.punti.empty()) {
+  for (size_t k = 0; k < d.serie.size(); ++k) {
+    const QString suffisso = k == 0 ? QString() : QString("_%1").arg(k);
+    const QString inUnita = k == 0 ? QString() : u(" in ") + Piattaforma::Da1252(d.serie[k].unita);
+    const QColor colore = ColoreSerie(k);
     auto* linea = new QLineSeries;
-    linea->setObjectName("serLinea");
-    linea->setName(Piattaforma::Da1252(d.esame));
-    QPen penna(kLinea);
+    linea->setObjectName("serLinea" + suffisso);
+    linea->setName(Piattaforma::Da1252(d.esame) + inUnita);
+    QPen penna(k == 0 ? kLinea : colore);
     penna.setWidthF(2);
+    if (k > 0) penna.setStyle(Qt::DashLine);
     linea->setPen(penna);
-    for (const auto& p : d.punti) linea->append(Istante(p.data), p.valore);
-    aggiungi(linea);
+    for (const auto& p : d.punti)
+      if (static_cast<size_t>(p.serie) == k) linea->append(Istante(p.data), p.valore);
+    aggiungi(linea, assiY[k]);
     // The exam is in the title: the legend explains the markers only.
     for (QLegendMarker* m : grafico->legend()->markers(linea)) m->setVisible(false);
-  }
-  QScatterSeries* gruppi[] = {
-      Punti(u("Valore"), kPunto, false),
-      Punti(u("Fuori norma o allarmante"), Aspetto::kFuoriNorma, false),
-      Punti(u("Valore aperto (< o >), al suo limite"), kPunto, true),
-      Punti(u("Valore aperto fuori norma o allarmante"), Aspetto::kFuoriNorma, true),
-  };
-  const char* nomi[] = {"serValori", "serRossi", "serAperti", "serApertiRossi"};
-  for (const auto& p : d.punti) gruppi[(p.aperto ? 2 : 0) + (p.rosso ? 1 : 0)]->append(Istante(p.data), p.valore);
-  for (int i = 0; i < 4; ++i) {
-    gruppi[i]->setObjectName(nomi[i]);
-    if (gruppi[i]->count() == 0) {
-      delete gruppi[i];
-      continue;
+
+    const QString conv = u(", convertito");
+    // The other series' legend entries short: the unit says which is which.
+    const QString unita = Piattaforma::Da1252(d.serie[k].unita);
+    auto nome = [&](const char* primo, const char* altro) { return k == 0 ? u(primo) : u("In ") + unita + u(altro); };
+    QScatterSeries* gruppi[] = {
+        Punti(nome("Valore", ""), colore, false, false),
+        Punti(nome("Fuori norma o allarmante", ", fuori norma"), Aspetto::kFuoriNorma, false, false),
+        Punti(nome("Valore aperto (< o >), al suo limite", ", aperto"), colore, true, false),
+        Punti(nome("Valore aperto fuori norma o allarmante", ", aperto fuori norma"), Aspetto::kFuoriNorma, true,
+              false),
+        Punti(nome("Valore", "") + conv, colore, false, true),
+        Punti(nome("Fuori norma o allarmante", ", fuori norma") + conv, Aspetto::kFuoriNorma, false, true),
+        Punti(nome("Valore aperto (< o >)", ", aperto") + conv, colore, true, true),
+        Punti(nome("Valore aperto fuori norma", ", aperto fuori norma") + conv, Aspetto::kFuoriNorma, true, true),
+    };
+    const char* nomi[] = {"serValori",           "serRossi",           "serAperti",           "serApertiRossi",
+                          "serValoriConvertiti", "serRossiConvertiti", "serApertiConvertiti", "serApertiRossiConvertiti"};
+    std::vector<QStringList> suggerimenti(8);
+    for (const auto& p : d.punti) {
+      if (static_cast<size_t>(p.serie) != k) continue;
+      const int g = (p.convertito ? 4 : 0) + (p.aperto ? 2 : 0) + (p.rosso ? 1 : 0);
+      gruppi[g]->append(Istante(p.data), p.valore);
+      suggerimenti[g] << Suggerimento(d, p);
     }
-    aggiungi(gruppi[i]);
+    for (int i = 0; i < 8; ++i) {
+      QScatterSeries* s = gruppi[i];
+      s->setObjectName(nomi[i] + suffisso);
+      if (s->count() == 0) {
+        delete s;
+        continue;
+      }
+      aggiungi(s, assiY[k]);
+      // Circles and squares in the legend as on the chart.
+      for (QLegendMarker* m : grafico->legend()->markers(s)) m->setShape(QLegend::MarkerShapeFromSeries);
+      // Each point tells its date, its value as written and any conversion.
+      QObject::connect(s, &QXYSeries::hovered, s, [s, testi = suggerimenti[i]](const QPointF& punto, bool sopra) {
+        if (!sopra) {
+          QToolTip::hideText();
+          return;
+        }
+        const auto punti = s->points();
+        const auto it = std::find(punti.begin(), punti.end(), punto);
+        if (it != punti.end()) QToolTip::showText(QCursor::pos(), testi[static_cast<int>(it - punti.begin())]);
+      });
+    }
   }
   return grafico;
+}
+
+QString TfrmAndamento::TestoNota() const {
+  if (dati_.punti.empty()) return u("Nessun risultato dell'esame può essere rappresentato nel grafico.");
+  QStringList note;
+  const TSerieAndamento& prima = dati_.serie.front();
+  if (!prima.notaFascia.empty()) note << Piattaforma::Da1252(prima.notaFascia);
+  QStringList convertiti;
+  for (const auto& p : dati_.punti)
+    if (p.convertito && !convertiti.contains(Piattaforma::Da1252(p.unita))) convertiti << Piattaforma::Da1252(p.unita);
+  if (!convertiti.isEmpty())
+    note << u("I valori in ") + convertiti.join(", ") + u(" sono convertiti in ") + Piattaforma::Da1252(prima.unita) +
+                u(" (il suggerimento di ciascun punto dà il valore originale).");
+  auto inUnita = [](const std::string& unita) {
+    return unita.empty() ? u("senza unità di misura") : u("in ") + Piattaforma::Da1252(unita);
+  };
+  for (size_t k = 1; k < dati_.serie.size(); ++k)
+    note << u("I valori ") + inUnita(dati_.serie[k].unita) + u(" non si possono confrontare con quelli ") +
+                inUnita(prima.unita) + u(": sono una serie a parte, con la sua scala a destra.");
+  return note.join("\n");
 }
 
 void TfrmAndamento::Disegna(QPainter& p, const QRectF& area) const {

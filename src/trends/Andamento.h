@@ -36,6 +36,9 @@ class TfrmAndamento : public QDialog {
 
   // A chart of the data: series named and coloured as on screen. The caller owns it.
   static QChart* CreaGrafico(const TDatiAndamento& dati);
+  // What a point's tooltip says: date, value, the value as written when it
+  // was converted, reference.
+  static QString Suggerimento(const TDatiAndamento& dati, const TPuntoAndamento& punto);
 
  protected:
   void showEvent(QShowEvent* evento) override;
@@ -53,6 +56,7 @@ class TfrmAndamento : public QDialog {
   void Disegna(QPainter& p, const QRectF& area) const;
   QString Titolo() const;
   QString TestoEsclusi() const;
+  QString TestoNota() const;
 
   TDatiAndamento dati_;
 };

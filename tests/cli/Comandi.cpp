@@ -19,6 +19,7 @@
 #include "core/common/Utf8.h"
 #include "core/lists/Righe.h"
 #include "core/lists/Selezione.h"
+#include "core/manutenzione/SchedeDemo.h"
 #include "core/output/Esportazione.h"
 #include "core/summary/Riepilogo.h"
 
@@ -277,6 +278,8 @@ TEST_F(Comandi, BadUseGivesTheUsageAndExitTwo) {
                         "demo",
                         "demo --records -1",
                         "demo --records 10 --seed s",
+                        "demo --famiglia --records 10",
+                        "demo --famiglia --seed 3",
                         "init-password --password",
                         "trend --codfisc RSSMRA80A01H501U",
                         "trend --esame Glicemia",
@@ -336,6 +339,15 @@ TEST_F(Comandi, DemoIsTheSameForTheSameSeedAndItsFiscalCodesPass) {
   EXPECT_LT(allarmanti, 140);
   EXPECT_GE(fuori, allarmanti);
   EXPECT_GT(codici.size(), 300u);
+}
+
+TEST_F(Comandi, DemoFamilyAppendsTheHouseholdsRecords) {
+  ASSERT_EQ(Esegui("demo --famiglia").rc, 0);
+  const std::vector<TScheda> attese = SchedeFamiglia();
+  std::string byte;
+  for (const TScheda& s : attese) byte.append(reinterpret_cast<const char*>(s.Byte().data()), s.Byte().size());
+  EXPECT_EQ(LeggiFile(dir_ / Percorsi::kArchivio), byte);
+  EXPECT_EQ(Esegui("check").rc, 0);
 }
 
 namespace {

@@ -8,6 +8,7 @@
 #include "app/Schermate.h"
 #include "core/archive/Archivio.h"
 #include "core/lists/Righe.h"
+#include "core/manutenzione/SchedeDemo.h"
 #include "lists/Elenchi.h"
 #include "summary/MenuRiepLavoro.h"
 #include "summary/RiepLavoro.h"
@@ -128,7 +129,11 @@ class TestAndamento : public QObject {
       auto* y = qobject_cast<QValueAxis*>(c->axes(Qt::Vertical).first());
       QCOMPARE(y->titleText(), u("Valore (mmol/L)"));
       QVERIFY(y->min() <= 3 && y->max() >= 5.6);
-      QCOMPARE(qobject_cast<QDateTimeAxis*>(c->axes(Qt::Horizontal).first())->format(), QString("dd/MM/yyyy"));
+      // Ticks on round dates: the first day of each year.
+      auto* x = qobject_cast<QCategoryAxis*>(c->axes(Qt::Horizontal).first());
+      QVERIFY(x);
+      QCOMPARE(x->categoriesLabels(), QStringList({"2022", "2023", "2024", "2025"}));
+      QCOMPARE(QDateTime::fromMSecsSinceEpoch(qint64(x->endValue("2023"))), QDate(2023, 1, 1).startOfDay());
       QVERIFY(grafico->lblNota->isHidden());
       QCOMPARE(grafico->lblEsclusi->text(), u("Valori non rappresentabili nel grafico:   20/01/2024: emolizzato"));
       grafico->close();
@@ -136,6 +141,108 @@ class TestAndamento : public QObject {
     v.f->btnGrafico->click();
     QVERIFY(grafico);
     QCOMPARE(amb.Reg().Testi("modale"), QStringList{"frmAndamento"});
+  }
+
+  // Points in a unit that does not convert to the most common one: a line,
+  // points and a scale of their own, never joined to the others.
+  void unitsThatDoNotConvertAreASeriesOfTheirOwn() {
+    TAmbiente amb;
+    {
+      auto a = ApriArchivio();
+      const char* righe[][4] = {{"10/01/2019", "40", "ng/mL", "M: 30 - 400 F: 15 - 150"},
+                                {"10/01/2020", "95", "pmol/L", "70 - 900"},
+                                {"10/01/2021", "35", "ng/mL", "M: 30 - 400 F: 15 - 150"},
+                                {"10/01/2022", "20", "pmol/L", "70 - 900"},
+                                {"10/01/2023", "28", "ng/mL", "M: 30 - 400 F: 15 - 150"}};
+      for (const auto& r : righe) {
+        TScheda s = Scheda(kRossi, "Ferritina", r[0], r[1], r[3]);
+        s.Scrivi(Campo::UM, r[2]);
+        a->Accoda(s);
+      }
+      a->Chiudi();
+    }
+    TfrmAndamento f;
+    f.lblCodFisc->setText(kRossi);
+    f.lblEsame->setText("Ferritina");
+    f.show();
+    QChart* c = f.grfAndamento->chart();
+    QCOMPARE(Punti(c, "serLinea"), QStringList({"10/01/2019 40", "10/01/2021 35", "10/01/2023 28"}));
+    QCOMPARE(Punti(c, "serLinea_1"), QStringList({"10/01/2020 95", "10/01/2022 20"}));
+    QCOMPARE(Punti(c, "serRossi_1"), QStringList({"10/01/2022 20"}));
+    QValueAxis *sinistra = nullptr, *destra = nullptr;
+    for (QAbstractAxis* a : c->axes(Qt::Vertical))
+      (a->objectName() == "asseValori" ? sinistra : destra) = qobject_cast<QValueAxis*>(a);
+    QVERIFY(sinistra && destra);
+    QCOMPARE(sinistra->titleText(), u("Valore (ng/mL)"));
+    QCOMPARE(destra->titleText(), u("Valore (pmol/L)"));
+    QCOMPARE(destra->alignment(), Qt::AlignRight);
+    for (QAbstractSeries* s : c->series())
+      QCOMPARE(s->attachedAxes().contains(destra), s->objectName().endsWith("_1"));
+    QVERIFY(destra->min() <= 20 && destra->max() >= 95);
+    // Yearly ticks.
+    QCOMPARE(qobject_cast<QCategoryAxis*>(c->axes(Qt::Horizontal).first())->categoriesLabels(),
+             QStringList({"2019", "2020", "2021", "2022", "2023"}));
+    QVERIFY(f.lblNota->text().contains(
+        u("I valori in pmol/L non si possono confrontare con quelli in ng/mL: sono una serie a parte")));
+    // A point's tooltip: its date, value and reference.
+    auto* rossi = c->findChild<QScatterSeries*>("serRossi_1");
+    QVERIFY(rossi);
+    QCOMPARE(rossi->name(), u("In pmol/L, fuori norma"));
+    emit rossi->hovered(rossi->at(0), true);
+    QCOMPARE(QToolTip::text(), u("10/01/2022: 20 pmol/L\nriferimento: 70 - 900"));
+    emit rossi->hovered(rossi->at(0), false);
+  }
+
+  // The household demo: a woman's haemoglobin printed in g/dL, then in g/L.
+  void convertedPointsJoinTheMainLineAndSaySo() {
+    TAmbiente amb;
+    std::vector<TScheda> emo;
+    for (const TScheda& s : SchedeFamiglia())
+      if (s.Leggi(Campo::Paziente) == "Bassi Elena" && s.Leggi(Campo::Esame) == "Emoglobina") emo.push_back(s);
+    {
+      auto a = ApriArchivio();
+      AccodaSchedeFamiglia(*a);
+      a->Chiudi();
+    }
+    TfrmAndamento f;
+    f.lblCodFisc->setText(QString::fromStdString(emo.front().Leggi(Campo::CodFisc)));
+    f.lblEsame->setText("Emoglobina");
+    f.show();
+    QChart* c = f.grfAndamento->chart();
+    QCOMPARE(Punti(c, "serLinea").size(), int(emo.size()));
+    QVERIFY(Punti(c, "serLinea_1").isEmpty());
+    QCOMPARE(c->axes(Qt::Vertical).size(), 1);
+    QCOMPARE(c->axes(Qt::Vertical).first()->titleText(), u("Valore (g/L)"));
+    int convertiti = 0;
+    for (size_t i = 0; i < emo.size(); ++i) {
+      const TPuntoAndamento& p = f.Dati().punti[i];
+      const bool gdl = emo[i].Leggi(Campo::UM) == "g/dL";
+      QCOMPARE(p.convertito, gdl);
+      std::string numero = p.risultato;
+      std::replace(numero.begin(), numero.end(), ',', '.');
+      QCOMPARE(p.valore, std::stod(numero) * (gdl ? 10 : 1));
+      convertiti += gdl;
+    }
+    QVERIFY(convertiti >= 4 && convertiti < int(emo.size()) / 2 + 1);
+    // Her own part of the reference, in g/L, for every point.
+    auto* fascia = c->findChild<QAreaSeries*>("serFascia");
+    QVERIFY(fascia);
+    QCOMPARE(fascia->name(), u("Valori di riferimento (120 - 155)"));
+    // Converted points drawn as squares, in the same line.
+    QCOMPARE(Punti(c, "serValoriConvertiti").size() + Punti(c, "serRossiConvertiti").size(), convertiti);
+    QVERIFY(!Punti(c, "serRossiConvertiti").isEmpty());
+    QVERIFY2(f.lblNota->text().contains(u("I valori in g/dL sono convertiti in g/L")), qPrintable(f.lblNota->text()));
+    // The first point was converted: its tooltip says from what, and which part of the reference is hers.
+    QCOMPARE(emo.front().Leggi(Campo::Data), "22/04/2016");
+    QCOMPARE(emo.front().Leggi(Campo::Risultato), "13,3");
+    QScatterSeries* valori = nullptr;
+    for (QAbstractSeries* x : c->series())
+      if (x->objectName() == "serValoriConvertiti") valori = qobject_cast<QScatterSeries*>(x);
+    QVERIFY(valori);
+    emit valori->hovered(valori->at(0), true);
+    QCOMPARE(QToolTip::text(),
+             u("22/04/2016: 133 g/L\nconvertito da 13,3 g/dL\nriferimento: valori per donne 12,0 - 15,5"));
+    emit valori->hovered(valori->at(0), false);
   }
 
   void firstLineWhenNoneIsSelectedAndNoteWithoutBand() {
@@ -149,6 +256,12 @@ class TestAndamento : public QObject {
       QCOMPARE(g->lblEsame->text(), QString("Glicemia"));
       QCOMPARE(g->Dati().punti.size(), size_t(1));
       QVERIFY(g->grfAndamento->chart()->findChild<QAreaSeries*>("serFascia"));
+      // A span of about fifteen months: ticks every other month.
+      const QStringList tacche =
+          qobject_cast<QCategoryAxis*>(g->grfAndamento->chart()->axes(Qt::Horizontal).first())->categoriesLabels();
+      QCOMPARE(tacche.first(), u("gen 2024"));
+      QCOMPARE(tacche.at(1), u("mar 2024"));
+      QCOMPARE(tacche.last(), u("gen 2025"));
       d->close();
     };
     v.f->btnGrafico->click();

@@ -27,3 +27,12 @@ class TSchedeDemo {
 // Appends `quante` demo records made from `seme` to the archive.
 class TArchivio;
 void AccodaSchedeDemo(TArchivio& archivio, int quante, std::uint64_t seme);
+
+// A household's archive that looks real: five people of a family (both sexes,
+// a child, an elderly man) with valid personal fiscal codes, each with
+// periodic panels of the same exams over years; values drift slowly, a few
+// fall outside their reference, references split by sex or graded where
+// laboratories print them so, and a few exams change unit once when the
+// person changes laboratory. Always the same records.
+std::vector<TScheda> SchedeFamiglia();
+void AccodaSchedeFamiglia(TArchivio& archivio);

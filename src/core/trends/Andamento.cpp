@@ -1,11 +1,14 @@
 #include "core/trends/Andamento.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/archive/Archivio.h"
 #include "core/archive/Scheda.h"
 #include "core/common/Testo.h"
 #include "core/lists/Righe.h"
+#include "core/ranges/Lettura.h"
+#include "core/ranges/Unita.h"
 
 namespace {
 std::string Piegato(const std::string& s) { return Testo::MinuscoleAscii(Testo::Trim(s)); }
@@ -23,6 +26,37 @@ std::vector<TScheda> SchedeAndamento(const TArchivio& archivio, const std::strin
   return schede;
 }
 
+namespace {
+// Bounds converted from another unit carry the factor's rounding.
+bool Vicini(double a, double b) {
+  return std::abs(a - b) <= 1e-9 * std::max({1.0, std::abs(a), std::abs(b)});
+}
+bool StessiEstremi(const TIntervalloValori& x, const TIntervalloValori& y) {
+  auto uguali = [](const TEstremo& a, const TEstremo& b) {
+    return a.finito == b.finito && (!a.finito || (Vicini(a.valore, b.valore) && a.incluso == b.incluso));
+  };
+  return uguali(x.min, y.min) && uguali(x.max, y.max);
+}
+
+struct TLetto {
+  TPuntoAndamento punto;
+  std::optional<TIntervalloValori> riferimento;  // in the record's unit
+  bool assegnato = false;
+};
+
+// The reference in the series' unit; none when a finite bound does not convert.
+std::optional<TIntervalloValori> InUnita(const std::string& esame, TIntervalloValori r, const std::string& da,
+                                         const std::string& a) {
+  for (TEstremo* e : {&r.min, &r.max}) {
+    if (!e->finito) continue;
+    const std::optional<double> v = Converti(esame, e->valore, da, a);
+    if (!v) return std::nullopt;
+    e->valore = *v;
+  }
+  return r;
+}
+}  // namespace
+
 TDatiAndamento DatiAndamento(const std::vector<TScheda>& schede, const std::string& inizio,
                              const std::string& fine) {
   TDatiAndamento d;
@@ -35,39 +69,39 @@ TDatiAndamento DatiAndamento(const std::vector<TScheda>& schede, const std::stri
     TValoreEscluso valore;
   };
   std::vector<TEscluso> esclusi;
-  std::vector<std::string> unita;          // as met, one per folded spelling
-  std::vector<std::string> riferimenti;    // of the plotted points
+  std::vector<TLetto> letti;
   for (const TScheda& s : schede) {
     const std::string dataTesto = s.Leggi(Campo::Data);
     const std::string risultato = s.Leggi(Campo::Risultato);
     const std::optional<TData> data = LeggiData(dataTesto);
-    const std::optional<TIntervalloValori> valore = LeggiRisultato(risultato);
-    if (!data || !valore) {
+    // Read as the record screen reads it, so that values and marks agree with it.
+    const TLettura lettura = LeggiScheda(s);
+    // No value where the reading is unsure of it (a decimal or thousands point
+    // that neither text settles): such results are listed, not plotted.
+    if (!data || !lettura.valore) {
       esclusi.push_back({data, {dataTesto, risultato}});
       continue;
     }
-    TPuntoAndamento p;
+    const TIntervalloValori& valore = *lettura.valore;
+    TLetto l;
+    TPuntoAndamento& p = l.punto;
     p.data = *data;
     p.dataTesto = dataTesto;
     p.risultato = risultato;
-    p.aperto = !valore->Puntuale();
-    p.valore = valore->min.finito ? valore->min.valore : valore->max.valore;
-    const std::string rife = s.Leggi(Campo::Rife);
-    const TValutazione v = ValutaRisultato(risultato, rife);
+    p.aperto = !valore.Puntuale();
+    p.valore = valore.min.finito ? valore.min.valore : valore.max.valore;
+    const TValutazione v = lettura.valutazione;
     p.unita = s.Leggi(Campo::UM);
-    p.riferimento = rife;
+    p.riferimento = s.Leggi(Campo::Rife);
     p.valutazione = v;
+    p.parte = lettura.parte;
     p.rosso = v == TValutazione::Superiore || v == TValutazione::Inferiore || v == TValutazione::Difforme ||
               s.Leggi(Campo::Allarme) == kAllarmeSi;
-    d.punti.push_back(p);
-    riferimenti.push_back(rife);
-    const std::string um = s.Leggi(Campo::UM);
-    if (!um.empty() && std::none_of(unita.begin(), unita.end(),
-                                    [&](const std::string& u) { return Piegato(u) == Piegato(um); }))
-      unita.push_back(um);
+    l.riferimento = lettura.intervallo;
+    letti.push_back(l);
   }
-  std::stable_sort(d.punti.begin(), d.punti.end(), [](const TPuntoAndamento& a, const TPuntoAndamento& b) {
-    return a.data.Numero() < b.data.Numero();
+  std::stable_sort(letti.begin(), letti.end(), [](const TLetto& a, const TLetto& b) {
+    return a.punto.data.Numero() < b.punto.data.Numero();
   });
   std::stable_sort(esclusi.begin(), esclusi.end(), [](const TEscluso& a, const TEscluso& b) {
     if (!a.data || !b.data) return a.data && !b.data;
@@ -75,25 +109,88 @@ TDatiAndamento DatiAndamento(const std::vector<TScheda>& schede, const std::stri
   });
   for (const TEscluso& e : esclusi) d.esclusi.push_back(e.valore);
 
-  for (size_t i = 0; i < unita.size(); ++i) d.unita += (i ? ", " : "") + unita[i];
-  d.unitaDiverse = unita.size() > 1;
+  // Series: the unit with most points left takes them and every point that
+  // converts to it, until none is left.
+  for (size_t restano = letti.size(); restano > 0;) {
+    struct TConta {
+      std::string canonica;
+      int punti = 0;
+      size_t ultimo = 0;
+    };
+    std::vector<TConta> conte;
+    for (size_t i = 0; i < letti.size(); ++i) {
+      if (letti[i].assegnato) continue;
+      const std::string c = UnitaCanonica(letti[i].punto.unita);
+      auto it = std::find_if(conte.begin(), conte.end(), [&](const TConta& x) { return x.canonica == c; });
+      if (it == conte.end()) it = conte.insert(conte.end(), {c, 0, 0});
+      ++it->punti;
+      it->ultimo = i;
+    }
+    const TConta scelta = *std::max_element(conte.begin(), conte.end(), [](const TConta& a, const TConta& b) {
+      return a.punti != b.punti ? a.punti < b.punti : a.ultimo < b.ultimo;
+    });
+    TSerieAndamento serie;
+    serie.unita = letti[scelta.ultimo].punto.unita;
+    const int indice = static_cast<int>(d.serie.size());
+    bool primo = true;
+    for (TLetto& l : letti) {
+      if (l.assegnato) continue;
+      TPuntoAndamento& p = l.punto;
+      // The point that named the series always joins it: every round takes one.
+      const bool stessa = &l == &letti[scelta.ultimo] || StessaUnita(p.unita, serie.unita);
+      const std::optional<double> convertito = stessa ? p.valore : Converti(d.esame, p.valore, p.unita, serie.unita);
+      if (!convertito) continue;
+      l.assegnato = true;
+      --restano;
+      ++serie.punti;
+      p.serie = indice;
+      p.valore = *convertito;
+      p.convertito = !stessa;
 
-  // The band only when every plotted point's reference reads to the same bounds.
-  for (const std::string& r : riferimenti) {
-    const std::optional<TIntervalloValori> letto = LeggiRiferimento(r);
-    if (!letto) {
-      d.fascia.reset();
-      d.notaFascia = kNotaRiferimentiIllegibili;
-      break;
+      // The band only when every point's reference reads to the same bounds.
+      if (!serie.notaFascia.empty()) continue;
+      const std::optional<TIntervalloValori> letto =
+          l.riferimento ? InUnita(d.esame, *l.riferimento, p.unita, serie.unita) : std::nullopt;
+      if (!letto) {
+        serie.fascia.reset();
+        serie.notaFascia = kNotaRiferimentiIllegibili;
+      } else if (!primo && serie.fascia && !StessiEstremi(*serie.fascia, *letto)) {
+        serie.fascia.reset();
+        serie.notaFascia = kNotaRiferimentiDiversi;
+      } else if (primo) {
+        serie.fascia = letto;
+      }
+      primo = false;
     }
-    if (d.fascia && *d.fascia != *letto) {
-      d.fascia.reset();
-      d.notaFascia = kNotaRiferimentiDiversi;
-      break;
-    }
-    d.fascia = letto;
+    d.serie.push_back(serie);
   }
+  for (const TLetto& l : letti) d.punti.push_back(l.punto);
   return d;
+}
+
+std::vector<TData> DateTacche(const TData& da, const TData& a) {
+  std::vector<TData> date;
+  if (a.Numero() < da.Numero()) return date;
+  const auto dentro = [&](const TData& t) { return t.Numero() >= da.Numero() && t.Numero() <= a.Numero(); };
+  const int mesi = (a.anno * 12 + a.mese) - (da.anno * 12 + da.mese);
+  if (mesi > 36) {
+    for (int passo : {1, 2, 5, 10, 20, 50, 100}) {
+      date.clear();
+      for (int anno = da.anno; anno <= a.anno; ++anno)
+        if (anno % passo == 0 && dentro(TData{1, 1, anno})) date.push_back(TData{1, 1, anno});
+      if (date.size() <= 12) break;
+    }
+    return date;
+  }
+  for (int passo : {1, 2, 3, 6, 12}) {
+    date.clear();
+    for (int m = da.anno * 12 + da.mese - 1; m <= a.anno * 12 + a.mese - 1; ++m) {
+      const TData t{1, m % 12 + 1, m / 12};
+      if ((t.mese - 1) % passo == 0 && dentro(t)) date.push_back(t);
+    }
+    if (date.size() <= 12) break;
+  }
+  return date;
 }
 
 std::optional<std::string> EsameDellaRiga(const TArchivio& archivio, const std::string& codFisc,

@@ -16,12 +16,29 @@ struct TPuntoAndamento {
   TData data;              // sampling date
   std::string dataTesto;   // as stored, dd/mm/yyyy
   std::string risultato;   // as stored
-  double valore = 0;       // the value, or the bound of an open value
+  // The value, or the bound of an open value, in the unit of its series
+  // (converted when the record's unit differs from it).
+  double valore = 0;
   bool aperto = false;     // "<5", ">100": drawn hollow at its bound
   bool rosso = false;      // above, below or outside its reference, or marked alarming
   std::string unita;        // as stored
   std::string riferimento;  // as stored
-  TValutazione valutazione = TValutazione::NonValutabile;  // the result read against riferimento
+  // The result read against riferimento with what the record knows, as the
+  // record screen reads it.
+  TValutazione valutazione = TValutazione::NonValutabile;
+  std::string parte;        // the part of riferimento that reading used, in words; empty when all of it
+  int serie = 0;            // index in TDatiAndamento::serie
+  bool convertito = false;  // valore comes from the record's unit by a known factor
+};
+
+// The points of one unit: those written in it and those that convert to it.
+struct TSerieAndamento {
+  std::string unita;  // as the most recent of its points written in it writes it
+  int punti = 0;
+  // The band the points' references all read to, in the series' unit; none
+  // with a note saying why.
+  std::optional<TIntervalloValori> fascia;
+  std::string notaFascia;
 };
 
 struct TValoreEscluso {
@@ -31,14 +48,11 @@ struct TValoreEscluso {
 
 struct TDatiAndamento {
   std::string esame;  // as the first record of the trend writes it
-  // The unit of the values; when the records disagree, every unit met, in
-  // order, joined by ", " and unitaDiverse set.
-  std::string unita;
-  bool unitaDiverse = false;
   std::vector<TPuntoAndamento> punti;  // by sampling date, archive order within a day
-  // The band the points' references all read to; none with a note saying why.
-  std::optional<TIntervalloValori> fascia;
-  std::string notaFascia;
+  // The first is the unit with most points (the most recent one's on a tie),
+  // every point that converts to it included; then one series per unit left,
+  // built the same way. A line never joins points of different series.
+  std::vector<TSerieAndamento> serie;
   std::vector<TValoreEscluso> esclusi;  // by date; those with no readable date last
   // The summary's interval, shaded on the chart; none when a bound is not a date.
   std::optional<TData> inizio, fine;
@@ -63,3 +77,9 @@ TDatiAndamento DatiAndamento(const std::vector<TScheda>& schede, const std::stri
 // the line keeps only the first characters of the exam, the record all of them.
 std::optional<std::string> EsameDellaRiga(const TArchivio& archivio, const std::string& codFisc,
                                           const std::string& riga);
+
+// The round dates for a time axis from `da` to `a`: the first day of every
+// year, or of every 2, 5, 10 years on long spans; the first day of every
+// month, or of every 2, 3, 6 months, on spans of three years or less. At
+// most twelve.
+std::vector<TData> DateTacche(const TData& da, const TData& a);
