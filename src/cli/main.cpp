@@ -325,11 +325,11 @@ int Flags(const TArgomenti&) {
   archivio->Scorri([&righe](const TScheda& s, int n) {
     // Read with the record's context, as the record screen's mark reads it.
     const TValutazione v = LeggiScheda(s).valutazione;
-    const bool allarmante = Allarmante(s);
     std::string motivo;
-    if (allarmante && v == TValutazione::Nella) {
+    const TDiscordanza d = Discordanza(s, v);
+    if (d == TDiscordanza::AllarmanteNellaNorma) {
       motivo = "allarmante ma nei valori di riferimento";
-    } else if (!allarmante && FuoriRiferimento(v)) {
+    } else if (d == TDiscordanza::FuoriNonAllarmante) {
       switch (v) {
         case TValutazione::Inferiore: motivo = "non allarmante ma inferiore ai valori di riferimento"; break;
         case TValutazione::Superiore: motivo = "non allarmante ma superiore ai valori di riferimento"; break;

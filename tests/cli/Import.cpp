@@ -87,7 +87,7 @@ TEST(Import, ImportsTheRowsWithTheLabVerdicts) {
     const char* allarme;
   } attese[] = {{1, "Leucociti (WBC)", "NELLA NORMA", "No"}, {2, "Emoglobina", "FUORI NORMA", "No"},
                 {4, "MCV", "NELLA NORMA", "No"},            {9, "Potassio", "FUORI NORMA", "S\xEC"},
-                {10, "Sodio", "FUORI NORMA", "S\xEC"},      {11, "Vitamina B12", "", "No"}};
+                {10, "Sodio", "FUORI NORMA", "S\xEC"},      {11, "Vitamina B12", "NELLA NORMA", "No"}};
   for (const auto& r : attese) {
     const TScheda s = a->Leggi(r.n);
     EXPECT_EQ(s.Leggi(Campo::Esame), r.esame);

@@ -102,7 +102,8 @@ TEST(Importazione, RowsReadForThePatient) {
        "FUORI NORMA", "\xE2\x96\xBC"},
       {"RSSMRA80A01H501X", "04/03/2025", Riga("Emoglobina", "12,5", "g/dL", kSesso), "", ""},
       {"01114601006", "04/03/2025", Riga("Emoglobina", "12,5", "g/dL", kSesso), "", ""},
-      {"VRDLCU80A41H501K", "", Riga("Emoglobina", "12,5", "g/dL", kSesso), "", ""},
+      // Without a sampling date the sex is still known.
+      {"VRDLCU80A41H501K", "", Riga("Emoglobina", "12,5", "g/dL", kSesso), "NELLA NORMA", "\xE2\x9C\x93"},
       {"VRDLCU80A41H501K", "04/03/2025", Riga("Glicemia", "5,5", "mmol/L", "70 - 100 mg/dL"), "NELLA NORMA",
        "\xE2\x9C\x93"},
       {"VRDLCU80A41H501K", "04/03/2025", Riga("Sodio", "140", "mmol/L", "135 - 145 mg/dL"), "", ""},

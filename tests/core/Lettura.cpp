@@ -440,8 +440,10 @@ TEST(Lettura, ContextFromTheRecordAtItsSamplingDate) {
   c = ContestoDi("12345678903", "13/12/2024", "", "");
   EXPECT_EQ(c.sesso, TSesso::Ignoto);
   EXPECT_FALSE(c.eta.has_value());
+  // Without a sampling date the sex is still known, the age is not.
   c = ContestoDi(Con("BNCLCU24T01F205"), "", "", "");
-  EXPECT_EQ(c.sesso, TSesso::Ignoto);
+  EXPECT_EQ(c.sesso, TSesso::Maschio);
+  EXPECT_FALSE(c.eta.has_value());
   EXPECT_EQ(*EtaGiorni(*LeggiData("28/02/2024"), *LeggiData("01/03/2024")), 2);
   EXPECT_EQ(*EtaGiorni(*LeggiData("31/12/2023"), *LeggiData("01/01/2025")), 367);
   EXPECT_FALSE(EtaMesi(*LeggiData("02/01/2024"), *LeggiData("01/01/2024")).has_value());

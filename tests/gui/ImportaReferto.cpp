@@ -156,8 +156,8 @@ class TestImportaReferto : public QObject {
     QVERIFY(s.f->grdRighe->item(1, TfrmImportaReferto::kSegno)->toolTip().contains("convertit"));
     s.f->txtCodFisc->setText("VRDLCU80A41H501K");  // a woman
     QCOMPARE(segno(0), QString::fromUtf8("✓"));
-    s.f->txtData->setText("");  // no date, no age or sex
-    QCOMPARE(segno(0), QString());
+    s.f->txtData->setText("");  // no date: the sex is still known
+    QCOMPARE(segno(0), QString::fromUtf8("✓"));
     QCOMPARE(segno(1), QString::fromUtf8("✓"));  // needs neither
     s.f->txtData->setText("04/03/2025");
     s.f->txtCodFisc->setText("VRDLCU80A41H501X");  // wrong check character

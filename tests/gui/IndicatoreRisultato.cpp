@@ -123,7 +123,7 @@ class TestIndicatoreRisultato : public QObject {
   }
 
   // The same result against the same reference: the mark changes with the
-  // patient and goes when the sampling date leaves the patient unknown; the
+  // patient and stays without a sampling date (the sex needs none); the
   // unit and the exam decide whether a value converts.
   void followsTheFieldsTheReadingUses() {
     TSchermo s;
@@ -138,7 +138,7 @@ class TestIndicatoreRisultato : public QObject {
     s.f->txtCodFisc->setText(kDonna);
     QCOMPARE(s.segno->text(), u("▲"));
     s.f->txtData->setText("");
-    QCOMPARE(s.segno->text(), QString());
+    QCOMPARE(s.segno->text(), u("▲"));
     s.f->txtData->setText("04/03/2025");
     QCOMPARE(s.segno->text(), u("▲"));
 

@@ -2,15 +2,17 @@
 
 #include "core/archive/Scheda.h"
 #include "core/lists/Selezione.h"
+#include "core/ranges/Lettura.h"
 
 bool FuoriRiferimento(TValutazione v) {
   return v == TValutazione::Superiore || v == TValutazione::Inferiore || v == TValutazione::Difforme;
 }
 
-TDiscordanza Discordanza(const TScheda& s) {
-  const TValutazione v = ValutaRisultato(s.Leggi(Campo::Risultato), s.Leggi(Campo::Rife));
+TDiscordanza Discordanza(const TScheda& s, TValutazione v) {
   const bool allarmante = Allarmante(s);
   if (!allarmante && FuoriRiferimento(v)) return TDiscordanza::FuoriNonAllarmante;
   if (allarmante && v == TValutazione::Nella) return TDiscordanza::AllarmanteNellaNorma;
   return TDiscordanza::Nessuna;
 }
+
+TDiscordanza Discordanza(const TScheda& s) { return Discordanza(s, LeggiScheda(s).valutazione); }

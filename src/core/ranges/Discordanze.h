@@ -12,7 +12,10 @@ enum class TDiscordanza {
   AllarmanteNellaNorma   // marked alarming; the result reads within its reference
 };
 
+// The record read with its patient, unit and exam (LeggiScheda), or with a
+// reading the caller already has.
 TDiscordanza Discordanza(const TScheda& scheda);
+TDiscordanza Discordanza(const TScheda& scheda, TValutazione valutazione);
 
 // Above, below or outside the reference values.
 bool FuoriRiferimento(TValutazione valutazione);

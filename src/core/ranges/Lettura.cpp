@@ -1307,13 +1307,17 @@ TContesto ContestoDi(const std::string& codFisc, const std::string& dataPrelievo
   TContesto c;
   c.unita = unita;
   c.esame = esame;
-  if (const auto data = LeggiData(Testo::Trim(dataPrelievo)))
+  if (const auto data = LeggiData(Testo::Trim(dataPrelievo))) {
     if (const auto dati = LeggiDatiCodFisc(codFisc, *data)) {
       c.sesso = dati->sesso;
       c.eta = EtaAnni(dati->nascita, *data);
       c.etaMesi = EtaMesi(dati->nascita, *data);
       c.etaGiorni = EtaGiorni(dati->nascita, *data);
     }
+  } else if (const auto dati = LeggiDatiCodFisc(codFisc, TData{31, 12, 9999})) {
+    // The sex needs no date: a record still without one is read for it, the age stays unknown.
+    c.sesso = dati->sesso;
+  }
   return c;
 }
 
