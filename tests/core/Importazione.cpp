@@ -166,8 +166,8 @@ TEST_F(ImportazioneArchivio, AppendsAllTogether) {
   EXPECT_EQ(fs::file_size(Archivio()), 6 * TScheda::kDimensione);
 }
 
-// A write that fails half way, or a lock refused, leaves the file byte for
-// byte as it was, incomplete tail included.
+// A write that fails half way, a lock refused or a flush to the device that
+// fails leaves the file byte for byte as it was, incomplete tail included.
 TEST_F(ImportazioneArchivio, FailureAppendsNothing) {
   {
     auto a = ApriArchivio();
@@ -176,7 +176,8 @@ TEST_F(ImportazioneArchivio, FailureAppendsNothing) {
     std::ofstream(Archivio(), std::ios::binary | std::ios::app) << "tail";
   }
   const std::string prima = Leggi(Archivio());
-  for (FileIo::TChiamata chiamata : {FileIo::TChiamata::Scrivi, FileIo::TChiamata::Blocca}) {
+  for (FileIo::TChiamata chiamata :
+       {FileIo::TChiamata::Scrivi, FileIo::TChiamata::Blocca, FileIo::TChiamata::Fsync}) {
     auto a = ApriArchivio();
     FileIo::FallisciChiamata(chiamata, 1);
     EXPECT_THROW(a->AccodaTutte(SchedeDaReferto(Referto(), "r.pdf")), EArchivio);
