@@ -187,6 +187,17 @@ TEST_F(ImportazioneArchivio, FailureAppendsNothing) {
   }
 }
 
+// A report whose name the records could not hold is refused before anything
+// is copied or appended.
+TEST_F(ImportazioneArchivio, NameTheRecordsCannotHoldIsRefused) {
+  const fs::path pdf = dir_ / "in" / "referto \xE2\x9C\x93.pdf";
+  fs::create_directories(pdf.parent_path());
+  { std::ofstream(pdf, std::ios::binary) << "%PDF-1.4"; }
+  EXPECT_NE(ImportaReferto(Referto(), pdf.string()).find("rinominare il referto"), std::string::npos);
+  EXPECT_FALSE(fs::exists(dir_ / Percorsi::kAllegati / pdf.filename()));
+  EXPECT_FALSE(fs::exists(Archivio()));
+}
+
 // The unattended import: checks, the copy (a same-named file of the same
 // content is kept, one of another content stops it), then one append.
 TEST_F(ImportazioneArchivio, ImportWithoutQuestions) {
