@@ -50,10 +50,16 @@ std::string gCli;
 std::string gSe;  // this program, for the export screen's own process
 fs::path gLavoro;
 
+// This process's CPU time and that of the tools it ran and waited for
+// (sorbatel-cli under /usr/bin/time), in milliseconds.
 double CpuMs() {
   timespec t{};
   ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+  rusage figli{};
+  ::getrusage(RUSAGE_CHILDREN, &figli);
+  auto ms = [](const timeval& v) { return static_cast<double>(v.tv_sec) * 1e3 + static_cast<double>(v.tv_usec) / 1e3; };
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6 + ms(figli.ru_utime) +
+         ms(figli.ru_stime);
 }
 
 // Wall-clock milliseconds of f; `cpu` gets the process's CPU milliseconds,
@@ -284,6 +290,14 @@ int main(int argc, char** argv) {
     }
   }
   fs::remove(copia);
+  // What any sorbatel-cli command costs before its work: starting the process.
+  std::vector<double> avviiCli, cpuAvviiCli;
+  for (int i = 0; i < 5; ++i) {
+    double c = 0;
+    avviiCli.push_back(Ms([&] { Esegui({"--dir", dir.string(), "show", "1"}); }, &c));
+    cpuAvviiCli.push_back(c);
+  }
+  const double avvioCli = Mediana(avviiCli), cpuAvvioCli = Mediana(cpuAvviiCli);
   const double memoriaSchermata =
       Esegui({"--schermata-esportazione", dir.string()}, true, gSe);
 
@@ -345,6 +359,8 @@ int main(int argc, char** argv) {
                 r.cpuPavimento > 0 ? r.cpu / r.cpuPavimento : 0.0, r.obiettivo.c_str());
   std::printf("| avvio fino alla finestra di accesso mostrata (nel processo) | - | %.1f | - | - | - | - | - | |\n",
               avvio);
+  std::printf("| sorbatel-cli show 1 (avvio del processo e una scheda letta) | 100000 | %.1f | - | - | %.1f | - | - | |\n",
+              avvioCli, cpuAvvioCli);
   std::printf("| memoria di picco: schermata di esportazione (mostrata, fino in fondo, esportata) | 100000 | %.0f MB "
               "| - | - | - | - | - | decine di MB |\n",
               memoriaSchermata);
