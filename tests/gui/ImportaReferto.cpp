@@ -354,6 +354,19 @@ class TestImportaReferto : public QObject {
                  "Attenzione: il file scelto non è un documento PDF leggibile, oppure è danneggiato.")});
     QCOMPARE(amb.Reg().Testi("modale"), QStringList());
     QVERIFY(!QFile::exists(amb.File(Percorsi::kArchivio)));
+
+    // A name the records could not hold: said before the file is read.
+    const QString simbolo = esterni.filePath(QString::fromUtf8("referto ✓.pdf"));
+    Scrivi(simbolo, "not a PDF");
+    amb.Reg().Svuota();
+    amb.Reg().fileScelti = {simbolo};
+    cmd->click();
+    QCOMPARE(amb.Reg().Testi("avviso"),
+             QStringList{QString::fromUtf8(
+                 "Attenzione: il nome del file contiene caratteri che l'archivio non può conservare.\r\n\r\n"
+                 "Rinominare il referto e sceglierlo di nuovo.")});
+    QCOMPARE(amb.Reg().Testi("modale"), QStringList());
+    QVERIFY(!QFile::exists(amb.Cartella() + "Documenti_Allegati"));
   }
 
   // A laboratory's PDF picked on the record screen, one value corrected in the
