@@ -57,7 +57,9 @@ double CpuMs() {
   ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
   rusage figli{};
   ::getrusage(RUSAGE_CHILDREN, &figli);
-  auto ms = [](const timeval& v) { return static_cast<double>(v.tv_sec) * 1e3 + static_cast<double>(v.tv_usec) / 1e3; };
+  auto ms = [](const timeval& v) {
+    return static_cast<double>(v.tv_sec) * 1e3 + static_cast<double>(v.tv_usec) / 1e3;
+  };
   return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6 + ms(figli.ru_utime) +
          ms(figli.ru_stime);
 }
@@ -81,12 +83,14 @@ double Mediana(std::vector<double> v) {
 // Runs the tool; returns its peak resident size in MB. A child's peak
 // counts the pages of the process it was spawned from, so the tool runs
 // under /usr/bin/time, a small process, which reports the tool's own.
-double Esegui(const std::vector<std::string>& argomenti, bool silenzio = true, const std::string& programma = "") {
+double Esegui(const std::vector<std::string>& argomenti, bool silenzio = true,
+              const std::string& programma = "") {
   posix_spawn_file_actions_t azioni;
   ::posix_spawn_file_actions_init(&azioni);
   if (silenzio) ::posix_spawn_file_actions_addopen(&azioni, 1, "/dev/null", O_WRONLY, 0);
   const std::string picco = (gLavoro / "picco.txt").string();
-  std::vector<std::string> tutti = {"/usr/bin/time", "-f", "%M", "-o", picco, programma.empty() ? gCli : programma};
+  std::vector<std::string> tutti = {
+      "/usr/bin/time", "-f", "%M", "-o", picco, programma.empty() ? gCli : programma};
   tutti.insert(tutti.end(), argomenti.begin(), argomenti.end());
   std::vector<char*> argv;
   for (const std::string& a : tutti) argv.push_back(const_cast<char*>(a.c_str()));
@@ -156,7 +160,8 @@ int SchermataEsportazione(int argc, char** argv, const std::string& cartella) {
   f.grdRecords->scrollToBottom();
   QApplication::processEvents();
   emit f.cmdEsporta->clicked();
-  const bool scritto = registratore.Testi("messaggio").isEmpty() && registratore.Testi("conferma").size() == 2;
+  const bool scritto =
+      registratore.Testi("messaggio").isEmpty() && registratore.Testi("conferma").size() == 2;
   return scritto ? 0 : 1;
 }
 
@@ -298,8 +303,7 @@ int main(int argc, char** argv) {
     cpuAvviiCli.push_back(c);
   }
   const double avvioCli = Mediana(avviiCli), cpuAvvioCli = Mediana(cpuAvviiCli);
-  const double memoriaSchermata =
-      Esegui({"--schermata-esportazione", dir.string()}, true, gSe);
+  const double memoriaSchermata = Esegui({"--schermata-esportazione", dir.string()}, true, gSe);
 
   // A save waits for the record to reach the device; its floor is the same
   // write left in the page cache.
@@ -359,7 +363,8 @@ int main(int argc, char** argv) {
                 r.cpuPavimento > 0 ? r.cpu / r.cpuPavimento : 0.0, r.obiettivo.c_str());
   std::printf("| avvio fino alla finestra di accesso mostrata (nel processo) | - | %.1f | - | - | - | - | - | |\n",
               avvio);
-  std::printf("| sorbatel-cli show 1 (avvio del processo e una scheda letta) | 100000 | %.1f | - | - | %.1f | - | - | |\n",
+  std::printf("| sorbatel-cli show 1 (avvio del processo e una scheda letta) | 100000 | %.1f | - | - | %.1f "
+              "| - | - | |\n",
               avvioCli, cpuAvvioCli);
   std::printf("| memoria di picco: schermata di esportazione (mostrata, fino in fondo, esportata) | 100000 | %.0f MB "
               "| - | - | - | - | - | decine di MB |\n",

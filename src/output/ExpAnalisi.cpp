@@ -90,7 +90,8 @@ int TGrigliaEsportazione::columnCount(const QModelIndex& genitore) const {
 const Esportazione::TCelle& TGrigliaEsportazione::Celle(int r) const {
   if (r >= schede_) return kVuote;
   const int blocco = r / kPerBlocco;
-  auto trovato = std::find_if(blocchi_.begin(), blocchi_.end(), [&](const auto& b) { return b.first == blocco; });
+  auto trovato =
+      std::find_if(blocchi_.begin(), blocchi_.end(), [&](const auto& b) { return b.first == blocco; });
   if (trovato == blocchi_.end()) {
     const int primo = blocco * kPerBlocco + 1;
     const int quante = std::min(kPerBlocco, schede_ - primo + 1);
@@ -141,7 +142,8 @@ Qt::ItemFlags TGrigliaEsportazione::flags(const QModelIndex& indice) const {
 }
 
 QVariant TGrigliaEsportazione::headerData(int sezione, Qt::Orientation verso, int ruolo) const {
-  if (verso == Qt::Horizontal && ruolo == Qt::DisplayRole && sezione >= 0 && sezione <= Esportazione::kColonne)
+  if (verso == Qt::Horizontal && ruolo == Qt::DisplayRole && sezione >= 0 &&
+      sezione <= Esportazione::kColonne)
     return u(kColonne[sezione].titolo);
   return QAbstractTableModel::headerData(sezione, verso, ruolo);
 }

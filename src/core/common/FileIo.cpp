@@ -183,7 +183,8 @@ void RimuoviAvanzi(const std::string& cartella) {
   const int dfd = ::dirfd(d);
   while (const dirent* voce = ::readdir(d)) {
     const std::string nome = voce->d_name;
-    if (nome.size() != kLunghezzaTemporaneo || nome.compare(0, sizeof kPrefissoTemporaneo - 1, kPrefissoTemporaneo) != 0)
+    if (nome.size() != kLunghezzaTemporaneo ||
+        nome.compare(0, sizeof kPrefissoTemporaneo - 1, kPrefissoTemporaneo) != 0)
       continue;
     const int fd = ::openat(dfd, nome.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) continue;

@@ -59,7 +59,8 @@ void AggiungiTesto(std::string& out, const char* testo, std::size_t n) {
   while (a > da && static_cast<unsigned char>(testo[a - 1]) <= 32) --a;
   while (da < a) {
     std::size_t speciale = da;
-    while (speciale < a && testo[speciale] != '&' && testo[speciale] != '<' && testo[speciale] != '>') ++speciale;
+    while (speciale < a && testo[speciale] != '&' && testo[speciale] != '<' && testo[speciale] != '>')
+      ++speciale;
     out.append(testo + da, speciale - da);
     if (speciale == a) break;
     out += testo[speciale] == '&' ? "&amp;" : testo[speciale] == '<' ? "&lt;" : "&gt;";
@@ -67,7 +68,9 @@ void AggiungiTesto(std::string& out, const char* testo, std::size_t n) {
   }
 }
 
-void AggiungiTesto(std::string& out, const std::string& testo) { AggiungiTesto(out, testo.data(), testo.size()); }
+void AggiungiTesto(std::string& out, const std::string& testo) {
+  AggiungiTesto(out, testo.data(), testo.size());
+}
 }  // namespace
 
 TCelle CelleScheda(const TScheda& scheda) {
