@@ -1,9 +1,13 @@
 // Browsing and saving touch one record each, whatever the archive's size:
-// the figures below should stay flat as the archive grows.
+// the figures below should stay flat as the archive grows. A save waits for
+// the record to reach the device; beside it, the same write left in the page
+// cache shows what that wait costs on this machine.
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
 #include <filesystem>
 #include <unistd.h>
+#include <vector>
 
 #include "core/archive/Archivio.h"
 #include "core/common/Percorsi.h"
@@ -20,7 +24,7 @@ static fs::path PreparaArchivio(int record) {
   TScheda s;
   s.Scrivi(Campo::Paziente, "Rossi Mario");
   s.Scrivi(Campo::Esame, "Emocromo completo");
-  for (int i = 0; i < record; ++i) a->Accoda(s);
+  a->AccodaTutte(std::vector<TScheda>(static_cast<std::size_t>(record), s));
   a->Chiudi();
   return dir;
 }
@@ -38,7 +42,8 @@ static void BM_SfogliaUnRecord(benchmark::State& state) {
 }
 BENCHMARK(BM_SfogliaUnRecord)->Arg(10)->Arg(1000)->Arg(100000);
 
-// One save of a shown record: open, overwrite, close.
+// One save of a shown record, as the record screen does it: open, overwrite
+// (flushed to the device), close.
 static void BM_SovrascriviUnRecord(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   fs::path dir = PreparaArchivio(n);
@@ -46,11 +51,44 @@ static void BM_SovrascriviUnRecord(benchmark::State& state) {
   s.Scrivi(Campo::Paziente, "Bianchi Anna");
   for (auto _ : state) {
     auto a = ApriArchivio();
-    a->Sovrascrivi(n / 2 + 1, s);
+    a->Salva(n / 2 + 1, s);
     a->Chiudi();
   }
   fs::remove_all(dir);
 }
-BENCHMARK(BM_SovrascriviUnRecord)->Arg(10)->Arg(100000);
+BENCHMARK(BM_SovrascriviUnRecord)->Arg(10)->Arg(100000)->UseRealTime();
+
+// A new record saved: open, append (flushed to the device), close. The
+// archive grows by one record per iteration.
+static void BM_AccodaUnRecord(benchmark::State& state) {
+  fs::path dir = PreparaArchivio(1000);
+  TScheda s;
+  s.Scrivi(Campo::Paziente, "Bianchi Anna");
+  for (auto _ : state) {
+    auto a = ApriArchivio();
+    a->Salva(std::nullopt, s);
+    a->Chiudi();
+  }
+  fs::remove_all(dir);
+}
+BENCHMARK(BM_AccodaUnRecord)->UseRealTime();
+
+// The floor of the save above: the same open, write of one record in place
+// and close, left in the page cache.
+static void BM_SovrascriviSenzaAttesa(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  fs::path dir = PreparaArchivio(n);
+  const std::string path = Percorsi::File(Percorsi::kArchivio);
+  TScheda s;
+  s.Scrivi(Campo::Paziente, "Bianchi Anna");
+  for (auto _ : state) {
+    const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    benchmark::DoNotOptimize(::pwrite(fd, s.Byte().data(), s.Byte().size(),
+                                      static_cast<off_t>(n / 2) * static_cast<off_t>(TScheda::kDimensione)));
+    ::close(fd);
+  }
+  fs::remove_all(dir);
+}
+BENCHMARK(BM_SovrascriviSenzaAttesa)->Arg(10)->Arg(100000)->UseRealTime();
 
 BENCHMARK_MAIN();

@@ -5,6 +5,10 @@
 // loaded machine each figure is the median of several interleaved runs.
 //
 //   bench_tabella SORBATEL-CLI CARTELLA-DI-LAVORO [--senza-milione]
+//
+// Run as `bench_tabella --schermata-esportazione CARTELLA` it only opens the
+// export screen on that folder's archive, scrolls to its last row, exports and
+// exits: the table measures that process's peak memory.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -32,18 +36,32 @@
 #include "core/summary/Riepilogo.h"
 #include "lists/Elenchi.h"
 #include "lists/TrovaAnalisi.h"
+#include "app/ImmagineAttiva.h"
+#include "output/ExpAnalisi.h"
+#include "platform/Piattaforma.h"
+
+#include <QTableView>
 
 namespace fs = std::filesystem;
 using Orologio = std::chrono::steady_clock;
 
 namespace {
 std::string gCli;
+std::string gSe;  // this program, for the export screen's own process
 fs::path gLavoro;
 
+// This process's CPU time and that of the tools it ran and waited for
+// (sorbatel-cli under /usr/bin/time), in milliseconds.
 double CpuMs() {
   timespec t{};
   ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+  rusage figli{};
+  ::getrusage(RUSAGE_CHILDREN, &figli);
+  auto ms = [](const timeval& v) {
+    return static_cast<double>(v.tv_sec) * 1e3 + static_cast<double>(v.tv_usec) / 1e3;
+  };
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6 + ms(figli.ru_utime) +
+         ms(figli.ru_stime);
 }
 
 // Wall-clock milliseconds of f; `cpu` gets the process's CPU milliseconds,
@@ -65,26 +83,28 @@ double Mediana(std::vector<double> v) {
 // Runs the tool; returns its peak resident size in MB. A child's peak
 // counts the pages of the process it was spawned from, so the tool runs
 // under /usr/bin/time, a small process, which reports the tool's own.
-double Esegui(const std::vector<std::string>& argomenti, bool silenzio = true) {
+double Esegui(const std::vector<std::string>& argomenti, bool silenzio = true,
+              const std::string& programma = "") {
   posix_spawn_file_actions_t azioni;
   ::posix_spawn_file_actions_init(&azioni);
   if (silenzio) ::posix_spawn_file_actions_addopen(&azioni, 1, "/dev/null", O_WRONLY, 0);
   const std::string picco = (gLavoro / "picco.txt").string();
-  std::vector<std::string> tutti = {"/usr/bin/time", "-f", "%M", "-o", picco, gCli};
+  std::vector<std::string> tutti = {
+      "/usr/bin/time", "-f", "%M", "-o", picco, programma.empty() ? gCli : programma};
   tutti.insert(tutti.end(), argomenti.begin(), argomenti.end());
   std::vector<char*> argv;
   for (const std::string& a : tutti) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
   pid_t pid = 0;
   if (::posix_spawn(&pid, argv[0], &azioni, nullptr, argv.data(), environ) != 0) {
-    std::fprintf(stderr, "sorbatel-cli non avviato\n");
+    std::fprintf(stderr, "%s non avviato\n", argv[5]);
     std::exit(1);
   }
   ::posix_spawn_file_actions_destroy(&azioni);
   int stato = 0;
   ::waitpid(pid, &stato, 0);
   if (!WIFEXITED(stato) || WEXITSTATUS(stato) != 0) {
-    std::fprintf(stderr, "sorbatel-cli non riuscito\n");
+    std::fprintf(stderr, "%s non riuscito\n", argv[5]);
     std::exit(1);
   }
   std::FILE* f = std::fopen(picco.c_str(), "r");
@@ -113,14 +133,36 @@ void LeggiFile(const fs::path& path) {
   ::close(fd);
 }
 
-// Writes and syncs as many bytes as the export does, as the export does.
+// Writes and syncs as many bytes as the export does, as the export does:
+// a megabyte at a time.
 void ScriviFile(const fs::path& path, const std::string& dati) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   std::size_t scritti = 0;
-  while (scritti < dati.size())
-    scritti += static_cast<std::size_t>(::write(fd, dati.data() + scritti, dati.size() - scritti));
+  while (scritti < dati.size()) {
+    const std::size_t pezzo = std::min<std::size_t>(dati.size() - scritti, 1 << 20);
+    scritti += static_cast<std::size_t>(::write(fd, dati.data() + scritti, pezzo));
+  }
   ::fsync(fd);
   ::close(fd);
+}
+
+// The export screen on the archive of `cartella`: shown, scrolled to the
+// end, the file written. Run in a process of its own for its peak memory.
+int SchermataEsportazione(int argc, char** argv, const std::string& cartella) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  Percorsi::ImpostaCartella(cartella);
+  Piattaforma::TRegistratore registratore;
+  registratore.risposte = {Piattaforma::Risposta::Si, Piattaforma::Risposta::No};
+  TfrmExpAnalisi f;
+  f.show();
+  QApplication::processEvents();
+  f.grdRecords->scrollToBottom();
+  QApplication::processEvents();
+  emit f.cmdEsporta->clicked();
+  const bool scritto =
+      registratore.Testi("messaggio").isEmpty() && registratore.Testi("conferma").size() == 2;
+  return scritto ? 0 : 1;
 }
 
 struct TRiga {
@@ -158,11 +200,14 @@ std::vector<std::string> Cerca(const std::vector<TFiltro>& filtri) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 3 && std::string(argv[1]) == "--schermata-esportazione")
+    return SchermataEsportazione(argc, argv, argv[2]);
   if (argc < 3) {
     std::fprintf(stderr, "uso: bench_tabella SORBATEL-CLI CARTELLA-DI-LAVORO [--senza-milione]\n");
     return 2;
   }
   gCli = fs::absolute(argv[1]).string();
+  gSe = fs::canonical("/proc/self/exe").string();
   gLavoro = fs::absolute(argv[2]);
   const bool milione = !(argc > 3 && std::string(argv[3]) == "--senza-milione");
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -217,14 +262,69 @@ int main(int argc, char** argv) {
   Esportazione::ScriviArchivio(xls.string(), *ApriArchivio());
   const std::size_t byteXls = fs::file_size(xls);
   const std::string datiPavimento(byteXls, 'x');
-  Misura("esportazione", "100000", 5,
+  // The export's floor: reading the archive and writing as many bytes as
+  // the file has, with the same fsync.
+  auto pavimentoExport = [&] {
+    LeggiFile(file);
+    ScriviFile(copia, datiPavimento);
+  };
+  const std::string obiettivoExport = "\xE2\x89\xA4 2\xC3\x97";
+  Misura("esportazione (nucleo)", "100000", 5,
          [&] {
            auto a = ApriArchivio();
            Esportazione::ScriviArchivio(xls.string(), *a);
            a->Chiudi();
          },
-         [&] { ScriviFile(copia, datiPavimento); }, "\xE2\x89\xA4 3\xC3\x97");
+         pavimentoExport, obiettivoExport);
+  Misura("esportazione (sorbatel-cli export, processo intero)", "100000", 5,
+         [&] { Esegui({"--dir", dir.string(), "export"}); }, pavimentoExport, obiettivoExport);
+  {
+    Piattaforma::TRegistratore registratore;
+    TfrmExpAnalisi f;
+    f.show();
+    QApplication::processEvents();
+    Misura("esportazione dalla schermata (griglia mostrata)", "100000", 5,
+           [&] {
+             registratore.risposte = {Piattaforma::Risposta::Si, Piattaforma::Risposta::No};
+             emit f.cmdEsporta->clicked();
+           },
+           pavimentoExport, obiettivoExport);
+    if (!registratore.Testi("messaggio").isEmpty()) {
+      std::fprintf(stderr, "esportazione dalla schermata non riuscita\n");
+      return 1;
+    }
+  }
   fs::remove(copia);
+  // What any sorbatel-cli command costs before its work: starting the process.
+  std::vector<double> avviiCli, cpuAvviiCli;
+  for (int i = 0; i < 5; ++i) {
+    double c = 0;
+    avviiCli.push_back(Ms([&] { Esegui({"--dir", dir.string(), "show", "1"}); }, &c));
+    cpuAvviiCli.push_back(c);
+  }
+  const double avvioCli = Mediana(avviiCli), cpuAvvioCli = Mediana(cpuAvviiCli);
+  const double memoriaSchermata = Esegui({"--schermata-esportazione", dir.string()}, true, gSe);
+
+  // A save waits for the record to reach the device; its floor is the same
+  // write left in the page cache.
+  {
+    auto a = ApriArchivio();
+    TScheda s = a->Leggi(50000);
+    a->Chiudi();
+    s.Scrivi(Campo::Note, "Salvata dal banco di prova.");
+    Misura("salvataggio di una scheda (sovrascrittura, attende il disco)", "100000", 21,
+           [&] {
+             auto b = ApriArchivio();
+             b->Salva(50000, s);
+             b->Chiudi();
+           },
+           [&] {
+             const int fd = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
+             (void)::pwrite(fd, s.Byte().data(), s.Byte().size(), 49999LL * TScheda::kDimensione);
+             ::close(fd);
+           },
+           "");
+  }
 
   {
     const std::vector<std::string> righe = Cerca({});
@@ -263,6 +363,12 @@ int main(int argc, char** argv) {
                 r.cpuPavimento > 0 ? r.cpu / r.cpuPavimento : 0.0, r.obiettivo.c_str());
   std::printf("| avvio fino alla finestra di accesso mostrata (nel processo) | - | %.1f | - | - | - | - | - | |\n",
               avvio);
+  std::printf("| sorbatel-cli show 1 (avvio del processo e una scheda letta) | 100000 | %.1f | - | - | %.1f "
+              "| - | - | |\n",
+              avvioCli, cpuAvvioCli);
+  std::printf("| memoria di picco: schermata di esportazione (mostrata, fino in fondo, esportata) | 100000 | %.0f MB "
+              "| - | - | - | - | - | decine di MB |\n",
+              memoriaSchermata);
   if (milione) {
     std::printf("| memoria di picco: search che non elenca nulla | %s | %.0f MB | - | - | - | - | - | < 300 MB |\n",
                 archivioMemoria.c_str(), memoria);
@@ -272,7 +378,8 @@ int main(int argc, char** argv) {
                 memoriaExport);
   }
   std::printf("\nRiferimenti: lettura sequenziale dello stesso archivio dalla cache (ricerche, riepilogo, "
-              "elenco); scrittura con fsync dello stesso numero di byte (esportazione, %zu byte). Righe "
+              "elenco); lettura dell'archivio più scrittura con fsync dello stesso numero di byte (esportazioni, "
+              "%zu byte); la stessa scrittura della scheda lasciata nella cache (salvataggio). Righe "
               "elencate: una su dieci %zu, riepilogo %zu.\n",
               byteXls, elencate, riepilogate);
   Schermate::Distruggi();

@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Builds Sorbatel and runs every test: once in a normal build, once under
 # AddressSanitizer and UndefinedBehaviorSanitizer; then each fuzz target runs
-# briefly, so none of them rots (scripts/fuzz.sh alone is the long run).
+# briefly, so none of them rots (scripts/fuzz.sh alone is the long run). The
+# benchmarks are built in the normal build, not run, for the same reason.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/dipendenze.sh
 export QT_QPA_PLATFORM=offscreen
 jobs="$(nproc)"
 
-cmake -S . -B build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake -S . -B build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSORBATEL_BUILD_BENCH=ON
 cmake --build build-test -j"$jobs"
 ctest --test-dir build-test --output-on-failure -j"$jobs"
 

@@ -24,6 +24,13 @@ const QString kFiltro = QString::fromUtf8("Tutti i file (*.*)");
 const QString kMsgSovrascrivi = QString::fromUtf8(
     "Attenzione: nella cartella dei documenti allegati è presente un file con lo stesso nome.\r\n\r\n"
     "Si vuole sovrascrivere il file esistente?");
+const QString kMsgNome = QString::fromUtf8(
+    "Attenzione: il nome del file \"%1\" contiene caratteri che l'archivio non può conservare.\r\n\r\n"
+    "Rinominare il file e sceglierlo di nuovo.");
+const QString kMsgCopia = QString::fromUtf8(
+    "Attenzione: non è stato possibile copiare il file nella cartella dei documenti allegati.\r\n\r\n"
+    "Accertarsi di possedere i privilegi di scrittura nella cartella di installazione del programma e "
+    "che il disco non sia pieno.");
 
 using TestoCampi::Rifila;
 
@@ -141,14 +148,24 @@ void TfrmAllegaCartella::Sfoglia(const TSlot& s) {
   const QString scelto = Piattaforma::ScegliFile(kTitoloDialogo, kFiltro);
   // A cancelled dialog ends here: nothing is asked and nothing copied.
   if (scelto.isEmpty()) return;
-  s.file->setText(QFileInfo(scelto).fileName());
+  const QString nomeScelto = QFileInfo(scelto).fileName();
+  // The record would store such a name with "?" and "Apri" would find
+  // nothing: the person renames the file instead.
+  if (!Allegati::NomeConservabile(Nativo(Rifila(nomeScelto)))) {
+    Piattaforma::Avviso(kMsgNome.arg(nomeScelto));
+    return;
+  }
+  const QString prima = s.file->text();
+  s.file->setText(nomeScelto);
   try {
     Allegati::CreaCartella();
     const std::string nome = Nativo(Rifila(s.file->text()));
     if (Allegati::Esiste(nome) && Piattaforma::Conferma(kMsgSovrascrivi) == Piattaforma::Risposta::No) return;
     Allegati::Copia(Nativo(scelto), nome);
   } catch (const std::exception&) {
-    // The slot keeps the name shown; nothing is said.
+    // The slot would name a file that is not there, or another one.
+    s.file->setText(prima);
+    Piattaforma::Errore(kMsgCopia);
   }
 }
 

@@ -5,7 +5,8 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QShowEvent>
-#include <QTableWidget>
+#include <QTableView>
+#include <algorithm>
 #include <exception>
 #include <vector>
 
@@ -52,7 +53,130 @@ constexpr TColonna kColonne[1 + Esportazione::kColonne] = {{"N.", 60, true},
                                                            {"Risultato allarmante", 150, false}};
 
 QString u(const char* s) { return QString::fromUtf8(s); }
+
+// Records read at a time for the grid, and blocks kept: a screenful needs one
+// or two, and scrolling back and forth stays quick.
+constexpr int kPerBlocco = 256;
+constexpr std::size_t kBlocchiTenuti = 8;
+
+const Esportazione::TCelle kVuote{};
 }  // namespace
+
+TGrigliaEsportazione::TGrigliaEsportazione(QObject* genitore) : QAbstractTableModel(genitore) {}
+
+void TGrigliaEsportazione::Carica() {
+  beginResetModel();
+  schede_ = 0;
+  modifiche_.clear();
+  blocchi_.clear();
+  try {
+    auto archivio = ApriArchivio();
+    schede_ = archivio->Conta();
+    archivio->Chiudi();
+  } catch (const std::exception&) {
+    // No message: the grid keeps its empty rows.
+  }
+  endResetModel();
+}
+
+int TGrigliaEsportazione::rowCount(const QModelIndex& genitore) const {
+  return genitore.isValid() ? 0 : schede_ > 0 ? schede_ : kRigheIniziali;
+}
+
+int TGrigliaEsportazione::columnCount(const QModelIndex& genitore) const {
+  return genitore.isValid() ? 0 : 1 + Esportazione::kColonne;
+}
+
+const Esportazione::TCelle& TGrigliaEsportazione::Celle(int r) const {
+  if (r >= schede_) return kVuote;
+  const int blocco = r / kPerBlocco;
+  auto trovato =
+      std::find_if(blocchi_.begin(), blocchi_.end(), [&](const auto& b) { return b.first == blocco; });
+  if (trovato == blocchi_.end()) {
+    const int primo = blocco * kPerBlocco + 1;
+    const int quante = std::min(kPerBlocco, schede_ - primo + 1);
+    std::vector<Esportazione::TCelle> celle(static_cast<std::size_t>(quante));
+    try {
+      auto archivio = ApriArchivio();
+      std::vector<TScheda> schede;
+      archivio->LeggiBlocco(primo, quante, schede);
+      archivio->Chiudi();
+      for (int i = 0; i < quante; ++i)
+        celle[static_cast<std::size_t>(i)] = Esportazione::CelleScheda(schede[static_cast<std::size_t>(i)]);
+    } catch (const std::exception&) {
+      // No message: the rows of a block that cannot be read show empty; the
+      // export reads the archive again and says so if it still cannot.
+    }
+    blocchi_.emplace_front(blocco, std::move(celle));
+    if (blocchi_.size() > kBlocchiTenuti) blocchi_.pop_back();
+    trovato = blocchi_.begin();
+  }
+  return trovato->second[static_cast<std::size_t>(r % kPerBlocco)];
+}
+
+QString TGrigliaEsportazione::Testo(int r, int c) const {
+  if (c == 0) return r < schede_ ? QString::number(r + 1) : QString();
+  if (auto m = modifiche_.find(r); m != modifiche_.end())
+    if (const std::optional<QString>& t = m->second[static_cast<std::size_t>(c - 1)]) return *t;
+  return Piattaforma::Da1252(Celle(r)[static_cast<std::size_t>(c - 1)]);
+}
+
+QVariant TGrigliaEsportazione::data(const QModelIndex& indice, int ruolo) const {
+  if (!indice.isValid()) return QVariant();
+  if (ruolo == Qt::DisplayRole || ruolo == Qt::EditRole) return Testo(indice.row(), indice.column());
+  if (ruolo == Qt::TextAlignmentRole && indice.column() == 0) return int(Qt::AlignCenter);
+  return QVariant();
+}
+
+bool TGrigliaEsportazione::setData(const QModelIndex& indice, const QVariant& valore, int ruolo) {
+  if (!indice.isValid() || ruolo != Qt::EditRole || !(flags(indice) & Qt::ItemIsEditable)) return false;
+  modifiche_[indice.row()][static_cast<std::size_t>(indice.column() - 1)] = valore.toString();
+  emit dataChanged(indice, indice, {Qt::DisplayRole, Qt::EditRole});
+  return true;
+}
+
+Qt::ItemFlags TGrigliaEsportazione::flags(const QModelIndex& indice) const {
+  if (!indice.isValid()) return Qt::NoItemFlags;
+  const Qt::ItemFlags base = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
+  return kColonne[indice.column()].solaLettura ? base : base | Qt::ItemIsEditable;
+}
+
+QVariant TGrigliaEsportazione::headerData(int sezione, Qt::Orientation verso, int ruolo) const {
+  if (verso == Qt::Horizontal && ruolo == Qt::DisplayRole && sezione >= 0 &&
+      sezione <= Esportazione::kColonne)
+    return u(kColonne[sezione].titolo);
+  return QAbstractTableModel::headerData(sezione, verso, ruolo);
+}
+
+void TGrigliaEsportazione::Esporta(const std::string& path) const {
+  // A row with edits goes to the file cell by cell as shown; the others
+  // straight from the archive's bytes.
+  auto pronte = [this](int r, Esportazione::TCelle& celle) {
+    const TModifiche& m = modifiche_.at(r);
+    for (std::size_t c = 0; c < celle.size(); ++c)
+      celle[c] = m[c] ? Esportazione::CellaDigitata(m[c]->toStdU32String()) : Esportazione::Cella(celle[c]);
+  };
+  if (schede_ == 0) {
+    Esportazione::ScriviRighe(path, [&](const Esportazione::TRiga& riga) {
+      for (int r = 0; r < kRigheIniziali; ++r) {
+        Esportazione::TCelle celle{};
+        if (modifiche_.count(r)) pronte(r, celle);
+        riga(celle, modifiche_.count(r) > 0);
+      }
+    });
+    return;
+  }
+  auto archivio = ApriArchivio();
+  Esportazione::TCelle modificata;
+  Esportazione::ScriviRigheArchivio(path, *archivio, schede_,
+                                    [&](int numero, const TScheda& scheda) -> const Esportazione::TCelle* {
+                                      if (!modifiche_.count(numero - 1)) return nullptr;
+                                      modificata = Esportazione::CelleScheda(scheda);
+                                      pronte(numero - 1, modificata);
+                                      return &modificata;
+                                    });
+  // Only read: a failing close loses nothing, and the destructor closes.
+}
 
 TfrmExpAnalisi::TfrmExpAnalisi(QWidget* parent)
     : TDialogoFisso(parent, QSize(862, 560), kGrigio, kGrigio, Centro::Schermo) {
@@ -85,8 +209,10 @@ TfrmExpAnalisi::TfrmExpAnalisi(QWidget* parent)
                     QPoint(767, 12));
 
   // The grid.
-  grdRecords = new QTableWidget(0, 1 + Esportazione::kColonne, panContainer);
+  griglia_ = new TGrigliaEsportazione(this);
+  grdRecords = new QTableView(panContainer);
   grdRecords->setObjectName("grdRecords");
+  grdRecords->setModel(griglia_);
   grdRecords->setGeometry(8, kAltezzaTitolo + 9, 821, 409);
   grdRecords->setFont(Aspetto::Carattere("Tahoma", 12));
   grdRecords->setAlternatingRowColors(true);
@@ -99,18 +225,14 @@ TfrmExpAnalisi::TfrmExpAnalisi(QWidget* parent)
   grdRecords->horizontalHeader()->setFont(Aspetto::Carattere("Tahoma", 12, true));
   grdRecords->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   grdRecords->horizontalHeader()->setHighlightSections(false);
-  QStringList titoli;
-  for (const TColonna& c : kColonne) titoli << u(c.titolo);
-  grdRecords->setHorizontalHeaderLabels(titoli);
   for (int c = 0; c <= Esportazione::kColonne; ++c) grdRecords->setColumnWidth(c, kColonne[c].larghezza);
   grdRecords->setStyleSheet(
-      "QTableWidget#grdRecords { background: white; alternate-background-color: #EAF0F8;"
+      "QTableView#grdRecords { background: white; alternate-background-color: #EAF0F8;"
       " gridline-color: #C9D1DC; border: 1px solid #9AA3AF; selection-background-color: #3D6FB6;"
       " selection-color: white; }"
-      "QTableWidget#grdRecords QHeaderView::section { background: qlineargradient(x1:0, y1:0, x2:0, y2:1,"
+      "QTableView#grdRecords QHeaderView::section { background: qlineargradient(x1:0, y1:0, x2:0, y2:1,"
       " stop:0 #FFFFFF, stop:1 #DDE3EB); color: #1F3F6F; border: 0; border-right: 1px solid #C9D1DC;"
       " border-bottom: 1px solid #9AA3AF; padding: 2px 4px; }");
-  PreparaRighe(kRigheIniziali);
   suggerimenti_->Sfondo(grdRecords);
 
   // Bottom bar with the hint text.
@@ -144,44 +266,12 @@ TImmagineAttiva* TfrmExpAnalisi::Comando(QWidget* genitore, const char* nome, co
   return c;
 }
 
-QTableWidgetItem* TfrmExpAnalisi::NuovaCella(int colonna) const {
-  auto* cella = new QTableWidgetItem;
-  if (kColonne[colonna].solaLettura) cella->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
-  if (colonna == 0) cella->setTextAlignment(Qt::AlignCenter);
-  return cella;
-}
-
-void TfrmExpAnalisi::PreparaRighe(int righe) {
-  grdRecords->setRowCount(righe);
-  for (int r = 0; r < righe; ++r)
-    for (int c = 0; c <= Esportazione::kColonne; ++c)
-      if (!grdRecords->item(r, c)) grdRecords->setItem(r, c, NuovaCella(c));
-}
-
 void TfrmExpAnalisi::showEvent(QShowEvent* evento) {
   TDialogoFisso::showEvent(evento);
   if (!evento->spontaneous()) FormShow();
 }
 
-void TfrmExpAnalisi::FormShow() {
-  grdRecords->setUpdatesEnabled(false);
-  try {
-    auto archivio = ApriArchivio();
-    const int conta = archivio->Conta();
-    if (conta > 0) PreparaRighe(conta);
-    Esportazione::RigheArchivio(*archivio, [&](int numero, const Esportazione::TCelle& celle) {
-      const int r = numero - 1;
-      if (r >= grdRecords->rowCount()) return;
-      grdRecords->item(r, 0)->setText(QString::number(numero));
-      for (int c = 0; c < Esportazione::kColonne; ++c)
-        grdRecords->item(r, c + 1)->setText(Piattaforma::Da1252(celle[c]));
-    });
-    archivio->Chiudi();
-  } catch (const std::exception&) {
-    // No message: the grid keeps the rows filled so far.
-  }
-  grdRecords->setUpdatesEnabled(true);
-}
+void TfrmExpAnalisi::FormShow() { griglia_->Carica(); }
 
 void TfrmExpAnalisi::ConfermaModifica() {
   const QModelIndex i = grdRecords->currentIndex();
@@ -190,28 +280,32 @@ void TfrmExpAnalisi::ConfermaModifica() {
 }
 
 void TfrmExpAnalisi::cmdEsportaClick() {
-  if (Piattaforma::Conferma(
+  // Only No stops: a box closed without an answer goes on.
+  if (Piattaforma::Domanda(
           u("L'esportazione dei dati in Excel può richiedere diversi minuti a seconda del numero di "
             "schede presenti in archivio.\r\n\r\nSi vuole esportare i dati adesso?")) ==
       Piattaforma::Risposta::No)
     return;
+  const std::string path = Percorsi::File(Percorsi::kEsportazione);
   try {
     ConfermaModifica();
-    std::vector<Esportazione::TCelle> righe(static_cast<std::size_t>(grdRecords->rowCount()));
-    for (int r = 0; r < grdRecords->rowCount(); ++r)
-      for (int c = 0; c < Esportazione::kColonne; ++c)
-        if (const QTableWidgetItem* cella = grdRecords->item(r, c + 1))
-          righe[static_cast<std::size_t>(r)][c] = Piattaforma::A1252(cella->text());
-    const std::string path = Percorsi::File(Percorsi::kEsportazione);
-    Esportazione::Scrivi(path, righe);
-    if (Piattaforma::Conferma(u("Le schede in archivio sono state esportate con successo.\r\n\r\n"
-                                "Si vuole aprire il file di Excel?")) != Piattaforma::Risposta::No)
-      TMisc::Open("\"" + QString::fromStdString(path) + "\"");
+    griglia_->Esporta(path);
+  } catch (const EArchivio&) {
+    // The rows come from the archive as the file is written: one that can no
+    // longer be read leaves the earlier file as it was.
+    Piattaforma::Messaggio(
+        u("Attenzione: non è stato possibile leggere tutte le schede dell'archivio: i dati non sono stati "
+          "esportati."));
+    return;
   } catch (const std::exception&) {
     Piattaforma::Messaggio(
         u("Attenzione: il sistema non permette di esportare i dati.\n\r\n\r"
           "Accertarsi che il file di Excel non sia già aperto."));
+    return;
   }
+  if (Piattaforma::Domanda(u("Le schede in archivio sono state esportate con successo.\r\n\r\n"
+                             "Si vuole aprire il file di Excel?")) != Piattaforma::Risposta::No)
+    TMisc::Open("\"" + QString::fromStdString(path) + "\"");
 }
 
 void TfrmExpAnalisi::cmdGuidaClick() {

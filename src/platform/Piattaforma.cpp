@@ -1,9 +1,11 @@
 #include "platform/Piattaforma.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDesktopServices>
 #include <QDialog>
 #include <QFileDialog>
+#include <QKeyEvent>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
@@ -29,12 +31,32 @@ Risposta Registra(const QString& tipo, const QString& testo, Risposta predefinit
   return r;
 }
 
+// A message box that tells Escape and its close button from a click on the
+// button they stand for (No, on a question).
+class TBox : public QMessageBox {
+ public:
+  using QMessageBox::QMessageBox;
+  bool chiusa = false;
+
+ protected:
+  void keyPressEvent(QKeyEvent* evento) override {
+    if (evento->matches(QKeySequence::Cancel)) chiusa = true;
+    QMessageBox::keyPressEvent(evento);
+  }
+  void closeEvent(QCloseEvent* evento) override {
+    if (!clickedButton()) chiusa = true;
+    QMessageBox::closeEvent(evento);
+  }
+};
+
 Risposta Mostra(QMessageBox::Icon icona, const QString& tipo, const QString& testo,
                 QMessageBox::StandardButtons pulsanti) {
   if (gRegistratore)
     return Registra(tipo, testo, pulsanti.testFlag(QMessageBox::Yes) ? Risposta::Si : Risposta::Ok);
-  QMessageBox box(icona, QString::fromUtf8(kTitolo), testo, pulsanti, QApplication::activeWindow());
-  switch (box.exec()) {
+  TBox box(icona, QString::fromUtf8(kTitolo), testo, pulsanti, QApplication::activeWindow());
+  const int esito = box.exec();
+  if (box.chiusa && pulsanti.testFlag(QMessageBox::Yes)) return Risposta::Chiusa;
+  switch (esito) {
     case QMessageBox::Yes: return Risposta::Si;
     case QMessageBox::No: return Risposta::No;
     case QMessageBox::Cancel: return Risposta::Annulla;
@@ -55,8 +77,12 @@ Risposta Errore(const QString& testo) {
 Risposta Messaggio(const QString& testo) {
   return Mostra(QMessageBox::NoIcon, "messaggio", testo, QMessageBox::Ok);
 }
-Risposta Conferma(const QString& testo) {
+Risposta Domanda(const QString& testo) {
   return Mostra(QMessageBox::Question, "conferma", testo, QMessageBox::Yes | QMessageBox::No);
+}
+Risposta Conferma(const QString& testo) {
+  const Risposta r = Domanda(testo);
+  return r == Risposta::Chiusa ? Risposta::No : r;
 }
 
 int EseguiModale(QDialog* finestra) {

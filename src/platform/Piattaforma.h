@@ -15,7 +15,8 @@ class QWidget;
 
 namespace Piattaforma {
 
-enum class Risposta { Ok, Annulla, Si, No };
+// Chiusa: a question's box closed without an answer (Escape, its close button).
+enum class Risposta { Ok, Annulla, Si, No, Chiusa };
 
 // Warning, information and error boxes show OK and Cancel.
 Risposta Avviso(const QString& testo);
@@ -23,8 +24,10 @@ Risposta Informazione(const QString& testo);
 Risposta Errore(const QString& testo);
 // A plain box: no icon, one OK button.
 Risposta Messaggio(const QString& testo);
-// A Yes/No question.
+// A Yes/No question; closing the box without an answer counts as No.
 Risposta Conferma(const QString& testo);
+// The same question for the callers that tell a closed box (Chiusa) from No.
+Risposta Domanda(const QString& testo);
 
 // Shows a screen modally and returns its result code (QDialog::exec).
 int EseguiModale(QDialog* finestra);
@@ -63,6 +66,7 @@ class TRegistratore {
 
   QList<TEvento> eventi;
   // Answers for the next boxes, in order; when empty a box answers Ok (Si for a question).
+  // Chiusa is a question's box closed without an answer, which Conferma reports as No.
   QList<Risposta> risposte;
   // Runs once each box is recorded, as if the user read it (e.g. to check focus).
   std::function<void(const TEvento&)> suMessaggio;

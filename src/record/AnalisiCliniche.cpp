@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QFile>
+#include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -28,6 +29,7 @@
 #include "core/archive/Archivio.h"
 #include "core/archive/Requisiti.h"
 #include "core/archive/Scheda.h"
+#include "core/attachments/Allegati.h"
 #include "core/checks/Instradamento.h"
 #include "core/referti/Documento.h"
 #include "core/referti/Referto.h"
@@ -731,6 +733,14 @@ void TfrmAnalisiCliniche::cmdImportaRefertoClick() {
       QString::fromUtf8("Selezionare il referto PDF o CDA da importare:"),
       QString::fromUtf8("Referti PDF o CDA (*.pdf *.xml)"));
   if (percorso.isEmpty()) return;
+  // The records would name the report with "?" in place of such characters:
+  // said before the report is read and reviewed.
+  if (!Allegati::NomeConservabile(QFile::encodeName(QFileInfo(percorso).fileName()).toStdString())) {
+    Piattaforma::Avviso(QString::fromUtf8(
+        "Attenzione: il nome del file contiene caratteri che l'archivio non può conservare.\r\n\r\n"
+        "Rinominare il referto e sceglierlo di nuovo."));
+    return;
+  }
   TReferto referto;
   TLetturaReferto lettura = TLetturaReferto::NonLeggibile;
   std::string motivo;  // why a CDA document could not be read

@@ -37,6 +37,9 @@ const QString kMsgCopia =
     "\n\r\n\r" +
     QString::fromUtf8(
         "Accertarsi di possedere i privilegi di scrittura nella cartella di installazione del programma.");
+const QString kMsgNome = QString::fromUtf8(
+    "Attenzione: il nome del file contiene caratteri che l'archivio non può conservare.\r\n\r\n"
+    "Rinominare il referto e ripetere l'importazione.");
 const QString kDaVerificare = QString::fromUtf8("da verificare");
 
 using TestoCampi::Rifila;
@@ -414,6 +417,11 @@ void TfrmImportaReferto::btnImportaClick() {
   }
 
   const QString nomeFile = QFileInfo(percorso_).fileName();
+  // The records would store such a name with "?" and name no file.
+  if (!Allegati::NomeConservabile(Nativo(nomeFile))) {
+    Piattaforma::Avviso(kMsgNome);
+    return;
+  }
   if (!CopiaReferto(Nativo(nomeFile))) return;
   const std::vector<TScheda> schede = SchedeDaReferto(referto, Piattaforma::A1252(nomeFile));
   int primo = 0;

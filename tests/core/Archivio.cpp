@@ -161,10 +161,12 @@ TEST_F(ArchivioTest, ScanVisitsEveryWholeRecordInOrderAcrossReadBlocks) {
   auto a = ApriArchivio();
   TScheda s;
   const int n = 600;  // more than two read blocks
+  std::vector<TScheda> schede;
   for (int i = 1; i <= n; ++i) {
     s.Scrivi(Campo::NumRef, std::to_string(i));
-    a->Accoda(s);
+    schede.push_back(s);
   }
+  a->AccodaTutte(schede);
   a->Chiudi();
   { std::ofstream(Path(), std::ios::binary | std::ios::app) << "incomplete"; }
   a = ApriArchivio();

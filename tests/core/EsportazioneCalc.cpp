@@ -100,7 +100,15 @@ TEST(EsportazioneCalc, LibreOfficeReadsEveryCellAsTyped) {
       {"12345678901234567890", "0012", "1E5", "3,5", "1.5", "50%", "-7", "=1+1", "TRUE", "0,50", "01/02/03",
        "2024-03-10", "\x80 12", "No"},
       {"", "", "", "", "", "", "", "", "", "", "", "", "", "No"}};
-  Esportazione::Scrivi((dir / "Analisi_Cliniche.xls").string(), righe);
+  // A row as the export screen writes it after an edit: a typed cell with
+  // characters Windows-1252 lacks, which go as numeric references.
+  Esportazione::TCelle digitata;
+  digitata[0] = Esportazione::CellaDigitata(U"\u0141\u00F3d\u017A \u2713 \u0416");
+  digitata[13] = Esportazione::Cella("No");
+  Esportazione::ScriviRighe((dir / "Analisi_Cliniche.xls").string(), [&](const Esportazione::TRiga& riga) {
+    for (const Esportazione::TCelle& celle : righe) riga(celle, false);
+    riga(digitata, true);
+  });
 
   // A private profile: no first-start dialogs, no clash with a running
   // LibreOffice, works for root without a display. A stuck LibreOffice fails
@@ -124,7 +132,7 @@ TEST(EsportazioneCalc, LibreOfficeReadsEveryCellAsTyped) {
       "Paziente", "Codice fiscale",     "Referto n.", "Data referto",          "Data prelievo",
       "Esame",    "Risultato",          "U.M.",       "Valori di riferimento", "Esito",
       "Commento", "Firmatario referto", "Note",       "Risultato allarmante"};
-  ASSERT_EQ(letto.size(), righe.size() + 1);
+  ASSERT_EQ(letto.size(), righe.size() + 2);
   ASSERT_EQ(letto[0].size(), 14u);
   for (int c = 0; c < 14; ++c) EXPECT_EQ(letto[0][c], (TCellaCsv{intestazioni[c], true}));
   for (std::size_t r = 0; r < righe.size(); ++r) {
@@ -135,5 +143,7 @@ TEST(EsportazioneCalc, LibreOfficeReadsEveryCellAsTyped) {
           << "row " << r + 1 << " col " << c + 1;
     }
   }
+  ASSERT_EQ(letto.back().size(), 14u);
+  EXPECT_EQ(letto.back()[0], (TCellaCsv{"\xC5\x81\xC3\xB3" "d\xC5\xBA \xE2\x9C\x93 \xD0\x96", true}));
   fs::remove_all(dir);
 }

@@ -109,7 +109,8 @@ TEST_F(GuastiTest, ArchiveAppend) {
              {C::Leggi, 1, TEsito::Vecchio},  // the tail is read, to be put back
              {C::Scrivi, 1, TEsito::Vecchio},  // half a record written, then cut off again
              {C::Scrivi, 2, TEsito::Nuovo},
-             {C::Fsync, 1, TEsito::Nuovo},
+             {C::Fsync, 1, TEsito::Vecchio},  // written, not on the device: cut off again
+             {C::Fsync, 2, TEsito::Nuovo},
              {C::Chiudi, 1, TEsito::NuovoErrore}},
             file,
             [&] {
@@ -134,6 +135,8 @@ TEST_F(GuastiTest, ArchiveOverwrite) {
              {C::Leggi, 1, TEsito::Vecchio},
              {C::Scrivi, 1, TEsito::Vecchio},  // half a record written, then the old one put back
              {C::Scrivi, 2, TEsito::Nuovo},
+             {C::Fsync, 1, TEsito::Vecchio},  // not on the device: the old record put back
+             {C::Fsync, 2, TEsito::Nuovo},
              {C::Chiudi, 1, TEsito::NuovoErrore}},
             file,
             [&] {
@@ -145,6 +148,23 @@ TEST_F(GuastiTest, ArchiveOverwrite) {
             [] {
               auto a = ApriArchivio();
               a->Salva(2, Paziente("Nuovo"));
+              a->Chiudi();
+            });
+}
+
+// The first record of an archive: its folder is synced too, since the file
+// may have been created just now.
+TEST_F(GuastiTest, ArchiveFirstRecord) {
+  const fs::path file = dir_ / Percorsi::kArchivio;
+  OgniPunto({{C::Scrivi, 1, TEsito::Vecchio},
+             {C::Fsync, 1, TEsito::Vecchio},
+             {C::Fsync, 2, TEsito::Vecchio},  // the folder
+             {C::Fsync, 3, TEsito::Nuovo},
+             {C::Chiudi, 1, TEsito::NuovoErrore}},
+            file, [&] { Scrivi(file, ""); },
+            [] {
+              auto a = ApriArchivio();
+              a->Salva(std::nullopt, Paziente("Uno"));
               a->Chiudi();
             });
 }

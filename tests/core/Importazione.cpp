@@ -262,8 +262,8 @@ TEST_F(ImportazioneArchivio, AppendsAllTogether) {
   EXPECT_EQ(fs::file_size(Archivio()), 6 * TScheda::kDimensione);
 }
 
-// A write that fails half way, or a lock refused, leaves the file byte for
-// byte as it was, incomplete tail included.
+// A write that fails half way, a lock refused or a flush to the device that
+// fails leaves the file byte for byte as it was, incomplete tail included.
 TEST_F(ImportazioneArchivio, FailureAppendsNothing) {
   {
     auto a = ApriArchivio();
@@ -272,7 +272,8 @@ TEST_F(ImportazioneArchivio, FailureAppendsNothing) {
     std::ofstream(Archivio(), std::ios::binary | std::ios::app) << "tail";
   }
   const std::string prima = Leggi(Archivio());
-  for (FileIo::TChiamata chiamata : {FileIo::TChiamata::Scrivi, FileIo::TChiamata::Blocca}) {
+  for (FileIo::TChiamata chiamata :
+       {FileIo::TChiamata::Scrivi, FileIo::TChiamata::Blocca, FileIo::TChiamata::Fsync}) {
     auto a = ApriArchivio();
     FileIo::FallisciChiamata(chiamata, 1);
     EXPECT_THROW(a->AccodaTutte(SchedeDaReferto(Referto(), "r.pdf")), EArchivio);
@@ -280,6 +281,17 @@ TEST_F(ImportazioneArchivio, FailureAppendsNothing) {
     a->Chiudi();
     EXPECT_TRUE(Leggi(Archivio()) == prima) << static_cast<int>(chiamata);
   }
+}
+
+// A report whose name the records could not hold is refused before anything
+// is copied or appended.
+TEST_F(ImportazioneArchivio, NameTheRecordsCannotHoldIsRefused) {
+  const fs::path pdf = dir_ / "in" / "referto \xE2\x9C\x93.pdf";
+  fs::create_directories(pdf.parent_path());
+  { std::ofstream(pdf, std::ios::binary) << "%PDF-1.4"; }
+  EXPECT_NE(ImportaReferto(Referto(), pdf.string()).find("rinominare il referto"), std::string::npos);
+  EXPECT_FALSE(fs::exists(dir_ / Percorsi::kAllegati / pdf.filename()));
+  EXPECT_FALSE(fs::exists(Archivio()));
 }
 
 // The unattended import: checks, the copy (a same-named file of the same

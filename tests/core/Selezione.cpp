@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "core/archive/Archivio.h"
 #include "core/common/Percorsi.h"
@@ -110,9 +111,11 @@ TEST_F(SelezioneArchivio, MissingArchiveIsCreatedEmpty) {
 TEST_F(SelezioneArchivio, LargeArchiveScannedWholeAndInOrder) {
   constexpr int kRecord = 1000;
   auto a = ApriArchivio();
+  std::vector<TScheda> schede;
   for (int n = 1; n <= kRecord; ++n)
-    a->Accoda(Scheda("P" + std::to_string(n), n % 7 ? "Glicemia" : "Urine", n % 7 ? kAllarmeNo : kAllarmeSi,
-                     std::to_string(n)));
+    schede.push_back(Scheda("P" + std::to_string(n), n % 7 ? "Glicemia" : "Urine",
+                            n % 7 ? kAllarmeNo : kAllarmeSi, std::to_string(n)));
+  a->AccodaTutte(schede);
   a->Chiudi();
   {
     std::ofstream f(dir_ / Percorsi::kArchivio, std::ios::binary | std::ios::app);

@@ -17,6 +17,10 @@ const QString kSovrascrivi = QString::fromUtf8(
     "Attenzione: nella cartella dei documenti allegati è presente un file con lo stesso nome.\r\n\r\n"
     "Si vuole sovrascrivere il file esistente?");
 const QString kTitoloDialogo = QString::fromUtf8("Selezionare il file da allegare:");
+const QString kCopiaFallita = QString::fromUtf8(
+    "Attenzione: non è stato possibile copiare il file nella cartella dei documenti allegati.\r\n\r\n"
+    "Accertarsi di possedere i privilegi di scrittura nella cartella di installazione del programma e "
+    "che il disco non sia pieno.");
 
 QByteArray Leggi(const QString& path) {
   QFile f(path);
@@ -157,7 +161,9 @@ class TestAllegaCartella : public QObject {
     QCOMPARE(Leggi(s.Allegato("referto.pdf")), QByteArray("contenuto"));
   }
 
-  void failedCopyKeepsTheOldAttachmentAndSaysNothing_data() {
+  // A failed copy is said, and the slot keeps the name it had: the chosen
+  // name would point at nothing, or at the file the copy did not replace.
+  void failedCopyKeepsTheOldAttachmentAndIsReported_data() {
     QTest::addColumn<int>("guasto");
     QTest::addColumn<int>("n");
     using C = FileIo::TChiamata;
@@ -169,7 +175,7 @@ class TestAllegaCartella : public QObject {
     QTest::newRow("close") << int(C::Chiudi) << 1;
     QTest::newRow("rename") << int(C::Rinomina) << 1;
   }
-  void failedCopyKeepsTheOldAttachmentAndSaysNothing() {
+  void failedCopyKeepsTheOldAttachmentAndIsReported() {
     QFETCH(int, guasto);
     QFETCH(int, n);
     TAllegati s;
@@ -179,24 +185,61 @@ class TestAllegaCartella : public QObject {
     FileIo::FallisciChiamata(static_cast<FileIo::TChiamata>(guasto), n);
     s.Apri([&](TfrmAllegaCartella* f) {
       Clic(f, "btnSfoglia02");
-      QCOMPARE(f->txtFile02->text(), QString("referto.pdf"));
+      QCOMPARE(f->txtFile02->text(), QString());
     });
     FileIo::NessunGuasto();
     QCOMPARE(s.Reg().Testi("conferma").size(), 1);
+    QCOMPARE(s.Reg().Testi("errore"), QStringList{kCopiaFallita});
     QCOMPARE(Leggi(s.Allegato("referto.pdf")), QByteArray("buono"));
-    QCOMPARE(QDir(s.Allegato("")).entryList(QDir::Files), QStringList{"referto.pdf"});
-    QCOMPARE(s.Reg().eventi.size(), 3);  // modal, file, question: no message
+    QCOMPARE(QDir(s.Allegato("")).entryList(QDir::Files | QDir::Hidden), QStringList{"referto.pdf"});
+    QCOMPARE(s.Reg().eventi.size(), 4);  // modal, file, question, error
   }
 
-  void folderThatCannotBeCreatedIsSilent() {
+  void folderThatCannotBeCreatedIsReported() {
     TAllegati s;
     Scrivi(s.amb.File(Percorsi::kAllegati), "un file, non una cartella");
     s.Reg().fileScelti << s.Esterno("analisi.pdf", "x");
     s.Apri([&](TfrmAllegaCartella* f) {
       Clic(f, "btnSfoglia01");
-      QCOMPARE(f->txtFile01->text(), QString("analisi.pdf"));
+      QCOMPARE(f->txtFile01->text(), QString("referto.pdf"));
     });
-    QCOMPARE(s.Reg().eventi.size(), 2);  // modal, file
+    QCOMPARE(s.Reg().Testi("errore"), QStringList{kCopiaFallita});
+  }
+
+  // The record keeps names in Windows-1252: a name with a character it lacks
+  // would be stored with "?" and "Apri" would find nothing. Such a file is
+  // refused, named in the message, before anything is asked or copied.
+  void namesTheArchiveCannotHoldAreRefused_data() {
+    QTest::addColumn<QString>("nome");
+    QTest::addColumn<bool>("accettato");
+    QTest::newRow("accents and euro") << QString::fromUtf8("perché 5€ – ok.pdf") << true;
+    QTest::newRow("question mark kept") << QString::fromUtf8("chi è?.pdf") << true;
+    QTest::newRow("check mark") << QString::fromUtf8("referto ✓.pdf") << false;
+    QTest::newRow("Cyrillic") << QString::fromUtf8("анализ.pdf") << false;
+    QTest::newRow("Polish letter") << QString::fromUtf8("Łódź.pdf") << false;
+    QTest::newRow("emoji") << QString::fromUtf8("esami 🩸.pdf") << false;
+  }
+  void namesTheArchiveCannotHoldAreRefused() {
+    QFETCH(QString, nome);
+    QFETCH(bool, accettato);
+    TAllegati s;
+    s.Reg().fileScelti << s.Esterno(nome, "contenuto scelto");
+    s.Apri([&](TfrmAllegaCartella* f) {
+      Clic(f, "btnSfoglia02");
+      QCOMPARE(f->txtFile02->text(), accettato ? nome : QString());
+      if (accettato) {
+        Clic(f, "btnApri02");
+        QCOMPARE(s.Reg().Testi("apri"), QStringList{s.Allegato(nome)});
+      }
+    });
+    QCOMPARE(QFile::exists(s.Allegato(nome)), accettato);
+    const QStringList avvisi = s.Reg().Testi("avviso");
+    QCOMPARE(avvisi.size(), accettato ? 0 : 1);
+    if (!accettato) {
+      QVERIFY(avvisi[0].contains(nome));
+      QVERIFY(avvisi[0].contains(QString::fromUtf8("Rinominare il file")));
+    }
+    QVERIFY(s.Reg().Testi("conferma").isEmpty());
   }
 
   void applyHandsBackTrimmedAndClearedSlotKeepsItsDescription() {

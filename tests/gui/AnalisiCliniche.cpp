@@ -278,6 +278,7 @@ class TestAnalisiCliniche : public QObject {
       QTest::addRow("open, %s", caso) << int(C::Apri) << QString(pos) << 0;
       QTest::addRow("lock, %s", caso) << int(C::Blocca) << QString(pos) << 0;
       QTest::addRow("write, %s", caso) << int(C::Scrivi) << QString(pos) << 0;
+      QTest::addRow("flush to the device, %s", caso) << int(C::Fsync) << QString(pos) << 0;
       QTest::addRow("close, %s", caso) << int(C::Chiudi) << QString(pos) << (nuova ? 4 : 2);
     }
     QTest::addRow("read, stored") << int(C::Leggi) << "2" << 0;  // the old record, kept to be put back
@@ -839,7 +840,7 @@ class TestAnalisiCliniche : public QObject {
     CreaArchivio(2);
     int righe = 0;
     s.Reg().suModale = [&](QDialog* d) {
-      righe = qobject_cast<TfrmExpAnalisi*>(d)->grdRecords->rowCount();
+      righe = qobject_cast<TfrmExpAnalisi*>(d)->grdRecords->model()->rowCount();
       QCOMPARE(d->parentWidget(), s.f);
       d->reject();
     };

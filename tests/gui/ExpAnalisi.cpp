@@ -28,6 +28,9 @@ const QString kFatto = QString::fromUtf8(
 const QString kErrore = QString::fromUtf8(
     "Attenzione: il sistema non permette di esportare i dati.\n\r\n\r"
     "Accertarsi che il file di Excel non sia già aperto.");
+const QString kLetturaFallita = QString::fromUtf8(
+    "Attenzione: non è stato possibile leggere tutte le schede dell'archivio: i dati non sono stati "
+    "esportati.");
 const std::string kCellaVuota = "<td style=\"text-align: left;\" sdnum=\"1040;0;@\"></td>";
 
 std::string Leggi(const QString& path) {
@@ -67,10 +70,10 @@ struct TSchermo {
   void Clic(const char* nome) const {
     QTest::mouseClick(Controllo<TImmagineAttiva>(f.get(), nome), Qt::LeftButton);
   }
-  QString Cella(int r, int c) const {
-    auto* i = f->grdRecords->item(r, c);
-    return i ? i->text() : QString("<no item>");
-  }
+  QAbstractItemModel* Griglia() const { return f->grdRecords->model(); }
+  QModelIndex Indice(int r, int c) const { return Griglia()->index(r, c); }
+  QString Cella(int r, int c) const { return Indice(r, c).data().toString(); }
+  void Modifica(int r, int c, const QString& testo) const { QVERIFY(Griglia()->setData(Indice(r, c), testo)); }
   void Esporta(QList<Risposta> risposte) {
     Reg().risposte = risposte;
     Clic("cmdEsporta");
@@ -100,10 +103,11 @@ class TestExpAnalisi : public QObject {
       QCOMPARE(Controllo<TImmagineAttiva>(f, nome)->cursor().shape(), Qt::PointingHandCursor);
 
     auto* g = f->grdRecords;
+    auto* m = g->model();
     QCOMPARE(g->size(), QSize(821, 409));
     QVERIFY(g->alternatingRowColors());
-    QCOMPARE(g->rowCount(), 10);
-    QCOMPARE(g->columnCount(), 15);
+    QCOMPARE(m->rowCount(), 10);
+    QCOMPARE(m->columnCount(), 15);
     const std::tuple<const char*, int, bool> colonne[] = {{"N.", 60, true},
                                                           {"Paziente", 250, false},
                                                           {"Codice fiscale", 200, false},
@@ -121,11 +125,11 @@ class TestExpAnalisi : public QObject {
                                                           {"Risultato allarmante", 150, false}};
     for (int c = 0; c < 15; ++c) {
       const auto& [titolo, larghezza, solaLettura] = colonne[c];
-      QCOMPARE(g->horizontalHeaderItem(c)->text(), QString(titolo));
+      QCOMPARE(m->headerData(c, Qt::Horizontal).toString(), QString(titolo));
       QCOMPARE(g->columnWidth(c), larghezza);
       for (int r : {0, 9}) {
-        QCOMPARE(g->item(r, c)->text(), QString());
-        QVERIFY2(g->item(r, c)->flags().testFlag(Qt::ItemIsEditable) == !solaLettura, titolo);
+        QCOMPARE(m->index(r, c).data().toString(), QString());
+        QVERIFY2(m->flags(m->index(r, c)).testFlag(Qt::ItemIsEditable) == !solaLettura, titolo);
       }
     }
     for (int r = 0; r < 10; ++r) QCOMPARE(g->rowHeight(r), 21);
@@ -135,7 +139,7 @@ class TestExpAnalisi : public QObject {
     TSchermo s;
     CreaArchivio();
     s.Apri();
-    QCOMPARE(s.f->grdRecords->rowCount(), 3);
+    QCOMPARE(s.Griglia()->rowCount(), 3);
     for (int r = 0; r < 3; ++r) QCOMPARE(s.Cella(r, 0), QString::number(r + 1));
     QCOMPARE(s.Cella(0, 1), QString::fromUtf8("Nicolò Rossi"));
     QCOMPARE(s.Cella(0, 7), QString("<5"));
@@ -143,8 +147,8 @@ class TestExpAnalisi : public QObject {
     QCOMPARE(s.Cella(1, 1), QString("Anna Verdi"));
     QCOMPARE(s.Cella(1, 13), QString("Ripetere fra 3 mesi"));
     QCOMPARE(s.Cella(2, 14), QString("No"));
-    QVERIFY(s.f->grdRecords->item(0, 3)->flags().testFlag(Qt::ItemIsEditable));
-    QVERIFY(!s.f->grdRecords->item(0, 8)->flags().testFlag(Qt::ItemIsEditable));
+    QVERIFY(s.Griglia()->flags(s.Indice(0, 3)).testFlag(Qt::ItemIsEditable));
+    QVERIFY(!s.Griglia()->flags(s.Indice(0, 8)).testFlag(Qt::ItemIsEditable));
 
     s.Esporta({Risposta::Si, Risposta::No});
     QCOMPARE(s.Reg().Testi(), (QStringList{kDomanda, kFatto}));
@@ -155,7 +159,7 @@ class TestExpAnalisi : public QObject {
   void emptyArchiveExportsTenEmptyRows() {
     TSchermo s;
     s.Apri();
-    QCOMPARE(s.f->grdRecords->rowCount(), 10);
+    QCOMPARE(s.Griglia()->rowCount(), 10);
     QCOMPARE(s.Cella(0, 0), QString());
     s.Esporta({Risposta::Si, Risposta::No});
     const std::string file = Leggi(s.File());
@@ -168,7 +172,7 @@ class TestExpAnalisi : public QObject {
     TSchermo s;
     Percorsi::ImpostaCartella(s.amb.Cartella().toStdString() + "manca/ancora");
     s.Apri();
-    QCOMPARE(s.f->grdRecords->rowCount(), 10);
+    QCOMPARE(s.Griglia()->rowCount(), 10);
     QVERIFY(s.Reg().eventi.isEmpty());
   }
 
@@ -179,9 +183,9 @@ class TestExpAnalisi : public QObject {
     s.Apri();
     auto* g = s.f->grdRecords;
     // One edit committed, one still in its editor when the command is clicked.
-    g->item(1, 9)->setText(" < 180 ");
-    g->setCurrentCell(0, 1);
-    g->editItem(g->item(0, 1));
+    s.Modifica(1, 9, " < 180 ");
+    g->setCurrentIndex(s.Indice(0, 1));
+    g->edit(s.Indice(0, 1));
     auto* editor = g->viewport()->findChild<QLineEdit*>();
     QVERIFY(editor);
     editor->setText("Mario & Figli");
@@ -201,17 +205,20 @@ class TestExpAnalisi : public QObject {
   void failedExportKeepsTheEarlierFile_data() {
     QTest::addColumn<bool>("solaLettura");
     QTest::addColumn<int>("guasto");  // the file call that fails
+    QTest::addColumn<int>("n");       // its n-th call
     using C = FileIo::TChiamata;
-    QTest::newRow("write error") << false << int(C::Scrivi);
-    QTest::newRow("read-only file") << true << -1;
-    QTest::newRow("temporary cannot be made") << false << int(C::Apri);
-    QTest::newRow("fsync error") << false << int(C::Fsync);
-    QTest::newRow("close error") << false << int(C::Chiudi);
-    QTest::newRow("rename error") << false << int(C::Rinomina);
+    QTest::newRow("write error") << false << int(C::Scrivi) << 1;
+    QTest::newRow("read-only file") << true << -1 << 0;
+    // The archive is opened first, to read the rows.
+    QTest::newRow("temporary cannot be made") << false << int(C::Apri) << 2;
+    QTest::newRow("fsync error") << false << int(C::Fsync) << 1;
+    QTest::newRow("close error") << false << int(C::Chiudi) << 1;
+    QTest::newRow("rename error") << false << int(C::Rinomina) << 1;
   }
   void failedExportKeepsTheEarlierFile() {
     QFETCH(bool, solaLettura);
     QFETCH(int, guasto);
+    QFETCH(int, n);
     TSchermo s;
     CreaArchivio();
     s.Apri();
@@ -220,11 +227,11 @@ class TestExpAnalisi : public QObject {
     QVERIFY(!prima.empty());
     s.Reg().Svuota();
 
-    s.f->grdRecords->item(0, 1)->setText("Altro");
+    s.Modifica(0, 1, "Altro");
     if (solaLettura)
       QCOMPARE(::chmod(s.File().toLocal8Bit().constData(), 0444), 0);
     else
-      FileIo::FallisciChiamata(static_cast<FileIo::TChiamata>(guasto), 1);
+      FileIo::FallisciChiamata(static_cast<FileIo::TChiamata>(guasto), n);
     s.Esporta({Risposta::Si, Risposta::Si});
     FileIo::NessunGuasto();
     QCOMPARE(s.Reg().eventi.size(), 2);
@@ -241,8 +248,9 @@ class TestExpAnalisi : public QObject {
     QTest::newRow("No first") << QList<Risposta>{Risposta::No} << false << false;
     QTest::newRow("Yes, No") << QList<Risposta>{Risposta::Si, Risposta::No} << true << false;
     QTest::newRow("Yes, Yes") << QList<Risposta>{Risposta::Si, Risposta::Si} << true << true;
-    QTest::newRow("closed boxes go on")
-        << QList<Risposta>{Risposta::Annulla, Risposta::Annulla} << true << true;
+    // Only No stops, and only No skips opening the file.
+    QTest::newRow("closed boxes go on") << QList<Risposta>{Risposta::Chiusa, Risposta::Chiusa} << true << true;
+    QTest::newRow("Yes, closed") << QList<Risposta>{Risposta::Si, Risposta::Chiusa} << true << true;
   }
   void answers() {
     QFETCH(QList<Risposta>, risposte);
@@ -256,6 +264,50 @@ class TestExpAnalisi : public QObject {
     QCOMPARE(s.Reg().Testi("conferma").size(), scritto ? 2 : 1);
     QCOMPARE(s.Reg().Testi("apri"), aperto ? QStringList{s.File()} : QStringList{});
     QVERIFY(s.Reg().Testi("messaggio").isEmpty());
+  }
+
+  // A character Windows-1252 lacks, typed into a cell, reaches the file as
+  // a numeric reference that spreadsheet programs show as the character; the
+  // other rows are the archive's, byte for byte.
+  void typedCharactersTheCodePageLacksAreKept() {
+    TSchermo s;
+    CreaArchivio();
+    s.Apri();
+    s.Esporta({Risposta::Si, Risposta::No});
+    const std::string intatto = Leggi(s.File());
+    s.Modifica(2, 11, QString::fromUtf8(" Łódź ✓ 🩸 5€ <x> "));
+    QCOMPARE(s.Cella(2, 11), QString::fromUtf8(" Łódź ✓ 🩸 5€ <x> "));
+    s.Esporta({Risposta::Si, Risposta::No});
+    std::string file = Leggi(s.File());
+    const std::string scritto = "&#321;\xF3" "d&#378; &#10003; &#129656; 5\x80 &lt;x&gt;";
+    const auto dove = file.find(scritto);
+    QVERIFY(dove != std::string::npos);
+    file.erase(dove, scritto.size());
+    QCOMPARE(file, intatto);
+  }
+
+  // The rows are read from the archive as the file is written: a read that
+  // fails part way is said, and the earlier file stays.
+  void archiveReadFailingPartWayIsSaid() {
+    TSchermo s;
+    {
+      auto a = ApriArchivio();
+      a->AccodaTutte(std::vector<TScheda>(1000, TreSchede()[0]));
+      a->Chiudi();
+    }
+    s.Apri();
+    QCOMPARE(s.Griglia()->rowCount(), 1000);
+    QCOMPARE(s.Cella(999, 0), QString("1000"));
+    s.Esporta({Risposta::Si, Risposta::No});
+    const std::string prima = Leggi(s.File());
+    s.Reg().Svuota();
+    FileIo::FallisciChiamata(FileIo::TChiamata::Leggi, 2);  // the second block
+    s.Esporta({Risposta::Si, Risposta::Si});
+    FileIo::NessunGuasto();
+    QCOMPARE(s.Reg().Testi(), (QStringList{kDomanda, kLetturaFallita}));
+    QCOMPARE(s.Reg().eventi[1].tipo, QString("messaggio"));
+    QCOMPARE(Leggi(s.File()), prima);
+    QVERIFY(s.Reg().Testi("apri").isEmpty());
   }
 
   void hints_data() {

@@ -304,10 +304,19 @@ class TestImportaReferto : public QObject {
     QVERIFY(!QFile::exists(s.Archivio()));
   }
 
-  // A write failing half way through the records: the archive is as before,
-  // the record screen's message is shown and the review stays open; once the
-  // disk is fine again the import goes through, the report copied only once.
+  // A write failing half way through the records, or the records not
+  // reaching the device: the archive is as before, the record screen's
+  // message is shown and the review stays open; once the disk is fine again
+  // the import goes through, the report copied only once.
+  void archiveFailureAppendsNothing_data() {
+    QTest::addColumn<int>("chiamata");
+    using C = FileIo::TChiamata;
+    // The copy of the report writes and flushes once, then the archive.
+    QTest::newRow("write half way") << int(C::Scrivi);
+    QTest::newRow("flush to the device") << int(C::Fsync);
+  }
   void archiveFailureAppendsNothing() {
+    QFETCH(int, chiamata);
     TRevisione s;
     {
       auto a = ApriArchivio();
@@ -316,7 +325,7 @@ class TestImportaReferto : public QObject {
     }
     const QByteArray prima = Leggi(s.Archivio());
     s.scheda->lblPosizione->setText("1");
-    FileIo::FallisciChiamata(FileIo::TChiamata::Scrivi, 2);  // the copy writes once, then the archive
+    FileIo::FallisciChiamata(static_cast<FileIo::TChiamata>(chiamata), 2);
     s.Importa();
     FileIo::NessunGuasto();
     QCOMPARE(s.Reg().Testi(), QStringList{kErroreArchivio});
@@ -502,6 +511,19 @@ class TestImportaReferto : public QObject {
                  "Attenzione: il file scelto non è un documento PDF leggibile, oppure è danneggiato.")});
     QCOMPARE(amb.Reg().Testi("modale"), QStringList());
     QVERIFY(!QFile::exists(amb.File(Percorsi::kArchivio)));
+
+    // A name the records could not hold: said before the file is read.
+    const QString simbolo = esterni.filePath(QString::fromUtf8("referto ✓.pdf"));
+    Scrivi(simbolo, "not a PDF");
+    amb.Reg().Svuota();
+    amb.Reg().fileScelti = {simbolo};
+    cmd->click();
+    QCOMPARE(amb.Reg().Testi("avviso"),
+             QStringList{QString::fromUtf8(
+                 "Attenzione: il nome del file contiene caratteri che l'archivio non può conservare.\r\n\r\n"
+                 "Rinominare il referto e sceglierlo di nuovo.")});
+    QCOMPARE(amb.Reg().Testi("modale"), QStringList());
+    QVERIFY(!QFile::exists(amb.Cartella() + "Documenti_Allegati"));
   }
 
   // A laboratory's PDF picked on the record screen, one value corrected in the

@@ -159,6 +159,7 @@ void TArchivio::ScriviAlPosto(int n, const TScheda& s) {
   LeggiByte((n - 1) * kDim, vecchia.Byte().data(), vecchia.Byte().size());
   try {
     Scrivi((n - 1) * kDim, s.Byte().data(), s.Byte().size());
+    Registra(false);
   } catch (const EArchivio&) {
     try {
       Scrivi((n - 1) * kDim, vecchia.Byte().data(), vecchia.Byte().size());
@@ -177,6 +178,7 @@ int TArchivio::ScriviInFondo(const unsigned char* byte, std::size_t quanti) {
   LeggiByte((n - 1) * kDim, reinterpret_cast<unsigned char*>(coda.data()), coda.size());
   try {
     Scrivi((n - 1) * kDim, byte, quanti);
+    Registra(st.st_size == 0);
   } catch (const EArchivio&) {
     // What was half written is cut off again, leaving the file as it was.
     if (::ftruncate(fd_, st.st_size) == 0)
@@ -184,6 +186,15 @@ int TArchivio::ScriviInFondo(const unsigned char* byte, std::size_t quanti) {
     throw;
   }
   return n;
+}
+
+void TArchivio::Registra(bool primaScheda) {
+  // The record is on the device before the user is told it is saved; only
+  // the data and the size are needed to read it back.
+  if (FileIo::SincronizzaDati(fd_) != 0) Fallisci("fdatasync", path_);
+  // An empty archive may have been created just now (it is created when
+  // opened): its folder entry must reach the device as well.
+  if (primaScheda && FileIo::SincronizzaCartella(path_) != 0) Fallisci("fsync of the folder of", path_);
 }
 
 void TArchivio::Chiudi() {

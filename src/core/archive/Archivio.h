@@ -36,6 +36,8 @@ class TArchivio {
   // many records at a time: a whole-archive scan without one read per record.
   // An exception from `visita` ends the scan.
   void Scorri(const std::function<void(const TScheda&, int)>& visita) const;
+  // Every write below is flushed to the device before it returns; a write
+  // or flush that fails is undone, as far as the device allows, and throws.
   // Overwrites record n, 1 <= n <= Conta(); any other n is an error.
   void Sovrascrivi(int n, const TScheda& s);
   // Writes at position Conta() (over any incomplete tail); returns the new
@@ -53,6 +55,8 @@ class TArchivio {
  private:
   void Scrivi(long long posizione, const unsigned char* byte, std::size_t quanti);
   void ScriviAlPosto(int n, const TScheda& s);
+  // Flushes what was written to the device; throws when it cannot.
+  void Registra(bool primaScheda);
   int ScriviInFondo(const unsigned char* byte, std::size_t quanti);
   void LeggiByte(long long posizione, unsigned char* byte, std::size_t quanti) const;
   std::string path_;

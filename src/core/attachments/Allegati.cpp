@@ -1,10 +1,12 @@
 #include "core/attachments/Allegati.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
 #include "core/common/FileIo.h"
 #include "core/common/Percorsi.h"
+#include "core/common/Utf8.h"
 
 namespace Allegati {
 
@@ -28,6 +30,15 @@ bool NomeSemplice(const std::string& nome) {
   // Names may come from an archive written elsewhere, with either separator.
   return !nome.empty() && nome != "." && nome != ".." && nome.find('/') == std::string::npos &&
          nome.find('\\') == std::string::npos;
+}
+
+bool NomeConservabile(const std::string& nome, std::string* nome1252) {
+  std::string byte;
+  if (!Utf8::A1252(nome, byte)) return false;
+  // A '?' the name did not have stands for a character the code page lacks.
+  if (std::count(byte.begin(), byte.end(), '?') != std::count(nome.begin(), nome.end(), '?')) return false;
+  if (nome1252) *nome1252 = byte;
+  return true;
 }
 
 void Copia(const std::string& origine, const std::string& nome) {

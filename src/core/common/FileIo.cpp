@@ -3,7 +3,10 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <fstream>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +15,11 @@ namespace {
 
 std::string Errore(const std::string& cosa, const std::string& path) {
   return cosa + " " + path + ": " + std::strerror(errno);
+}
+
+std::string Cartella(const std::string& path) {
+  const std::size_t barra = path.rfind('/');
+  return barra == std::string::npos ? "." : barra == 0 ? "/" : path.substr(0, barra);
 }
 }  // namespace
 
@@ -72,6 +80,36 @@ ssize_t ScriviA(int fd, const void* dati, std::size_t n, off_t posizione) {
 
 int Sincronizza(int fd) { return Guasto(TChiamata::Fsync) ? -1 : ::fsync(fd); }
 
+int SincronizzaDati(int fd) { return Guasto(TChiamata::Fsync) ? -1 : ::fdatasync(fd); }
+
+int SincronizzaCartella(const std::string& path) {
+  const int fd = ::open(Cartella(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  const int r = Sincronizza(fd);
+  const int errore = errno;
+  ::close(fd);
+  errno = errore;
+  return r;
+}
+
+mode_t ModoNuovo(mode_t modo) {
+  // The umask is read from the kernel's status line: setting it to read it
+  // back would change it, for a moment, for every thread of the process.
+  mode_t maschera = 0;
+  bool letta = false;
+  std::ifstream stato("/proc/self/status");
+  for (std::string riga; !letta && std::getline(stato, riga);)
+    if (riga.compare(0, 6, "Umask:") == 0) {
+      maschera = static_cast<mode_t>(std::strtoul(riga.c_str() + 6, nullptr, 8));
+      letta = true;
+    }
+  if (!letta) {
+    maschera = ::umask(022);
+    ::umask(maschera);
+  }
+  return modo & ~maschera & 07777;
+}
+
 int Rinomina(const char* da, const char* a) { return Guasto(TChiamata::Rinomina) ? -1 : ::rename(da, a); }
 
 int Chiudi(int fd) {
@@ -131,6 +169,54 @@ std::string Reale(const std::string& destinazione) {
   return path;
 }
 
+// Our temporary files: a short name, so that a file whose name is near the
+// file system's limit still has room for one beside it.
+constexpr char kPrefissoTemporaneo[] = ".sorbatel-";
+constexpr std::size_t kLunghezzaTemporaneo = sizeof kPrefissoTemporaneo - 1 + 6;
+
+// Temporary files of ours that a crash left behind. A writer holds a lock on
+// its temporary file until it is renamed, so one that can be locked is
+// nobody's; removing it is a courtesy, and any failure here is ignored.
+void RimuoviAvanzi(const std::string& cartella) {
+  DIR* d = ::opendir(cartella.c_str());
+  if (!d) return;
+  const int dfd = ::dirfd(d);
+  while (const dirent* voce = ::readdir(d)) {
+    const std::string nome = voce->d_name;
+    if (nome.size() != kLunghezzaTemporaneo ||
+        nome.compare(0, sizeof kPrefissoTemporaneo - 1, kPrefissoTemporaneo) != 0)
+      continue;
+    const int fd = ::openat(dfd, nome.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && st.st_nlink > 0 &&
+        ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+      ::unlinkat(dfd, nome.c_str(), 0);
+    ::close(fd);
+  }
+  ::closedir(d);
+}
+
+// A new temporary file beside `path`, locked against RimuoviAvanzi; its name
+// in `tmp`.
+int NuovoTemporaneo(const std::string& path, std::string& tmp) {
+  for (;;) {
+    tmp = Cartella(path) + "/" + kPrefissoTemporaneo + "XXXXXX";
+    const int fd = ApriTemporaneo(tmp);
+    if (fd < 0) return fd;
+    // Where locks are refused the file goes unlocked; RimuoviAvanzi cannot
+    // lock it either, and leaves it alone.
+    (void)::flock(fd, LOCK_EX);
+    struct stat st {};
+    // Another writer's clean-up took it between its creation and the lock.
+    if (::fstat(fd, &st) == 0 && st.st_nlink == 0) {
+      ::close(fd);
+      continue;
+    }
+    return fd;
+  }
+}
+
 // Fills a temporary file in the same folder through `riempi`, flushes it and
 // renames it over `path`; any failure removes the temporary file and throws.
 template <typename F>
@@ -144,11 +230,22 @@ void Sostituisci(const std::string& path, mode_t modo, F riempi) {
       throw EFileIo(Errore("write", path));
     }
     modo = st.st_mode & 07777;
+  } else {
+    modo = ModoNuovo(modo);
   }
 
-  std::string tmp = path + ".XXXXXX";
-  int fd = ApriTemporaneo(tmp);
+  RimuoviAvanzi(Cartella(path));
+  std::string tmp;
+  int fd = NuovoTemporaneo(path, tmp);
   if (fd < 0) throw EFileIo(Errore("mkstemp", path));
+  // The lock lives as long as a descriptor of the file is open: this one
+  // keeps it from the close below to the rename.
+  struct TBlocco {
+    int fd;
+    ~TBlocco() {
+      if (fd >= 0) ::close(fd);
+    }
+  } blocco{::fcntl(fd, F_DUPFD_CLOEXEC, 0)};
   try {
     if (::fchmod(fd, modo) != 0) throw EFileIo(Errore("fchmod", tmp));
     riempi(fd, tmp);

@@ -31,6 +31,12 @@ ssize_t LeggiA(int fd, void* dati, std::size_t n, off_t posizione);
 ssize_t Scrivi(int fd, const void* dati, std::size_t n);
 ssize_t ScriviA(int fd, const void* dati, std::size_t n, off_t posizione);
 int Sincronizza(int fd);
+int SincronizzaDati(int fd);  // fdatasync
+// Syncs the folder holding `path`, so that a file just created there stays.
+int SincronizzaCartella(const std::string& path);
+
+// The mode a new file takes: `modo` less the process's umask.
+mode_t ModoNuovo(mode_t modo);
 int Rinomina(const char* da, const char* a);
 int Chiudi(int fd);
 
@@ -43,17 +49,19 @@ class EFileIo : public std::runtime_error {
 bool LeggiFile(const std::string& path, std::string& contenuto);
 
 // Writes to a temporary file in the same folder, flushes it and renames it over
-// `path`, so a failure leaves the old file as it was. New files get `modo`;
-// an existing file keeps its permissions, and one marked read-only (no write
-// bit at all) is not written. A link is followed to its target.
-void ScriviFileAtomico(const std::string& path, const std::string& contenuto, mode_t modo = 0644);
+// `path`, so a failure leaves the old file as it was. New files get `modo`
+// less the umask, as any file the user's programs create; an existing file
+// keeps its permissions, and one marked read-only (no write bit at all) is not
+// written. A link is followed to its target. Temporary files of ours that a
+// crash left in the folder are removed first.
+void ScriviFileAtomico(const std::string& path, const std::string& contenuto, mode_t modo = 0666);
 
 // The same for content too large to hold whole: `produci` hands it over in
 // pieces through the function it is given. An exception from `produci` also
 // leaves the old file as it was.
 using TScriviPezzo = std::function<void(const std::string& pezzo)>;
 void ScriviFileAtomicoAPezzi(const std::string& path, const std::function<void(const TScriviPezzo&)>& produci,
-                             mode_t modo = 0644);
+                             mode_t modo = 0666);
 
 // Shorthand kept for callers of the seam above: with n > 0 the next atomic
 // write fails after creating the temporary file; 0 cancels.
@@ -63,7 +71,7 @@ inline void FallisciProssimeScritture(int n) { FallisciChiamata(TChiamata::Scriv
 // the destination's folder, then renamed into place, so a failed copy never
 // leaves a truncated file over a good one. Copying a file onto itself leaves
 // it as it is. Permissions as for ScriviFileAtomico.
-void CopiaFileAtomico(const std::string& origine, const std::string& destinazione, mode_t modo = 0644);
+void CopiaFileAtomico(const std::string& origine, const std::string& destinazione, mode_t modo = 0666);
 
 // Shorthand as above: with n > 0 the next copy fails after writing part of the file.
 inline void FallisciProssimeCopie(int n) { FallisciChiamata(TChiamata::Scrivi, n > 0 ? 1 : 0); }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "core/archive/Archivio.h"
 #include "core/checks/Identificativi.h"
@@ -210,7 +211,18 @@ TScheda TSchedeDemo::Prossima() {
 
 void AccodaSchedeDemo(TArchivio& archivio, int quante, std::uint64_t seme) {
   TSchedeDemo demo(seme);
-  for (int i = 0; i < quante; ++i) archivio.Accoda(demo.Prossima());
+  // A block at a time: each write is flushed to the device, and one flush
+  // per record would make a large demo archive take minutes.
+  constexpr int kPerBlocco = 1000;
+  std::vector<TScheda> blocco;
+  blocco.reserve(kPerBlocco);
+  for (int i = 0; i < quante; ++i) {
+    blocco.push_back(demo.Prossima());
+    if (static_cast<int>(blocco.size()) == kPerBlocco || i + 1 == quante) {
+      archivio.AccodaTutte(blocco);
+      blocco.clear();
+    }
+  }
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #include "core/output/Esportazione.h"
 
+#include <algorithm>
 
 #include "core/archive/Archivio.h"
 #include "core/archive/Scheda.h"
@@ -52,18 +53,23 @@ constexpr const char* kCella = "<td style=\"text-align: left;\" sdnum=\"1040;0;@
 
 // A result such as "<5" must read as text, not as the start of a tag. The
 // text is trimmed as it goes in; plain runs are copied whole.
-void AggiungiTesto(std::string& out, const std::string& testo) {
-  std::size_t da = 0, a = testo.size();
+void AggiungiTesto(std::string& out, const char* testo, std::size_t n) {
+  std::size_t da = 0, a = n;
   while (da < a && static_cast<unsigned char>(testo[da]) <= 32) ++da;
   while (a > da && static_cast<unsigned char>(testo[a - 1]) <= 32) --a;
   while (da < a) {
-    std::size_t speciale = testo.find_first_of("&<>", da);
-    if (speciale == std::string::npos || speciale > a) speciale = a;
-    out.append(testo, da, speciale - da);
+    std::size_t speciale = da;
+    while (speciale < a && testo[speciale] != '&' && testo[speciale] != '<' && testo[speciale] != '>')
+      ++speciale;
+    out.append(testo + da, speciale - da);
     if (speciale == a) break;
     out += testo[speciale] == '&' ? "&amp;" : testo[speciale] == '<' ? "&lt;" : "&gt;";
     da = speciale + 1;
   }
+}
+
+void AggiungiTesto(std::string& out, const std::string& testo) {
+  AggiungiTesto(out, testo.data(), testo.size());
 }
 }  // namespace
 
@@ -94,11 +100,29 @@ void Testa(std::string& out) {
   out += "</tr>";
 }
 
-void Riga(std::string& out, const TCelle& celle) {
+void Riga(std::string& out, const TCelle& celle, bool pronte = false) {
   out += "<tr>";
   for (const std::string& c : celle) {
     out += kCella;
-    AggiungiTesto(out, c);
+    if (pronte)
+      out += c;
+    else
+      AggiungiTesto(out, c);
+    out += "</td>";
+  }
+  out += "</tr>";
+}
+
+// The same row straight from the record's bytes: no text is copied on the
+// way, which keeps the export of a large archive near the cost of its reads
+// and writes.
+void RigaScheda(std::string& out, const TScheda& s) {
+  out += "<tr>";
+  for (int i = 0; i < kColonne; ++i) {
+    const TCampoInfo& f = InfoCampo(static_cast<Campo>(i));
+    const unsigned char* byte = s.Byte().data() + f.offset;
+    out += kCella;
+    AggiungiTesto(out, reinterpret_cast<const char*>(byte + 1), std::min<std::size_t>(byte[0], f.capacita));
     out += "</td>";
   }
   out += "</tr>";
@@ -108,13 +132,16 @@ void Riga(std::string& out, const TCelle& celle) {
 // large archive is never held whole in memory.
 constexpr std::size_t kPezzo = 1 << 20;
 
-void Scrivi(const std::string& path, const std::function<void(const std::function<void(const TCelle&)>&)>& righe) {
+// The file from rows that `righe` hands to the writer it is given, each as
+// `riga` writes it into the piece being filled.
+template <typename R>
+void ScriviPezzi(const std::string& path, const R& righe) {
   FileIo::ScriviFileAtomicoAPezzi(path, [&righe](const FileIo::TScriviPezzo& scrivi) {
     std::string pezzo;
     pezzo.reserve(2 * kPezzo);
     Testa(pezzo);
-    righe([&](const TCelle& celle) {
-      Riga(pezzo, celle);
+    righe([&](const auto& riga) {
+      riga(pezzo);
       if (pezzo.size() >= kPezzo) {
         scrivi(pezzo);
         pezzo.clear();
@@ -126,6 +153,64 @@ void Scrivi(const std::string& path, const std::function<void(const std::functio
 }
 }  // namespace
 
+std::string Cella(const std::string& testo) {
+  std::string out;
+  AggiungiTesto(out, testo);
+  return out;
+}
+
+std::string CellaDigitata(const std::u32string& testo) {
+  std::size_t da = 0, a = testo.size();
+  while (da < a && testo[da] <= 32) ++da;
+  while (a > da && testo[a - 1] <= 32) --a;
+  std::string out;
+  for (std::size_t i = da; i < a; ++i) {
+    const char32_t c = testo[i];
+    const unsigned char b = Testo::ACp1252(c);
+    if (c == '&')
+      out += "&amp;";
+    else if (c == '<')
+      out += "&lt;";
+    else if (c == '>')
+      out += "&gt;";
+    else if (b != '?' || c == '?')
+      out += static_cast<char>(b);
+    else
+      out += "&#" + std::to_string(static_cast<unsigned long>(c)) + ";";
+  }
+  return out;
+}
+
+void ScriviRighe(const std::string& path, const std::function<void(const TRiga&)>& righe) {
+  ScriviPezzi(path, [&righe](const auto& aggiungi) {
+    righe([&](const TCelle& celle, bool pronte) {
+      aggiungi([&](std::string& pezzo) { Riga(pezzo, celle, pronte); });
+    });
+  });
+}
+
+void ScriviRigheArchivio(const std::string& path, const TArchivio& archivio, int schede,
+                         const std::function<const TCelle*(int numero, const TScheda& scheda)>& modificata) {
+  ScriviPezzi(path, [&](const auto& aggiungi) {
+    constexpr int kPerBlocco = 420;
+    std::vector<TScheda> blocco;
+    for (int primo = 1; primo <= schede; primo += kPerBlocco) {
+      const int quante = std::min(kPerBlocco, schede - primo + 1);
+      archivio.LeggiBlocco(primo, quante, blocco);
+      for (int i = 0; i < quante; ++i) {
+        const TScheda& scheda = blocco[static_cast<std::size_t>(i)];
+        const TCelle* celle = modificata ? modificata(primo + i, scheda) : nullptr;
+        aggiungi([&](std::string& pezzo) {
+          if (celle)
+            Riga(pezzo, *celle, true);
+          else
+            RigaScheda(pezzo, scheda);
+        });
+      }
+    }
+  });
+}
+
 std::string Documento(const std::vector<TCelle>& righe) {
   std::string out;
   Testa(out);
@@ -135,21 +220,18 @@ std::string Documento(const std::vector<TCelle>& righe) {
 }
 
 void Scrivi(const std::string& path, const std::vector<TCelle>& righe) {
-  Scrivi(path, [&righe](const std::function<void(const TCelle&)>& riga) {
-    for (const TCelle& celle : righe) riga(celle);
+  ScriviPezzi(path, [&righe](const auto& aggiungi) {
+    for (const TCelle& celle : righe) aggiungi([&](std::string& pezzo) { Riga(pezzo, celle); });
   });
 }
 
 void ScriviArchivio(const std::string& path, const TArchivio& archivio) {
-  Scrivi(path, [&archivio](const std::function<void(const TCelle&)>& riga) {
-    bool vuoto = true;
-    RigheArchivio(archivio, [&](int, const TCelle& celle) {
-      vuoto = false;
-      riga(celle);
-    });
-    if (vuoto)
-      for (int i = 0; i < kRigheIniziali; ++i) riga(TCelle{});
-  });
+  const int schede = archivio.Conta();
+  if (schede > 0) {
+    ScriviRigheArchivio(path, archivio, schede, nullptr);
+    return;
+  }
+  Scrivi(path, std::vector<TCelle>(kRigheIniziali));
 }
 
 }  // namespace Esportazione

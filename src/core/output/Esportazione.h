@@ -40,6 +40,28 @@ void ScriviArchivio(const std::string& path, const TArchivio& archivio);
 // grid row, each cell trimmed and with & < > escaped.
 std::string Documento(const std::vector<TCelle>& righe);
 
+// A cell's text as the file holds it: trimmed, with & < > escaped.
+std::string Cella(const std::string& testo);
+// A text typed into the grid, as code points, as the file holds it: trimmed,
+// & < > escaped, each character Windows-1252 lacks as a numeric character
+// reference (&#NNNN;), which spreadsheet programs show as the character.
+std::string CellaDigitata(const std::u32string& testo);
+
+// Writes the file from the rows `righe` hands to the function it is given,
+// in order: cells as the archive holds them (pronte false), or cells already
+// as the file holds them (Cella, CellaDigitata). As ScriviArchivio, the rows
+// go out as they come, and a failure throws leaving any earlier file whole.
+using TRiga = std::function<void(const TCelle& celle, bool pronte)>;
+void ScriviRighe(const std::string& path, const std::function<void(const TRiga&)>& righe);
+
+// The grid's file when it shows the archive's first `schede` records: each
+// record's row, read in blocks, or the cells `modificata` gives for its
+// number and record (ready, as for ScriviRighe) when it gives any. An archive that no
+// longer holds `schede` records, or any read failure, throws and leaves any
+// earlier file whole.
+void ScriviRigheArchivio(const std::string& path, const TArchivio& archivio, int schede,
+                         const std::function<const TCelle*(int numero, const TScheda& scheda)>& modificata);
+
 // Writes Documento(righe) to `path` in one piece: a failure throws
 // FileIo::EFileIo and leaves any earlier file as it was.
 void Scrivi(const std::string& path, const std::vector<TCelle>& righe);

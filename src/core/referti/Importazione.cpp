@@ -158,6 +158,11 @@ std::string ImportaReferto(const TReferto& referto, const std::string& pdf) {
     return "Riga " + std::to_string(mancante->riga + 1) + ": " + mancante->requisito.messaggio;
   const std::string nome = std::filesystem::path(pdf).filename().string();
   if (!Allegati::NomeSemplice(nome)) return "Attenzione: " + nome + " non \xE8 il nome di un file.";
+  // The records name the file in the archive's code page.
+  std::string nome1252;
+  if (!Allegati::NomeConservabile(nome, &nome1252))
+    return "Attenzione: il nome del file contiene caratteri che l'archivio non pu\xF2 conservare: "
+           "rinominare il referto e ripetere l'importazione.";
   Allegati::CreaCartella();
   if (!Allegati::Esiste(nome)) {
     Allegati::Copia(pdf, nome);
@@ -166,9 +171,6 @@ std::string ImportaReferto(const TReferto& referto, const std::string& pdf) {
            "(" +
            nome + "): rinominare il referto e ripetere l'importazione.";
   }
-  // The record names the file in the archive's code page, as the screens do.
-  std::string nome1252;
-  if (!Utf8::A1252(nome, nome1252)) nome1252 = nome;
   auto archivio = ApriArchivio();
   archivio->AccodaTutte(SchedeDaReferto(referto, nome1252));
   archivio->Chiudi();
