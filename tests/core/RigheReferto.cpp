@@ -122,6 +122,8 @@ TEST(RigheReferto, LinesReadByTheirPattern) {
       {"Ferro 45 \xB5g/dL v.n.60-160", "Ferro|45|\xB5g/dL|60-160\n"},
       {"Troponina 48 !! ng/L < 14", "Troponina|48|ng/L|< 14|!!|!\n"},
       {"CPK.......145 U/L", "CPK|145|U/L|\n"},
+      {"Globuli bianchi: 11,2 x10^3/\xB5L (4,0-10,0) H", "Globuli bianchi|11,2|x10^3/\xB5L|4,0-10,0|H\n"},
+      {"Vitamina A 12 L", ""},  // a flag after a bare number says no more than the number
       {"Fosfatasi alcalina ........ 80 U/L v.n. 40 - 130", "Fosfatasi alcalina|80|U/L|40 - 130\n"},
       {"Glucosio 95 mg/dL v.n.", "Glucosio|95|mg/dL|\n"},  // a prefix with nothing after it
       {"Sangue occulto non rilevabile (assente)", "Sangue occulto|non rilevabile||assente\n"},
@@ -207,6 +209,29 @@ TEST(RigheReferto, WrappedHeadingsExtraColumnsFlagsAndNotesOverTwoPages) {
   ASSERT_EQ(r.righe[0].riquadri.size(), 7u);  // name, value, flag, unit, reference: not the earlier result
   for (const auto& q : r.righe[0].riquadri) EXPECT_LT(q.x1, 450);
   EXPECT_EQ(r.righe[4].riquadri.front().pagina, 1);
+}
+
+TEST(RigheReferto, AnExamNameWrappedAroundItsValue) {
+  // Cells set in the middle of their rows: the value's line stands between
+  // the lines of its exam's name; a section's title is no part of a name.
+  const std::vector<TLinea> pagina = {
+      {{50, "Esame"}, {200, "Risultato"}, {280, "U.M."}, {360, "Riferimento"}},
+      {{50, "Glucosio"}, {200, "95"}, {280, "mg/dL"}, {360, "70 - 110"}},
+      {{50, "Colesterolo HDL"}},
+      {{200, "52"}, {280, "mg/dL"}, {360, "> 40"}},
+      {{50, "(metodo diretto)"}},
+      {{50, "ENZIMI"}},
+      {{50, "Fosfatasi"}},
+      {{200, "80"}, {280, "U/L"}, {360, "40 - 130"}},
+      {{50, "alcalina"}},
+      {{200, "12"}, {280, "U/L"}},  // a value with no name near it: no row
+  };
+  TReferto r;
+  ASSERT_TRUE(LeggiParole(Parole({pagina}), r));
+  EXPECT_EQ(Righe(r),
+            "Glucosio|95|mg/dL|70 - 110\n"
+            "Colesterolo HDL (metodo diretto)|52|mg/dL|> 40\n"
+            "Fosfatasi alcalina|80|U/L|40 - 130\n");
 }
 
 TEST(RigheReferto, ReportDataUnderTheirManyLabels) {

@@ -927,7 +927,8 @@ void Segna(TRigaReferto& r, const std::string& segno) {
   r.critico = r.critico || Critica(segno);
 }
 
-std::optional<TLettura> RigaInColonne(const TLinea& l, const TColonne& c) {
+// The column of each word of a line; none for prose running across the table.
+std::optional<std::vector<TColonna>> ColonneDi(const TLinea& l, const TColonne& c) {
   if (l.parole.size() > kMassimoParoleRiga) return std::nullopt;
   std::vector<TColonna> di(l.parole.size());
   TColonna prima = TColonna::Altra;
@@ -955,11 +956,22 @@ std::optional<TLettura> RigaInColonne(const TLinea& l, const TColonne& c) {
     }
     if (esame && altro) return std::nullopt;
   }
+  return di;
+}
+
+// The row of a line under the columns `c`; `nome` the words of an exam's name
+// wrapped onto the lines around a value set in the middle of its row.
+std::optional<TLettura> RigaInColonne(const TLinea& l, const TColonne& c,
+                                      const std::vector<const TParolaReferto*>& nome = {}) {
+  const auto colonne = ColonneDi(l, c);
+  if (!colonne) return std::nullopt;
+  const std::vector<TColonna>& di = *colonne;
 
   TLettura lettura;
   TRigaReferto& r = lettura.riga;
   std::vector<const TParolaReferto*> campi[static_cast<int>(TColonna::Altra) + 1];
   for (size_t i = 0; i < l.parole.size(); ++i) campi[static_cast<int>(di[i])].push_back(&l.parole[i]);
+  if (campi[static_cast<int>(TColonna::Esame)].empty()) campi[static_cast<int>(TColonna::Esame)] = nome;
   auto testo = [](const std::vector<const TParolaReferto*>& v) {
     std::string s;
     for (const auto* p : v) s += (s.empty() ? "" : " ") + p->testo;
@@ -1155,9 +1167,8 @@ std::optional<TLettura> RigaDaSchema(const TLinea& l, size_t fine, const std::st
   return std::nullopt;
 }
 
-std::optional<TLettura> RigaPerSchema(const TLinea& l) {
+std::optional<TLettura> RigaPerSchemaFino(const TLinea& l, const size_t n) {
   const auto& t = l.parole;
-  const size_t n = t.size();
   if (n < 2 || n > kMassimoParoleRiga) return std::nullopt;
   // A reference announced by its prefix: "v.n. 70 - 110", "rif.: < 5", "vn:3-5".
   for (size_t j = 2; j + 1 < n; ++j) {
@@ -1176,7 +1187,7 @@ std::optional<TLettura> RigaPerSchema(const TLinea& l) {
   if (PrefissoRiferimento(l.piegate[n - 1]) && !InElenco(l.piegate[n - 1], {"valori", "normali", "intervallo", "riferimento", "di"}))
     return RigaDaSchema(l, n - 1, "");
   // The reference: in brackets at the end, or a range closing the line, or none.
-  const char chiusa = t.back().testo.back();
+  const char chiusa = t[n - 1].testo.back();
   if (chiusa == ')' || chiusa == ']') {
     const char aperta = chiusa == ')' ? '(' : '[';
     size_t j = n;
@@ -1194,6 +1205,18 @@ std::optional<TLettura> RigaPerSchema(const TLinea& l) {
     if (auto r = RigaDaSchema(l, da, rif)) return r;
   }
   return RigaDaSchema(l, n, "");
+}
+
+// A flag may also close the line, after the reference: "... (4,0 - 10,0) H".
+std::optional<TLettura> RigaPerSchema(const TLinea& l) {
+  size_t n = l.parole.size();
+  while (n > 3 && Segnalazione(l.parole[n - 1].testo) && l.parole[n - 1].testo != "+") --n;
+  std::optional<TLettura> r = RigaPerSchemaFino(l, n);
+  if (r && n < l.parole.size() && !r->riga.riferimento.empty())
+    for (size_t i = n; i < l.parole.size(); ++i) Segna(r->riga, l.parole[i].testo);
+  else if (n < l.parole.size())
+    r = RigaPerSchemaFino(l, l.parole.size());
+  return r;
 }
 
 }  // namespace
@@ -1261,20 +1284,81 @@ bool LeggiParole(const std::vector<TParolaReferto>& parole, TReferto& referto) {
     Corridoi(linee, i + intestazioni[i]->second, fine, intestazioni[i]->first);
   }
 
-  // Pages without headings go on under the last page's columns.
-  std::optional<TColonne> colonne;
-  size_t dopoUltima = linee.size();
+  // Which columns each line is read under: pages without headings go on
+  // under the last page's; none before the first headings.
+  std::vector<const TColonne*> sotto(linee.size(), nullptr);
+  std::vector<bool> candidata(linee.size(), false);
+  const TColonne* colonne = nullptr;
   for (size_t i = 0; i < linee.size(); ++i) {
     const TLinea& l = linee[i];
     if (intestazioni[i]) {
-      colonne = intestazioni[i]->first;
+      colonne = &intestazioni[i]->first;
       i += intestazioni[i]->second - 1;
       continue;
     }
     const auto prima = primaIntestazione.find(l.pagina);
     if (prima != primaIntestazione.end() && i < prima->second) continue;
-    if (l.ripetuta || Nota(l) || HaEtichetta(l)) continue;
-    std::optional<TLettura> lettura = colonne ? RigaInColonne(l, *colonne) : RigaPerSchema(l);
+    sotto[i] = colonne;
+    candidata[i] = !l.ripetuta && !HaEtichetta(l);
+  }
+
+  // An exam's name wrapped over lines of its cell, with the value set in the
+  // middle of the row: the lines of the name alone go to the nearest line
+  // with a value and no name, through lines of the same cell.
+  std::vector<std::vector<size_t>> nomeDi(linee.size());
+  {
+    enum TTipo { Altro, SoloNome, SoloValore };
+    std::vector<TTipo> tipo(linee.size(), Altro);
+    for (size_t i = 0; i < linee.size(); ++i) {
+      if (!sotto[i] || !candidata[i]) continue;
+      const TLinea& l = linee[i];
+      const auto di = ColonneDi(l, *sotto[i]);
+      if (!di) continue;
+      const bool nome = std::any_of(di->begin(), di->end(), [](TColonna c) { return c == TColonna::Esame; });
+      const bool valore = std::any_of(di->begin(), di->end(), [](TColonna c) { return c == TColonna::Risultato; });
+      // A section's title in capitals is no part of a name.
+      const std::string testo = Unisci(l.parole, 0, l.parole.size());
+      const bool titolo = HaLettera(testo) && testo == Testo::MaiuscoleAscii(testo);
+      if (nome && !valore && di->size() == static_cast<size_t>(std::count(di->begin(), di->end(), TColonna::Esame)) &&
+          !titolo && (!Nota(l) || l.piegate.front().front() == '('))
+        tipo[i] = SoloNome;
+      else if (valore && !nome && !Nota(l))
+        tipo[i] = SoloValore;
+    }
+    auto accanto = [&](size_t a, size_t b) {
+      const TLinea &la = linee[a], &lb = linee[b];
+      return la.pagina == lb.pagina && std::fabs(la.Centro() - lb.Centro()) <= 1.4 * std::max(la.alto, lb.alto) &&
+             std::fabs(la.alto - lb.alto) <= 0.25 * std::max(la.alto, lb.alto);
+    };
+    for (size_t i = 0; i < linee.size(); ++i) {
+      if (tipo[i] != SoloNome) continue;
+      std::optional<size_t> migliore;
+      double distanza = 0;
+      for (const int verso : {-1, 1}) {
+        size_t k = i;
+        while (true) {
+          const size_t j = k + verso;
+          if ((verso < 0 && k == 0) || j >= linee.size() || !accanto(k, j) || tipo[j] == Altro) break;
+          if (tipo[j] == SoloValore) {
+            const double d = std::fabs(linee[j].Centro() - linee[i].Centro());
+            if (!migliore || d < distanza) migliore = j, distanza = d;
+            break;
+          }
+          k = j;
+        }
+      }
+      if (migliore && nomeDi[*migliore].size() < 6) nomeDi[*migliore].push_back(i);
+    }
+  }
+
+  size_t dopoUltima = linee.size();
+  for (size_t i = 0; i < linee.size(); ++i) {
+    const TLinea& l = linee[i];
+    if (!candidata[i] || Nota(l)) continue;
+    std::vector<const TParolaReferto*> nome;
+    for (size_t j : nomeDi[i])
+      for (const auto& p : linee[j].parole) nome.push_back(&p);
+    std::optional<TLettura> lettura = sotto[i] ? RigaInColonne(l, *sotto[i], nome) : RigaPerSchema(l);
     if (!lettura) continue;
     TRigaReferto& riga = lettura->riga;
     riga.daVerificare =
