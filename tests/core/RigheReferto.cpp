@@ -211,6 +211,26 @@ TEST(RigheReferto, WrappedHeadingsExtraColumnsFlagsAndNotesOverTwoPages) {
   EXPECT_EQ(r.righe[4].riquadri.front().pagina, 1);
 }
 
+TEST(RigheReferto, BoldValuesAreTheLaboratorysMarkUnlessTheTableIsBold) {
+  const TLinea intestazione = {{50, "Esame"}, {200, "Risultato"}, {280, "U.M."}};
+  const struct {
+    bool primo, secondo;  // each row's value in bold
+    const char* righe;
+  } casi[] = {
+      {true, false, "Glucosio|126|mg/dL||*\nUrea|30|mg/dL|\n"},
+      {false, false, "Glucosio|126|mg/dL|\nUrea|30|mg/dL|\n"},
+      {true, true, "Glucosio|126|mg/dL|\nUrea|30|mg/dL|\n"},  // every value: the table's style
+  };
+  for (const auto& c : casi) {
+    const std::vector<TLinea> pagina = {intestazione,
+                                        {{50, "Glucosio"}, {200, "126", c.primo}, {280, "mg/dL"}},
+                                        {{50, "Urea"}, {200, "30", c.secondo}, {280, "mg/dL"}}};
+    TReferto r;
+    ASSERT_TRUE(LeggiParole(Parole({pagina}), r));
+    EXPECT_EQ(Righe(r), c.righe);
+  }
+}
+
 TEST(RigheReferto, AnExamNameWrappedAroundItsValue) {
   // Cells set in the middle of their rows: the value's line stands between
   // the lines of its exam's name; a section's title is no part of a name.

@@ -584,7 +584,10 @@ const std::vector<TNomeColonna>& NomiColonne() {
       {TColonna::Riferimento, {"valori", "riferimento"}},
       {TColonna::Riferimento, {"valori", "normali"}},
       {TColonna::Riferimento, {"valori", "attesi"}},
+      {TColonna::Riferimento, {"limiti", "di", "riferimento"}},
+      {TColonna::Riferimento, {"val.", "rif."}},
       {TColonna::Riferimento, {"riferimento"}},
+      {TColonna::Riferimento, {"riferimenti"}},
       {TColonna::Riferimento, {"intervallo"}},
       {TColonna::Riferimento, {"v.r."}},
       {TColonna::Riferimento, {"v.n."}},
@@ -592,6 +595,8 @@ const std::vector<TNomeColonna>& NomiColonne() {
       {TColonna::Riferimento, {"rif."}},
       {TColonna::Um, {"unita", "di", "misura"}},
       {TColonna::Um, {"u.m."}},
+      {TColonna::Um, {"u.d.m."}},
+      {TColonna::Um, {"udm"}},
       {TColonna::Um, {"u.m"}},
       {TColonna::Um, {"um"}},
       {TColonna::Um, {"unita"}},
@@ -605,6 +610,10 @@ const std::vector<TNomeColonna>& NomiColonne() {
       {TColonna::Esame, {"parametri"}},
       {TColonna::Esame, {"test"}},
       {TColonna::Esame, {"determinazione"}},
+      {TColonna::Esame, {"descrizione"}},
+      {TColonna::Esame, {"indagine"}},
+      {TColonna::Esame, {"indagini"}},
+      {TColonna::Risultato, {"risultato", "attuale"}},
       {TColonna::Risultato, {"risultato"}},
       {TColonna::Risultato, {"risultati"}},
       {TColonna::Risultato, {"esito"}},
@@ -918,6 +927,7 @@ bool Qualitativo(const std::string& piegata);
 struct TLettura {
   TRigaReferto riga;
   std::vector<const TParolaReferto*> usate;
+  bool grassetto = false;  // its value in bold, its name not
 };
 
 void Segna(TRigaReferto& r, const std::string& segno) {
@@ -1018,8 +1028,10 @@ std::optional<TLettura> RigaInColonne(const TLinea& l, const TColonne& c,
     return std::nullopt;
   // A value printed in bold where its exam's name is not: the laboratory's mark.
   if (r.segnoLab.empty() && std::all_of(valore.begin(), valore.end(), [](const TParolaReferto* p) { return p->grassetto; }) &&
-      std::none_of(campi[0].begin(), campi[0].end(), [](const TParolaReferto* p) { return p->grassetto; }))
+      std::none_of(campi[0].begin(), campi[0].end(), [](const TParolaReferto* p) { return p->grassetto; })) {
     Segna(r, "*");
+    lettura.grassetto = true;
+  }
   for (size_t k = 0; k < static_cast<size_t>(TColonna::Altra); ++k)
     lettura.usate.insert(lettura.usate.end(), campi[k].begin(), campi[k].end());
   return lettura;
@@ -1351,6 +1363,9 @@ bool LeggiParole(const std::vector<TParolaReferto>& parole, TReferto& referto) {
     }
   }
 
+  // Rows in bold under each table's columns: when all are, bold is the
+  // table's style, not the laboratory's mark.
+  std::map<const TColonne*, std::pair<std::vector<size_t>, size_t>> grassetti;
   size_t dopoUltima = linee.size();
   for (size_t i = 0; i < linee.size(); ++i) {
     const TLinea& l = linee[i];
@@ -1364,9 +1379,17 @@ bool LeggiParole(const std::vector<TParolaReferto>& parole, TReferto& referto) {
     riga.daVerificare =
         std::any_of(l.parole.begin(), l.parole.end(), [](const TParolaReferto& p) { return p.ocr; });
     for (const TParolaReferto* p : lettura->usate) riga.riquadri.push_back({p->pagina, p->x0, p->y0, p->x1, p->y1});
+    if (sotto[i]) {
+      auto& g = grassetti[sotto[i]];
+      if (lettura->grassetto) g.first.push_back(referto.righe.size());
+      ++g.second;
+    }
     referto.righe.push_back(std::move(riga));
     dopoUltima = i + 1;
   }
+  for (const auto& [colonne, g] : grassetti)
+    if (g.second > 1 && g.first.size() == g.second)
+      for (size_t k : g.first) referto.righe[k].segnoLab.clear();
   referto.firmatario = Firmatario(linee, dopoUltima);
   return !referto.righe.empty();
 }
