@@ -1348,7 +1348,8 @@ bool LeggiParole(const std::vector<TParolaReferto>& parole, TReferto& referto) {
       double distanza = 0;
       for (const int verso : {-1, 1}) {
         size_t k = i;
-        while (true) {
+        // A name wraps over a few lines, never a page of them.
+        for (int passi = 0; passi < 8; ++passi) {
           const size_t j = k + verso;
           if ((verso < 0 && k == 0) || j >= linee.size() || !accanto(k, j) || tipo[j] == Altro) break;
           if (tipo[j] == SoloValore) {
