@@ -132,7 +132,9 @@ TEST(RigheReferto, LinesReadByTheirPattern) {
       {"Via Roma 12 Milano", ""},         // an address
       {"Nota: ripetere tra 3 mesi", ""},  // a note
       {"Pagina 1 di 2", ""},
-      {"Colore giallo paglierino", ""},  // a result the reading cannot tell from the name
+      {"Colore giallo paglierino", "Colore|giallo paglierino||\n"},  // a colour begins the value
+      {"Aspetto lievemente torbido (limpido)", "Aspetto|lievemente torbido||limpido\n"},
+      {"Urine raccolte al mattino, colore giallo", ""},
       {"Glucosio 95 mg/dL (70 - 110", ""},
       {"EMATOLOGIA", ""},
   };

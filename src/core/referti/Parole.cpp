@@ -1070,6 +1070,14 @@ bool Esito(const std::string& piegata) {
   return false;
 }
 
+// A colour or a clarity, that begins a value in words.
+bool Aspetto(const std::string& piegata) {
+  return InElenco(piegata, {"giallo",   "gialla",     "paglierino",  "paglierina", "ambrato",  "ambrata",
+                            "arancio",  "arancione",  "rosso",       "rossa",      "bruno",    "bruna",
+                            "marrone",  "incolore",   "limpido",     "limpida",    "torbido",  "torbida",
+                            "opalescente", "velato",  "velata",      "lievemente", "leggermente", "ematico"});
+}
+
 // A word of a qualitative value: one of the words above, or a count ("1-2", "3")
 // that a word of them goes with.
 bool ParolaQualitativa(const std::string& piegata) {
@@ -1132,6 +1140,10 @@ std::optional<TLettura> RigaDaSchema(const TLinea& l, size_t fine, const std::st
       valore = Unisci(t, r, dopo);
     } else if (Esito(piegate[r])) {
       numerico = false;
+    } else if (r <= 3 && Aspetto(piegate[r])) {
+      // A colour or a clarity tells where the name ends: "Colore giallo paglierino".
+      while (dopo < fine && !l.stacco[dopo] && Qualitativo(piegate[dopo])) ++dopo;
+      valore = Unisci(t, r, dopo);
     } else if (piegate[r] == "non" && r + 1 < fine &&
                InElenco(piegate[r + 1], {"rilevabile", "rilevato", "dosabile", "rilevabili"})) {
       valore += " " + t[r + 1].testo;

@@ -152,6 +152,7 @@ TCampioneReferto CampioneUrine() {
   c.atteso.dataReferto = "21/06/2024";
   c.atteso.numero = "778899";
   c.atteso.righe = {
+      Riga("Colore", "giallo paglierino", "", ""),
       Riga("pH", "6,0", "", "5,0 - 8,0"),
       Riga("Peso specifico", "1.020", "", "1.005 - 1.030"),
       Riga("Glucosio", "assente", "", "assente"),
