@@ -213,6 +213,27 @@ TEST(RigheReferto, WrappedHeadingsExtraColumnsFlagsAndNotesOverTwoPages) {
   EXPECT_EQ(r.righe[4].riquadri.front().pagina, 1);
 }
 
+TEST(RigheReferto, NumbersSetRightUnderAHeadingSetInTheMiddle) {
+  // The values overlap no heading's words and lie nearer the units' heading:
+  // the body's own columns, in order, put them under their heading. A stray
+  // footer line across the columns does not join them.
+  const std::vector<TLinea> pagina = {
+      {{50, "Analisi"}, {200, "Risultato"}, {305, "Unit\xE0"}, {390, "Valori di riferimento"}},
+      {{50, "Glucosio"}, {283, "99"}, {305, "mg/dL"}, {390, "70 - 100"}},
+      {{50, "Emoglobina glicata"}, {277.5, "5,9"}, {305, "%"}, {390, "< 6,0"}},
+      {{50, "Microalbuminuria"}, {283, "12"}, {305, "mg/L"}, {390, "< 20"}},
+      {{50, "Tel. 02 555"}, {250, "Fax 02 556 1235"}},
+      {{50, "Creatinina"}, {272, "0,94"}, {305, "mg/dL"}, {390, "0,67 - 1,17"}},
+  };
+  TReferto r;
+  ASSERT_TRUE(LeggiParole(Parole({pagina}), r));
+  EXPECT_EQ(Righe(r),
+            "Glucosio|99|mg/dL|70 - 100\n"
+            "Emoglobina glicata|5,9|%|< 6,0\n"
+            "Microalbuminuria|12|mg/L|< 20\n"
+            "Creatinina|0,94|mg/dL|0,67 - 1,17\n");
+}
+
 TEST(RigheReferto, BoldValuesAreTheLaboratorysMarkUnlessTheTableIsBold) {
   const TLinea intestazione = {{50, "Esame"}, {200, "Risultato"}, {280, "U.M."}};
   const struct {

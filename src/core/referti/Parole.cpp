@@ -280,6 +280,10 @@ struct TColonne {
   // The body's gutters: stretches between the headings' cells that no word of
   // the table's rows covers. A run of words across one is two columns' words.
   std::vector<std::pair<double, double>> corridoi;
+  // The body's own columns, where its rows' words lie one under the other,
+  // each with the heading's cell it stands under (numbers set right under a
+  // heading set in the middle overlap no heading's words).
+  std::vector<std::pair<std::pair<double, double>, size_t>> blocchi;
 };
 
 // The column headings starting at line i, over one to three lines (a heading
@@ -842,6 +846,13 @@ std::optional<size_t> CellaSotto(const TColonne& c, double x0, double x1) {
 // column, under a heading set in the middle); or else the nearest.
 size_t CellaDi(const TColonne& c, double x0, double x1) {
   if (const auto sotto = CellaSotto(c, x0, x1)) return *sotto;
+  double sopra = 0;
+  size_t blocco = c.celle.size();
+  for (const auto& [b, cella] : c.blocchi) {
+    const double s = std::min(x1, b.second) - std::max(x0, b.first);
+    if (s > sopra) sopra = s, blocco = cella;
+  }
+  if (blocco < c.celle.size()) return blocco;
   double sinistra = -kMassimo, destra = kMassimo;
   for (const auto& [g0, g1] : c.corridoi) {
     if (g1 <= x0 + 0.5) sinistra = std::max(sinistra, g1);
@@ -889,10 +900,59 @@ std::vector<TCampo> PerCorridoi(const TLinea& l, const TCampo& campo, const TCol
 // Lines that are not rows, whatever the columns.
 bool Nota(const TLinea& l);
 
+// The body's columns from its rows' words: where they lie one under the
+// other. Each goes under the heading's cell it overlaps; one that overlaps
+// none, under the one cell left free between its neighbours' cells, in order.
+void Blocchi(const std::vector<std::pair<double, double>>& parole, TColonne& c) {
+  c.blocchi.clear();
+  const int soglia = 0;
+  std::vector<std::pair<double, int>> eventi;
+  for (const auto& [x0, x1] : parole) {
+    eventi.emplace_back(x0, 1);
+    eventi.emplace_back(x1, -1);
+  }
+  std::sort(eventi.begin(), eventi.end());
+  int quante = 0;
+  double inizio = 0;
+  bool dentro = false;
+  for (const auto& [x, d] : eventi) {
+    quante += d;
+    if (!dentro && quante > soglia) {
+      dentro = true;
+      inizio = x;
+    } else if (dentro && quante <= soglia) {
+      dentro = false;
+      if (x > inizio) c.blocchi.push_back({{inizio, x}, c.celle.size()});
+    }
+  }
+  // Under the heading's cell each overlaps, when just one.
+  for (auto& [b, cella] : c.blocchi) {
+    int sopra = 0;
+    for (size_t k = 0; k < c.celle.size(); ++k)
+      if (std::min(b.second, c.celle[k].x1) > std::max(b.first, c.celle[k].x0)) {
+        ++sopra;
+        cella = k;
+      }
+    if (sopra != 1) cella = c.celle.size();
+  }
+  // The others, by order between their neighbours.
+  for (size_t i = 0; i < c.blocchi.size(); ++i) {
+    if (c.blocchi[i].second != c.celle.size()) continue;
+    size_t j = i;
+    while (j < c.blocchi.size() && c.blocchi[j].second == c.celle.size()) ++j;
+    const size_t sinistra = i == 0 ? 0 : c.blocchi[i - 1].second + 1;
+    const size_t destra = j == c.blocchi.size() ? c.celle.size() : c.blocchi[j].second;
+    if (sinistra <= destra && destra - sinistra == j - i)
+      for (size_t k = i; k < j; ++k) c.blocchi[k].second = sinistra + (k - i);
+    i = j;
+  }
+}
+
 // The gutters of the body under the headings `c`, from lines [da, a): the
 // stretches of the page that neither a heading's cell nor a word of a line of
-// the table covers. Lines of one field, or whose fields run over two
-// headings' cells, are prose and say nothing of the columns.
+// the table covers. Only lines of three fields or more count: those of one
+// field, or whose fields run over two headings' cells, are prose, and a line
+// of two ("Tel. ...   Fax ...") may be a footer.
 void Corridoi(const std::vector<TLinea>& linee, size_t da, size_t a, TColonne& c) {
   std::vector<std::pair<double, double>> coperti;
   for (const auto& t : c.celle) coperti.emplace_back(t.x0, t.x1);
@@ -900,7 +960,7 @@ void Corridoi(const std::vector<TLinea>& linee, size_t da, size_t a, TColonne& c
     const TLinea& l = linee[li];
     if (l.ripetuta || l.parole.size() > kMassimoParoleRiga || Nota(l) || HaEtichetta(l)) continue;
     const std::vector<TCampo> campi = Campi(l);
-    if (campi.size() < 2) continue;
+    if (campi.size() < 3) continue;
     bool tabella = true;
     for (const TCampo& campo : campi) {
       std::optional<size_t> prima;
@@ -913,6 +973,8 @@ void Corridoi(const std::vector<TLinea>& linee, size_t da, size_t a, TColonne& c
     if (!tabella) continue;
     for (const auto& p : l.parole) coperti.emplace_back(p.x0, p.x1);
   }
+  Blocchi(std::vector<std::pair<double, double>>(coperti.begin() + static_cast<long>(c.celle.size()), coperti.end()),
+          c);
   std::sort(coperti.begin(), coperti.end());
   c.corridoi.clear();
   double fine = coperti.empty() ? 0 : coperti.front().second;

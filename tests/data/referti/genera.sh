@@ -11,8 +11,9 @@ cd "$(dirname "$0")"
 /usr/bin/python3 cairo_referti.py cairo_valle_olona.pdf cairo_santa_chiara.pdf
 
 # An HTML engine: a table with headings wrapped over three lines, repeated on
-# each page; bold values, middle-aligned headings, a notes column.
-for f in html_ospedale html_laboratorio; do
+# each page; bold values, middle-aligned headings, a notes column; numbers set
+# right under headings set in the middle, a page footer, prose with numbers.
+for f in html_ospedale html_laboratorio html_policlinico; do
   /usr/bin/python3 -m weasyprint "$f.html" "$f.pdf"
 done
 
