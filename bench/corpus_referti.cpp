@@ -53,8 +53,8 @@ int main(int argc, char** argv) {
     totale.campiEsatti += p.campiEsatti;
     totale.campiAttesi += p.campiAttesi;
   }
-  std::printf("| **totale** | | | **%d / %d** | **%d** | **%d / %d** |\n", totale.righeEsatte, totale.righeAttese,
-              totale.righeInPiu, totale.campiEsatti, totale.campiAttesi);
+  std::printf("| **totale** | | | **%d / %d** | **%d** | **%d / %d** |\n", totale.righeEsatte,
+              totale.righeAttese, totale.righeInPiu, totale.campiEsatti, totale.campiAttesi);
   return totale.righeEsatte == totale.righeAttese && totale.righeInPiu == 0 &&
                  totale.campiEsatti == totale.campiAttesi
              ? 0

@@ -1,12 +1,13 @@
 // Laboratory reports made by other producers than this program's tests (cairo,
 // an HTML engine, a word processor, a typesetter), each read against the
 // truth written for it by hand.
+#include "support/CorpusReferti.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
 
 #include "core/referti/Referto.h"
-#include "support/CorpusReferti.h"
 
 TEST(CorpusReferti, EveryReportGivesItsDataAndEveryRowExactly) {
   bool buoni = false;
@@ -27,7 +28,8 @@ TEST(CorpusReferti, EveryReportGivesItsDataAndEveryRowExactly) {
     // Every row knows where its words lie, on a page of the report.
     for (const auto& riga : r.righe) {
       ASSERT_FALSE(riga.riquadri.empty()) << riga.esame;
-      for (const auto& q : riga.riquadri) EXPECT_TRUE(q.pagina >= 0 && q.x0 < q.x1 && q.y0 < q.y1) << riga.esame;
+      for (const auto& q : riga.riquadri)
+        EXPECT_TRUE(q.pagina >= 0 && q.x0 < q.x1 && q.y0 < q.y1) << riga.esame;
     }
   }
 }

@@ -65,17 +65,29 @@ TEST(RigheReferto, WordsOfTheTextLayerInTheCodePage) {
     const char* parola;  // empty: no word
   } casi[] = {
       {"75\xE2\x86\x91", "75H"},  // an arrow beside a value is the laboratory's flag
-      {"\xE2\x86\x93", "L"},       {"\xE2\x96\xB2", "H"},       {"\xE2\x96\xBC\xE2\x96\xBC", "LL"},
-      {"\xE2\x89\xA4" "5", "<=5"}, {"\xCE\xBCg/L", "\xB5g/L"}, {"\xEF\xAC\x81" "brinogeno", "fibrinogeno"},
-      {"\xE2\x88\x92" "2,0", "-2,0"}, {" ", ""},             {"\xFF", ""},  // not UTF-8
+      {"\xE2\x86\x93", "L"},
+      {"\xE2\x96\xB2", "H"},
+      {"\xE2\x96\xBC\xE2\x96\xBC", "LL"},
+      {"\xE2\x89\xA4"
+       "5",
+       "<=5"},
+      {"\xCE\xBCg/L", "\xB5g/L"},
+      {"\xEF\xAC\x81"
+       "brinogeno",
+       "fibrinogeno"},
+      {"\xE2\x88\x92"
+       "2,0",
+       "-2,0"},
+      {" ", ""},
+      {"\xFF", ""},  // not UTF-8
   };
   for (const auto& c : casi) {
     std::string p;
     EXPECT_EQ(Testi::ParolaDaUtf8(c.utf8, p), *c.parola != '\0') << c.utf8;
     if (*c.parola) EXPECT_EQ(p, c.parola);
   }
-  for (const char* grassetto : {"ABCDEF+DejaVuSans-Bold", "Arial-BoldMT", "Helvetica,Bold", "NimbusSans-Black",
-                                "Arial,Bd", "SegoeUI-Semibold"})
+  for (const char* grassetto : {"ABCDEF+DejaVuSans-Bold", "Arial-BoldMT", "Helvetica,Bold",
+                                "NimbusSans-Black", "Arial,Bd", "SegoeUI-Semibold"})
     EXPECT_TRUE(Testi::FontGrassetto(grassetto)) << grassetto;
   for (const char* normale : {"ABCDEF+DejaVuSans", "Times-Roman", "Arial-ItalicMT", "Bdoni", ""})
     EXPECT_FALSE(Testi::FontGrassetto(normale)) << normale;
@@ -175,7 +187,12 @@ TEST(RigheReferto, WrappedHeadingsExtraColumnsFlagsAndNotesOverTwoPages) {
       {{50, "Paziente: ROSSI MARIO"}},
       // Headings wrapped over two lines; a column the reading leaves out.
       {{300, "Unit\xE0 di"}, {360, "Valori di"}, {450, "Risultato"}},
-      {{50, "Esame"}, {200, "Risultato"}, {255, "Flag"}, {300, "misura"}, {360, "riferimento"}, {450, "precedente"}},
+      {{50, "Esame"},
+       {200, "Risultato"},
+       {255, "Flag"},
+       {300, "misura"},
+       {360, "riferimento"},
+       {450, "precedente"}},
       // Numbers set to the right of their column.
       {{50, "Emoglobina"}, {215, "11,4"}, {260, "L"}, {300, "g/dL"}, {360, "12,0 - 16,0"}, {465, "12,9"}},
       {{50, "Piastrine"}, {226, "98"}, {260, "L"}, {300, "10^9/L"}, {360, "150 - 450"}, {470, "160"}},
@@ -283,7 +300,8 @@ TEST(RigheReferto, ReportDataUnderTheirManyLabels) {
     const char* dati;  // patient|fiscal code|sampling|report|number|signer
   } casi[] = {
       {{{{50, "Nominativo: BIANCHI ANNA"}}}, "BIANCHI ANNA|||||"},
-      {{{{50, "Assistito: VERDI LUCA"}, {300, "Cod. Fisc.: RSSMRA80A01H501U"}}}, "VERDI LUCA|RSSMRA80A01H501U||||"},
+      {{{{50, "Assistito: VERDI LUCA"}, {300, "Cod. Fisc.: RSSMRA80A01H501U"}}},
+       "VERDI LUCA|RSSMRA80A01H501U||||"},
       {{{{50, "Prelevato il 05/03/2024 alle 8:10"}}}, "||05/03/2024|||"},
       // The sampling date wins over the acceptance's, wherever it stands.
       {{{{50, "Accettazione del 04/03/2024"}}, {{50, "Data del prelievo: 05/03/2024"}}}, "||05/03/2024|||"},
@@ -297,8 +315,8 @@ TEST(RigheReferto, ReportDataUnderTheirManyLabels) {
   for (const auto& c : casi) {
     TReferto r;
     LeggiParole(Parole({c.pagina}), r);
-    EXPECT_EQ(r.paziente + "|" + r.codFisc + "|" + r.dataPrelievo + "|" + r.dataReferto + "|" + r.numero + "|" +
-                  r.firmatario,
+    EXPECT_EQ(r.paziente + "|" + r.codFisc + "|" + r.dataPrelievo + "|" + r.dataReferto + "|" + r.numero +
+                  "|" + r.firmatario,
               c.dati)
         << c.pagina[0][0].testo;
   }
@@ -311,10 +329,12 @@ TEST(RigheReferto, SignerAfterTheRowsOrDigitallySigned) {
     const char* firmatario;
   } casi[] = {
       {{}, {{{50, "Firmato digitalmente da: Mario Rossi"}}}, "Mario Rossi"},
-      {{{{50, "Documento firmato digitalmente da Dott. Andrea Villa ai sensi del D.Lgs. 82/2005"}}}, {},
+      {{{{50, "Documento firmato digitalmente da Dott. Andrea Villa ai sensi del D.Lgs. 82/2005"}}},
+       {},
        "Dott. Andrea Villa"},
       {{}, {{{300, "Il Dirigente Biologo: Anna Galli"}}}, "Anna Galli"},
-      {{}, {{{300, "Il Direttore"}}, {{300, "Dott.ssa Elena Galli, specialista in biochimica clinica"}}},
+      {{},
+       {{{300, "Il Direttore"}}, {{300, "Dott.ssa Elena Galli, specialista in biochimica clinica"}}},
        "Dott.ssa Elena Galli"},
       // A letterhead names its director before the results: no signer.
       {{{{50, "Direttore Sanitario: Dott. Carlo Neri"}}}, {}, ""},

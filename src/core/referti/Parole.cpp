@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <map>
 #include <initializer_list>
+#include <map>
 #include <optional>
 #include <tuple>
 #include <utility>
@@ -84,7 +84,8 @@ bool Guida(unsigned char c) { return c == '.' || c == '_' || c == 0x85 || c == 0
 
 // A word of leaders only ("......", "___", ". . ." word by word).
 bool SoloGuida(const std::string& s) {
-  return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return Guida(static_cast<unsigned char>(c)); });
+  return !s.empty() &&
+         std::all_of(s.begin(), s.end(), [](char c) { return Guida(static_cast<unsigned char>(c)); });
 }
 
 // A word cut at its runs of leaders ("CPK.......145", "Glucosio.....",
@@ -115,7 +116,8 @@ std::vector<TPezzoParola> SenzaGuida(const TParolaReferto& p) {
       continue;
     }
     size_t j = i, peso = 0;
-    while (j < s.size() && Guida(static_cast<unsigned char>(s[j]))) peso += static_cast<unsigned char>(s[j++]) == 0x85 ? 3 : 1;
+    while (j < s.size() && Guida(static_cast<unsigned char>(s[j])))
+      peso += static_cast<unsigned char>(s[j++]) == 0x85 ? 3 : 1;
     if (peso >= 3 || j - i == s.size()) {
       pezzo(inizio, i);
       dopo = true;
@@ -248,7 +250,8 @@ bool Segnalazione(const std::string& s) {
 }
 
 bool Critica(const std::string& s) {
-  return InElenco(s, {"HH", "LL", "!!"}) || InElenco(Piega(s), {"critico", "critica", "(critico)", "(critica)"});
+  return InElenco(s, {"HH", "LL", "!!"}) ||
+         InElenco(Piega(s), {"critico", "critica", "(critico)", "(critica)"});
 }
 
 // A flag glued to the end of a value ("245*", "5,6H", an arrow the text
@@ -260,8 +263,9 @@ std::pair<std::string, std::string> SenzaSegnoAttaccato(const std::string& s) {
     const std::string resto = s.substr(0, s.size() - n);
     if (LeggiRisultato(resto) && !HaLettera(resto)) return {resto, segno};
     // "Positivo*": a star on a value in words.
-    if (segno[0] == '*' && resto.size() > 1 &&
-        std::all_of(resto.begin(), resto.end(), [](char c) { return Lettera(static_cast<unsigned char>(c)); }))
+    if (segno[0] == '*' && resto.size() > 1 && std::all_of(resto.begin(), resto.end(), [](char c) {
+          return Lettera(static_cast<unsigned char>(c));
+        }))
       return {resto, segno};
   }
   return {s, ""};
@@ -296,7 +300,7 @@ enum class TDato { Paziente, CodFisc, Prelievo, Referto, Numero };
 
 struct TEtichetta {
   TDato dato;
-  int rango;  // where two labels give the same datum, the lower rank wins
+  int rango;                        // where two labels give the same datum, the lower rank wins
   std::vector<const char*> parole;  // folded
 };
 
@@ -631,7 +635,7 @@ const std::vector<TNomeColonna>& NomiColonne() {
 
 // A run of column names at words [da, a) of folded words: each name's first word.
 std::optional<std::vector<std::pair<size_t, TColonna>>> NomiIn(const std::vector<std::string>& w, size_t da,
-                                                                size_t a) {
+                                                               size_t a) {
   std::vector<std::pair<size_t, TColonna>> trovati;
   size_t i = da;
   while (i < a) {
@@ -705,7 +709,8 @@ std::optional<TColonne> IntestazioneSu(const std::vector<TLinea>& linee, size_t 
   bool viste[static_cast<int>(TColonna::Altra) + 1] = {};
   int altre = 0;
   for (auto& cella : celle) {
-    std::stable_sort(cella.begin(), cella.end(), [](const TPezzo* a, const TPezzo* b) { return a->linea < b->linea; });
+    std::stable_sort(cella.begin(), cella.end(),
+                     [](const TPezzo* a, const TPezzo* b) { return a->linea < b->linea; });
     std::vector<std::string> w;
     std::vector<const TParolaReferto*> parole;
     for (const TPezzo* p : cella) {
@@ -763,11 +768,12 @@ std::optional<std::pair<TColonne, size_t>> Intestazione(const std::vector<TLinea
 // Methods, notes, comments, advice, signatures, legal text and page numbers.
 bool Nota(const TLinea& l) {
   static const char* const kInizi[] = {
-      "nota",     "note",    "n.b.",    "nb",       "commento", "commenti", "pagina",  "pag.",   "pag",
-      "page",     "metodo",  "metodi",  "metodica", "firmato",  "documento", "referto", "il",    "la",
-      "lo",       "i",       "gli",     "le",       "si",       "ai",      "per",     "in",     "dott.",
-      "dott.ssa", "dr.",     "dr.ssa",  "prof.",    "prof.ssa", "legenda", "segue",   "fine",   "*",
-      "(*)",      "validato", "stampato", "consigliato", "consigliata", "campione", "emolisi"};
+      "nota",        "note",     "n.b.",   "nb",       "commento", "commenti", "pagina",    "pag.",
+      "pag",         "page",     "metodo", "metodi",   "metodica", "firmato",  "documento", "referto",
+      "il",          "la",       "lo",     "i",        "gli",      "le",       "si",        "ai",
+      "per",         "in",       "dott.",  "dott.ssa", "dr.",      "dr.ssa",   "prof.",     "prof.ssa",
+      "legenda",     "segue",    "fine",   "*",        "(*)",      "validato", "stampato",  "consigliato",
+      "consigliata", "campione", "emolisi"};
   const std::string& primo = l.piegate.front();
   for (const char* p : kInizi)
     if (primo == p) return true;
@@ -973,7 +979,8 @@ void Corridoi(const std::vector<TLinea>& linee, size_t da, size_t a, TColonne& c
     if (!tabella) continue;
     for (const auto& p : l.parole) coperti.emplace_back(p.x0, p.x1);
   }
-  Blocchi(std::vector<std::pair<double, double>>(coperti.begin() + static_cast<long>(c.celle.size()), coperti.end()),
+  Blocchi(std::vector<std::pair<double, double>>(coperti.begin() + static_cast<long>(c.celle.size()),
+                                                 coperti.end()),
           c);
   std::sort(coperti.begin(), coperti.end());
   c.corridoi.clear();
@@ -1067,7 +1074,8 @@ std::optional<TLettura> RigaInColonne(const TLinea& l, const TColonne& c,
   for (const auto* p : campi[static_cast<int>(TColonna::Um)])
     if (p->testo == "*" || p->testo == "**") Segna(r, p->testo);
   auto& um = campi[static_cast<int>(TColonna::Um)];
-  um.erase(std::remove_if(um.begin(), um.end(), [](const TParolaReferto* p) { return p->testo == "*" || p->testo == "**"; }),
+  um.erase(std::remove_if(um.begin(), um.end(),
+                          [](const TParolaReferto* p) { return p->testo == "*" || p->testo == "**"; }),
            um.end());
 
   r.esame = SenzaPunteggiatura(testo(campi[static_cast<int>(TColonna::Esame)]));
@@ -1089,7 +1097,8 @@ std::optional<TLettura> RigaInColonne(const TLinea& l, const TColonne& c,
       }))
     return std::nullopt;
   // A value printed in bold where its exam's name is not: the laboratory's mark.
-  if (r.segnoLab.empty() && std::all_of(valore.begin(), valore.end(), [](const TParolaReferto* p) { return p->grassetto; }) &&
+  if (r.segnoLab.empty() &&
+      std::all_of(valore.begin(), valore.end(), [](const TParolaReferto* p) { return p->grassetto; }) &&
       std::none_of(campi[0].begin(), campi[0].end(), [](const TParolaReferto* p) { return p->grassetto; })) {
     Segna(r, "*");
     lettura.grassetto = true;
@@ -1104,17 +1113,17 @@ std::optional<TLettura> RigaInColonne(const TLinea& l, const TColonne& c,
 // Words that say what a qualitative result is.
 bool Qualitativo(const std::string& piegata) {
   static const char* const kParole[] = {
-      "assente",   "assenti",    "presente",   "presenti",  "tracce",    "traccia",   "negativo",
-      "negativa",  "negativi",   "negative",   "positivo",  "positiva",  "positivi",  "positive",
-      "normale",   "normali",    "rari",       "rare",      "raro",      "rara",      "scarsi",
-      "scarse",    "numerosi",   "numerose",   "alcuni",    "alcune",    "limpido",   "limpida",
-      "torbido",   "torbida",    "opalescente", "lievemente", "leggermente", "debolmente", "giallo",
-      "gialla",    "paglierino", "paglierina", "ambrato",   "ambrata",   "arancio",   "arancione",
-      "rosso",     "rossa",      "bruno",      "bruna",     "marrone",   "incolore",  "chiaro",
-      "chiara",    "scuro",      "scura",      "verde",     "rosa",      "ematico",   "velato",
-      "velata",    "+",          "++",         "+++",       "++++",      "non",       "rilevabile",
-      "rilevato",  "rilevabili", "dosabile",   "per",       "campo",     "/campo",    "c.m.",
-      "x",         "reattivo",   "reattiva",   "debole",    "forte"};
+      "assente",  "assenti",    "presente",    "presenti",   "tracce",      "traccia",    "negativo",
+      "negativa", "negativi",   "negative",    "positivo",   "positiva",    "positivi",   "positive",
+      "normale",  "normali",    "rari",        "rare",       "raro",        "rara",       "scarsi",
+      "scarse",   "numerosi",   "numerose",    "alcuni",     "alcune",      "limpido",    "limpida",
+      "torbido",  "torbida",    "opalescente", "lievemente", "leggermente", "debolmente", "giallo",
+      "gialla",   "paglierino", "paglierina",  "ambrato",    "ambrata",     "arancio",    "arancione",
+      "rosso",    "rossa",      "bruno",       "bruna",      "marrone",     "incolore",   "chiaro",
+      "chiara",   "scuro",      "scura",       "verde",      "rosa",        "ematico",    "velato",
+      "velata",   "+",          "++",          "+++",        "++++",        "non",        "rilevabile",
+      "rilevato", "rilevabili", "dosabile",    "per",        "campo",       "/campo",     "c.m.",
+      "x",        "reattivo",   "reattiva",    "debole",     "forte"};
   for (const char* p : kParole)
     if (piegata == p) return true;
   return false;
@@ -1123,10 +1132,10 @@ bool Qualitativo(const std::string& piegata) {
 // A result in one word, that the reading can tell from the name without a gap.
 bool Esito(const std::string& piegata) {
   static const char* const kParole[] = {
-      "assente",  "assenti",  "presente", "presenti", "tracce",   "traccia",  "negativo", "negativa",
-      "negativi", "positivo", "positiva", "positivi", "normale",  "normali",  "rari",     "rare",
-      "scarsi",   "scarse",   "numerosi", "numerose", "limpido",  "torbido",  "+",        "++",
-      "+++",      "++++"};
+      "assente",  "assenti",  "presente", "presenti", "tracce",   "traccia",  "negativo",
+      "negativa", "negativi", "positivo", "positiva", "positivi", "normale",  "normali",
+      "rari",     "rare",     "scarsi",   "scarse",   "numerosi", "numerose", "limpido",
+      "torbido",  "+",        "++",       "+++",      "++++"};
   for (const char* p : kParole)
     if (piegata == p) return true;
   return false;
@@ -1134,10 +1143,11 @@ bool Esito(const std::string& piegata) {
 
 // A colour or a clarity, that begins a value in words.
 bool Aspetto(const std::string& piegata) {
-  return InElenco(piegata, {"giallo",   "gialla",     "paglierino",  "paglierina", "ambrato",  "ambrata",
-                            "arancio",  "arancione",  "rosso",       "rossa",      "bruno",    "bruna",
-                            "marrone",  "incolore",   "limpido",     "limpida",    "torbido",  "torbida",
-                            "opalescente", "velato",  "velata",      "lievemente", "leggermente", "ematico"});
+  return InElenco(
+      piegata,
+      {"giallo",  "gialla",  "paglierino",  "paglierina", "ambrato", "ambrata",    "arancio",     "arancione",
+       "rosso",   "rossa",   "bruno",       "bruna",      "marrone", "incolore",   "limpido",     "limpida",
+       "torbido", "torbida", "opalescente", "velato",     "velata",  "lievemente", "leggermente", "ematico"});
 }
 
 // A word of a qualitative value: one of the words above, or a count ("1-2", "3")
@@ -1192,10 +1202,11 @@ std::optional<TLettura> RigaDaSchema(const TLinea& l, size_t fine, const std::st
     std::tie(valore, segno) = SenzaSegnoAttaccato(valore);
     const unsigned char primo = static_cast<unsigned char>(valore.front());
     if ((Cifra(primo) || primo == '<' || primo == '>' || primo == '+' || primo == '-') &&
-        LeggiRisultato(valore) && !HaLettera(valore) && !(dopo < fine && !l.stacco[dopo] && InElenco(piegate[dopo], {"per", "x"}))) {
+        LeggiRisultato(valore) && !HaLettera(valore) &&
+        !(dopo < fine && !l.stacco[dopo] && InElenco(piegate[dopo], {"per", "x"}))) {
       numerico = true;
     } else if (l.stacco[r] && (Qualitativo(piegate[r]) || (ParolaQualitativa(piegate[r]) && dopo < fine &&
-                                                            !l.stacco[dopo] && Qualitativo(piegate[dopo])))) {
+                                                           !l.stacco[dopo] && Qualitativo(piegate[dopo])))) {
       // Set apart from the name, a value in words ("giallo paglierino",
       // "1-2 per campo") runs on in its field.
       while (dopo < fine && !l.stacco[dopo] && ParolaQualitativa(piegate[dopo])) ++dopo;
@@ -1259,8 +1270,9 @@ std::optional<TLettura> RigaPerSchemaFino(const TLinea& l, const size_t n) {
   // A reference announced by its prefix: "v.n. 70 - 110", "rif.: < 5", "vn:3-5".
   for (size_t j = 2; j + 1 < n; ++j) {
     const std::string& w = l.piegate[j];
-    const bool prefisso = (PrefissoRiferimento(w) && !InElenco(w, {"valori", "normali", "intervallo", "riferimento", "di"})) ||
-                          (w == "valori" && InElenco(l.piegate[j + 1], {"normali", "di", "riferimento"}));
+    const bool prefisso =
+        (PrefissoRiferimento(w) && !InElenco(w, {"valori", "normali", "intervallo", "riferimento", "di"})) ||
+        (w == "valori" && InElenco(l.piegate[j + 1], {"normali", "di", "riferimento"}));
     if (prefisso || PrefissoAttaccato(w)) {
       const std::string rif = Riferimento(Unisci(t, j, n));
       if (rif.empty()) return std::nullopt;
@@ -1270,7 +1282,8 @@ std::optional<TLettura> RigaPerSchemaFino(const TLinea& l, const size_t n) {
   if (PrefissoAttaccato(l.piegate[n - 1]))
     if (const std::string rif = Riferimento(t[n - 1].testo); !rif.empty()) return RigaDaSchema(l, n - 1, rif);
   // A prefix with nothing after it announces no reference.
-  if (PrefissoRiferimento(l.piegate[n - 1]) && !InElenco(l.piegate[n - 1], {"valori", "normali", "intervallo", "riferimento", "di"}))
+  if (PrefissoRiferimento(l.piegate[n - 1]) &&
+      !InElenco(l.piegate[n - 1], {"valori", "normali", "intervallo", "riferimento", "di"}))
     return RigaDaSchema(l, n - 1, "");
   // The reference: in brackets at the end, or a range closing the line, or none.
   const char chiusa = t[n - 1].testo.back();
@@ -1401,19 +1414,22 @@ bool LeggiParole(const std::vector<TParolaReferto>& parole, TReferto& referto) {
       const auto di = ColonneDi(l, *sotto[i]);
       if (!di) continue;
       const bool nome = std::any_of(di->begin(), di->end(), [](TColonna c) { return c == TColonna::Esame; });
-      const bool valore = std::any_of(di->begin(), di->end(), [](TColonna c) { return c == TColonna::Risultato; });
+      const bool valore =
+          std::any_of(di->begin(), di->end(), [](TColonna c) { return c == TColonna::Risultato; });
       // A section's title in capitals is no part of a name.
       const std::string testo = Unisci(l.parole, 0, l.parole.size());
       const bool titolo = HaLettera(testo) && testo == Testo::MaiuscoleAscii(testo);
-      if (nome && !valore && di->size() == static_cast<size_t>(std::count(di->begin(), di->end(), TColonna::Esame)) &&
-          !titolo && (!Nota(l) || l.piegate.front().front() == '('))
+      if (nome && !valore &&
+          di->size() == static_cast<size_t>(std::count(di->begin(), di->end(), TColonna::Esame)) && !titolo &&
+          (!Nota(l) || l.piegate.front().front() == '('))
         tipo[i] = SoloNome;
       else if (valore && !nome && !Nota(l))
         tipo[i] = SoloValore;
     }
     auto accanto = [&](size_t a, size_t b) {
       const TLinea &la = linee[a], &lb = linee[b];
-      return la.pagina == lb.pagina && std::fabs(la.Centro() - lb.Centro()) <= 1.4 * std::max(la.alto, lb.alto) &&
+      return la.pagina == lb.pagina &&
+             std::fabs(la.Centro() - lb.Centro()) <= 1.4 * std::max(la.alto, lb.alto) &&
              std::fabs(la.alto - lb.alto) <= 0.25 * std::max(la.alto, lb.alto);
     };
     for (size_t i = 0; i < linee.size(); ++i) {
@@ -1453,7 +1469,8 @@ bool LeggiParole(const std::vector<TParolaReferto>& parole, TReferto& referto) {
     TRigaReferto& riga = lettura->riga;
     riga.daVerificare =
         std::any_of(l.parole.begin(), l.parole.end(), [](const TParolaReferto& p) { return p.ocr; });
-    for (const TParolaReferto* p : lettura->usate) riga.riquadri.push_back({p->pagina, p->x0, p->y0, p->x1, p->y1});
+    for (const TParolaReferto* p : lettura->usate)
+      riga.riquadri.push_back({p->pagina, p->x0, p->y0, p->x1, p->y1});
     if (sotto[i]) {
       auto& g = grassetti[sotto[i]];
       if (lettura->grassetto) g.first.push_back(referto.righe.size());

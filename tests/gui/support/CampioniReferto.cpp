@@ -117,9 +117,12 @@ TCampioneReferto CampioneSegnalazioni() {
   c.atteso.numero = "A-5567";
   c.atteso.firmatario = "Dott.ssa Elena Galli";
   c.atteso.righe = {
-      Riga("Sodio", "141", "mEq/L", "135 - 145"),        Riga("Potassio", "5,6", "mEq/L", "3,5 - 5,1", "H"),
-      Riga("Cloro", "99", "mEq/L", "98 - 107"),          Riga("Ferro", "45", "\xB5g/dL", "60 - 160", "L"),
-      Riga("Ferritina", "12", "ng/mL", "15 - 150", "L"),      Riga("TSH", "2,10", "\xB5UI/mL", "0,40 - 4,00"),
+      Riga("Sodio", "141", "mEq/L", "135 - 145"),
+      Riga("Potassio", "5,6", "mEq/L", "3,5 - 5,1", "H"),
+      Riga("Cloro", "99", "mEq/L", "98 - 107"),
+      Riga("Ferro", "45", "\xB5g/dL", "60 - 160", "L"),
+      Riga("Ferritina", "12", "ng/mL", "15 - 150", "L"),
+      Riga("TSH", "2,10", "\xB5UI/mL", "0,40 - 4,00"),
       Riga("Vitamina B12", "180", "pg/mL", "200 - 900", "L"),
   };
   return c;
