@@ -1,5 +1,5 @@
 // The row detector of laboratory reports on arbitrary word lists. One word a
-// line: "page x0 y0 x1 y1 text [ocr]", numbers in C notation; anything else
+// line: "page x0 y0 x1 y1 text [ocr|bold]", numbers in C notation; anything else
 // in a line is taken as it comes.
 #include <cstddef>
 #include <cstdint>
@@ -43,6 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dati, size_t n) {
     w.y1 = Numero(p[4]);
     w.testo = p[5];
     w.ocr = p.size() > 6 && p[6] == "ocr";
+    w.grassetto = p.size() > 6 && p[6] == "bold";
     parole.push_back(w);
   }
   TReferto referto;

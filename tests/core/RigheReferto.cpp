@@ -4,6 +4,7 @@
 
 #include "core/checks/Identificativi.h"
 #include "core/referti/Parole.h"
+#include "core/referti/Testi.h"
 #include "core/summary/Intervallo.h"
 
 namespace {
@@ -13,6 +14,7 @@ namespace {
 struct TTesto {
   double x;
   std::string testo;
+  bool grassetto = false;
 };
 using TLinea = std::vector<TTesto>;
 
@@ -34,6 +36,7 @@ std::vector<TParolaReferto> Parole(const std::vector<std::vector<TLinea>>& pagin
           w.y1 = y + 2.6;
           w.pagina = static_cast<int>(p);
           w.ocr = ocr;
+          w.grassetto = t.grassetto;
           parole.push_back(w);
           x = w.x1 + 3.2;
           i = fine + 1;
@@ -49,11 +52,46 @@ std::string Righe(const TReferto& r) {
   std::string s;
   for (const auto& riga : r.righe)
     s += riga.esame + "|" + riga.risultato + "|" + riga.um + "|" + riga.riferimento +
+         (riga.segnoLab.empty() ? "" : "|" + riga.segnoLab) + (riga.critico ? "|!" : "") +
          (riga.daVerificare ? "|?" : "") + "\n";
   return s;
 }
 
 }  // namespace
+
+TEST(RigheReferto, WordsOfTheTextLayerInTheCodePage) {
+  const struct {
+    const char* utf8;
+    const char* parola;  // empty: no word
+  } casi[] = {
+      {"75\xE2\x86\x91", "75H"},  // an arrow beside a value is the laboratory's flag
+      {"\xE2\x86\x93", "L"},
+      {"\xE2\x96\xB2", "H"},
+      {"\xE2\x96\xBC\xE2\x96\xBC", "LL"},
+      {"\xE2\x89\xA4"
+       "5",
+       "<=5"},
+      {"\xCE\xBCg/L", "\xB5g/L"},
+      {"\xEF\xAC\x81"
+       "brinogeno",
+       "fibrinogeno"},
+      {"\xE2\x88\x92"
+       "2,0",
+       "-2,0"},
+      {" ", ""},
+      {"\xFF", ""},  // not UTF-8
+  };
+  for (const auto& c : casi) {
+    std::string p;
+    EXPECT_EQ(Testi::ParolaDaUtf8(c.utf8, p), *c.parola != '\0') << c.utf8;
+    if (*c.parola) EXPECT_EQ(p, c.parola);
+  }
+  for (const char* grassetto : {"ABCDEF+DejaVuSans-Bold", "Arial-BoldMT", "Helvetica,Bold",
+                                "NimbusSans-Black", "Arial,Bd", "SegoeUI-Semibold"})
+    EXPECT_TRUE(Testi::FontGrassetto(grassetto)) << grassetto;
+  for (const char* normale : {"ABCDEF+DejaVuSans", "Times-Roman", "Arial-ItalicMT", "Bdoni", ""})
+    EXPECT_FALSE(Testi::FontGrassetto(normale)) << normale;
+}
 
 TEST(RigheReferto, DatesAsReportsWriteThem) {
   const struct {
@@ -86,15 +124,29 @@ TEST(RigheReferto, LinesReadByTheirPattern) {
       {"Glucosio 95 mg/dL 70 - 110", "Glucosio|95|mg/dL|70 - 110\n"},
       {"Creatinina < 0,5 mg/dL", "Creatinina|< 0,5|mg/dL|\n"},
       {"Vitamina B12 350 pg/mL (200 - 900)", "Vitamina B12|350|pg/mL|200 - 900\n"},
-      {"Emoglobina 11,2 L g/dL (13,5 - 17,5)", "Emoglobina|11,2|g/dL|13,5 - 17,5\n"},
-      {"Colesterolo: 245* mg/dL < 200", "Colesterolo|245|mg/dL|< 200\n"},
+      {"Emoglobina 11,2 L g/dL (13,5 - 17,5)", "Emoglobina|11,2|g/dL|13,5 - 17,5|L\n"},
+      {"Colesterolo: 245* mg/dL < 200", "Colesterolo|245|mg/dL|< 200|*\n"},
+      {"Potassio 6,8 HH mmol/L 3,5 - 5,1", "Potassio|6,8|mmol/L|3,5 - 5,1|HH|!\n"},
+      {"Acido urico 7,9H mg/dL rif. 3,5 - 7,2", "Acido urico|7,9|mg/dL|3,5 - 7,2|H\n"},
+      {"Azotemia 48 mg/dL vn: 15-50", "Azotemia|48|mg/dL|15-50\n"},
+      {"Glucosio 95 mg/dL V.R.: 70 - 110", "Glucosio|95|mg/dL|70 - 110\n"},
+      {"TSH 2,35 \xB5UI/mL [0,35 - 4,94]", "TSH|2,35|\xB5UI/mL|0,35 - 4,94\n"},
+      {"Ferro 45 \xB5g/dL v.n.60-160", "Ferro|45|\xB5g/dL|60-160\n"},
+      {"Troponina 48 !! ng/L < 14", "Troponina|48|ng/L|< 14|!!|!\n"},
+      {"CPK.......145 U/L", "CPK|145|U/L|\n"},
+      {"Globuli bianchi: 11,2 x10^3/\xB5L (4,0-10,0) H", "Globuli bianchi|11,2|x10^3/\xB5L|4,0-10,0|H\n"},
+      {"Vitamina A 12 L", ""},  // a flag after a bare number says no more than the number
+      {"Fosfatasi alcalina ........ 80 U/L v.n. 40 - 130", "Fosfatasi alcalina|80|U/L|40 - 130\n"},
+      {"Glucosio 95 mg/dL v.n.", "Glucosio|95|mg/dL|\n"},  // a prefix with nothing after it
       {"Sangue occulto non rilevabile (assente)", "Sangue occulto|non rilevabile||assente\n"},
       {"Bilirubina tracce", "Bilirubina|tracce||\n"},
       {"Sangue occulto 12", ""},          // a bare number: no unit, no reference
       {"Via Roma 12 Milano", ""},         // an address
       {"Nota: ripetere tra 3 mesi", ""},  // a note
       {"Pagina 1 di 2", ""},
-      {"Colore giallo paglierino", ""},  // a result the reading cannot tell from the name
+      {"Colore giallo paglierino", "Colore|giallo paglierino||\n"},  // a colour begins the value
+      {"Aspetto lievemente torbido (limpido)", "Aspetto|lievemente torbido||limpido\n"},
+      {"Urine raccolte al mattino, colore giallo", ""},
       {"Glucosio 95 mg/dL (70 - 110", ""},
       {"EMATOLOGIA", ""},
   };
@@ -102,6 +154,200 @@ TEST(RigheReferto, LinesReadByTheirPattern) {
     TReferto r;
     EXPECT_EQ(LeggiParole(Parole({{{{50, c.linea}}}}), r), *c.riga != '\0') << c.linea;
     EXPECT_EQ(Righe(r), c.riga) << c.linea;
+  }
+}
+
+TEST(RigheReferto, ValuesSetApartByGapsOrLeaders) {
+  const struct {
+    TLinea linea;
+    const char* riga;  // empty: not a row
+  } casi[] = {
+      {{{50, "Colore"}, {230, "giallo paglierino"}}, "Colore|giallo paglierino||\n"},
+      {{{50, "Aspetto ............"}, {230, "lievemente torbido"}}, "Aspetto|lievemente torbido||\n"},
+      {{{50, "Leucociti"}, {230, "1-2 per campo"}}, "Leucociti|1-2 per campo||\n"},
+      {{{50, "Emazie ____"}, {230, "rari"}}, "Emazie|rari||\n"},
+      {{{50, "Proteine"}, {230, "30"}, {260, "H"}, {320, "mg/dL"}, {400, "v.n. < 15"}},
+       "Proteine|30|mg/dL|< 15|H\n"},
+      {{{50, "Glucosio"}, {230, "assente"}, {400, "(assente)"}}, "Glucosio|assente||assente\n"},
+      // Words that are no result, and numbers with nothing saying they are one.
+      {{{50, "Laboratorio Analisi"}, {300, "Via Roma 10"}}, ""},
+      {{{50, "Reparto"}, {230, "Medicina generale"}}, ""},
+      {{{50, "Telefono"}, {230, "02 1234567"}}, ""},
+      {{{50, "Campione"}, {230, "emolizzato"}}, ""},
+  };
+  for (const auto& c : casi) {
+    TReferto r;
+    EXPECT_EQ(LeggiParole(Parole({{c.linea}}), r), *c.riga != '\0') << c.linea[0].testo;
+    EXPECT_EQ(Righe(r), c.riga) << c.linea[0].testo;
+  }
+}
+
+TEST(RigheReferto, WrappedHeadingsExtraColumnsFlagsAndNotesOverTwoPages) {
+  const std::vector<TLinea> p1 = {
+      {{50, "Paziente: ROSSI MARIO"}},
+      // Headings wrapped over two lines; a column the reading leaves out.
+      {{300, "Unit\xE0 di"}, {360, "Valori di"}, {450, "Risultato"}},
+      {{50, "Esame"},
+       {200, "Risultato"},
+       {255, "Flag"},
+       {300, "misura"},
+       {360, "riferimento"},
+       {450, "precedente"}},
+      // Numbers set to the right of their column.
+      {{50, "Emoglobina"}, {215, "11,4"}, {260, "L"}, {300, "g/dL"}, {360, "12,0 - 16,0"}, {465, "12,9"}},
+      {{50, "Piastrine"}, {226, "98"}, {260, "L"}, {300, "10^9/L"}, {360, "150 - 450"}, {470, "160"}},
+      {{60, "Aggregati piastrinici presenti nel vetrino osservato al microscopio"}},
+      {{50, "PT - INR"}, {215, "1,05"}, {360, "0,80 - 1,20"}, {465, "1,10"}},
+      {{50, "Glicemia", false}, {215, "126", true}, {300, "mg/dL"}, {360, "60 - 110"}},
+  };
+  const std::vector<TLinea> p2 = {
+      // The second page goes on under the first page's headings.
+      {{50, "Sodio"}, {220, "131"}, {260, "L"}, {300, "mmol/L"}, {360, "136 - 145"}, {470, "138"}},
+      {{50, "Troponina I"}, {226, "48"}, {258, "HH"}, {300, "ng/L"}, {360, "< 14"}},
+      {{60, "Metodo: immunochimico in chemiluminescenza"}},
+      {{50, "Colore"}, {215, "giallo"}},
+      {{50, "Emazie"}, {215, "rare"}},
+      {{50, "Tel. 02 1234"}, {215, "Fax 02 5678"}},  // a footer in the columns: no row
+      {{300, "Il Dirigente Biologo"}},
+      {{300, "Dott. Luca Moretti"}},
+      {{250, "Pagina 2 di 2"}},
+  };
+  TReferto r;
+  ASSERT_TRUE(LeggiParole(Parole({p1, p2}), r));
+  EXPECT_EQ(Righe(r),
+            "Emoglobina|11,4|g/dL|12,0 - 16,0|L\n"
+            "Piastrine|98|10^9/L|150 - 450|L\n"
+            "PT - INR|1,05||0,80 - 1,20\n"
+            "Glicemia|126|mg/dL|60 - 110|*\n"
+            "Sodio|131|mmol/L|136 - 145|L\n"
+            "Troponina I|48|ng/L|< 14|HH|!\n"
+            "Colore|giallo||\n"
+            "Emazie|rare||\n");
+  EXPECT_EQ(r.firmatario, "Dott. Luca Moretti");
+  // Each row knows its words' boxes, on its own page.
+  ASSERT_EQ(r.righe[0].riquadri.size(), 7u);  // name, value, flag, unit, reference: not the earlier result
+  for (const auto& q : r.righe[0].riquadri) EXPECT_LT(q.x1, 450);
+  EXPECT_EQ(r.righe[4].riquadri.front().pagina, 1);
+}
+
+TEST(RigheReferto, NumbersSetRightUnderAHeadingSetInTheMiddle) {
+  // The values overlap no heading's words and lie nearer the units' heading:
+  // the body's own columns, in order, put them under their heading. A stray
+  // footer line across the columns does not join them.
+  const std::vector<TLinea> pagina = {
+      {{50, "Analisi"}, {200, "Risultato"}, {305, "Unit\xE0"}, {390, "Valori di riferimento"}},
+      {{50, "Glucosio"}, {283, "99"}, {305, "mg/dL"}, {390, "70 - 100"}},
+      {{50, "Emoglobina glicata"}, {277.5, "5,9"}, {305, "%"}, {390, "< 6,0"}},
+      {{50, "Microalbuminuria"}, {283, "12"}, {305, "mg/L"}, {390, "< 20"}},
+      {{50, "Tel. 02 555"}, {250, "Fax 02 556 1235"}},
+      {{50, "Creatinina"}, {272, "0,94"}, {305, "mg/dL"}, {390, "0,67 - 1,17"}},
+  };
+  TReferto r;
+  ASSERT_TRUE(LeggiParole(Parole({pagina}), r));
+  EXPECT_EQ(Righe(r),
+            "Glucosio|99|mg/dL|70 - 100\n"
+            "Emoglobina glicata|5,9|%|< 6,0\n"
+            "Microalbuminuria|12|mg/L|< 20\n"
+            "Creatinina|0,94|mg/dL|0,67 - 1,17\n");
+}
+
+TEST(RigheReferto, BoldValuesAreTheLaboratorysMarkUnlessTheTableIsBold) {
+  const TLinea intestazione = {{50, "Esame"}, {200, "Risultato"}, {280, "U.M."}};
+  const struct {
+    bool primo, secondo;  // each row's value in bold
+    const char* righe;
+  } casi[] = {
+      {true, false, "Glucosio|126|mg/dL||*\nUrea|30|mg/dL|\n"},
+      {false, false, "Glucosio|126|mg/dL|\nUrea|30|mg/dL|\n"},
+      {true, true, "Glucosio|126|mg/dL|\nUrea|30|mg/dL|\n"},  // every value: the table's style
+  };
+  for (const auto& c : casi) {
+    const std::vector<TLinea> pagina = {intestazione,
+                                        {{50, "Glucosio"}, {200, "126", c.primo}, {280, "mg/dL"}},
+                                        {{50, "Urea"}, {200, "30", c.secondo}, {280, "mg/dL"}}};
+    TReferto r;
+    ASSERT_TRUE(LeggiParole(Parole({pagina}), r));
+    EXPECT_EQ(Righe(r), c.righe);
+  }
+}
+
+TEST(RigheReferto, AnExamNameWrappedAroundItsValue) {
+  // Cells set in the middle of their rows: the value's line stands between
+  // the lines of its exam's name; a section's title is no part of a name.
+  const std::vector<TLinea> pagina = {
+      {{50, "Esame"}, {200, "Risultato"}, {280, "U.M."}, {360, "Riferimento"}},
+      {{50, "Glucosio"}, {200, "95"}, {280, "mg/dL"}, {360, "70 - 110"}},
+      {{50, "Colesterolo HDL"}},
+      {{200, "52"}, {280, "mg/dL"}, {360, "> 40"}},
+      {{50, "(metodo diretto)"}},
+      {{50, "ENZIMI"}},
+      {{50, "Fosfatasi"}},
+      {{200, "80"}, {280, "U/L"}, {360, "40 - 130"}},
+      {{50, "alcalina"}},
+      {{200, "12"}, {280, "U/L"}},  // a value with no name near it: no row
+  };
+  TReferto r;
+  ASSERT_TRUE(LeggiParole(Parole({pagina}), r));
+  EXPECT_EQ(Righe(r),
+            "Glucosio|95|mg/dL|70 - 110\n"
+            "Colesterolo HDL (metodo diretto)|52|mg/dL|> 40\n"
+            "Fosfatasi alcalina|80|U/L|40 - 130\n");
+}
+
+TEST(RigheReferto, ReportDataUnderTheirManyLabels) {
+  const struct {
+    std::vector<TLinea> pagina;
+    const char* dati;  // patient|fiscal code|sampling|report|number|signer
+  } casi[] = {
+      {{{{50, "Nominativo: BIANCHI ANNA"}}}, "BIANCHI ANNA|||||"},
+      {{{{50, "Assistito: VERDI LUCA"}, {300, "Cod. Fisc.: RSSMRA80A01H501U"}}},
+       "VERDI LUCA|RSSMRA80A01H501U||||"},
+      {{{{50, "Prelevato il 05/03/2024 alle 8:10"}}}, "||05/03/2024|||"},
+      // The sampling date wins over the acceptance's, wherever it stands.
+      {{{{50, "Accettazione del 04/03/2024"}}, {{50, "Data del prelievo: 05/03/2024"}}}, "||05/03/2024|||"},
+      // The report's date over its validation's, that over the printing's.
+      {{{{50, "Data stampa: 08/03/2024"}}, {{50, "Data validazione: 07/03/2024"}}}, "|||07/03/2024||"},
+      {{{{50, "Data validazione: 07/03/2024"}}, {{50, "Refertato il 06/03/2024"}}}, "|||06/03/2024||"},
+      {{{{50, "N\xB0 richiesta: 12345"}}, {{50, "N. referto: A-9"}}}, "||||A-9|"},
+      {{{{50, "ID campione: C-77"}}}, "||||C-77|"},
+      {{{{50, "N. accettazione: senza"}}}, "|||||"},  // no digit: no number
+  };
+  for (const auto& c : casi) {
+    TReferto r;
+    LeggiParole(Parole({c.pagina}), r);
+    EXPECT_EQ(r.paziente + "|" + r.codFisc + "|" + r.dataPrelievo + "|" + r.dataReferto + "|" + r.numero +
+                  "|" + r.firmatario,
+              c.dati)
+        << c.pagina[0][0].testo;
+  }
+}
+
+TEST(RigheReferto, SignerAfterTheRowsOrDigitallySigned) {
+  const TLinea riga = {{50, "Glucosio 95 mg/dL 70 - 110"}};
+  const struct {
+    std::vector<TLinea> prima, dopo;  // lines before and after the row
+    const char* firmatario;
+  } casi[] = {
+      {{}, {{{50, "Firmato digitalmente da: Mario Rossi"}}}, "Mario Rossi"},
+      {{{{50, "Documento firmato digitalmente da Dott. Andrea Villa ai sensi del D.Lgs. 82/2005"}}},
+       {},
+       "Dott. Andrea Villa"},
+      {{}, {{{300, "Il Dirigente Biologo: Anna Galli"}}}, "Anna Galli"},
+      {{},
+       {{{300, "Il Direttore"}}, {{300, "Dott.ssa Elena Galli, specialista in biochimica clinica"}}},
+       "Dott.ssa Elena Galli"},
+      // A letterhead names its director before the results: no signer.
+      {{{{50, "Direttore Sanitario: Dott. Carlo Neri"}}}, {}, ""},
+      {{}, {{{50, "Il Direttore Sanitario"}}}, ""},
+  };
+  for (const auto& c : casi) {
+    std::vector<TLinea> pagina = c.prima;
+    pagina.push_back(riga);
+    pagina.insert(pagina.end(), c.dopo.begin(), c.dopo.end());
+    TReferto r;
+    ASSERT_TRUE(LeggiParole(Parole({pagina}), r));
+    EXPECT_EQ(Righe(r), "Glucosio|95|mg/dL|70 - 110\n") << c.firmatario;
+    EXPECT_EQ(r.firmatario, c.firmatario);
   }
 }
 
@@ -115,6 +361,7 @@ TEST(RigheReferto, ColumnsFromTheHeadingsInAnyOrder) {
       {{50, "MCV"}, {200, "101 H"}, {280, "80 - 100"}, {420, "fL"}, {530, "impedenza"}},
       {{50, "Eritrociti"}, {200, "4,1 L"}, {280, "(4,5 - 5,9)"}, {420, "10^6/\xB5L"}},
       {{50, "Gruppo sanguigno"}, {200, "A Rh positivo"}},
+      {{50, "Leucociti"}, {200, "1-2 per campo"}},
       // Prose across the columns, and a note, are not rows.
       {{50, "Campione lievemente emolizzato: dato 12 da confermare"}},
       {{50, "N.B."}, {200, "12"}, {280, "da ripetere"}},
@@ -126,9 +373,10 @@ TEST(RigheReferto, ColumnsFromTheHeadingsInAnyOrder) {
   EXPECT_EQ(r.numero, "4471");
   EXPECT_EQ(Righe(r),
             "Emoglobina|13,9|g/dL|13,5 - 17,5\n"
-            "MCV|101|fL|80 - 100\n"
-            "Eritrociti|4,1|10^6/\xB5L|4,5 - 5,9\n"
-            "Gruppo sanguigno|A Rh positivo||\n");
+            "MCV|101|fL|80 - 100|H\n"
+            "Eritrociti|4,1|10^6/\xB5L|4,5 - 5,9|L\n"
+            "Gruppo sanguigno|A Rh positivo||\n"
+            "Leucociti|1-2 per campo||\n");
 }
 
 TEST(RigheReferto, RepeatedPageHeadersAreNoRowsAndOcrRowsAreToCheck) {

@@ -9,10 +9,10 @@
 namespace {
 
 QString Mostra(const TRigaReferto& r) {
-  return QString("%1 | %2 | %3 | %4%5")
+  return QString("%1 | %2 | %3 | %4 | %5%6")
       .arg(QString::fromLatin1(r.esame.c_str()), QString::fromLatin1(r.risultato.c_str()),
            QString::fromLatin1(r.um.c_str()), QString::fromLatin1(r.riferimento.c_str()),
-           r.daVerificare ? " (da verificare)" : "");
+           QString::fromLatin1(r.segnoLab.c_str()), r.daVerificare ? " (da verificare)" : "");
 }
 
 QStringList Righe(const TReferto& r) {
@@ -51,6 +51,7 @@ class TestLetturaReferto : public QObject {
     QCOMPARE(r.dataPrelievo, c.atteso.dataPrelievo);
     QCOMPARE(r.dataReferto, c.atteso.dataReferto);
     QCOMPARE(r.numero, c.atteso.numero);
+    QCOMPARE(r.firmatario, c.atteso.firmatario);
     QCOMPARE(r.letturaOcr, c.atteso.letturaOcr);
     QCOMPARE(Righe(r), Righe(c.atteso));
   }

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 #include <map>
 #include <optional>
+#include <tuple>
 #include <utility>
 
 #include "core/checks/Identificativi.h"
@@ -77,6 +79,58 @@ std::string Unisci(const std::vector<TParolaReferto>& parole, size_t da, size_t 
 
 // ---- Lines -----------------------------------------------------------------
 
+// Dot, underscore, ellipsis and middle dot: the leaders that join a name to its value.
+bool Guida(unsigned char c) { return c == '.' || c == '_' || c == 0x85 || c == 0xB7; }
+
+// A word of leaders only ("......", "___", ". . ." word by word).
+bool SoloGuida(const std::string& s) {
+  return !s.empty() &&
+         std::all_of(s.begin(), s.end(), [](char c) { return Guida(static_cast<unsigned char>(c)); });
+}
+
+// A word cut at its runs of leaders ("CPK.......145", "Glucosio.....",
+// "....95"): three points at least, or an ellipsis, so that "U.M.", "Sig." and
+// "1.005" keep theirs. Each piece keeps its share of the word's box; `dopo`
+// tells a piece that follows leaders.
+struct TPezzoParola {
+  TParolaReferto parola;
+  bool dopo = false;
+};
+std::vector<TPezzoParola> SenzaGuida(const TParolaReferto& p) {
+  std::vector<TPezzoParola> pezzi;
+  const std::string& s = p.testo;
+  const double perCarattere = (p.x1 - p.x0) / static_cast<double>(s.size());
+  size_t inizio = 0, i = 0;
+  bool dopo = false;
+  auto pezzo = [&](size_t da, size_t a) {
+    if (a <= da) return;
+    TPezzoParola t{p, dopo};
+    t.parola.testo = s.substr(da, a - da);
+    t.parola.x0 = p.x0 + perCarattere * static_cast<double>(da);
+    t.parola.x1 = p.x0 + perCarattere * static_cast<double>(a);
+    pezzi.push_back(std::move(t));
+  };
+  while (i < s.size()) {
+    if (!Guida(static_cast<unsigned char>(s[i]))) {
+      ++i;
+      continue;
+    }
+    size_t j = i, peso = 0;
+    while (j < s.size() && Guida(static_cast<unsigned char>(s[j])))
+      peso += static_cast<unsigned char>(s[j++]) == 0x85 ? 3 : 1;
+    if (peso >= 3 || j - i == s.size()) {
+      pezzo(inizio, i);
+      dopo = true;
+      inizio = j;
+    }
+    i = j;
+  }
+  pezzo(inizio, s.size());
+  // Leaders closing the word (or the word all leaders): a gap before the next one.
+  if (inizio == s.size()) pezzi.push_back({TParolaReferto(), true});
+  return pezzi;
+}
+
 std::vector<TLinea> Linee(const std::vector<TParolaReferto>& tutte) {
   std::vector<TParolaReferto> parole;
   for (TParolaReferto p : tutte) {
@@ -126,12 +180,29 @@ std::vector<TLinea> Linee(const std::vector<TParolaReferto>& tutte) {
   for (auto& l : linee) {
     std::stable_sort(l.parole.begin(), l.parole.end(),
                      [](const TParolaReferto& a, const TParolaReferto& b) { return a.x0 < b.x0; });
+    // Leaders are a gap between fields, never a word of one.
+    std::vector<TParolaReferto> senza;
+    std::vector<bool> forzato;
+    bool guida = false;
+    for (const auto& p : l.parole) {
+      for (auto& pezzo : SenzaGuida(p)) {
+        guida = guida || pezzo.dopo;
+        if (pezzo.parola.testo.empty()) continue;
+        senza.push_back(std::move(pezzo.parola));
+        forzato.push_back(guida);
+        guida = false;
+      }
+    }
+    l.parole = std::move(senza);
     // Words of one field stand a blank apart; fields stand wider apart.
     const double soglia = std::max(0.6 * l.alto, 1.0);
     l.stacco.assign(l.parole.size(), false);
-    for (size_t i = 1; i < l.parole.size(); ++i) l.stacco[i] = l.parole[i].x0 - l.parole[i - 1].x1 > soglia;
+    for (size_t i = 1; i < l.parole.size(); ++i)
+      l.stacco[i] = forzato[i] || l.parole[i].x0 - l.parole[i - 1].x1 > soglia;
     for (const auto& p : l.parole) l.piegate.push_back(Piega(p.testo));
   }
+  linee.erase(std::remove_if(linee.begin(), linee.end(), [](const TLinea& l) { return l.parole.empty(); }),
+              linee.end());
 
   // Page headers and footers: the same text at about the same height on
   // another page.
@@ -152,14 +223,76 @@ std::vector<TLinea> Linee(const std::vector<TParolaReferto>& tutte) {
   return linee;
 }
 
+// The fields of a line: runs of words a blank apart, [da, a).
+struct TCampo {
+  size_t da = 0, a = 0;
+};
+std::vector<TCampo> Campi(const TLinea& l) {
+  std::vector<TCampo> c;
+  for (size_t i = 0; i < l.parole.size(); ++i) {
+    if (i == 0 || l.stacco[i]) c.push_back({i, i});
+    c.back().a = i + 1;
+  }
+  return c;
+}
+
+bool InElenco(const std::string& piegata, std::initializer_list<const char*> elenco) {
+  for (const char* p : elenco)
+    if (piegata == p) return true;
+  return false;
+}
+
+// ---- The laboratory's flags ------------------------------------------------------
+
+bool Segnalazione(const std::string& s) {
+  return InElenco(s, {"H", "L", "HH", "LL", "*", "**", "***", "!", "!!", "+"}) ||
+         InElenco(Piega(s), {"critico", "critica", "(critico)", "(critica)"});
+}
+
+bool Critica(const std::string& s) {
+  return InElenco(s, {"HH", "LL", "!!"}) ||
+         InElenco(Piega(s), {"critico", "critica", "(critico)", "(critica)"});
+}
+
+// A flag glued to the end of a value ("245*", "5,6H", an arrow the text
+// layer gives as "75H"): the value and the flag apart, when the rest is a number.
+std::pair<std::string, std::string> SenzaSegnoAttaccato(const std::string& s) {
+  for (const char* segno : {"**", "*", "HH", "LL", "H", "L", "!!"}) {
+    const size_t n = std::strlen(segno);
+    if (s.size() <= n || s.compare(s.size() - n, n, segno) != 0) continue;
+    const std::string resto = s.substr(0, s.size() - n);
+    if (LeggiRisultato(resto) && !HaLettera(resto)) return {resto, segno};
+    // "Positivo*": a star on a value in words.
+    if (segno[0] == '*' && resto.size() > 1 && std::all_of(resto.begin(), resto.end(), [](char c) {
+          return Lettera(static_cast<unsigned char>(c));
+        }))
+      return {resto, segno};
+  }
+  return {s, ""};
+}
+
 enum class TColonna { Esame, Risultato, Um, Riferimento, Segnalazione, Altra };
 
-struct TColonne {
-  std::vector<std::pair<double, TColonna>> inizi;  // left edge of each heading, left to right
+// A heading cell and the stretch of the page its column takes.
+struct TCella {
+  double x0 = 0, x1 = 0;
+  TColonna colonna = TColonna::Altra;
 };
 
-// A line of column headings (further down).
-std::optional<TColonne> Intestazione(const TLinea& l);
+struct TColonne {
+  std::vector<TCella> celle;  // left to right
+  // The body's gutters: stretches between the headings' cells that no word of
+  // the table's rows covers. A run of words across one is two columns' words.
+  std::vector<std::pair<double, double>> corridoi;
+  // The body's own columns, where its rows' words lie one under the other,
+  // each with the heading's cell it stands under (numbers set right under a
+  // heading set in the middle overlap no heading's words).
+  std::vector<std::pair<std::pair<double, double>, size_t>> blocchi;
+};
+
+// The column headings starting at line i, over one to three lines (a heading
+// cell may wrap), with the number of lines they take.
+std::optional<std::pair<TColonne, size_t>> Intestazione(const std::vector<TLinea>& linee, size_t i);
 
 // ---- Labels of the report's data ---------------------------------------------
 
@@ -167,40 +300,75 @@ enum class TDato { Paziente, CodFisc, Prelievo, Referto, Numero };
 
 struct TEtichetta {
   TDato dato;
+  int rango;                        // where two labels give the same datum, the lower rank wins
   std::vector<const char*> parole;  // folded
 };
 
 // Longer labels first where one begins another.
 const std::vector<TEtichetta>& Etichette() {
   static const std::vector<TEtichetta> e = {
-      {TDato::Paziente, {"cognome", "e", "nome"}},
-      {TDato::Paziente, {"paziente"}},
-      {TDato::Paziente, {"sig./sig.ra"}},
-      {TDato::Paziente, {"sig.ra/sig."}},
-      {TDato::Paziente, {"sig.ra"}},
-      {TDato::Paziente, {"sig."}},
-      {TDato::CodFisc, {"codice", "fiscale"}},
-      {TDato::CodFisc, {"cod.", "fiscale"}},
-      {TDato::CodFisc, {"c.f."}},
-      {TDato::Prelievo, {"data", "del", "prelievo"}},
-      {TDato::Prelievo, {"data", "prelievo"}},
-      {TDato::Prelievo, {"data", "accettazione"}},
-      {TDato::Referto, {"data", "del", "referto"}},
-      {TDato::Referto, {"data", "referto"}},
-      {TDato::Referto, {"data", "stampa"}},
-      {TDato::Numero, {"n.", "referto"}},
-      {TDato::Numero, {"n\xB0", "referto"}},
-      {TDato::Numero, {"referto", "n."}},
-      {TDato::Numero, {"referto", "n\xB0"}},
-      {TDato::Numero, {"referto", "n"}},
-      {TDato::Numero, {"accettazione", "n."}},
-      {TDato::Numero, {"accettazione", "n\xB0"}},
+      {TDato::Paziente, 0, {"cognome", "e", "nome"}},
+      {TDato::Paziente, 0, {"nome", "e", "cognome"}},
+      {TDato::Paziente, 0, {"cognome", "nome"}},
+      {TDato::Paziente, 0, {"paziente"}},
+      {TDato::Paziente, 0, {"nominativo"}},
+      {TDato::Paziente, 0, {"assistito"}},
+      {TDato::Paziente, 0, {"assistita"}},
+      {TDato::Paziente, 0, {"assistito/a"}},
+      {TDato::Paziente, 0, {"sig./sig.ra"}},
+      {TDato::Paziente, 0, {"sig.ra/sig."}},
+      {TDato::Paziente, 0, {"sig.ra"}},
+      {TDato::Paziente, 0, {"sig."}},
+      {TDato::CodFisc, 0, {"codice", "fiscale"}},
+      {TDato::CodFisc, 0, {"cod.", "fiscale"}},
+      {TDato::CodFisc, 0, {"cod.", "fisc."}},
+      {TDato::CodFisc, 0, {"cod.fisc."}},
+      {TDato::CodFisc, 0, {"c.f."}},
+      {TDato::Prelievo, 0, {"data", "del", "prelievo"}},
+      {TDato::Prelievo, 0, {"data", "di", "prelievo"}},
+      {TDato::Prelievo, 0, {"data", "prelievo"}},
+      {TDato::Prelievo, 0, {"prelevato", "il"}},
+      {TDato::Prelievo, 0, {"prelievo", "del"}},
+      {TDato::Prelievo, 1, {"data", "di", "accettazione"}},
+      {TDato::Prelievo, 1, {"data", "accettazione"}},
+      {TDato::Prelievo, 1, {"accettazione", "del"}},
+      {TDato::Prelievo, 1, {"accettato", "il"}},
+      {TDato::Referto, 0, {"data", "del", "referto"}},
+      {TDato::Referto, 0, {"data", "referto"}},
+      {TDato::Referto, 0, {"data", "di", "refertazione"}},
+      {TDato::Referto, 0, {"data", "refertazione"}},
+      {TDato::Referto, 0, {"refertato", "il"}},
+      {TDato::Referto, 1, {"data", "di", "validazione"}},
+      {TDato::Referto, 1, {"data", "validazione"}},
+      {TDato::Referto, 1, {"validato", "il"}},
+      {TDato::Referto, 2, {"data", "di", "stampa"}},
+      {TDato::Referto, 2, {"data", "stampa"}},
+      {TDato::Referto, 2, {"stampato", "il"}},
+      {TDato::Numero, 0, {"n.", "referto"}},
+      {TDato::Numero, 0, {"n\xB0", "referto"}},
+      {TDato::Numero, 0, {"nr.", "referto"}},
+      {TDato::Numero, 0, {"numero", "referto"}},
+      {TDato::Numero, 0, {"referto", "n."}},
+      {TDato::Numero, 0, {"referto", "n\xB0"}},
+      {TDato::Numero, 0, {"referto", "nr."}},
+      {TDato::Numero, 0, {"referto", "n"}},
+      {TDato::Numero, 1, {"n.", "richiesta"}},
+      {TDato::Numero, 1, {"n\xB0", "richiesta"}},
+      {TDato::Numero, 1, {"nr.", "richiesta"}},
+      {TDato::Numero, 1, {"richiesta", "n."}},
+      {TDato::Numero, 1, {"richiesta", "n\xB0"}},
+      {TDato::Numero, 1, {"n.", "accettazione"}},
+      {TDato::Numero, 1, {"n\xB0", "accettazione"}},
+      {TDato::Numero, 1, {"accettazione", "n."}},
+      {TDato::Numero, 1, {"accettazione", "n\xB0"}},
+      {TDato::Numero, 2, {"id", "campione"}},
+      {TDato::Numero, 2, {"n.", "campione"}},
   };
   return e;
 }
 
 // The label starting at word i, with the number of its words.
-std::optional<std::pair<TDato, size_t>> EtichettaIn(const TLinea& l, size_t i) {
+std::optional<std::pair<const TEtichetta*, size_t>> EtichettaIn(const TLinea& l, size_t i) {
   for (const auto& e : Etichette()) {
     const size_t n = e.parole.size();
     if (i + n > l.piegate.size()) continue;
@@ -211,7 +379,7 @@ std::optional<std::pair<TDato, size_t>> EtichettaIn(const TLinea& l, size_t i) {
       // "Paziente:ROSSI" is not a label.
       if (uguale && k > 0 && l.stacco[i + k]) uguale = false;
     }
-    if (uguale) return std::make_pair(e.dato, n);
+    if (uguale) return std::make_pair(&e, n);
   }
   return std::nullopt;
 }
@@ -245,7 +413,7 @@ std::vector<TParolaReferto> ValoreDi(const std::vector<TLinea>& linee, size_t li
   if (!valore.empty() || li + 1 >= linee.size()) return valore;
   // Labels above their values, as in a boxed header.
   const TLinea& sotto = linee[li + 1];
-  if (sotto.pagina != l.pagina || sotto.y0 - l.y1 > 2 * std::max(l.alto, 1.0) || Intestazione(sotto))
+  if (sotto.pagina != l.pagina || sotto.y0 - l.y1 > 2 * std::max(l.alto, 1.0) || Intestazione(linee, li + 1))
     return valore;
   const double x0 = l.parole[inizio].x0, tolleranza = std::max(l.alto, 1.0);
   for (size_t k = 0; k < sotto.parole.size(); ++k) {
@@ -271,7 +439,7 @@ std::string DataDa(const std::vector<TParolaReferto>& valore) {
 }
 
 void LeggiDati(const std::vector<TLinea>& linee, TReferto& referto) {
-  bool prelievoDaAccettazione = false, refertoDaStampa = false;
+  int rangoPrelievo = 99, rangoReferto = 99, rangoNumero = 99;
   for (size_t li = 0; li < linee.size(); ++li) {
     const TLinea& l = linee[li];
     for (size_t i = 0; i < l.parole.size(); ++i) {
@@ -283,14 +451,13 @@ void LeggiDati(const std::vector<TLinea>& linee, TReferto& referto) {
       const auto e = EtichettaIn(l, i);
       if (!e) continue;
       const std::vector<TParolaReferto> valore = ValoreDi(linee, li, i, i + e->second);
-      const bool accettazione = l.piegate[i + e->second - 1] == "accettazione";
-      const bool stampa = l.piegate[i + e->second - 1] == "stampa";
-      switch (e->first) {
+      const int rango = e->first->rango;
+      switch (e->first->dato) {
         case TDato::Paziente:
           if (referto.paziente.empty()) {
             // The name ends where the birth date or sex begins.
-            static const char* const kDopoNome[] = {"nato", "nata", "nato/a", "n.", "sesso",
-                                                    "eta",  "eta'", "data",   "del"};
+            static const char* const kDopoNome[] = {"nato", "nata", "nato/a", "n.", "sesso", "eta",
+                                                    "eta'", "data", "del",    "il", "(m)",   "(f)"};
             size_t fine = 0;
             for (; fine < valore.size(); ++fine) {
               const std::string w = Piega(valore[fine].testo);
@@ -306,27 +473,31 @@ void LeggiDati(const std::vector<TLinea>& linee, TReferto& referto) {
           break;
         case TDato::Prelievo:
           // The sampling date wins over the acceptance date.
-          if (referto.dataPrelievo.empty() || (prelievoDaAccettazione && !accettazione)) {
+          if (rango < rangoPrelievo) {
             const std::string d = DataDa(valore);
             if (!d.empty()) {
               referto.dataPrelievo = d;
-              prelievoDaAccettazione = accettazione;
+              rangoPrelievo = rango;
             }
           }
           break;
         case TDato::Referto:
-          if (referto.dataReferto.empty() || (refertoDaStampa && !stampa)) {
+          // The report's own date wins over its validation's, that over the printing's.
+          if (rango < rangoReferto) {
             const std::string d = DataDa(valore);
             if (!d.empty()) {
               referto.dataReferto = d;
-              refertoDaStampa = stampa;
+              rangoReferto = rango;
             }
           }
           break;
         case TDato::Numero:
-          if (referto.numero.empty() && !valore.empty()) {
+          if (rango < rangoNumero && !valore.empty()) {
             const std::string n = SenzaPunteggiatura(valore.front().testo);
-            if (HaCifra(n)) referto.numero = n;
+            if (HaCifra(n)) {
+              referto.numero = n;
+              rangoNumero = rango;
+            }
           }
           break;
       }
@@ -335,28 +506,122 @@ void LeggiDati(const std::vector<TLinea>& linee, TReferto& referto) {
   }
 }
 
-// ---- Rows --------------------------------------------------------------------
+// ---- The signer ----------------------------------------------------------------
 
-struct TIntestazione {
+bool Titolo(const std::string& piegata) {
+  return InElenco(piegata, {"dott.", "dott.ssa", "dr.", "dr.ssa", "prof.", "prof.ssa", "dott", "dssa"});
+}
+
+// A person's name from word i on: a title and the words with a capital
+// initial that follow it in the same field, up to four.
+std::string NomeDa(const TLinea& l, size_t i) {
+  std::string nome;
+  size_t parole = 0;
+  for (size_t k = i; k < l.parole.size(); ++k) {
+    if (k > i && l.stacco[k]) break;
+    std::string w = l.parole[k].testo;
+    const bool virgola = !w.empty() && (w.back() == ',' || w.back() == ';');
+    w = SenzaPunteggiatura(w);
+    if (w.empty()) continue;
+    const unsigned char c = static_cast<unsigned char>(w.front());
+    const bool maiuscola = (c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7);
+    if (!Titolo(Piega(w)) && (!maiuscola || HaCifra(w))) break;
+    if (!Titolo(Piega(w)) && ++parole > 4) break;
+    if (!nome.empty()) nome += ' ';
+    nome += w;
+    if (virgola) break;
+  }
+  return parole > 0 ? nome : std::string();
+}
+
+// Who signed the report: after "Firmato digitalmente da" anywhere, or a
+// director's or a doctor's name on the lines after the last row (a letterhead
+// names its director before the results).
+std::string Firmatario(const std::vector<TLinea>& linee, size_t dopo) {
+  for (const auto& l : linee)
+    for (size_t i = 0; i + 3 < l.parole.size(); ++i)
+      if (l.piegate[i] == "firmato" && l.piegate[i + 1] == "digitalmente" && l.piegate[i + 2] == "da") {
+        size_t k = i + 3;
+        while (k < l.parole.size() && l.piegate[k].empty()) ++k;
+        if (k < l.parole.size()) {
+          // The name may follow without the field's gap: "da: Mario Rossi".
+          TLinea resto = l;
+          resto.stacco[k] = false;
+          const std::string n = NomeDa(resto, k);
+          if (!n.empty()) return n;
+        }
+      }
+  for (size_t li = dopo; li < linee.size(); ++li) {
+    const TLinea& l = linee[li];
+    for (size_t i = 0; i < l.parole.size(); ++i) {
+      if (Titolo(l.piegate[i])) {
+        const std::string n = NomeDa(l, i);
+        if (!n.empty()) return n;
+      }
+      // "Il Dirigente Biologo: Mario Rossi", without a title.
+      if (InElenco(l.piegate[i], {"dirigente", "direttore", "responsabile"})) {
+        size_t k = i + 1;
+        while (k < l.parole.size() &&
+               InElenco(l.piegate[k], {"", "medico", "biologo", "sanitario", "del", "laboratorio", "di"}))
+          ++k;
+        if (k < l.parole.size() && (Titolo(l.piegate[k]) || l.parole[k - 1].testo.back() == ':')) {
+          TLinea resto = l;
+          resto.stacco[k] = false;
+          const std::string n = NomeDa(resto, k);
+          if (!n.empty()) return n;
+        }
+      }
+    }
+  }
+  return {};
+}
+
+// ---- Column headings -------------------------------------------------------------
+
+struct TNomeColonna {
   TColonna colonna;
   std::vector<const char*> parole;
 };
 
-const std::vector<TIntestazione>& Intestazioni() {
-  static const std::vector<TIntestazione> i = {
+const std::vector<TNomeColonna>& NomiColonne() {
+  static const std::vector<TNomeColonna> n = {
       {TColonna::Riferimento, {"valori", "di", "riferimento"}},
       {TColonna::Riferimento, {"intervallo", "di", "riferimento"}},
+      {TColonna::Riferimento, {"intervalli", "di", "riferimento"}},
+      {TColonna::Riferimento, {"range", "di", "riferimento"}},
       {TColonna::Riferimento, {"valori", "riferimento"}},
+      {TColonna::Riferimento, {"valori", "normali"}},
+      {TColonna::Riferimento, {"valori", "attesi"}},
+      {TColonna::Riferimento, {"limiti", "di", "riferimento"}},
+      {TColonna::Riferimento, {"val.", "rif."}},
       {TColonna::Riferimento, {"riferimento"}},
+      {TColonna::Riferimento, {"riferimenti"}},
       {TColonna::Riferimento, {"intervallo"}},
+      {TColonna::Riferimento, {"v.r."}},
+      {TColonna::Riferimento, {"v.n."}},
+      {TColonna::Riferimento, {"range"}},
+      {TColonna::Riferimento, {"rif."}},
       {TColonna::Um, {"unita", "di", "misura"}},
       {TColonna::Um, {"u.m."}},
+      {TColonna::Um, {"u.d.m."}},
+      {TColonna::Um, {"udm"}},
       {TColonna::Um, {"u.m"}},
+      {TColonna::Um, {"um"}},
       {TColonna::Um, {"unita"}},
+      {TColonna::Um, {"unita'"}},
       {TColonna::Esame, {"esame"}},
       {TColonna::Esame, {"esami"}},
       {TColonna::Esame, {"analisi"}},
+      {TColonna::Esame, {"prestazione"}},
+      {TColonna::Esame, {"prestazioni"}},
+      {TColonna::Esame, {"parametro"}},
+      {TColonna::Esame, {"parametri"}},
       {TColonna::Esame, {"test"}},
+      {TColonna::Esame, {"determinazione"}},
+      {TColonna::Esame, {"descrizione"}},
+      {TColonna::Esame, {"indagine"}},
+      {TColonna::Esame, {"indagini"}},
+      {TColonna::Risultato, {"risultato", "attuale"}},
       {TColonna::Risultato, {"risultato"}},
       {TColonna::Risultato, {"risultati"}},
       {TColonna::Risultato, {"esito"}},
@@ -365,131 +630,507 @@ const std::vector<TIntestazione>& Intestazioni() {
       {TColonna::Segnalazione, {"segnalazione"}},
       {TColonna::Segnalazione, {"h/l"}},
   };
-  return i;
+  return n;
 }
 
-// A line of column headings, among them the exam's and the result's. A field
-// of the line that names no known column ("Metodo", "Precedenti") is a column
-// whose words are left out.
-std::optional<TColonne> Intestazione(const TLinea& l) {
-  if (l.parole.size() > kMassimoParoleRiga) return std::nullopt;
+// A run of column names at words [da, a) of folded words: each name's first word.
+std::optional<std::vector<std::pair<size_t, TColonna>>> NomiIn(const std::vector<std::string>& w, size_t da,
+                                                               size_t a) {
+  std::vector<std::pair<size_t, TColonna>> trovati;
+  size_t i = da;
+  while (i < a) {
+    const TNomeColonna* trovato = nullptr;
+    for (const auto& h : NomiColonne()) {
+      const size_t n = h.parole.size();
+      if (i + n > a) continue;
+      bool uguale = true;
+      for (size_t k = 0; k < n && uguale; ++k) uguale = w[i + k] == h.parole[k];
+      if (uguale) {
+        trovato = &h;
+        break;
+      }
+    }
+    if (!trovato) return std::nullopt;
+    trovati.emplace_back(i, trovato->colonna);
+    i += trovato->parole.size();
+  }
+  return trovati;
+}
+
+// The headings of lines [i, i + n): their fields gathered into cells where
+// they lie one above the other, each cell a known column or one that is read
+// and left out ("Precedente", "Metodo", a date under a title).
+std::optional<TColonne> IntestazioneSu(const std::vector<TLinea>& linee, size_t i, size_t n) {
+  struct TPezzo {
+    double x0, x1;
+    size_t linea;
+    std::vector<const TParolaReferto*> parole;
+    std::vector<std::string> piegate;
+  };
+  std::vector<TPezzo> pezzi;
+  for (size_t k = i; k < i + n; ++k) {
+    const TLinea& l = linee[k];
+    if (l.parole.size() > kMassimoParoleRiga) return std::nullopt;
+    for (const TCampo& c : Campi(l)) {
+      TPezzo p{l.parole[c.da].x0, l.parole[c.a - 1].x1, k, {}, {}};
+      for (size_t j = c.da; j < c.a; ++j) {
+        p.parole.push_back(&l.parole[j]);
+        p.piegate.push_back(l.piegate[j]);
+      }
+      pezzi.push_back(std::move(p));
+    }
+  }
+  std::sort(pezzi.begin(), pezzi.end(), [](const TPezzo& a, const TPezzo& b) { return a.x0 < b.x0; });
+  // Cells: pieces whose spans overlap, from any of the lines.
+  std::vector<std::vector<const TPezzo*>> celle;
+  double fine = 0;
+  for (const auto& p : pezzi) {
+    if (celle.empty() || p.x0 >= fine) {
+      celle.emplace_back();
+      fine = p.x1;
+    }
+    celle.back().push_back(&p);
+    fine = std::max(fine, p.x1);
+  }
+  if (n > 1) {
+    // The first and the last line of a wrapped heading hold a piece of a
+    // wrapped cell (the one between may hold cells set in the middle): a line
+    // of its own is a row or a title, not part of the heading.
+    for (size_t k : {i, i + n - 1}) {
+      const bool sola = std::none_of(celle.begin(), celle.end(), [&](const auto& cella) {
+        return cella.size() > 1 &&
+               std::any_of(cella.begin(), cella.end(), [&](const TPezzo* p) { return p->linea == k; });
+      });
+      if (sola) return std::nullopt;
+    }
+  }
+
   TColonne c;
   bool viste[static_cast<int>(TColonna::Altra) + 1] = {};
   int altre = 0;
-  for (size_t campo = 0; campo < l.parole.size();) {
-    size_t fineCampo = campo + 1;
-    while (fineCampo < l.parole.size() && !l.stacco[fineCampo]) ++fineCampo;
-    // The field as a run of headings...
-    std::vector<std::pair<double, TColonna>> trovate;
-    size_t i = campo;
-    while (i < fineCampo) {
-      const TIntestazione* trovata = nullptr;
-      for (const auto& h : Intestazioni()) {
-        const size_t n = h.parole.size();
-        if (i + n > fineCampo) continue;
-        bool uguale = true;
-        for (size_t k = 0; k < n && uguale; ++k) uguale = l.piegate[i + k] == h.parole[k];
-        if (uguale) {
-          trovata = &h;
-          break;
-        }
-      }
-      if (!trovata) break;
-      trovate.emplace_back(l.parole[i].x0, trovata->colonna);
-      i += trovata->parole.size();
+  for (auto& cella : celle) {
+    std::stable_sort(cella.begin(), cella.end(),
+                     [](const TPezzo* a, const TPezzo* b) { return a->linea < b->linea; });
+    std::vector<std::string> w;
+    std::vector<const TParolaReferto*> parole;
+    for (const TPezzo* p : cella) {
+      w.insert(w.end(), p->piegate.begin(), p->piegate.end());
+      parole.insert(parole.end(), p->parole.begin(), p->parole.end());
     }
-    // ...or a column of its own that is not read.
-    if (i < fineCampo) {
-      const std::string testo = Unisci(l.parole, campo, fineCampo);
-      if (++altre > 2 || fineCampo - campo > 3 || HaCifra(testo) || !HaLettera(testo)) return std::nullopt;
-      trovate = {{l.parole[campo].x0, TColonna::Altra}};
+    std::vector<TCella> trovate;
+    const auto nomi = NomiIn(w, 0, w.size());
+    if (nomi && (cella.size() == 1 || nomi->size() == 1)) {
+      // One name, or names side by side in one field ("Risultato U.M.").
+      for (size_t k = 0; k < nomi->size(); ++k) {
+        const size_t fineNome = k + 1 < nomi->size() ? (*nomi)[k + 1].first : w.size();
+        TCella t{parole[(*nomi)[k].first]->x0, parole[fineNome - 1]->x1, (*nomi)[k].second};
+        if (nomi->size() == 1)
+          for (const auto* p : cella) t.x0 = std::min(t.x0, p->x0), t.x1 = std::max(t.x1, p->x1);
+        trovate.push_back(t);
+      }
+    } else {
+      std::string testo;
+      for (const auto* p : parole) testo += p->testo;
+      if (++altre > 4 || w.size() > 6 || !HaLettera(testo)) return std::nullopt;
+      TCella t{cella.front()->x0, cella.front()->x1, TColonna::Altra};
+      for (const auto* p : cella) t.x0 = std::min(t.x0, p->x0), t.x1 = std::max(t.x1, p->x1);
+      trovate.push_back(t);
     }
     for (const auto& t : trovate) {
-      const int indice = static_cast<int>(t.second);
-      if (t.second != TColonna::Altra && viste[indice]) return std::nullopt;
+      const int indice = static_cast<int>(t.colonna);
+      if (t.colonna != TColonna::Altra && viste[indice]) return std::nullopt;
       viste[indice] = true;
-      c.inizi.push_back(t);
+      c.celle.push_back(t);
     }
-    campo = fineCampo;
   }
   if (!viste[static_cast<int>(TColonna::Esame)] || !viste[static_cast<int>(TColonna::Risultato)])
     return std::nullopt;
-  std::sort(c.inizi.begin(), c.inizi.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   return c;
 }
 
-bool Segnalazione(const std::string& s) {
-  return s == "H" || s == "L" || s == "*" || s == "**" || s == "HH" || s == "LL";
+std::optional<std::pair<TColonne, size_t>> Intestazione(const std::vector<TLinea>& linee, size_t i) {
+  // The widest reading first: a heading wrapped on two lines also reads, wrongly,
+  // as its first line alone.
+  for (size_t n = 3; n >= 1; --n) {
+    if (i + n > linee.size()) continue;
+    bool vicine = true;
+    for (size_t k = i + 1; k < i + n && vicine; ++k)
+      vicine = linee[k].pagina == linee[i].pagina &&
+               linee[k].Centro() - linee[k - 1].Centro() <= 1.6 * std::max(linee[k].alto, linee[k - 1].alto);
+    if (!vicine) continue;
+    if (auto c = IntestazioneSu(linee, i, n)) return std::make_pair(std::move(*c), n);
+  }
+  return std::nullopt;
 }
 
-// A value with a star stuck to it: "12,5*".
-std::string SenzaStella(const std::string& s) {
-  std::string r = s;
-  while (r.size() > 1 && r.back() == '*') r.pop_back();
-  return r != s && LeggiRisultato(r) ? r : s;
-}
+// ---- Lines that are not rows -----------------------------------------------------
 
-// Notes, comments and page numbers are never rows.
+// Methods, notes, comments, advice, signatures, legal text and page numbers.
 bool Nota(const TLinea& l) {
-  static const char* const kInizi[] = {"nota",   "note", "n.b.",   "nb",       "commento", "commenti",
-                                       "pagina", "pag.", "metodo", "metodica", "firmato",  "il",
-                                       "la",     "lo",   "i",      "gli",      "le"};
+  static const char* const kInizi[] = {
+      "nota",        "note",     "n.b.",   "nb",       "commento", "commenti", "pagina",    "pag.",
+      "pag",         "page",     "metodo", "metodi",   "metodica", "firmato",  "documento", "referto",
+      "il",          "la",       "lo",     "i",        "gli",      "le",       "si",        "ai",
+      "per",         "in",       "dott.",  "dott.ssa", "dr.",      "dr.ssa",   "prof.",     "prof.ssa",
+      "legenda",     "segue",    "fine",   "*",        "(*)",      "validato", "stampato",  "consigliato",
+      "consigliata", "campione", "emolisi"};
   const std::string& primo = l.piegate.front();
   for (const char* p : kInizi)
     if (primo == p) return true;
-  return !primo.empty() && primo.front() == '(';
+  return !primo.empty() && (primo.front() == '(' || primo.front() == '[');
 }
 
+// ---- References -------------------------------------------------------------------
+
+// The text of a reference without its brackets or its prefix: "(70 - 110)",
+// "[70 - 110]", "v.n. 70 - 110", "V.R.: < 200", "rif. 0,5 - 1,2".
 std::string SenzaParentesi(const std::string& s) {
-  if (s.size() >= 2 && s.front() == '(' && s.back() == ')') return Testo::Trim(s.substr(1, s.size() - 2));
+  if (s.size() >= 2 && ((s.front() == '(' && s.back() == ')') || (s.front() == '[' && s.back() == ']')))
+    return Testo::Trim(s.substr(1, s.size() - 2));
   return s;
 }
 
-std::optional<TRigaReferto> RigaInColonne(const TLinea& l, const TColonne& c) {
+// The prefixes that announce a reference, folded; a colon may follow any.
+bool PrefissoRiferimento(const std::string& piegata) {
+  return InElenco(piegata, {"v.n.", "v.n", "vn", "v.r.", "v.r", "vr", "rif.", "rif", "riferimento", "v.rif.",
+                            "val.rif.", "v.ref.", "valori", "normali", "intervallo", "di"});
+}
+
+// The length of a prefix glued to a reference ("v.n.70-110", "vn:<5").
+size_t PrefissoAttaccato(const std::string& piegata) {
+  for (const char* p : {"v.n.:", "v.n.", "vn:", "v.r.:", "v.r.", "vr:", "rif.:", "rif.", "rif:"}) {
+    const size_t n = std::strlen(p);
+    if (piegata.size() > n && piegata.compare(0, n, p) == 0) return n;
+  }
+  return 0;
+}
+
+std::string Riferimento(std::string s) {
+  s = Testo::Trim(s);
+  std::string p = Piega(s);
+  bool tolto = true;
+  while (tolto) {
+    tolto = false;
+    const size_t n = PrefissoAttaccato(p);
+    if (n) {
+      s = Testo::Trim(s.substr(n));
+      tolto = true;
+    } else {
+      const size_t spazio = p.find(' ');
+      const std::string primo = p.substr(0, spazio);
+      if (spazio != std::string::npos && PrefissoRiferimento(primo)) {
+        s = Testo::Trim(s.substr(spazio + 1));
+        tolto = true;
+      }
+    }
+    while (!s.empty() && s.front() == ':') s = Testo::Trim(s.substr(1));
+    p = Piega(s);
+  }
+  return SenzaParentesi(s);
+}
+
+// ---- Rows read by their columns ---------------------------------------------------
+
+size_t CellaVicina(const TColonne& c, double x0, double x1);
+
+// The cell a stretch [x0, x1] overlaps most, if any.
+std::optional<size_t> CellaSotto(const TColonne& c, double x0, double x1) {
+  std::optional<size_t> migliore;
+  double sopra = 0;
+  for (size_t k = 0; k < c.celle.size(); ++k) {
+    const double s = std::min(x1, c.celle[k].x1) - std::max(x0, c.celle[k].x0);
+    if (s > sopra) {
+      sopra = s;
+      migliore = k;
+    }
+  }
+  return migliore;
+}
+
+// The cell a stretch [x0, x1] falls in: the one it overlaps most; or else the
+// one in the same band between the body's gutters (a note set left in its
+// column, under a heading set in the middle); or else the nearest.
+size_t CellaDi(const TColonne& c, double x0, double x1) {
+  if (const auto sotto = CellaSotto(c, x0, x1)) return *sotto;
+  double sopra = 0;
+  size_t blocco = c.celle.size();
+  for (const auto& [b, cella] : c.blocchi) {
+    const double s = std::min(x1, b.second) - std::max(x0, b.first);
+    if (s > sopra) sopra = s, blocco = cella;
+  }
+  if (blocco < c.celle.size()) return blocco;
+  double sinistra = -kMassimo, destra = kMassimo;
+  for (const auto& [g0, g1] : c.corridoi) {
+    if (g1 <= x0 + 0.5) sinistra = std::max(sinistra, g1);
+    if (g0 >= x1 - 0.5) destra = std::min(destra, g0);
+  }
+  if (!c.corridoi.empty())
+    if (const auto banda = CellaSotto(c, sinistra, destra)) return *banda;
+  return CellaVicina(c, x0, x1);
+}
+
+size_t CellaVicina(const TColonne& c, double x0, double x1) {
+  size_t migliore = 0;
+  double sopra = 0, distanza = 1e300;
+  bool sovrapposta = false;
+  for (size_t k = 0; k < c.celle.size(); ++k) {
+    const TCella& t = c.celle[k];
+    const double s = std::min(x1, t.x1) - std::max(x0, t.x0);
+    if (s > 0 && s > sopra) {
+      sopra = s;
+      migliore = k;
+      sovrapposta = true;
+    }
+    const double d = std::max(t.x0 - x1, x0 - t.x1);
+    if (!sovrapposta && d < distanza) {
+      distanza = d;
+      migliore = k;
+    }
+  }
+  return migliore;
+}
+
+// A field cut where it runs across one of the body's gutters.
+std::vector<TCampo> PerCorridoi(const TLinea& l, const TCampo& campo, const TColonne& c) {
+  std::vector<TCampo> v{{campo.da, campo.da + 1}};
+  for (size_t i = campo.da + 1; i < campo.a; ++i) {
+    const double a = l.parole[i - 1].x1, b = l.parole[i].x0;
+    const bool taglio = std::any_of(c.corridoi.begin(), c.corridoi.end(),
+                                    [&](const auto& g) { return g.first >= a - 0.5 && g.second <= b + 0.5; });
+    if (taglio) v.push_back({i, i});
+    v.back().a = i + 1;
+  }
+  return v;
+}
+
+// Lines that are not rows, whatever the columns.
+bool Nota(const TLinea& l);
+
+// The body's columns from its rows' words: where they lie one under the
+// other. Each goes under the heading's cell it overlaps; one that overlaps
+// none, under the one cell left free between its neighbours' cells, in order.
+void Blocchi(const std::vector<std::pair<double, double>>& parole, TColonne& c) {
+  c.blocchi.clear();
+  const int soglia = 0;
+  std::vector<std::pair<double, int>> eventi;
+  for (const auto& [x0, x1] : parole) {
+    eventi.emplace_back(x0, 1);
+    eventi.emplace_back(x1, -1);
+  }
+  std::sort(eventi.begin(), eventi.end());
+  int quante = 0;
+  double inizio = 0;
+  bool dentro = false;
+  for (const auto& [x, d] : eventi) {
+    quante += d;
+    if (!dentro && quante > soglia) {
+      dentro = true;
+      inizio = x;
+    } else if (dentro && quante <= soglia) {
+      dentro = false;
+      if (x > inizio) c.blocchi.push_back({{inizio, x}, c.celle.size()});
+    }
+  }
+  // Under the heading's cell each overlaps, when just one.
+  for (auto& [b, cella] : c.blocchi) {
+    int sopra = 0;
+    for (size_t k = 0; k < c.celle.size(); ++k)
+      if (std::min(b.second, c.celle[k].x1) > std::max(b.first, c.celle[k].x0)) {
+        ++sopra;
+        cella = k;
+      }
+    if (sopra != 1) cella = c.celle.size();
+  }
+  // The others, by order between their neighbours.
+  for (size_t i = 0; i < c.blocchi.size(); ++i) {
+    if (c.blocchi[i].second != c.celle.size()) continue;
+    size_t j = i;
+    while (j < c.blocchi.size() && c.blocchi[j].second == c.celle.size()) ++j;
+    const size_t sinistra = i == 0 ? 0 : c.blocchi[i - 1].second + 1;
+    const size_t destra = j == c.blocchi.size() ? c.celle.size() : c.blocchi[j].second;
+    if (sinistra <= destra && destra - sinistra == j - i)
+      for (size_t k = i; k < j; ++k) c.blocchi[k].second = sinistra + (k - i);
+    i = j;
+  }
+}
+
+// The gutters of the body under the headings `c`, from lines [da, a): the
+// stretches of the page that neither a heading's cell nor a word of a line of
+// the table covers. Only lines of three fields or more count: those of one
+// field, or whose fields run over two headings' cells, are prose, and a line
+// of two ("Tel. ...   Fax ...") may be a footer.
+void Corridoi(const std::vector<TLinea>& linee, size_t da, size_t a, TColonne& c) {
+  std::vector<std::pair<double, double>> coperti;
+  for (const auto& t : c.celle) coperti.emplace_back(t.x0, t.x1);
+  for (size_t li = da; li < a; ++li) {
+    const TLinea& l = linee[li];
+    if (l.ripetuta || l.parole.size() > kMassimoParoleRiga || Nota(l) || HaEtichetta(l)) continue;
+    const std::vector<TCampo> campi = Campi(l);
+    if (campi.size() < 3) continue;
+    bool tabella = true;
+    for (const TCampo& campo : campi) {
+      std::optional<size_t> prima;
+      for (size_t i = campo.da; i < campo.a && tabella; ++i) {
+        const auto sotto = CellaSotto(c, l.parole[i].x0, l.parole[i].x1);
+        if (sotto && prima && *sotto != *prima) tabella = false;
+        if (sotto) prima = sotto;
+      }
+    }
+    if (!tabella) continue;
+    for (const auto& p : l.parole) coperti.emplace_back(p.x0, p.x1);
+  }
+  Blocchi(std::vector<std::pair<double, double>>(coperti.begin() + static_cast<long>(c.celle.size()),
+                                                 coperti.end()),
+          c);
+  std::sort(coperti.begin(), coperti.end());
+  c.corridoi.clear();
+  double fine = coperti.empty() ? 0 : coperti.front().second;
+  for (const auto& [x0, x1] : coperti) {
+    if (x0 > fine + 1.0) c.corridoi.emplace_back(fine, x0);
+    fine = std::max(fine, x1);
+  }
+}
+
+bool Qualitativo(const std::string& piegata);
+
+struct TLettura {
+  TRigaReferto riga;
+  std::vector<const TParolaReferto*> usate;
+  bool grassetto = false;  // its value in bold, its name not
+};
+
+void Segna(TRigaReferto& r, const std::string& segno) {
+  if (segno.empty()) return;
+  if (!r.segnoLab.empty()) r.segnoLab += ' ';
+  r.segnoLab += segno;
+  r.critico = r.critico || Critica(segno);
+}
+
+// The column of each word of a line; none for prose running across the table.
+std::optional<std::vector<TColonna>> ColonneDi(const TLinea& l, const TColonne& c) {
   if (l.parole.size() > kMassimoParoleRiga) return std::nullopt;
   std::vector<TColonna> di(l.parole.size());
-  for (size_t i = 0; i < l.parole.size(); ++i) {
-    const double centro = (l.parole[i].x0 + l.parole[i].x1) / 2;
-    TColonna col = c.inizi.front().second;
-    for (const auto& [x, colonna] : c.inizi)
-      if (centro >= x - 1.0) col = colonna;
-    di[i] = col;
+  TColonna prima = TColonna::Altra;
+  for (const TCampo& intero : Campi(l)) {
+    // A field over two columns is read word by word: two columns set too
+    // close ("mL/min [> 90]", a note beside its unit), or prose running across
+    // the table from the exam's column, which is no row.
+    bool esame = false, altro = false;
+    for (const TCampo& campo : PerCorridoi(l, intero, c)) {
+      const size_t cella = CellaDi(c, l.parole[campo.da].x0, l.parole[campo.a - 1].x1);
+      // A flag standing alone right after the value is the laboratory's,
+      // whichever column its place is nearer to.
+      if (campo.a - campo.da == 1 && prima == TColonna::Risultato && Segnalazione(l.parole[campo.da].testo) &&
+          l.parole[campo.da].testo != "+") {
+        di[campo.da] = prima = TColonna::Segnalazione;
+        continue;
+      }
+      prima = c.celle[cella].colonna;
+      for (size_t i = campo.da; i < campo.a; ++i) {
+        const auto sotto = CellaSotto(c, l.parole[i].x0, l.parole[i].x1);
+        di[i] = c.celle[campo.a - campo.da > 1 && sotto ? *sotto : cella].colonna;
+        if (Segnalazione(l.parole[i].testo)) continue;
+        (di[i] == TColonna::Esame ? esame : altro) = true;
+      }
+    }
+    if (esame && altro) return std::nullopt;
   }
-  // Words a blank apart that fall in two columns are prose running across
-  // the table, not a row.
-  for (size_t i = 1; i < l.parole.size(); ++i)
-    if (!l.stacco[i] && di[i] != di[i - 1] && !Segnalazione(l.parole[i].testo) &&
-        !Segnalazione(l.parole[i - 1].testo))
-      return std::nullopt;
+  return di;
+}
 
-  std::vector<TParolaReferto> campi[static_cast<int>(TColonna::Altra) + 1];
-  for (size_t i = 0; i < l.parole.size(); ++i) {
-    const std::string& t = l.parole[i].testo;
-    const TColonna col = di[i];
-    if (col == TColonna::Segnalazione || col == TColonna::Altra) continue;
-    if (col == TColonna::Risultato && Segnalazione(t)) continue;
-    if (col == TColonna::Um && (t == "*" || t == "**")) continue;
-    TParolaReferto p = l.parole[i];
-    if (col == TColonna::Risultato) p.testo = SenzaStella(t);
-    campi[static_cast<int>(col)].push_back(std::move(p));
-  }
-  auto testo = [&](TColonna col) {
-    const auto& v = campi[static_cast<int>(col)];
-    return Unisci(v, 0, v.size());
+// The row of a line under the columns `c`; `nome` the words of an exam's name
+// wrapped onto the lines around a value set in the middle of its row.
+std::optional<TLettura> RigaInColonne(const TLinea& l, const TColonne& c,
+                                      const std::vector<const TParolaReferto*>& nome = {}) {
+  const auto colonne = ColonneDi(l, c);
+  if (!colonne) return std::nullopt;
+  const std::vector<TColonna>& di = *colonne;
+
+  TLettura lettura;
+  TRigaReferto& r = lettura.riga;
+  std::vector<const TParolaReferto*> campi[static_cast<int>(TColonna::Altra) + 1];
+  for (size_t i = 0; i < l.parole.size(); ++i) campi[static_cast<int>(di[i])].push_back(&l.parole[i]);
+  if (campi[static_cast<int>(TColonna::Esame)].empty()) campi[static_cast<int>(TColonna::Esame)] = nome;
+  auto testo = [](const std::vector<const TParolaReferto*>& v) {
+    std::string s;
+    for (const auto* p : v) s += (s.empty() ? "" : " ") + p->testo;
+    return s;
   };
-  TRigaReferto r;
-  r.esame = testo(TColonna::Esame);
-  r.risultato = testo(TColonna::Risultato);
-  r.um = testo(TColonna::Um);
-  r.riferimento = SenzaParentesi(testo(TColonna::Riferimento));
-  if (!HaLettera(r.esame) || r.risultato.empty() || campi[static_cast<int>(TColonna::Risultato)].size() > 4)
+  auto& valore = campi[static_cast<int>(TColonna::Risultato)];
+  // Flags beside the value, when a value is left without them.
+  std::vector<const TParolaReferto*> resto;
+  std::vector<std::string> segni;
+  for (const auto* p : valore) {
+    if (Segnalazione(p->testo))
+      segni.push_back(p->testo);
+    else
+      resto.push_back(p);
+  }
+  if (!resto.empty() && !segni.empty()) {
+    for (const auto& s : segni) Segna(r, s);
+    valore = resto;
+  }
+  for (const auto* p : campi[static_cast<int>(TColonna::Segnalazione)]) Segna(r, p->testo);
+  for (const auto* p : campi[static_cast<int>(TColonna::Um)])
+    if (p->testo == "*" || p->testo == "**") Segna(r, p->testo);
+  auto& um = campi[static_cast<int>(TColonna::Um)];
+  um.erase(std::remove_if(um.begin(), um.end(),
+                          [](const TParolaReferto* p) { return p->testo == "*" || p->testo == "**"; }),
+           um.end());
+
+  r.esame = SenzaPunteggiatura(testo(campi[static_cast<int>(TColonna::Esame)]));
+  r.risultato = testo(valore);
+  if (valore.size() == 1) {
+    const auto [v, segno] = SenzaSegnoAttaccato(r.risultato);
+    r.risultato = v;
+    Segna(r, segno);
+  }
+  r.um = testo(um);
+  r.riferimento = Riferimento(testo(campi[static_cast<int>(TColonna::Riferimento)]));
+  if (!HaLettera(r.esame) || r.risultato.empty() || valore.size() > 4) return std::nullopt;
+  // A value in words is any words ("A Rh positivo"); words mixed with numbers
+  // only as counts are written ("1-2 per campo"): "Fax 02 456" is no result.
+  if (HaLettera(r.risultato) && HaCifra(r.risultato) && !LeggiRisultato(r.risultato) &&
+      !std::all_of(valore.begin(), valore.end(), [](const TParolaReferto* p) {
+        const std::string w = Piega(p->testo);
+        return !HaLettera(w) || Qualitativo(w);
+      }))
     return std::nullopt;
-  return r;
+  // A value printed in bold where its exam's name is not: the laboratory's mark.
+  if (r.segnoLab.empty() &&
+      std::all_of(valore.begin(), valore.end(), [](const TParolaReferto* p) { return p->grassetto; }) &&
+      std::none_of(campi[0].begin(), campi[0].end(), [](const TParolaReferto* p) { return p->grassetto; })) {
+    Segna(r, "*");
+    lettura.grassetto = true;
+  }
+  for (size_t k = 0; k < static_cast<size_t>(TColonna::Altra); ++k)
+    lettura.usate.insert(lettura.usate.end(), campi[k].begin(), campi[k].end());
+  return lettura;
 }
 
 // ---- Rows read by their pattern: name, value, flag, unit, reference ------------
 
+// Words that say what a qualitative result is.
 bool Qualitativo(const std::string& piegata) {
+  static const char* const kParole[] = {
+      "assente",  "assenti",    "presente",    "presenti",   "tracce",      "traccia",    "negativo",
+      "negativa", "negativi",   "negative",    "positivo",   "positiva",    "positivi",   "positive",
+      "normale",  "normali",    "rari",        "rare",       "raro",        "rara",       "scarsi",
+      "scarse",   "numerosi",   "numerose",    "alcuni",     "alcune",      "limpido",    "limpida",
+      "torbido",  "torbida",    "opalescente", "lievemente", "leggermente", "debolmente", "giallo",
+      "gialla",   "paglierino", "paglierina",  "ambrato",    "ambrata",     "arancio",    "arancione",
+      "rosso",    "rossa",      "bruno",       "bruna",      "marrone",     "incolore",   "chiaro",
+      "chiara",   "scuro",      "scura",       "verde",      "rosa",        "ematico",    "velato",
+      "velata",   "+",          "++",          "+++",        "++++",        "non",        "rilevabile",
+      "rilevato", "rilevabili", "dosabile",    "per",        "campo",       "/campo",     "c.m.",
+      "x",        "reattivo",   "reattiva",    "debole",     "forte"};
+  for (const char* p : kParole)
+    if (piegata == p) return true;
+  return false;
+}
+
+// A result in one word, that the reading can tell from the name without a gap.
+bool Esito(const std::string& piegata) {
   static const char* const kParole[] = {
       "assente",  "assenti",  "presente", "presenti", "tracce",   "traccia",  "negativo",
       "negativa", "negativi", "positivo", "positiva", "positivi", "normale",  "normali",
@@ -498,6 +1139,21 @@ bool Qualitativo(const std::string& piegata) {
   for (const char* p : kParole)
     if (piegata == p) return true;
   return false;
+}
+
+// A colour or a clarity, that begins a value in words.
+bool Aspetto(const std::string& piegata) {
+  return InElenco(
+      piegata,
+      {"giallo",  "gialla",  "paglierino",  "paglierina", "ambrato", "ambrata",    "arancio",     "arancione",
+       "rosso",   "rossa",   "bruno",       "bruna",      "marrone", "incolore",   "limpido",     "limpida",
+       "torbido", "torbida", "opalescente", "velato",     "velata",  "lievemente", "leggermente", "ematico"});
+}
+
+// A word of a qualitative value: one of the words above, or a count ("1-2", "3")
+// that a word of them goes with.
+bool ParolaQualitativa(const std::string& piegata) {
+  return Qualitativo(piegata) || (!piegata.empty() && !HaLettera(piegata) && HaCifra(piegata));
 }
 
 bool UnitaPlausibile(const std::string& s) {
@@ -530,34 +1186,50 @@ bool InizioRiferimento(const std::string& piegata) {
   return false;
 }
 
-std::optional<TRigaReferto> RigaDaSchema(const std::vector<TParolaReferto>& t,
-                                         const std::vector<std::string>& piegate, size_t fine,
-                                         const std::string& rif) {
+// The row in words [0, fine) of the line, the reference (if any) already
+// taken from the words after `fine`.
+std::optional<TLettura> RigaDaSchema(const TLinea& l, size_t fine, const std::string& rif) {
+  const auto& t = l.parole;
+  const auto& piegate = l.piegate;
   for (size_t r = 1; r < fine; ++r) {
     size_t dopo = r + 1;
-    std::string valore = t[r].testo;
+    std::string valore = t[r].testo, segno;
     bool numerico = false;
     if ((valore == "<" || valore == ">" || valore == "<=" || valore == ">=") && r + 1 < fine) {
       valore += " " + t[r + 1].testo;
       dopo = r + 2;
     }
-    valore = SenzaStella(valore);
+    std::tie(valore, segno) = SenzaSegnoAttaccato(valore);
     const unsigned char primo = static_cast<unsigned char>(valore.front());
     if ((Cifra(primo) || primo == '<' || primo == '>' || primo == '+' || primo == '-') &&
-        LeggiRisultato(valore) && !HaLettera(valore)) {
+        LeggiRisultato(valore) && !HaLettera(valore) &&
+        !(dopo < fine && !l.stacco[dopo] && InElenco(piegate[dopo], {"per", "x"}))) {
       numerico = true;
-    } else if (Qualitativo(piegate[r])) {
+    } else if (l.stacco[r] && (Qualitativo(piegate[r]) || (ParolaQualitativa(piegate[r]) && dopo < fine &&
+                                                           !l.stacco[dopo] && Qualitativo(piegate[dopo])))) {
+      // Set apart from the name, a value in words ("giallo paglierino",
+      // "1-2 per campo") runs on in its field.
+      while (dopo < fine && !l.stacco[dopo] && ParolaQualitativa(piegate[dopo])) ++dopo;
+      valore = Unisci(t, r, dopo);
+    } else if (Esito(piegate[r])) {
       numerico = false;
+    } else if (r <= 3 && Aspetto(piegate[r])) {
+      // A colour or a clarity tells where the name ends: "Colore giallo paglierino".
+      while (dopo < fine && !l.stacco[dopo] && Qualitativo(piegate[dopo])) ++dopo;
+      valore = Unisci(t, r, dopo);
     } else if (piegate[r] == "non" && r + 1 < fine &&
-               (piegate[r + 1] == "rilevabile" || piegate[r + 1] == "rilevato" ||
-                piegate[r + 1] == "dosabile")) {
+               InElenco(piegate[r + 1], {"rilevabile", "rilevato", "dosabile", "rilevabili"})) {
       valore += " " + t[r + 1].testo;
       dopo = r + 2;
     } else {
       continue;
     }
     size_t k = dopo;
-    while (k < fine && Segnalazione(t[k].testo)) ++k;
+    std::string segni = segno;
+    while (k < fine && Segnalazione(t[k].testo) && (numerico || t[k].testo != "+")) {
+      segni += (segni.empty() ? "" : " ") + t[k].testo;
+      ++k;
+    }
     if (fine - k > 2) continue;
     bool unitaBuona = true;
     for (size_t u = k; u < fine; ++u) unitaBuona = unitaBuona && UnitaPlausibile(t[u].testo);
@@ -566,39 +1238,84 @@ std::optional<TRigaReferto> RigaDaSchema(const std::vector<TParolaReferto>& t,
     // A bare number could be anything: a unit or a reference says it is a result.
     if (numerico && unita.empty() && rif.empty()) continue;
     const std::string nome = Unisci(t, 0, r);
-    if (!HaLettera(nome) || r > 8 || Preposizione(piegate[r - 1])) return std::nullopt;
-    TRigaReferto riga;
-    riga.esame = nome;
-    while (!riga.esame.empty() && riga.esame.back() == ':') riga.esame.pop_back();
+    // A name ending in a preposition is prose ("ripetere tra 3 mesi"), unless
+    // a gap or leaders part it from the value ("Antistreptolisina O ..... 310").
+    if (!HaLettera(nome) || r > 8 || (Preposizione(piegate[r - 1]) && !l.stacco[r])) return std::nullopt;
+    // The name's words run together: a gap inside it is two fields of something else.
+    for (size_t j = 1; j < r; ++j)
+      if (l.stacco[j]) return std::nullopt;
+    TLettura lettura;
+    TRigaReferto& riga = lettura.riga;
+    riga.esame = SenzaPunteggiatura(nome);
     riga.risultato = valore;
     riga.um = unita;
     riga.riferimento = rif;
-    return riga;
+    if (!segni.empty()) {
+      size_t i = 0;
+      while (i < segni.size()) {
+        const size_t f = std::min(segni.find(' ', i), segni.size());
+        Segna(riga, segni.substr(i, f - i));
+        i = f + 1;
+      }
+    }
+    for (const auto& p : t) lettura.usate.push_back(&p);
+    return lettura;
   }
   return std::nullopt;
 }
 
-std::optional<TRigaReferto> RigaPerSchema(const TLinea& l) {
+std::optional<TLettura> RigaPerSchemaFino(const TLinea& l, const size_t n) {
   const auto& t = l.parole;
-  const size_t n = t.size();
   if (n < 2 || n > kMassimoParoleRiga) return std::nullopt;
-  // The reference: in parentheses at the end, or a range closing the line, or none.
-  if (t.back().testo.back() == ')') {
+  // A reference announced by its prefix: "v.n. 70 - 110", "rif.: < 5", "vn:3-5".
+  for (size_t j = 2; j + 1 < n; ++j) {
+    const std::string& w = l.piegate[j];
+    const bool prefisso =
+        (PrefissoRiferimento(w) && !InElenco(w, {"valori", "normali", "intervallo", "riferimento", "di"})) ||
+        (w == "valori" && InElenco(l.piegate[j + 1], {"normali", "di", "riferimento"}));
+    if (prefisso || PrefissoAttaccato(w)) {
+      const std::string rif = Riferimento(Unisci(t, j, n));
+      if (rif.empty()) return std::nullopt;
+      return RigaDaSchema(l, j, rif);
+    }
+  }
+  if (PrefissoAttaccato(l.piegate[n - 1]))
+    if (const std::string rif = Riferimento(t[n - 1].testo); !rif.empty()) return RigaDaSchema(l, n - 1, rif);
+  // A prefix with nothing after it announces no reference.
+  if (PrefissoRiferimento(l.piegate[n - 1]) &&
+      !InElenco(l.piegate[n - 1], {"valori", "normali", "intervallo", "riferimento", "di"}))
+    return RigaDaSchema(l, n - 1, "");
+  // The reference: in brackets at the end, or a range closing the line, or none.
+  const char chiusa = t[n - 1].testo.back();
+  if (chiusa == ')' || chiusa == ']') {
+    const char aperta = chiusa == ')' ? '(' : '[';
     size_t j = n;
-    while (j > 0 && t[j - 1].testo.front() != '(') --j;
+    while (j > 0 && t[j - 1].testo.front() != aperta) --j;
     if (j == 0) return std::nullopt;
     const std::string rif = SenzaParentesi(Unisci(t, j - 1, n));
     if (rif.empty() || j - 1 < 2) return std::nullopt;
-    return RigaDaSchema(t, l.piegate, j - 1, rif);
+    return RigaDaSchema(l, j - 1, rif);
   }
   for (size_t lunghezza = std::min<size_t>(5, n - 2); lunghezza >= 1; --lunghezza) {
     const size_t da = n - lunghezza;
     if (!InizioRiferimento(l.piegate[da])) continue;
     const std::string rif = Unisci(t, da, n);
     if (!LeggiRiferimento(rif)) continue;
-    if (auto r = RigaDaSchema(t, l.piegate, da, rif)) return r;
+    if (auto r = RigaDaSchema(l, da, rif)) return r;
   }
-  return RigaDaSchema(t, l.piegate, n, "");
+  return RigaDaSchema(l, n, "");
+}
+
+// A flag may also close the line, after the reference: "... (4,0 - 10,0) H".
+std::optional<TLettura> RigaPerSchema(const TLinea& l) {
+  size_t n = l.parole.size();
+  while (n > 3 && Segnalazione(l.parole[n - 1].testo) && l.parole[n - 1].testo != "+") --n;
+  std::optional<TLettura> r = RigaPerSchemaFino(l, n);
+  if (r && n < l.parole.size() && !r->riga.riferimento.empty())
+    for (size_t i = n; i < l.parole.size(); ++i) Segna(r->riga, l.parole[i].testo);
+  else if (n < l.parole.size())
+    r = RigaPerSchemaFino(l, l.parole.size());
+  return r;
 }
 
 }  // namespace
@@ -648,31 +1365,123 @@ bool LeggiParole(const std::vector<TParolaReferto>& parole, TReferto& referto) {
   const std::vector<TLinea> linee = Linee(parole);
   LeggiDati(linee, referto);
 
-  // The first heading line of each page: the lines above it are the page's header.
+  // The first heading of each page: the lines above it are the page's header.
   std::map<int, size_t> primaIntestazione;
-  std::vector<std::optional<TColonne>> intestazioni(linee.size());
+  std::vector<std::optional<std::pair<TColonne, size_t>>> intestazioni(linee.size());
   for (size_t i = 0; i < linee.size(); ++i) {
-    intestazioni[i] = Intestazione(linee[i]);
-    if (intestazioni[i]) primaIntestazione.emplace(linee[i].pagina, i);
+    intestazioni[i] = Intestazione(linee, i);
+    if (!intestazioni[i]) continue;
+    primaIntestazione.emplace(linee[i].pagina, i);
+    i += intestazioni[i]->second - 1;
   }
 
-  bool trovate = false;
-  std::optional<TColonne> colonne;
+  // Each table's gutters, from its rows down to the next headings.
+  for (size_t i = 0; i < linee.size(); ++i) {
+    if (!intestazioni[i]) continue;
+    size_t fine = i + intestazioni[i]->second;
+    while (fine < linee.size() && !intestazioni[fine]) ++fine;
+    Corridoi(linee, i + intestazioni[i]->second, fine, intestazioni[i]->first);
+  }
+
+  // Which columns each line is read under: pages without headings go on
+  // under the last page's; none before the first headings.
+  std::vector<const TColonne*> sotto(linee.size(), nullptr);
+  std::vector<bool> candidata(linee.size(), false);
+  const TColonne* colonne = nullptr;
   for (size_t i = 0; i < linee.size(); ++i) {
     const TLinea& l = linee[i];
     if (intestazioni[i]) {
-      colonne = intestazioni[i];
+      colonne = &intestazioni[i]->first;
+      i += intestazioni[i]->second - 1;
       continue;
     }
     const auto prima = primaIntestazione.find(l.pagina);
     if (prima != primaIntestazione.end() && i < prima->second) continue;
-    if (l.ripetuta || Nota(l) || HaEtichetta(l)) continue;
-    std::optional<TRigaReferto> riga = colonne ? RigaInColonne(l, *colonne) : RigaPerSchema(l);
-    if (!riga) continue;
-    riga->daVerificare =
-        std::any_of(l.parole.begin(), l.parole.end(), [](const TParolaReferto& p) { return p.ocr; });
-    referto.righe.push_back(std::move(*riga));
-    trovate = true;
+    sotto[i] = colonne;
+    candidata[i] = !l.ripetuta && !HaEtichetta(l);
   }
-  return trovate;
+
+  // An exam's name wrapped over lines of its cell, with the value set in the
+  // middle of the row: the lines of the name alone go to the nearest line
+  // with a value and no name, through lines of the same cell.
+  std::vector<std::vector<size_t>> nomeDi(linee.size());
+  {
+    enum TTipo { Altro, SoloNome, SoloValore };
+    std::vector<TTipo> tipo(linee.size(), Altro);
+    for (size_t i = 0; i < linee.size(); ++i) {
+      if (!sotto[i] || !candidata[i]) continue;
+      const TLinea& l = linee[i];
+      const auto di = ColonneDi(l, *sotto[i]);
+      if (!di) continue;
+      const bool nome = std::any_of(di->begin(), di->end(), [](TColonna c) { return c == TColonna::Esame; });
+      const bool valore =
+          std::any_of(di->begin(), di->end(), [](TColonna c) { return c == TColonna::Risultato; });
+      // A section's title in capitals is no part of a name.
+      const std::string testo = Unisci(l.parole, 0, l.parole.size());
+      const bool titolo = HaLettera(testo) && testo == Testo::MaiuscoleAscii(testo);
+      if (nome && !valore &&
+          di->size() == static_cast<size_t>(std::count(di->begin(), di->end(), TColonna::Esame)) && !titolo &&
+          (!Nota(l) || l.piegate.front().front() == '('))
+        tipo[i] = SoloNome;
+      else if (valore && !nome && !Nota(l))
+        tipo[i] = SoloValore;
+    }
+    auto accanto = [&](size_t a, size_t b) {
+      const TLinea &la = linee[a], &lb = linee[b];
+      return la.pagina == lb.pagina &&
+             std::fabs(la.Centro() - lb.Centro()) <= 1.4 * std::max(la.alto, lb.alto) &&
+             std::fabs(la.alto - lb.alto) <= 0.25 * std::max(la.alto, lb.alto);
+    };
+    for (size_t i = 0; i < linee.size(); ++i) {
+      if (tipo[i] != SoloNome) continue;
+      std::optional<size_t> migliore;
+      double distanza = 0;
+      for (const int verso : {-1, 1}) {
+        size_t k = i;
+        // A name wraps over a few lines, never a page of them.
+        for (int passi = 0; passi < 8; ++passi) {
+          const size_t j = k + verso;
+          if ((verso < 0 && k == 0) || j >= linee.size() || !accanto(k, j) || tipo[j] == Altro) break;
+          if (tipo[j] == SoloValore) {
+            const double d = std::fabs(linee[j].Centro() - linee[i].Centro());
+            if (!migliore || d < distanza) migliore = j, distanza = d;
+            break;
+          }
+          k = j;
+        }
+      }
+      if (migliore && nomeDi[*migliore].size() < 6) nomeDi[*migliore].push_back(i);
+    }
+  }
+
+  // Rows in bold under each table's columns: when all are, bold is the
+  // table's style, not the laboratory's mark.
+  std::map<const TColonne*, std::pair<std::vector<size_t>, size_t>> grassetti;
+  size_t dopoUltima = linee.size();
+  for (size_t i = 0; i < linee.size(); ++i) {
+    const TLinea& l = linee[i];
+    if (!candidata[i] || Nota(l)) continue;
+    std::vector<const TParolaReferto*> nome;
+    for (size_t j : nomeDi[i])
+      for (const auto& p : linee[j].parole) nome.push_back(&p);
+    std::optional<TLettura> lettura = sotto[i] ? RigaInColonne(l, *sotto[i], nome) : RigaPerSchema(l);
+    if (!lettura) continue;
+    TRigaReferto& riga = lettura->riga;
+    riga.daVerificare =
+        std::any_of(l.parole.begin(), l.parole.end(), [](const TParolaReferto& p) { return p.ocr; });
+    for (const TParolaReferto* p : lettura->usate)
+      riga.riquadri.push_back({p->pagina, p->x0, p->y0, p->x1, p->y1});
+    if (sotto[i]) {
+      auto& g = grassetti[sotto[i]];
+      if (lettura->grassetto) g.first.push_back(referto.righe.size());
+      ++g.second;
+    }
+    referto.righe.push_back(std::move(riga));
+    dopoUltima = i + 1;
+  }
+  for (const auto& [colonne, g] : grassetti)
+    if (g.second > 1 && g.first.size() == g.second)
+      for (size_t k : g.first) referto.righe[k].segnoLab.clear();
+  referto.firmatario = Firmatario(linee, dopoUltima);
+  return !referto.righe.empty();
 }

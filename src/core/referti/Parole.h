@@ -13,6 +13,7 @@ struct TParolaReferto {
   double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
   int pagina = 0;
   bool ocr = false;  // read from a picture: its row is marked daVerificare
+  bool grassetto = false;  // printed in a bold face (where the PDF names its font)
 };
 
 // Fills the report's data and appends its rows, reading the words page by

@@ -56,9 +56,11 @@ TLetturaReferto LeggiReferto(const std::string& percorso, TReferto& referto) {
     std::unique_ptr<poppler::page> pagina(doc->create_page(n));
     if (!pagina) continue;
     const size_t prima = parole.size();
-    for (const poppler::text_box& box : pagina->text_list()) {
+    // The fonts' names tell a bold face; the text layer gives no colour.
+    for (const poppler::text_box& box : pagina->text_list(poppler::page::text_list_include_font)) {
       TParolaReferto p;
       if (!Testi::ParolaDaUtf8(Utf8Di(box.text()), p.testo)) continue;
+      if (box.has_font_info()) p.grassetto = Testi::FontGrassetto(box.get_font_name());
       const poppler::rectf r = box.bbox();
       p.x0 = r.left();
       p.y0 = r.top();

@@ -4,10 +4,15 @@
 
 namespace Testi {
 
-// The word in Windows-1252. Arrows beside a value mark it out of range and
-// are dropped (the range is read from the reference); "≤", "≥", the minus
-// sign, the Greek mu and the ligatures become what the code page can hold.
-// False when nothing is left or the text is not valid UTF-8.
+// The word in Windows-1252. The code page has no arrows: those beside a
+// value, the laboratory's flags, become its letters ("↑" and "▲" "H", "↓"
+// and "▼" "L"); "≤", "≥", the minus sign, the Greek mu and the ligatures
+// become what the code page can hold. False when nothing is left or the text
+// is not valid UTF-8.
 bool ParolaDaUtf8(const std::string& utf8, std::string& parola);
+
+// A font's name that says a bold face ("Arial-BoldMT", "ABCDEF+DejaVuSans-Bold",
+// "Helvetica,Bold", "NimbusSans-Black").
+bool FontGrassetto(const std::string& nome);
 
 }  // namespace Testi

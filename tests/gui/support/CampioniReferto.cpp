@@ -7,12 +7,13 @@
 namespace {
 
 TRigaReferto Riga(const char* esame, const char* risultato, const char* um, const char* rif,
-                  bool ocr = false) {
+                  const char* segno = "", bool ocr = false) {
   TRigaReferto r;
   r.esame = esame;
   r.risultato = risultato;
   r.um = um;
   r.riferimento = rif;
+  r.segnoLab = segno;
   r.daVerificare = ocr;
   return r;
 }
@@ -68,11 +69,11 @@ TCampioneReferto CampioneColonne() {
   c.atteso.dataReferto = "14/03/2024";
   c.atteso.numero = "2024/00123";
   c.atteso.righe = {
-      Riga("Emoglobina", "11,2", "g/dL", "13,5 - 17,5"),
+      Riga("Emoglobina", "11,2", "g/dL", "13,5 - 17,5", "*"),
       Riga("Globuli bianchi", "6,8", "10^3/\xB5L", "4,0 - 10,0"),
-      Riga("Piastrine", "450", "10^3/\xB5L", "150 - 400"),
+      Riga("Piastrine", "450", "10^3/\xB5L", "150 - 400", "*"),
       Riga("Glucosio", "95", "mg/dL", "70 - 110"),
-      Riga("Colesterolo totale", "245", "mg/dL", "< 200"),
+      Riga("Colesterolo totale", "245", "mg/dL", "< 200", "*"),
       Riga("Creatinina", "0,9", "mg/dL", "0,7 - 1,2"),
       Riga("Anticorpi anti-HCV", "Negativo", "", "Negativo"),
   };
@@ -114,11 +115,15 @@ TCampioneReferto CampioneSegnalazioni() {
   c.atteso.dataPrelievo = "03/05/2024";
   c.atteso.dataReferto = "06/05/2024";
   c.atteso.numero = "A-5567";
+  c.atteso.firmatario = "Dott.ssa Elena Galli";
   c.atteso.righe = {
-      Riga("Sodio", "141", "mEq/L", "135 - 145"),        Riga("Potassio", "5,6", "mEq/L", "3,5 - 5,1"),
-      Riga("Cloro", "99", "mEq/L", "98 - 107"),          Riga("Ferro", "45", "\xB5g/dL", "60 - 160"),
-      Riga("Ferritina", "12", "ng/mL", "15 - 150"),      Riga("TSH", "2,10", "\xB5UI/mL", "0,40 - 4,00"),
-      Riga("Vitamina B12", "180", "pg/mL", "200 - 900"),
+      Riga("Sodio", "141", "mEq/L", "135 - 145"),
+      Riga("Potassio", "5,6", "mEq/L", "3,5 - 5,1", "H"),
+      Riga("Cloro", "99", "mEq/L", "98 - 107"),
+      Riga("Ferro", "45", "\xB5g/dL", "60 - 160", "L"),
+      Riga("Ferritina", "12", "ng/mL", "15 - 150", "L"),
+      Riga("TSH", "2,10", "\xB5UI/mL", "0,40 - 4,00"),
+      Riga("Vitamina B12", "180", "pg/mL", "200 - 900", "L"),
   };
   return c;
 }
@@ -150,13 +155,14 @@ TCampioneReferto CampioneUrine() {
   c.atteso.dataReferto = "21/06/2024";
   c.atteso.numero = "778899";
   c.atteso.righe = {
+      Riga("Colore", "giallo paglierino", "", ""),
       Riga("pH", "6,0", "", "5,0 - 8,0"),
       Riga("Peso specifico", "1.020", "", "1.005 - 1.030"),
       Riga("Glucosio", "assente", "", "assente"),
       Riga("Proteine", "tracce", "mg/dL", "assenti"),
       Riga("Chetoni", "assenti", "", "assenti"),
       Riga("Emoglobina", "assente", "", "assente"),
-      Riga("Leucociti", "75", "leu/\xB5L", "< 25"),
+      Riga("Leucociti", "75", "leu/\xB5L", "< 25", "H"),
       Riga("Nitriti", "negativo", "", "negativo"),
       Riga("Urobilinogeno", "0,2", "mg/dL", "0,1 - 1,0"),
   };
@@ -189,11 +195,11 @@ TCampioneReferto CampioneScansione() {
   c.atteso.numero = "55012";
   c.atteso.letturaOcr = true;
   c.atteso.righe = {
-      Riga("Glucosio", "88", "mg/dL", "70 - 110", true),
-      Riga("Azotemia", "52", "mg/dL", "10 - 50", true),
-      Riga("Colesterolo HDL", "48", "mg/dL", "> 40", true),
-      Riga("Trigliceridi", "130", "mg/dL", "< 150", true),
-      Riga("Transaminasi GPT", "61", "U/L", "10 - 40", true),
+      Riga("Glucosio", "88", "mg/dL", "70 - 110", "", true),
+      Riga("Azotemia", "52", "mg/dL", "10 - 50", "*", true),
+      Riga("Colesterolo HDL", "48", "mg/dL", "> 40", "", true),
+      Riga("Trigliceridi", "130", "mg/dL", "< 150", "", true),
+      Riga("Transaminasi GPT", "61", "U/L", "10 - 40", "*", true),
   };
   return c;
 }
