@@ -181,5 +181,9 @@ void TfrmAllegaCartella::keyPressEvent(QKeyEvent* evento) {
     if (auto* b = qobject_cast<QPushButton*>(focusWidget())) b->click();
     return;
   }
+  if (evento->key() == Qt::Key_Escape) {
+    btnAnnulla->click();
+    return;
+  }
   TDialogoFisso::keyPressEvent(evento);
 }

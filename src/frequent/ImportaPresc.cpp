@@ -106,13 +106,15 @@ void TfrmImportaPresc::lstRecordsDblClick() {
   accept();
 }
 
+// Minimising and restoring the window hide and show it spontaneously: the
+// search and the list stay as they are.
 void TfrmImportaPresc::showEvent(QShowEvent* evento) {
   TDialogoFisso::showEvent(evento);
-  FormShow();
+  if (!evento->spontaneous()) FormShow();
 }
 
 void TfrmImportaPresc::hideEvent(QHideEvent* evento) {
-  FormClose();
+  if (!evento->spontaneous()) FormClose();
   TDialogoFisso::hideEvent(evento);
 }
 

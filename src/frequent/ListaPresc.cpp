@@ -175,13 +175,15 @@ void TfrmListaPresc::btnChiudiClick() {
   accept();
 }
 
+// Minimising and restoring the window hide and show it spontaneously: the
+// unsaved edits stay.
 void TfrmListaPresc::showEvent(QShowEvent* evento) {
   TDialogoFisso::showEvent(evento);
-  FormShow();
+  if (!evento->spontaneous()) FormShow();
 }
 
 void TfrmListaPresc::hideEvent(QHideEvent* evento) {
-  FormClose();
+  if (!evento->spontaneous()) FormClose();
   TDialogoFisso::hideEvent(evento);
 }
 
@@ -206,5 +208,8 @@ void TfrmListaPresc::keyPressEvent(QKeyEvent* evento) {
     if (auto* b = qobject_cast<QPushButton*>(focusWidget())) b->click();
     return;
   }
+  // Escape would drop the edits unasked: the screen is left only by its
+  // buttons, which say what becomes of them.
+  if (evento->key() == Qt::Key_Escape) return;
   TDialogoFisso::keyPressEvent(evento);
 }

@@ -257,6 +257,23 @@ class TestImportaReferto : public QObject {
     QVERIFY(!QFile::exists(s.Archivio()));
   }
 
+  // Restoring the window from the taskbar keeps the corrections and the
+  // place the user moved it to.
+  void minimisingKeepsTheEditsAndThePlace() {
+    TRevisione s;
+    QVERIFY(Attiva(s.f));
+    s.Modifica(0, TfrmImportaReferto::kRisultato, "118");
+    s.Spunta(1, false);
+    s.f->txtNumRef->setText("2025/119");
+    s.f->move(s.f->pos() + QPoint(37, 23));
+    const QPoint dove = s.f->pos();
+    MinimizzaERipristina(s.f);
+    QCOMPARE(s.Cella(0, TfrmImportaReferto::kRisultato), QString("118"));
+    QCOMPARE(s.f->grdRighe->item(1, 0)->checkState(), Qt::Unchecked);
+    QCOMPARE(s.f->txtNumRef->text(), QString("2025/119"));
+    QCOMPARE(s.f->pos(), dove);
+  }
+
   void nothingTickedImportsNothing() {
     TRevisione s;
     for (int r = 0; r < 5; ++r) s.Spunta(r, false);
