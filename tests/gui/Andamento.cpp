@@ -1,6 +1,7 @@
 // The trend chart and its command on the summary view.
 #include "trends/Andamento.h"
 
+#include <QPrinter>
 #include <QtCharts>
 #include <QtTest>
 #include <QtWidgets>
@@ -169,6 +170,35 @@ class TestAndamento : public QObject {
       d->close();
     };
     v.f->btnGrafico->click();
+  }
+
+  // The chart is one page: copies the file cannot make are drawn, a range
+  // without page 1 prints nothing.
+  void printsTheCopiesAndRangeChosen() {
+    TAmbiente amb;
+    CreaArchivio();
+    const QString copie = amb.File("copie.pdf");
+    const QString nulla = amb.File("nulla.pdf");
+    amb.Reg().stampe = {copie, nulla};
+    TfrmAndamento f;
+    f.lblCodFisc->setText(kRossi);
+    f.lblEsame->setText(u(kLungo));
+    f.lblDataInizio->setText("01/01/2024");
+    f.lblDataFine->setText("31/12/2024");
+    f.show();
+    amb.Reg().suStampa = [](QPrinter* p) { p->setCopyCount(2); };
+    f.btnStampa->click();
+    const QStringList pagine = TestoPdf(copie).split(u'\f', Qt::SkipEmptyParts);
+    QCOMPARE(pagine.size(), 2);
+    for (const QString& pagina : pagine) QVERIFY(pagina.contains("Data prelievo"));
+    amb.Reg().suStampa = [](QPrinter* p) {
+      p->setPrintRange(QPrinter::PageRange);
+      p->setPageRanges(QPageRanges::fromString("2-3"));
+    };
+    f.btnStampa->click();
+    QVERIFY(!QFile::exists(nulla));
+    QCOMPARE(amb.Reg().Testi("avviso"),
+             QStringList{u("Attenzione: il grafico occupa una sola pagina; non è stato stampato nulla.")});
   }
 
   void emptySummaryOnlyWarns() {
