@@ -34,6 +34,11 @@ using TestoCampi::Rifila;
 
 QString u(const char* s) { return QString::fromUtf8(s); }
 
+const QString kMsgRiepilogoSuperato =
+    u("Attenzione: la scheda della voce selezionata è stata modificata dopo la creazione del riepilogo, "
+      "che quindi non è più aggiornato.") +
+    "\n\r\n\r" + u("Per visualizzare il grafico è necessario visualizzare di nuovo il riepilogo.");
+
 // Chart and table need at least one listed record.
 void AvvisaRiepilogoVuoto() {
   Piattaforma::Avviso(u("Operazione non applicabile: il riepilogo non contiene nessuna voce."));
@@ -126,11 +131,11 @@ void TfrmRiepLavoro::CreaControlli() {
   // Interval and total, right-aligned under the list.
   const QFont fontInf = Aspetto::Carattere("Verdana", 15, true);
   infIntervallo = Aspetto::Etichetta(this, "infIntervallo", u("Intervallo selezionato:"), fontInf,
-                                     Aspetto::kBluDidascalie);
+                                     Aspetto::kMarrone);
   lblIntervallo = Aspetto::Etichetta(this, "lblIntervallo", u("Dal gg/mm/aaaa al gg/mm/aaaa"), fontValore,
                                      Aspetto::kMarrone);
   infTotKmPercorsi = Aspetto::Etichetta(this, "infTotKmPercorsi", u("Totale analisi cliniche:"), fontInf,
-                                        Aspetto::kBluDidascalie);
+                                        Aspetto::kMarrone);
   lblTotCosti = Aspetto::Etichetta(this, "lblTotCosti", u("0"), fontValore, Aspetto::kMarrone);
   for (QLabel* l : {infIntervallo, lblIntervallo, infTotKmPercorsi, lblTotCosti})
     l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -292,10 +297,12 @@ void TfrmRiepLavoro::btnGraficoClick() {
                            lstRecords->Righe()[riga]);
     archivio->Chiudi();
   } catch (const std::exception&) {
+    Piattaforma::Messaggio(MessaggioArchivio());
+    return;
   }
   if (!esame) {
-    // The archive changed or cannot be read since the summary was built.
-    Piattaforma::Messaggio(MessaggioArchivio());
+    // The line's record was changed or removed since the summary was built.
+    Piattaforma::Avviso(kMsgRiepilogoSuperato);
     return;
   }
   auto* f = new TfrmAndamento(this);

@@ -8,6 +8,7 @@
 
 #include "app/Schermate.h"
 #include "core/archive/Archivio.h"
+#include "core/common/Percorsi.h"
 #include "core/lists/Righe.h"
 #include "lists/Elenchi.h"
 #include "summary/MenuRiepLavoro.h"
@@ -199,6 +200,46 @@ class TestAndamento : public QObject {
     QVERIFY(!QFile::exists(nulla));
     QCOMPARE(amb.Reg().Testi("avviso"),
              QStringList{u("Attenzione: il grafico occupa una sola pagina; non è stato stampato nulla.")});
+  }
+
+  // A line whose record changed since the summary was built asks for the
+  // summary again; an archive that cannot be read is told as such.
+  void outOfDateLineOrUnreadableArchive_data() {
+    QTest::addColumn<bool>("illeggibile");
+    QTest::newRow("record changed") << false;
+    QTest::newRow("archive unreadable") << true;
+  }
+  void outOfDateLineOrUnreadableArchive() {
+    QFETCH(bool, illeggibile);
+    TAmbiente amb;
+    CreaArchivio();
+    Richiedi(kRossi);
+    TVista v;
+    v.f->lstRecords->Seleziona(0);  // Glicemia, the archive's first record
+    const QString archivio = amb.File(Percorsi::kArchivio);
+    if (illeggibile) {
+      QVERIFY(QFile::remove(archivio));
+      QVERIFY(QDir().mkpath(archivio));  // a folder where the file should be
+    } else {
+      auto a = ApriArchivio();
+      TScheda s = a->Leggi(1);
+      s.Scrivi(Campo::Risultato, "97");
+      a->Sovrascrivi(1, s);
+      a->Chiudi();
+    }
+    v.f->btnGrafico->click();
+    QCOMPARE(amb.Reg().Testi("modale"), QStringList());
+    QCOMPARE(amb.Reg().eventi.size(), 1);
+    if (illeggibile) {
+      QCOMPARE(amb.Reg().eventi.first().tipo, QString("messaggio"));
+      QCOMPARE(amb.Reg().eventi.first().testo, u("Attenzione: il file di archivio non risulta accessibile."));
+    } else {
+      QCOMPARE(amb.Reg().eventi.first().tipo, QString("avviso"));
+      QCOMPARE(amb.Reg().eventi.first().testo,
+               u("Attenzione: la scheda della voce selezionata è stata modificata dopo la creazione del "
+                 "riepilogo, che quindi non è più aggiornato.\n\r\n\rPer visualizzare il grafico è necessario "
+                 "visualizzare di nuovo il riepilogo."));
+    }
   }
 
   void emptySummaryOnlyWarns() {
