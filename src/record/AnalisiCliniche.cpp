@@ -23,12 +23,10 @@
 #include "app/Schermate.h"
 #include "app/TestiGuida.h"
 #include "attachments/AllegaCartella.h"
-#include "checks/CodFisc.h"
-#include "checks/PartitaIVA.h"
+#include "checks/ApriControllo.h"
 #include "core/archive/Archivio.h"
 #include "core/archive/Requisiti.h"
 #include "core/archive/Scheda.h"
-#include "core/checks/Instradamento.h"
 #include "core/referti/Referto.h"
 #include "frequent/ImportaPresc.h"
 #include "frequent/ListaPresc.h"
@@ -659,20 +657,7 @@ void TfrmAnalisiCliniche::btnCancellaPazClick() {
 
 // --- Other screens ---------------------------------------------------------
 
-void TfrmAnalisiCliniche::btnCodFiscClick() {
-  const QString codice = Rifila(txtCodFisc->text());
-  if (Instradamento(Piattaforma::A1252(codice)) == TControllo::PartitaIva) {
-    auto* f = new TfrmPartitaIva(this);
-    f->txtPartitaIva->setText(codice);
-    Piattaforma::EseguiModale(f);
-    delete f;
-  } else {
-    auto* f = new TfrmCodFisc(this);
-    f->txtCodFisc->setText(codice);
-    Piattaforma::EseguiModale(f);
-    delete f;
-  }
-}
+void TfrmAnalisiCliniche::btnCodFiscClick() { ApriControllo(this, txtCodFisc->text()); }
 
 void TfrmAnalisiCliniche::cmdGuidaClick() {
   auto* f = new TfrmGuida(this);
