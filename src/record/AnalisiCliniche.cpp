@@ -494,10 +494,9 @@ void TfrmAnalisiCliniche::TastoData(QLineEdit* campo, int tasto) {
     campo->clear();
     return;
   }
-  auto* f = new TfrmCalendario(this);
-  f->lblMemory->setText(campo == txtDataRef ? QStringLiteral("analisi_dataref") : QStringLiteral("analisi_data"));
-  Piattaforma::EseguiModale(f);
-  delete f;
+  TfrmCalendario f(this);
+  f.lblMemory->setText(campo == txtDataRef ? QStringLiteral("analisi_dataref") : QStringLiteral("analisi_data"));
+  Piattaforma::EseguiModale(&f);
 }
 
 // --- Record and screen -----------------------------------------------------
@@ -660,53 +659,45 @@ void TfrmAnalisiCliniche::btnCancellaPazClick() {
 void TfrmAnalisiCliniche::btnCodFiscClick() { ApriControllo(this, txtCodFisc->text()); }
 
 void TfrmAnalisiCliniche::cmdGuidaClick() {
-  auto* f = new TfrmGuida(this);
-  f->lblTitolo->setText(QString::fromUtf8("App Analisi Cliniche"));
-  f->txtGuida->setPlainText(TestiGuida::Unisci(TestiGuida::Paragrafi().mid(1, 10)));
-  Piattaforma::EseguiModale(f);
-  delete f;
+  TfrmGuida f(this);
+  f.lblTitolo->setText(QString::fromUtf8("App Analisi Cliniche"));
+  f.txtGuida->setPlainText(TestiGuida::Unisci(TestiGuida::Paragrafi().mid(1, 10)));
+  Piattaforma::EseguiModale(&f);
 }
 
 void TfrmAnalisiCliniche::cmdTrovaClick() {
-  auto* f = new TfrmTrovaAnalisi(this);
-  f->lblMemory->setText(QStringLiteral("analisicliniche"));
-  Piattaforma::EseguiModale(f);
-  delete f;
+  TfrmTrovaAnalisi f(this);
+  f.lblMemory->setText(QStringLiteral("analisicliniche"));
+  Piattaforma::EseguiModale(&f);
 }
 void TfrmAnalisiCliniche::cmdFileClick() {
-  auto* f = new TfrmAllegaCartella(this);
-  f->lblMemory->setText(QStringLiteral("analisicliniche"));
-  const std::pair<QLineEdit*, QLabel*> slot[] = {{f->txtFile01, lblFile01}, {f->txtFile02, lblFile02},
-                                                 {f->txtFile03, lblFile03}, {f->txtDesc01, lblDesc01},
-                                                 {f->txtDesc02, lblDesc02}, {f->txtDesc03, lblDesc03}};
+  TfrmAllegaCartella f(this);
+  f.lblMemory->setText(QStringLiteral("analisicliniche"));
+  const std::pair<QLineEdit*, QLabel*> slot[] = {{f.txtFile01, lblFile01}, {f.txtFile02, lblFile02},
+                                                 {f.txtFile03, lblFile03}, {f.txtDesc01, lblDesc01},
+                                                 {f.txtDesc02, lblDesc02}, {f.txtDesc03, lblDesc03}};
   for (const auto& [campo, etichetta] : slot) campo->setText(Rifila(etichetta->text()));
-  Piattaforma::EseguiModale(f);
-  delete f;
+  Piattaforma::EseguiModale(&f);
 }
 void TfrmAnalisiCliniche::cmdStampaClick() {
-  auto* f = new TfrmStampaAnalisi(this);
-  Piattaforma::EseguiModale(f);
-  delete f;
+  TfrmStampaAnalisi f(this);
+  Piattaforma::EseguiModale(&f);
 }
 void TfrmAnalisiCliniche::cmdEsportaClick() {
-  auto* f = new TfrmExpAnalisi(this);
-  Piattaforma::EseguiModale(f);
-  delete f;
+  TfrmExpAnalisi f(this);
+  Piattaforma::EseguiModale(&f);
 }
 void TfrmAnalisiCliniche::cmdListinoClick() {
-  auto* f = new TfrmAllarmanti(this);
-  Piattaforma::EseguiModale(f);
-  delete f;
+  TfrmAllarmanti f(this);
+  Piattaforma::EseguiModale(&f);
 }
 void TfrmAnalisiCliniche::btnImpEsameClick() {
-  auto* f = new TfrmImportaPresc(this);
-  Piattaforma::EseguiModale(f);
-  delete f;
+  TfrmImportaPresc f(this);
+  Piattaforma::EseguiModale(&f);
 }
 void TfrmAnalisiCliniche::btnEsamiFrequentiClick() {
-  auto* f = new TfrmListaPresc(this);
-  Piattaforma::EseguiModale(f);
-  delete f;
+  TfrmListaPresc f(this);
+  Piattaforma::EseguiModale(&f);
 }
 
 void TfrmAnalisiCliniche::cmdImportaRefertoClick() {
@@ -742,7 +733,6 @@ void TfrmAnalisiCliniche::cmdImportaRefertoClick() {
     case TLetturaReferto::Letto:
       break;
   }
-  auto* f = new TfrmImportaReferto(this, referto, percorso);
-  Piattaforma::EseguiModale(f);
-  delete f;
+  TfrmImportaReferto f(this, referto, percorso);
+  Piattaforma::EseguiModale(&f);
 }

@@ -478,9 +478,8 @@ void TfrmMenuRiepLavoro::btnVisualizzaClick() {
       return;
     }
     // The view hides lblAttendere when it closes.
-    auto* f = new TfrmRiepLavoro(this);
-    Piattaforma::EseguiModale(f);
-    delete f;
+    TfrmRiepLavoro f(this);
+    Piattaforma::EseguiModale(&f);
   } catch (const std::exception&) {
     lblAttendere->hide();
     Piattaforma::Messaggio(TfrmRiepLavoro::MessaggioArchivio());

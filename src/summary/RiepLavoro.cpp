@@ -258,9 +258,9 @@ void TfrmRiepLavoro::btnStampaClick() {
 }
 
 void TfrmRiepLavoro::imgGuidaClick() {
-  auto* f = new TfrmGuida(this);
-  f->lblTitolo->setText(u("App Riepilogo Risultati Esami"));
-  f->txtGuida->setPlainText(
+  TfrmGuida f(this);
+  f.lblTitolo->setText(u("App Riepilogo Risultati Esami"));
+  f.txtGuida->setPlainText(
       u("L'app Riepilogo Risultati Esami consente di ottenere il riepilogo dei risultati delle analisi "
         "cliniche "
         "relative a ciascun paziente in un certo intervallo di tempo. A tal fine, è sufficiente indicare il "
@@ -279,8 +279,7 @@ void TfrmRiepLavoro::imgGuidaClick() {
         "risultato ottenuto, l'unità di misura, i valori di riferimento e l'esito dell'esame (nella") +
       u(" norma o fuori norma). Tale riepilogo può essere stampato su carta facendo clic sull'apposito "
         "pulsante."));
-  Piattaforma::EseguiModale(f);
-  delete f;
+  Piattaforma::EseguiModale(&f);
 }
 
 void TfrmRiepLavoro::btnGraficoClick() {
@@ -305,13 +304,12 @@ void TfrmRiepLavoro::btnGraficoClick() {
     Piattaforma::Avviso(kMsgRiepilogoSuperato);
     return;
   }
-  auto* f = new TfrmAndamento(this);
-  f->lblCodFisc->setText(Rifila(richiesta->txtCodFisc->text()));
-  f->lblEsame->setText(Piattaforma::Da1252(*esame));
-  f->lblDataInizio->setText(Rifila(richiesta->lblDataInizio->text()));
-  f->lblDataFine->setText(Rifila(richiesta->lblDataFine->text()));
-  Piattaforma::EseguiModale(f);
-  delete f;
+  TfrmAndamento f(this);
+  f.lblCodFisc->setText(Rifila(richiesta->txtCodFisc->text()));
+  f.lblEsame->setText(Piattaforma::Da1252(*esame));
+  f.lblDataInizio->setText(Rifila(richiesta->lblDataInizio->text()));
+  f.lblDataFine->setText(Rifila(richiesta->lblDataFine->text()));
+  Piattaforma::EseguiModale(&f);
 }
 
 void TfrmRiepLavoro::btnTabellaClick() {
