@@ -519,6 +519,24 @@ TScheda TfrmAnalisiCliniche::SchedaDaSchermo() const {
   return s;
 }
 
+void TfrmAnalisiCliniche::ImpostaEsame(const QString& esame, const QString& um, const QString& rife) {
+  txtEsame->setText(esame);
+  txtUM->setText(um);
+  txtRife->setText(rife);
+}
+
+void TfrmAnalisiCliniche::ImpostaAllegati(const QStringList& fileEDescrizioni) {
+  QLabel* const etichette[] = {lblFile01, lblDesc01, lblFile02, lblDesc02, lblFile03, lblDesc03};
+  for (int i = 0; i < 6 && i < fileEDescrizioni.size(); ++i) etichette[i]->setText(fileEDescrizioni[i]);
+}
+
+QStringList TfrmAnalisiCliniche::TestiScheda() const {
+  return {txtPaziente->text(), txtCodFisc->text(),   txtNumRef->text(),        txtDataRef->text(),
+          txtData->text(),     txtEsame->text(),     txtRisultato->text(),     txtUM->text(),
+          txtRife->text(),     txtEsito->currentText(), txtCommento->text(), txtFirmatario->text(),
+          txtNote->text()};
+}
+
 void TfrmAnalisiCliniche::MostraScheda(const TScheda& scheda, int numero) {
   auto testo = [&](Campo c) { return Piattaforma::Da1252(scheda.Leggi(c)); };
   const std::pair<QLineEdit*, Campo> campi[] = {

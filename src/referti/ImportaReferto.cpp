@@ -12,14 +12,13 @@
 #include <exception>
 #include <vector>
 
-#include "app/Schermate.h"
 #include "core/archive/Archivio.h"
 #include "core/attachments/Allegati.h"
 #include "core/checks/Identificativi.h"
 #include "core/referti/Importazione.h"
 #include "platform/Piattaforma.h"
+#include "platform/SchedaAperta.h"
 #include "platform/TestoCampi.h"
-#include "record/AnalisiCliniche.h"
 #include "record/ErroreArchivio.h"
 #include "record/IndicatoreRisultato.h"
 
@@ -332,7 +331,7 @@ void TfrmImportaReferto::btnImportaClick() {
     Piattaforma::Errore(kMsgErroreArchivio);
     return;
   }
-  if (TfrmAnalisiCliniche* scheda = Schermate::AnalisiCliniche()) scheda->MostraScheda(schede.front(), primo);
+  if (ISchedaAperta* scheda = SchedaAperta::Attuale()) scheda->MostraScheda(schede.front(), primo);
   const int n = static_cast<int>(schede.size());
   Piattaforma::Informazione(
       n == 1 ? QString::fromUtf8("Il referto è stato importato: è stata inserita in archivio 1 scheda.")
