@@ -191,9 +191,9 @@ void TfrmAvvio::closeEvent(QCloseEvent* e) {
 void TfrmAvvio::paintEvent(QPaintEvent*) {
   QPainter p(this);
   QLinearGradient g(0, 0, 0, height());
-  g.setColorAt(0, QColor(0xD6, 0xE6, 0xF7));
+  g.setColorAt(0, Aspetto::kMenuAlto);
   g.setColorAt(0.5, Qt::white);
-  g.setColorAt(1, QColor(0xC4, 0xD8, 0xEE));
+  g.setColorAt(1, Aspetto::kMenuBasso);
   p.fillRect(rect(), g);
 }
 

@@ -33,7 +33,7 @@ QLabel* Etichetta(QWidget* genitore, const char* nome, const QString& testo, int
   auto* l = new QLabel(testo, genitore);
   l->setObjectName(QString::fromLatin1(nome));
   l->setFont(Aspetto::Carattere("Verdana", 12));
-  l->setStyleSheet(QStringLiteral("color: #14304d; background: transparent;"));
+  l->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(Aspetto::kBluNotte.name()));
   l->setGeometry(12, y, 400, 20);
   return l;
 }

@@ -155,7 +155,7 @@ TfrmImportaReferto::TfrmImportaReferto(QWidget* parent, const TReferto& referto,
       QRect(20, 566, 900, 24));
   lblFile =
       Aspetto::Etichetta(this, "lblFile", QString(), Aspetto::Carattere("Verdana", 12),
-                         QColor(0x14, 0x30, 0x4d), Qt::AlignLeft | Qt::AlignVCenter, QRect(20, 610, 560, 34));
+                         Aspetto::kBluNotte, Qt::AlignLeft | Qt::AlignVCenter, QRect(20, 610, 560, 34));
   lblFile->setTextFormat(Qt::PlainText);
 
   const QFont fontPulsanti = Aspetto::Carattere("Verdana", 12, true);

@@ -88,7 +88,7 @@ void TfrmRiepLavoro::CreaControlli() {
   lblTipologia = Aspetto::Etichetta(panTitolo, "lblTipologia", u("Codice fiscale paziente:"),
                                     Aspetto::Carattere("Verdana", 20, true), Qt::white);
   titTipologia = Aspetto::Etichetta(panTitolo, "titTipologia", u("- - -"),
-                                    Aspetto::Carattere("Courier New", 26, true), QColor(0xff, 0xe0, 0x8a));
+                                    Aspetto::Carattere("Courier New", 26, true), Aspetto::kOroChiaro);
   titTipologia->setTextInteractionFlags(Qt::TextSelectableByMouse);
   titTipologia->setMinimumWidth(QFontMetrics(titTipologia->font()).horizontalAdvance(QString(17, 'W')));
   imgGuida = new TImmagineAttiva(panTitolo);

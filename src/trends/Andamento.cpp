@@ -159,8 +159,8 @@ void TfrmAndamento::CreaControlli() {
 void TfrmAndamento::paintEvent(QPaintEvent*) {
   QPainter p(this);
   QLinearGradient g(0, 0, 0, height());
-  g.setColorAt(0, QColor(0xdc, 0xe8, 0xf5));
-  g.setColorAt(1, QColor(0xb4, 0xca, 0xe4));
+  g.setColorAt(0, Aspetto::kLavoroAlto);
+  g.setColorAt(1, Aspetto::kLavoroBasso);
   p.fillRect(rect(), g);
 }
 
