@@ -191,9 +191,9 @@ void TfrmAvvio::closeEvent(QCloseEvent* e) {
 void TfrmAvvio::paintEvent(QPaintEvent*) {
   QPainter p(this);
   QLinearGradient g(0, 0, 0, height());
-  g.setColorAt(0, QColor(0xD6, 0xE6, 0xF7));
+  g.setColorAt(0, Aspetto::kMenuAlto);
   g.setColorAt(0.5, Qt::white);
-  g.setColorAt(1, QColor(0xC4, 0xD8, 0xEE));
+  g.setColorAt(1, Aspetto::kMenuBasso);
   p.fillRect(rect(), g);
 }
 
@@ -208,23 +208,20 @@ void TfrmAvvio::imgApp02Click() {
 }
 
 void TfrmAvvio::imgInfoClick() {
-  auto* f = new TfrmInfo(this);
-  Piattaforma::EseguiModale(f);
-  delete f;
+  TfrmInfo f(this);
+  Piattaforma::EseguiModale(&f);
 }
 
 void TfrmAvvio::imgGuidaClick() {
-  auto* f = new TfrmGuida(this);
-  f->lblTitolo->setText(QString::fromUtf8("Uno sguardo ad Sorbatel"));
-  f->txtGuida->setPlainText(TestiGuida::Unisci(TestiGuida::Paragrafi()));
-  Piattaforma::EseguiModale(f);
-  delete f;
+  TfrmGuida f(this);
+  f.lblTitolo->setText(QString::fromUtf8("Uno sguardo ad Sorbatel"));
+  f.txtGuida->setPlainText(TestiGuida::Unisci(TestiGuida::Paragrafi()));
+  Piattaforma::EseguiModale(&f);
 }
 
 void TfrmAvvio::imgCopyrightClick() {
-  auto* f = new TfrmSplash(this);
-  Piattaforma::EseguiModale(f);
-  delete f;
+  TfrmSplash f(this);
+  Piattaforma::EseguiModale(&f);
 }
 
 void TfrmAvvio::imgSitoClick() { TMisc::Open(QString::fromUtf8(Impostazioni::kIndirizzoWeb)); }
@@ -232,7 +229,6 @@ void TfrmAvvio::imgSitoClick() { TMisc::Open(QString::fromUtf8(Impostazioni::kIn
 void TfrmAvvio::imgEsciClick() { QCoreApplication::quit(); }
 
 void TfrmAvvio::imgBackupClick() {
-  auto* f = new TfrmBackup(this);
-  Piattaforma::EseguiModale(f);
-  delete f;
+  TfrmBackup f(this);
+  Piattaforma::EseguiModale(&f);
 }

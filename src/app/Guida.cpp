@@ -8,7 +8,7 @@
 #include "core/common/Percorsi.h"
 
 TfrmGuida::TfrmGuida(QWidget* parent)
-    : TDialogoFisso(parent, QSize(670, 572), Qt::white, QColor(0xB0, 0xCF, 0xEE), Centro::Schermo) {
+    : TDialogoFisso(parent, QSize(670, 572), Qt::white, Aspetto::kAzzurroGuida, Centro::Schermo) {
   setObjectName("frmGuida");
   setWindowTitle(QString::fromUtf8(" Guida all'utilizzo del software"));
 

@@ -8,7 +8,7 @@
 #include "app/Collegamento.h"
 
 TfrmInfo::TfrmInfo(QWidget* parent)
-    : TDialogoFisso(parent, QSize(473, 579), QColor(0x46, 0x82, 0xB4), Qt::white, Centro::Schermo) {
+    : TDialogoFisso(parent, QSize(473, 579), Aspetto::kAcciaio, Qt::white, Centro::Schermo) {
   setObjectName("frmInfo");
   setWindowTitle(QString::fromUtf8(" Informazioni su Sorbatel"));
 

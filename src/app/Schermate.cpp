@@ -60,6 +60,7 @@ void Crea() {
   g.info = new TfrmInfo;
   g.splash = new TfrmSplash;
   g.analisiCliniche = new TfrmAnalisiCliniche;
+  SchedaAperta::Imposta(g.analisiCliniche);
   g.codFisc = new TfrmCodFisc;
   g.partitaIva = new TfrmPartitaIva;
   g.allegaCartella = new TfrmAllegaCartella;
@@ -88,6 +89,7 @@ void Distruggi() {
   Elimina(g.allegaCartella);
   Elimina(g.partitaIva);
   Elimina(g.codFisc);
+  SchedaAperta::Imposta(nullptr);
   Elimina(g.analisiCliniche);
   Elimina(g.splash);
   Elimina(g.info);

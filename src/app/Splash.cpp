@@ -6,7 +6,7 @@
 #include "app/Collegamento.h"
 
 TfrmSplash::TfrmSplash(QWidget* parent)
-    : TDialogoFisso(parent, QSize(661, 467), Qt::white, QColor(0x4A, 0x7F, 0xC8), Centro::Proprietario) {
+    : TDialogoFisso(parent, QSize(661, 467), Qt::white, Aspetto::kBluMedio, Centro::Proprietario) {
   setObjectName("frmSplash");
   setWindowTitle(QString::fromUtf8(" Sorbatel - © Sorbatel"));
 

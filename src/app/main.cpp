@@ -1,11 +1,9 @@
-#include <QApplication>
-
 #include "app/Applicazione.h"
 
 int main(int argc, char* argv[]) {
   // Draw without graphics-hardware acceleration.
   QCoreApplication::setAttribute(Qt::AA_UseSoftwareOpenGL);
-  QApplication app(argc, argv);
+  TApplicazione app(argc, argv);
   Applicazione::Avvia(app);
   return app.exec();
 }

@@ -11,11 +11,10 @@
 
 #include "app/ImmagineAttiva.h"
 #include "app/OpenURL.h"
-#include "app/Schermate.h"
 #include "core/attachments/Allegati.h"
 #include "platform/Piattaforma.h"
+#include "platform/SchedaAperta.h"
 #include "platform/TestoCampi.h"
-#include "record/AnalisiCliniche.h"
 
 namespace {
 const char* kTagScheda = "analisicliniche";
@@ -41,7 +40,7 @@ QLabel* Etichetta(QWidget* genitore, const char* nome, const QString& testo, int
   auto* l = new QLabel(testo, genitore);
   l->setObjectName(QString::fromLatin1(nome));
   l->setFont(Aspetto::Carattere("Verdana", 12));
-  l->setStyleSheet(QStringLiteral("color: #14304d; background: transparent;"));
+  l->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(Aspetto::kBluNotte.name()));
   l->setGeometry(12, y, 400, 20);
   return l;
 }
@@ -180,12 +179,12 @@ void TfrmAllegaCartella::Apri(const TSlot& s) {
 void TfrmAllegaCartella::Cancella(const TSlot& s) { s.file->clear(); }
 
 void TfrmAllegaCartella::btnApplicaClick() {
-  TfrmAnalisiCliniche* scheda = Schermate::AnalisiCliniche();
+  ISchedaAperta* scheda = SchedaAperta::Attuale();
   if (Rifila(lblMemory->text()) != QLatin1String(kTagScheda) || !scheda) return;
-  const std::pair<QLabel*, QLineEdit*> consegne[] = {
-      {scheda->lblFile01, txtFile01}, {scheda->lblDesc01, txtDesc01}, {scheda->lblFile02, txtFile02},
-      {scheda->lblDesc02, txtDesc02}, {scheda->lblFile03, txtFile03}, {scheda->lblDesc03, txtDesc03}};
-  for (const auto& [etichetta, campo] : consegne) etichetta->setText(Rifila(campo->text()));
+  QStringList consegne;
+  for (const QLineEdit* campo : {txtFile01, txtDesc01, txtFile02, txtDesc02, txtFile03, txtDesc03})
+    consegne << Rifila(campo->text());
+  scheda->ImpostaAllegati(consegne);
   accept();
 }
 
@@ -196,6 +195,10 @@ void TfrmAllegaCartella::keyPressEvent(QKeyEvent* evento) {
   // of this screen is a default one.
   if (evento->key() == Qt::Key_Return || evento->key() == Qt::Key_Enter) {
     if (auto* b = qobject_cast<QPushButton*>(focusWidget())) b->click();
+    return;
+  }
+  if (evento->key() == Qt::Key_Escape) {
+    btnAnnulla->click();
     return;
   }
   TDialogoFisso::keyPressEvent(evento);

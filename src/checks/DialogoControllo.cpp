@@ -32,9 +32,10 @@ TDialogoControllo::TDialogoControllo(QWidget* parent, const QSize& area, const Q
   campo_->setMaxLength(kSenzaLimite);
   connect(campo_, &QLineEdit::textChanged, this, &TDialogoControllo::AdattaLunghezza);
   campo_->setGeometry((w - 320) / 2, 122, 320, 44);
-  campo_->setStyleSheet(QStringLiteral(
-      "QLineEdit { color: #14304d; background: white; border: 2px solid #2f5f8a; border-radius: 6px; }"
-      "QLineEdit:focus { border-color: #e08a1e; }"));
+  campo_->setStyleSheet(
+      QString("QLineEdit { color: %1; background: white; border: 2px solid #2f5f8a; border-radius: 6px; }"
+              "QLineEdit:focus { border-color: #e08a1e; }")
+          .arg(Aspetto::kBluNotte.name()));
   campo_->installEventFilter(this);
 
   imgLogo = Aspetto::Figura(this, "imgLogo", logo, QRect(20, 14, w - 40, 64), 2);

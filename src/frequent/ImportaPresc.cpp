@@ -6,12 +6,11 @@
 #include <QPushButton>
 #include <exception>
 
-#include "app/Schermate.h"
 #include "core/common/Percorsi.h"
 #include "core/frequent/EsamiFrequenti.h"
 #include "lists/Elenchi.h"
 #include "platform/Piattaforma.h"
-#include "record/AnalisiCliniche.h"
+#include "platform/SchedaAperta.h"
 
 namespace {
 const QString kTitoloStampa = QString::fromUtf8("Riepilogo esami frequenti");
@@ -93,12 +92,10 @@ void TfrmImportaPresc::btnStampaClick() { StampaElenco(kTitoloStampa, lstRecords
 
 void TfrmImportaPresc::lstRecordsDblClick() {
   try {
-    TfrmAnalisiCliniche* scheda = Schermate::AnalisiCliniche();
+    ISchedaAperta* scheda = SchedaAperta::Attuale();
     if (scheda && lstRecords->Selezionata() >= 0) {
       const EsamiFrequenti::TVoce v = EsamiFrequenti::Dividi(lstRecords->RigaSelezionata());
-      scheda->txtEsame->setText(Piattaforma::Da1252(v.esame));
-      scheda->txtUM->setText(Piattaforma::Da1252(v.um));
-      scheda->txtRife->setText(Piattaforma::Da1252(v.rife));
+      scheda->ImpostaEsame(Piattaforma::Da1252(v.esame), Piattaforma::Da1252(v.um), Piattaforma::Da1252(v.rife));
     }
   } catch (const std::exception&) {
     // The record screen is left as it was.
@@ -106,13 +103,15 @@ void TfrmImportaPresc::lstRecordsDblClick() {
   accept();
 }
 
+// Minimising and restoring the window hide and show it spontaneously: the
+// search and the list stay as they are.
 void TfrmImportaPresc::showEvent(QShowEvent* evento) {
   TDialogoFisso::showEvent(evento);
-  FormShow();
+  if (!evento->spontaneous()) FormShow();
 }
 
 void TfrmImportaPresc::hideEvent(QHideEvent* evento) {
-  FormClose();
+  if (!evento->spontaneous()) FormClose();
   TDialogoFisso::hideEvent(evento);
 }
 

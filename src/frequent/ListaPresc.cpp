@@ -23,7 +23,6 @@ const QString kMsgSalvataggio =
     QString::fromUtf8("Attenzione: il sistema non permette di aggiornare i dati.") + "\n\r\n\r" +
     QString::fromUtf8("Accertarsi che il database non sia già aperto.");
 
-const QColor kAzzurroAcciaio(0xB0, 0xC4, 0xDE);
 constexpr int kLarghezzaVoci = 1500;
 
 bool Invio(const QKeyEvent* e) { return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter; }
@@ -32,7 +31,7 @@ std::string Campo(const QLineEdit* e) { return Piattaforma::A1252(TestoCampi::Ri
 }  // namespace
 
 TfrmListaPresc::TfrmListaPresc(QWidget* parent)
-    : TDialogoFisso(parent, QSize(862, 560), kAzzurroAcciaio, Qt::white, Centro::Schermo) {
+    : TDialogoFisso(parent, QSize(862, 560), Aspetto::kAzzurroAcciaio, Qt::white, Centro::Schermo) {
   setObjectName("frmListaPresc");
   setWindowTitle(QString::fromUtf8(" Gestione elenco esami frequenti"));
 
@@ -47,7 +46,7 @@ TfrmListaPresc::TfrmListaPresc(QWidget* parent)
     auto* l = new QLabel(QString::fromUtf8(testo), this);
     l->setObjectName(QString::fromLatin1(nome));
     l->setFont(fontEtichette);
-    l->setStyleSheet(QStringLiteral("color: #14304d;"));
+    l->setStyleSheet(QStringLiteral("color: %1;").arg(Aspetto::kBluNotte.name()));
     l->setGeometry(x, 110, w, 20);
     return l;
   };
@@ -175,13 +174,15 @@ void TfrmListaPresc::btnChiudiClick() {
   accept();
 }
 
+// Minimising and restoring the window hide and show it spontaneously: the
+// unsaved edits stay.
 void TfrmListaPresc::showEvent(QShowEvent* evento) {
   TDialogoFisso::showEvent(evento);
-  FormShow();
+  if (!evento->spontaneous()) FormShow();
 }
 
 void TfrmListaPresc::hideEvent(QHideEvent* evento) {
-  FormClose();
+  if (!evento->spontaneous()) FormClose();
   TDialogoFisso::hideEvent(evento);
 }
 
@@ -206,5 +207,8 @@ void TfrmListaPresc::keyPressEvent(QKeyEvent* evento) {
     if (auto* b = qobject_cast<QPushButton*>(focusWidget())) b->click();
     return;
   }
+  // Escape would drop the edits unasked: the screen is left only by its
+  // buttons, which say what becomes of them.
+  if (evento->key() == Qt::Key_Escape) return;
   TDialogoFisso::keyPressEvent(evento);
 }

@@ -7,11 +7,10 @@
 #include <QPushButton>
 #include <exception>
 
-#include "app/Schermate.h"
 #include "core/archive/Archivio.h"
 #include "core/lists/Selezione.h"
 #include "lists/Elenchi.h"
-#include "record/AnalisiCliniche.h"
+#include "platform/SchedaAperta.h"
 
 namespace {
 const QSize kArea(862, 560);
@@ -91,7 +90,7 @@ void TDialogoRisultati::lstRecordsDblClick() {
       // Every record is read: of equal lines, the last one in the archive
       // is the one left on the record screen.
       CercaRiga(*archivio, lstRecords->RigaSelezionata(), [consegna](const TScheda& s, int numero) {
-        if (consegna && Schermate::AnalisiCliniche()) Schermate::AnalisiCliniche()->MostraScheda(s, numero);
+        if (ISchedaAperta* scheda = SchedaAperta::Attuale(); consegna && scheda) scheda->MostraScheda(s, numero);
       });
     }
     archivio->Chiudi();

@@ -4,9 +4,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "app/Schermate.h"
 #include "platform/Piattaforma.h"
-#include "record/AnalisiCliniche.h"
+#include "platform/SchedaAperta.h"
 #include "reports/SchedaEsame.h"
 
 namespace {
@@ -43,14 +42,9 @@ TfrmStampaAnalisi::TfrmStampaAnalisi(QWidget* parent)
 void TfrmStampaAnalisi::FormCreate() { Piattaforma::ImpostaFormatiRegionali(); }
 
 void TfrmStampaAnalisi::btnStampaClick() {
-  const TfrmAnalisiCliniche* schermo = Schermate::AnalisiCliniche();
-  const QStringList valori{Pulito(schermo->txtPaziente->text()),  Pulito(schermo->txtCodFisc->text()),
-                           Pulito(schermo->txtNumRef->text()),    Pulito(schermo->txtDataRef->text()),
-                           Pulito(schermo->txtData->text()),      Pulito(schermo->txtEsame->text()),
-                           Pulito(schermo->txtRisultato->text()), Pulito(schermo->txtUM->text()),
-                           Pulito(schermo->txtRife->text()),      Pulito(schermo->txtEsito->currentText()),
-                           Pulito(schermo->txtCommento->text()),  Pulito(schermo->txtFirmatario->text()),
-                           Pulito(schermo->txtNote->text())};
+  QStringList valori;
+  if (const ISchedaAperta* schermo = SchedaAperta::Attuale())
+    for (const QString& testo : schermo->TestiScheda()) valori << Pulito(testo);
   TSchedaEsame scheda;
   const bool stampata = scheda.Stampa(valori);
   // The screen closes whether the card was printed or the dialog cancelled.

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QShowEvent>
 #include <QSvgRenderer>
 
 namespace Aspetto {
@@ -115,6 +116,8 @@ void TDialogoFisso::paintEvent(QPaintEvent*) { Aspetto::DipingiSfondo(this, alto
 
 void TDialogoFisso::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
+  // A window restored from the taskbar stays where the user left it.
+  if (e->spontaneous()) return;
   const QWidget* proprietario = parentWidget() ? parentWidget()->window() : nullptr;
   if (centro_ == Centro::Proprietario && proprietario && proprietario->isVisible())
     Aspetto::Centra(this, proprietario->frameGeometry());

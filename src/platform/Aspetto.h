@@ -29,6 +29,20 @@ inline const QColor kLavoroBasso{0xb4, 0xca, 0xe4};
 // A result against its reference values: out of them (crimson) or within (green).
 inline const QColor kFuoriNorma = kCremisi;
 inline const QColor kNellaNorma{0x2E, 0x8B, 0x57};
+// Night blue, the text of labels on the pale screens.
+inline const QColor kBluNotte{0x14, 0x30, 0x4D};
+// Light steel blue, the top of the frequent-exams list screen.
+inline const QColor kAzzurroAcciaio{0xB0, 0xC4, 0xDE};
+// Pale blue, the bottom of the help screen.
+inline const QColor kAzzurroGuida{0xB0, 0xCF, 0xEE};
+// The start menu's background, a light blue gradient from top to bottom.
+inline const QColor kMenuAlto{0xD6, 0xE6, 0xF7};
+inline const QColor kMenuBasso{0xC4, 0xD8, 0xEE};
+// The calendar: its background's top, and today's date.
+inline const QColor kCalendarioAlto{0xDC, 0xE6, 0xF0};
+inline const QColor kOggi{0xC0, 0x4A, 0x12};
+// Pale gold, the patient's code in the summary's title.
+inline const QColor kOroChiaro{0xFF, 0xE0, 0x8A};
 
 // Fixed client area and a title bar without close, minimise or maximise
 // buttons; `tipo` is Qt::Dialog or Qt::Window.

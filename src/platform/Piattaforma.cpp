@@ -112,6 +112,7 @@ bool DialogoStampa(QPrinter* stampante) {
     if (pdf.isEmpty()) return false;
     stampante->setOutputFormat(QPrinter::PdfFormat);
     stampante->setOutputFileName(pdf);
+    if (gRegistratore->suStampa) gRegistratore->suStampa(stampante);
     return true;
   }
   QPrintDialog dialogo(stampante, QApplication::activeWindow());

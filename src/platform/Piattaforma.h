@@ -76,6 +76,9 @@ class TRegistratore {
   // Answers for the next print dialogs, in order: a path prints there as PDF;
   // an empty text, or no answer left, is the user cancelling.
   QStringList stampe;
+  // Runs on the printer of each answered print dialog, as the user's choices
+  // there (pages, copies, order).
+  std::function<void(QPrinter*)> suStampa;
   // Answers for the next file dialogs, in order; none left is a cancel.
   QStringList fileScelti;
   // Answers for the next file-save dialogs, in order; none left is a cancel.

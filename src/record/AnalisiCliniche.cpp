@@ -24,14 +24,13 @@
 #include "app/Schermate.h"
 #include "app/TestiGuida.h"
 #include "attachments/AllegaCartella.h"
-#include "checks/CodFisc.h"
-#include "checks/PartitaIVA.h"
+#include "checks/ApriControllo.h"
 #include "core/archive/Archivio.h"
 #include "core/archive/Requisiti.h"
 #include "core/archive/Scheda.h"
 #include "core/attachments/Allegati.h"
-#include "core/checks/Instradamento.h"
 #include "core/referti/Documento.h"
+
 #include "core/referti/Referto.h"
 #include "frequent/ImportaPresc.h"
 #include "frequent/ListaPresc.h"
@@ -500,10 +499,9 @@ void TfrmAnalisiCliniche::TastoData(QLineEdit* campo, int tasto) {
     campo->clear();
     return;
   }
-  auto* f = new TfrmCalendario(this);
-  f->lblMemory->setText(campo == txtDataRef ? QStringLiteral("analisi_dataref") : QStringLiteral("analisi_data"));
-  Piattaforma::EseguiModale(f);
-  delete f;
+  TfrmCalendario f(this);
+  f.lblMemory->setText(campo == txtDataRef ? QStringLiteral("analisi_dataref") : QStringLiteral("analisi_data"));
+  Piattaforma::EseguiModale(&f);
 }
 
 // --- Record and screen -----------------------------------------------------
@@ -524,6 +522,24 @@ TScheda TfrmAnalisiCliniche::SchedaDaSchermo() const {
   for (const auto& [c, testo] : campi) s.Scrivi(c, Piattaforma::A1252(testo));
   s.Scrivi(Campo::Allarme, chkAllarme->isChecked() ? kAllarmeSi : kAllarmeNo);
   return s;
+}
+
+void TfrmAnalisiCliniche::ImpostaEsame(const QString& esame, const QString& um, const QString& rife) {
+  txtEsame->setText(esame);
+  txtUM->setText(um);
+  txtRife->setText(rife);
+}
+
+void TfrmAnalisiCliniche::ImpostaAllegati(const QStringList& fileEDescrizioni) {
+  QLabel* const etichette[] = {lblFile01, lblDesc01, lblFile02, lblDesc02, lblFile03, lblDesc03};
+  for (int i = 0; i < 6 && i < fileEDescrizioni.size(); ++i) etichette[i]->setText(fileEDescrizioni[i]);
+}
+
+QStringList TfrmAnalisiCliniche::TestiScheda() const {
+  return {txtPaziente->text(), txtCodFisc->text(),   txtNumRef->text(),        txtDataRef->text(),
+          txtData->text(),     txtEsame->text(),     txtRisultato->text(),     txtUM->text(),
+          txtRife->text(),     txtEsito->currentText(), txtCommento->text(), txtFirmatario->text(),
+          txtNote->text()};
 }
 
 void TfrmAnalisiCliniche::MostraScheda(const TScheda& scheda, int numero) {
@@ -663,69 +679,48 @@ void TfrmAnalisiCliniche::btnCancellaPazClick() {
 
 // --- Other screens ---------------------------------------------------------
 
-void TfrmAnalisiCliniche::btnCodFiscClick() {
-  const QString codice = Rifila(txtCodFisc->text());
-  if (Instradamento(Piattaforma::A1252(codice)) == TControllo::PartitaIva) {
-    auto* f = new TfrmPartitaIva(this);
-    f->txtPartitaIva->setText(codice);
-    Piattaforma::EseguiModale(f);
-    delete f;
-  } else {
-    auto* f = new TfrmCodFisc(this);
-    f->txtCodFisc->setText(codice);
-    Piattaforma::EseguiModale(f);
-    delete f;
-  }
-}
+void TfrmAnalisiCliniche::btnCodFiscClick() { ApriControllo(this, txtCodFisc->text()); }
 
 void TfrmAnalisiCliniche::cmdGuidaClick() {
-  auto* f = new TfrmGuida(this);
-  f->lblTitolo->setText(QString::fromUtf8("App Analisi Cliniche"));
-  f->txtGuida->setPlainText(TestiGuida::Unisci(TestiGuida::Paragrafi().mid(1, 10)));
-  Piattaforma::EseguiModale(f);
-  delete f;
+  TfrmGuida f(this);
+  f.lblTitolo->setText(QString::fromUtf8("App Analisi Cliniche"));
+  f.txtGuida->setPlainText(TestiGuida::Unisci(TestiGuida::Paragrafi().mid(1, 10)));
+  Piattaforma::EseguiModale(&f);
 }
 
 void TfrmAnalisiCliniche::cmdTrovaClick() {
-  auto* f = new TfrmTrovaAnalisi(this);
-  f->lblMemory->setText(QStringLiteral("analisicliniche"));
-  Piattaforma::EseguiModale(f);
-  delete f;
+  TfrmTrovaAnalisi f(this);
+  f.lblMemory->setText(QStringLiteral("analisicliniche"));
+  Piattaforma::EseguiModale(&f);
 }
 void TfrmAnalisiCliniche::cmdFileClick() {
-  auto* f = new TfrmAllegaCartella(this);
-  f->lblMemory->setText(QStringLiteral("analisicliniche"));
-  const std::pair<QLineEdit*, QLabel*> slot[] = {{f->txtFile01, lblFile01}, {f->txtFile02, lblFile02},
-                                                 {f->txtFile03, lblFile03}, {f->txtDesc01, lblDesc01},
-                                                 {f->txtDesc02, lblDesc02}, {f->txtDesc03, lblDesc03}};
+  TfrmAllegaCartella f(this);
+  f.lblMemory->setText(QStringLiteral("analisicliniche"));
+  const std::pair<QLineEdit*, QLabel*> slot[] = {{f.txtFile01, lblFile01}, {f.txtFile02, lblFile02},
+                                                 {f.txtFile03, lblFile03}, {f.txtDesc01, lblDesc01},
+                                                 {f.txtDesc02, lblDesc02}, {f.txtDesc03, lblDesc03}};
   for (const auto& [campo, etichetta] : slot) campo->setText(Rifila(etichetta->text()));
-  Piattaforma::EseguiModale(f);
-  delete f;
+  Piattaforma::EseguiModale(&f);
 }
 void TfrmAnalisiCliniche::cmdStampaClick() {
-  auto* f = new TfrmStampaAnalisi(this);
-  Piattaforma::EseguiModale(f);
-  delete f;
+  TfrmStampaAnalisi f(this);
+  Piattaforma::EseguiModale(&f);
 }
 void TfrmAnalisiCliniche::cmdEsportaClick() {
-  auto* f = new TfrmExpAnalisi(this);
-  Piattaforma::EseguiModale(f);
-  delete f;
+  TfrmExpAnalisi f(this);
+  Piattaforma::EseguiModale(&f);
 }
 void TfrmAnalisiCliniche::cmdListinoClick() {
-  auto* f = new TfrmAllarmanti(this);
-  Piattaforma::EseguiModale(f);
-  delete f;
+  TfrmAllarmanti f(this);
+  Piattaforma::EseguiModale(&f);
 }
 void TfrmAnalisiCliniche::btnImpEsameClick() {
-  auto* f = new TfrmImportaPresc(this);
-  Piattaforma::EseguiModale(f);
-  delete f;
+  TfrmImportaPresc f(this);
+  Piattaforma::EseguiModale(&f);
 }
 void TfrmAnalisiCliniche::btnEsamiFrequentiClick() {
-  auto* f = new TfrmListaPresc(this);
-  Piattaforma::EseguiModale(f);
-  delete f;
+  TfrmListaPresc f(this);
+  Piattaforma::EseguiModale(&f);
 }
 
 void TfrmAnalisiCliniche::cmdImportaRefertoClick() {
@@ -775,7 +770,6 @@ void TfrmAnalisiCliniche::cmdImportaRefertoClick() {
     case TLetturaReferto::Letto:
       break;
   }
-  auto* f = new TfrmImportaReferto(this, referto, percorso);
-  Piattaforma::EseguiModale(f);
-  delete f;
+  TfrmImportaReferto f(this, referto, percorso);
+  Piattaforma::EseguiModale(&f);
 }

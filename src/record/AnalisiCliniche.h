@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include "core/archive/Navigazione.h"
+#include "platform/SchedaAperta.h"
 
 class QCheckBox;
 class QComboBox;
@@ -14,15 +15,18 @@ class TScheda;
 class TSuggerimenti;
 
 // The record screen: one test record at a time, typed, browsed and saved.
-// Created once at start-up; other screens read and write its controls.
-class TfrmAnalisiCliniche : public QWidget {
+// Created once at start-up; the screens it opens reach it as ISchedaAperta.
+class TfrmAnalisiCliniche : public QWidget, public ISchedaAperta {
   Q_OBJECT
  public:
   explicit TfrmAnalisiCliniche(QWidget* parent = nullptr);
 
   // Puts a record and its 1-based number on screen; the focus and the outcome
   // list's selection stay as they are.
-  void MostraScheda(const TScheda& scheda, int numero);
+  void MostraScheda(const TScheda& scheda, int numero) override;
+  void ImpostaEsame(const QString& esame, const QString& um, const QString& rife) override;
+  void ImpostaAllegati(const QStringList& fileEDescrizioni) override;
+  QStringList TestiScheda() const override;
 
   // Data fields.
   QLineEdit* txtPaziente;

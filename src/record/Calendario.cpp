@@ -31,7 +31,7 @@ TfrmCalendario::TfrmCalendario(QWidget* parent) : QDialog(parent) {
   titCalendario = new QLabel(QString::fromUtf8("Importare una data:"), this);
   titCalendario->setObjectName("titCalendario");
   titCalendario->setFont(QFont(QStringLiteral("Verdana"), 10, QFont::Bold));
-  titCalendario->setStyleSheet(QStringLiteral("color: #14304d;"));
+  titCalendario->setStyleSheet(QStringLiteral("color: %1;").arg(Aspetto::kBluNotte.name()));
   titCalendario->setGeometry(38, 7, 205, 22);
 
   panCalendario = new QFrame(this);
@@ -61,7 +61,7 @@ TfrmCalendario::TfrmCalendario(QWidget* parent) : QDialog(parent) {
       " selection-color: white; background: white; }"));
   QTextCharFormat oggi;
   oggi.setFontWeight(QFont::Bold);
-  oggi.setForeground(QColor(0xc0, 0x4a, 0x12));
+  oggi.setForeground(Aspetto::kOggi);
   calAppuntamenti->setDateTextFormat(QDate::currentDate(), oggi);
   calAppuntamenti->setSelectedDate(QDate::currentDate());
 
@@ -106,5 +106,5 @@ void TfrmCalendario::btnImportaDataClick() {
 void TfrmCalendario::btnAnnullaClick() { reject(); }
 
 void TfrmCalendario::paintEvent(QPaintEvent*) {
-  Aspetto::DipingiSfondo(this, QColor(0xdc, 0xe6, 0xf0), Qt::white);
+  Aspetto::DipingiSfondo(this, Aspetto::kCalendarioAlto, Qt::white);
 }

@@ -13,15 +13,14 @@
 #include <exception>
 #include <vector>
 
-#include "app/Schermate.h"
 #include "core/archive/Archivio.h"
 #include "core/attachments/Allegati.h"
 #include "core/checks/Identificativi.h"
 #include "core/common/Percorsi.h"
 #include "core/referti/Importazione.h"
 #include "platform/Piattaforma.h"
+#include "platform/SchedaAperta.h"
 #include "platform/TestoCampi.h"
-#include "record/AnalisiCliniche.h"
 #include "record/ErroreArchivio.h"
 #include "record/IndicatoreRisultato.h"
 
@@ -177,7 +176,7 @@ TfrmImportaReferto::TfrmImportaReferto(QWidget* parent, const TReferto& referto,
                                "nessuno va letto dalla pagina."));
   lblFile =
       Aspetto::Etichetta(this, "lblFile", QString(), Aspetto::Carattere("Verdana", 12),
-                         QColor(0x14, 0x30, 0x4d), Qt::AlignLeft | Qt::AlignVCenter, QRect(20, 610, 560, 34));
+                         Aspetto::kBluNotte, Qt::AlignLeft | Qt::AlignVCenter, QRect(20, 610, 560, 34));
   lblFile->setTextFormat(Qt::PlainText);
 
   const QFont fontPulsanti = Aspetto::Carattere("Verdana", 12, true);
@@ -433,7 +432,7 @@ void TfrmImportaReferto::btnImportaClick() {
     Piattaforma::Errore(kMsgErroreArchivio);
     return;
   }
-  if (TfrmAnalisiCliniche* scheda = Schermate::AnalisiCliniche()) scheda->MostraScheda(schede.front(), primo);
+  if (ISchedaAperta* scheda = SchedaAperta::Attuale()) scheda->MostraScheda(schede.front(), primo);
   const int n = static_cast<int>(schede.size());
   Piattaforma::Informazione(
       n == 1 ? QString::fromUtf8("Il referto è stato importato: è stata inserita in archivio 1 scheda.")

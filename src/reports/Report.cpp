@@ -199,6 +199,29 @@ QList<TPagina> TReport::Impagina(double altezzaPagina) const {
   return pagine;
 }
 
+TRichiesta RichiestaDi(const QPrinter& stampante) {
+  TRichiesta r;
+  if (stampante.printRange() == QPrinter::PageRange) r.intervallo = stampante.pageRanges();
+  r.copie = stampante.supportsMultipleCopies() ? 1 : std::max(1, stampante.copyCount());
+  r.fascicolate = stampante.collateCopies();
+  r.ultimaPrima = stampante.pageOrder() == QPrinter::LastPageFirst;
+  return r;
+}
+
+QList<int> Sequenza(const TRichiesta& richiesta, int pagine) {
+  QList<int> scelte;
+  for (int n = 0; n < pagine; ++n)
+    if (richiesta.intervallo.isEmpty() || richiesta.intervallo.contains(n + 1)) scelte.append(n);
+  if (richiesta.ultimaPrima) std::reverse(scelte.begin(), scelte.end());
+  QList<int> sequenza;
+  const int copie = std::max(1, richiesta.copie);
+  if (richiesta.fascicolate)
+    for (int c = 0; c < copie; ++c) sequenza.append(scelte);
+  else
+    for (int n : scelte) sequenza.append(QList<int>(copie, n));
+  return sequenza;
+}
+
 bool TReport::Stampa() const {
   QPrinter stampante(QPrinter::HighResolution);
   stampante.setDocName(nome);
@@ -208,25 +231,39 @@ bool TReport::Stampa() const {
   // margins; the report then starts at its printable area.
   stampante.setPageMargins(QMarginsF(margineMm, margineMm, margineMm, margineMm), QPageLayout::Millimeter);
   if (!Piattaforma::DialogoStampa(&stampante)) return false;
-  if (!Disegna(&stampante)) {
-    Piattaforma::Errore(
-        QStringLiteral("Impossibile stampare \"%1\": la stampante scelta non è disponibile.").arg(nome));
-    return false;
+  switch (Esegui(&stampante)) {
+    case Esito::Stampato:
+      return true;
+    case Esito::NessunaPagina:
+      Piattaforma::Avviso(
+          QStringLiteral("Attenzione: le pagine indicate non fanno parte di \"%1\"; non è stato stampato nulla.")
+              .arg(nome));
+      return false;
+    case Esito::NonDisponibile:
+      break;
   }
-  return true;
+  Piattaforma::Errore(
+      QStringLiteral("Impossibile stampare \"%1\": la stampante scelta non è disponibile.").arg(nome));
+  return false;
 }
 
-bool TReport::Disegna(QPrinter* stampante) const {
+bool TReport::Disegna(QPrinter* stampante) const { return Esegui(stampante) != Esito::NonDisponibile; }
+
+TReport::Esito TReport::Esegui(QPrinter* stampante) const {
+  const double altezza = stampante->pageLayout().paintRect(QPageLayout::Millimeter).height() * kUnitaPerMm;
+  const QList<TPagina> pagine = Impagina(altezza);
+  const QList<int> sequenza = Sequenza(RichiestaDi(*stampante), static_cast<int>(pagine.size()));
+  // Nothing is opened for an empty range: an opened printer would put out a blank page.
+  if (sequenza.isEmpty()) return Esito::NessunaPagina;
   QPainter p;
-  if (!p.begin(stampante)) return false;
+  if (!p.begin(stampante)) return Esito::NonDisponibile;
   p.setRenderHint(QPainter::Antialiasing);
   p.setRenderHint(QPainter::TextAntialiasing);
   const double scala = stampante->resolution() / 96.0;
-  const double altezza = stampante->pageLayout().paintRect(QPageLayout::Millimeter).height() * kUnitaPerMm;
-  const QList<TPagina> pagine = Impagina(altezza);
   constexpr double kInfinito = std::numeric_limits<double>::infinity();
-  for (qsizetype n = 0; n < pagine.size(); ++n) {
-    if (n > 0) stampante->newPage();
+  for (qsizetype i = 0; i < sequenza.size(); ++i) {
+    if (i > 0) stampante->newPage();
+    const qsizetype n = sequenza[i];
     for (const TOggetto& o : suPagina) DisegnaOggetto(p, scala, o, 0, -kInfinito, kInfinito);
     for (const TPezzo& pezzo : pagine[n]) {
       const TBanda& b = bande[pezzo.banda];
@@ -243,7 +280,7 @@ bool TReport::Disegna(QPrinter* stampante) const {
       }
     }
   }
-  return p.end();
+  return p.end() ? Esito::Stampato : Esito::NonDisponibile;
 }
 
 void TReport::DisegnaOggetto(QPainter& p, double scala, const TOggetto& o, double dy, double da,

@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QPageLayout>
+#include <QPageRanges>
 #include <QPageSize>
 #include <QRectF>
 #include <QString>
@@ -21,6 +22,20 @@ namespace Report {
 // Report units per millimetre (1 unit = 1/96 inch).
 constexpr double kUnitaPerMm = 96.0 / 25.4;
 constexpr double Mm(double mm) { return mm * kUnitaPerMm; }
+
+// What the print dialog asked for that the printer does not do by itself:
+// only some pages, several copies, collated or not, the last page first.
+struct TRichiesta {
+  QPageRanges intervallo;  // page numbers from 1; empty is every page
+  int copie = 1;
+  bool fascicolate = true;  // 1 2 3 1 2 3 rather than 1 1 2 2 3 3
+  bool ultimaPrima = false;
+};
+// What `stampante` was asked for; copies it makes by itself count as one.
+TRichiesta RichiestaDi(const QPrinter& stampante);
+// The pages (from 0) to send to the printer, in their order, for a document
+// of `pagine` pages; empty when the range holds none of them.
+QList<int> Sequenza(const TRichiesta& richiesta, int pagine);
 
 struct TOggetto {
   enum class Tipo { Memo, Rettangolo, Linea };
@@ -105,15 +120,18 @@ class TReport {
   // Lays the bands out on pages of the given printable height.
   QList<TPagina> Impagina(double altezzaPagina) const;
 
-  // Asks the print dialog (page and document name preset) and prints; false
-  // when the user cancelled, or when the chosen printer could not be opened
-  // (the user is told).
+  // Asks the print dialog (page and document name preset) and prints the
+  // pages, copies and order chosen there; false when the user cancelled,
+  // when the chosen range holds no page of the report, or when the chosen
+  // printer could not be opened (the user is told of the last two).
   bool Stampa() const;
-  // Prints on a printer already set up and chosen; false when it could not
-  // be opened.
+  // Prints on a printer already set up and chosen, as it was asked; false
+  // when it could not be opened.
   bool Disegna(QPrinter* stampante) const;
 
  private:
+  enum class Esito { Stampato, NessunaPagina, NonDisponibile };
+  Esito Esegui(QPrinter* stampante) const;
   void DisegnaOggetto(QPainter& p, double scala, const TOggetto& o, double dy, double da, double a) const;
 };
 

@@ -19,9 +19,7 @@
 #include "app/Avvio.h"
 #include "app/ImmagineAttiva.h"
 #include "app/Schermate.h"
-#include "checks/CodFisc.h"
-#include "checks/PartitaIVA.h"
-#include "core/checks/Instradamento.h"
+#include "checks/ApriControllo.h"
 #include "core/summary/Intervallo.h"
 #include "core/summary/Riepilogo.h"
 #include "platform/Aspetto.h"
@@ -405,20 +403,7 @@ bool TfrmMenuRiepLavoro::eventFilter(QObject* oggetto, QEvent* evento) {
 
 // --- Commands --------------------------------------------------------------
 
-void TfrmMenuRiepLavoro::impPazienteClick() {
-  const QString codice = Rifila(txtCodFisc->text());
-  if (Instradamento(Piattaforma::A1252(codice)) == TControllo::PartitaIva) {
-    auto* f = new TfrmPartitaIva(this);
-    f->txtPartitaIva->setText(codice);
-    Piattaforma::EseguiModale(f);
-    delete f;
-  } else {
-    auto* f = new TfrmCodFisc(this);
-    f->txtCodFisc->setText(codice);
-    Piattaforma::EseguiModale(f);
-    delete f;
-  }
-}
+void TfrmMenuRiepLavoro::impPazienteClick() { ApriControllo(this, txtCodFisc->text()); }
 
 bool TfrmMenuRiepLavoro::RichiestaValida() {
   lblDataInizio->clear();
@@ -493,9 +478,8 @@ void TfrmMenuRiepLavoro::btnVisualizzaClick() {
       return;
     }
     // The view hides lblAttendere when it closes.
-    auto* f = new TfrmRiepLavoro(this);
-    Piattaforma::EseguiModale(f);
-    delete f;
+    TfrmRiepLavoro f(this);
+    Piattaforma::EseguiModale(&f);
   } catch (const std::exception&) {
     lblAttendere->hide();
     Piattaforma::Messaggio(TfrmRiepLavoro::MessaggioArchivio());

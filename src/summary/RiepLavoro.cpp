@@ -34,6 +34,11 @@ using TestoCampi::Rifila;
 
 QString u(const char* s) { return QString::fromUtf8(s); }
 
+const QString kMsgRiepilogoSuperato =
+    u("Attenzione: la scheda della voce selezionata è stata modificata dopo la creazione del riepilogo, "
+      "che quindi non è più aggiornato.") +
+    "\n\r\n\r" + u("Per visualizzare il grafico è necessario visualizzare di nuovo il riepilogo.");
+
 // Chart and table need at least one listed record.
 void AvvisaRiepilogoVuoto() {
   Piattaforma::Avviso(u("Operazione non applicabile: il riepilogo non contiene nessuna voce."));
@@ -83,7 +88,7 @@ void TfrmRiepLavoro::CreaControlli() {
   lblTipologia = Aspetto::Etichetta(panTitolo, "lblTipologia", u("Codice fiscale paziente:"),
                                     Aspetto::Carattere("Verdana", 20, true), Qt::white);
   titTipologia = Aspetto::Etichetta(panTitolo, "titTipologia", u("- - -"),
-                                    Aspetto::Carattere("Courier New", 26, true), QColor(0xff, 0xe0, 0x8a));
+                                    Aspetto::Carattere("Courier New", 26, true), Aspetto::kOroChiaro);
   titTipologia->setTextInteractionFlags(Qt::TextSelectableByMouse);
   titTipologia->setMinimumWidth(QFontMetrics(titTipologia->font()).horizontalAdvance(QString(17, 'W')));
   imgGuida = new TImmagineAttiva(panTitolo);
@@ -126,11 +131,11 @@ void TfrmRiepLavoro::CreaControlli() {
   // Interval and total, right-aligned under the list.
   const QFont fontInf = Aspetto::Carattere("Verdana", 15, true);
   infIntervallo = Aspetto::Etichetta(this, "infIntervallo", u("Intervallo selezionato:"), fontInf,
-                                     Aspetto::kBluDidascalie);
+                                     Aspetto::kMarrone);
   lblIntervallo = Aspetto::Etichetta(this, "lblIntervallo", u("Dal gg/mm/aaaa al gg/mm/aaaa"), fontValore,
                                      Aspetto::kMarrone);
   infTotKmPercorsi = Aspetto::Etichetta(this, "infTotKmPercorsi", u("Totale analisi cliniche:"), fontInf,
-                                        Aspetto::kBluDidascalie);
+                                        Aspetto::kMarrone);
   lblTotCosti = Aspetto::Etichetta(this, "lblTotCosti", u("0"), fontValore, Aspetto::kMarrone);
   for (QLabel* l : {infIntervallo, lblIntervallo, infTotKmPercorsi, lblTotCosti})
     l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -253,9 +258,9 @@ void TfrmRiepLavoro::btnStampaClick() {
 }
 
 void TfrmRiepLavoro::imgGuidaClick() {
-  auto* f = new TfrmGuida(this);
-  f->lblTitolo->setText(u("App Riepilogo Risultati Esami"));
-  f->txtGuida->setPlainText(
+  TfrmGuida f(this);
+  f.lblTitolo->setText(u("App Riepilogo Risultati Esami"));
+  f.txtGuida->setPlainText(
       u("L'app Riepilogo Risultati Esami consente di ottenere il riepilogo dei risultati delle analisi "
         "cliniche "
         "relative a ciascun paziente in un certo intervallo di tempo. A tal fine, è sufficiente indicare il "
@@ -274,8 +279,7 @@ void TfrmRiepLavoro::imgGuidaClick() {
         "risultato ottenuto, l'unità di misura, i valori di riferimento e l'esito dell'esame (nella") +
       u(" norma o fuori norma). Tale riepilogo può essere stampato su carta facendo clic sull'apposito "
         "pulsante."));
-  Piattaforma::EseguiModale(f);
-  delete f;
+  Piattaforma::EseguiModale(&f);
 }
 
 void TfrmRiepLavoro::btnGraficoClick() {
@@ -292,19 +296,20 @@ void TfrmRiepLavoro::btnGraficoClick() {
                            lstRecords->Righe()[riga]);
     archivio->Chiudi();
   } catch (const std::exception&) {
-  }
-  if (!esame) {
-    // The archive changed or cannot be read since the summary was built.
     Piattaforma::Messaggio(MessaggioArchivio());
     return;
   }
-  auto* f = new TfrmAndamento(this);
-  f->lblCodFisc->setText(Rifila(richiesta->txtCodFisc->text()));
-  f->lblEsame->setText(Piattaforma::Da1252(*esame));
-  f->lblDataInizio->setText(Rifila(richiesta->lblDataInizio->text()));
-  f->lblDataFine->setText(Rifila(richiesta->lblDataFine->text()));
-  Piattaforma::EseguiModale(f);
-  delete f;
+  if (!esame) {
+    // The line's record was changed or removed since the summary was built.
+    Piattaforma::Avviso(kMsgRiepilogoSuperato);
+    return;
+  }
+  TfrmAndamento f(this);
+  f.lblCodFisc->setText(Rifila(richiesta->txtCodFisc->text()));
+  f.lblEsame->setText(Piattaforma::Da1252(*esame));
+  f.lblDataInizio->setText(Rifila(richiesta->lblDataInizio->text()));
+  f.lblDataFine->setText(Rifila(richiesta->lblDataFine->text()));
+  Piattaforma::EseguiModale(&f);
 }
 
 void TfrmRiepLavoro::btnTabellaClick() {

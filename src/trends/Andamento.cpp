@@ -30,6 +30,7 @@
 #include "platform/Aspetto.h"
 #include "platform/Piattaforma.h"
 #include "platform/TestoCampi.h"
+#include "reports/Report.h"
 
 namespace {
 using TestoCampi::Rifila;
@@ -168,8 +169,8 @@ void TfrmAndamento::CreaControlli() {
 void TfrmAndamento::paintEvent(QPaintEvent*) {
   QPainter p(this);
   QLinearGradient g(0, 0, 0, height());
-  g.setColorAt(0, QColor(0xdc, 0xe8, 0xf5));
-  g.setColorAt(1, QColor(0xb4, 0xca, 0xe4));
+  g.setColorAt(0, Aspetto::kLavoroAlto);
+  g.setColorAt(1, Aspetto::kLavoroBasso);
   p.fillRect(rect(), g);
 }
 
@@ -482,13 +483,23 @@ void TfrmAndamento::btnStampaClick() {
   stampante.setPageSize(QPageSize(QPageSize::A4));
   stampante.setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
   if (!Piattaforma::DialogoStampa(&stampante)) return;
+  // The chart is one page: a range without page 1 prints nothing, copies
+  // the printer does not make are drawn here.
+  const QList<int> sequenza = Report::Sequenza(Report::RichiestaDi(stampante), 1);
+  if (sequenza.isEmpty()) {
+    Piattaforma::Avviso(u("Attenzione: il grafico occupa una sola pagina; non è stato stampato nulla."));
+    return;
+  }
   QPainter p;
   if (!p.begin(&stampante)) {
     Piattaforma::Errore(u("Attenzione: non è stato possibile stampare il grafico."));
     return;
   }
-  Disegna(p, stampante.pageLayout().paintRectPixels(stampante.resolution()).translated(
-                 -stampante.pageLayout().paintRectPixels(stampante.resolution()).topLeft()));
+  const QRect area = stampante.pageLayout().paintRectPixels(stampante.resolution());
+  for (qsizetype i = 0; i < sequenza.size(); ++i) {
+    if (i > 0) stampante.newPage();
+    Disegna(p, area.translated(-area.topLeft()));
+  }
   p.end();
 }
 

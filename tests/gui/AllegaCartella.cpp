@@ -274,15 +274,25 @@ class TestAllegaCartella : public QObject {
     QCOMPARE(s.Etichette()[1], QString("x"));
   }
 
+  void annullaKeepsTheLabelsButNotTheCopiedFile_data() {
+    QTest::addColumn<bool>("esc");
+    QTest::newRow("Annulla") << false;
+    QTest::newRow("Escape") << true;
+  }
   void annullaKeepsTheLabelsButNotTheCopiedFile() {
+    QFETCH(bool, esc);
     TAllegati s;
     const QStringList prima = s.Etichette();
     s.Reg().fileScelti << s.Esterno("nuovo.pdf", "nuovo");
     s.Apri([&](TfrmAllegaCartella* f) {
       Clic(f, "btnSfoglia02");
       f->txtDesc02->setText("descrizione");
-      Clic(f, "btnAnnulla");
+      if (esc)
+        QTest::keyClick(f->txtDesc02, Qt::Key_Escape);
+      else
+        Clic(f, "btnAnnulla");
       QVERIFY(!f->isVisible());
+      QCOMPARE(f->result(), int(QDialog::Rejected));
     });
     QCOMPARE(s.Etichette(), prima);
     QCOMPARE(Leggi(s.Allegato("nuovo.pdf")), QByteArray("nuovo"));

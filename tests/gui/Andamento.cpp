@@ -1,12 +1,14 @@
 // The trend chart and its command on the summary view.
 #include "trends/Andamento.h"
 
+#include <QPrinter>
 #include <QtCharts>
 #include <QtTest>
 #include <QtWidgets>
 
 #include "app/Schermate.h"
 #include "core/archive/Archivio.h"
+#include "core/common/Percorsi.h"
 #include "core/lists/Righe.h"
 #include "core/manutenzione/SchedeDemo.h"
 #include "lists/Elenchi.h"
@@ -282,6 +284,75 @@ class TestAndamento : public QObject {
       d->close();
     };
     v.f->btnGrafico->click();
+  }
+
+  // The chart is one page: copies the file cannot make are drawn, a range
+  // without page 1 prints nothing.
+  void printsTheCopiesAndRangeChosen() {
+    TAmbiente amb;
+    CreaArchivio();
+    const QString copie = amb.File("copie.pdf");
+    const QString nulla = amb.File("nulla.pdf");
+    amb.Reg().stampe = {copie, nulla};
+    TfrmAndamento f;
+    f.lblCodFisc->setText(kRossi);
+    f.lblEsame->setText(u(kLungo));
+    f.lblDataInizio->setText("01/01/2024");
+    f.lblDataFine->setText("31/12/2024");
+    f.show();
+    amb.Reg().suStampa = [](QPrinter* p) { p->setCopyCount(2); };
+    f.btnStampa->click();
+    const QStringList pagine = TestoPdf(copie).split(u'\f', Qt::SkipEmptyParts);
+    QCOMPARE(pagine.size(), 2);
+    for (const QString& pagina : pagine) QVERIFY(pagina.contains("Data prelievo"));
+    amb.Reg().suStampa = [](QPrinter* p) {
+      p->setPrintRange(QPrinter::PageRange);
+      p->setPageRanges(QPageRanges::fromString("2-3"));
+    };
+    f.btnStampa->click();
+    QVERIFY(!QFile::exists(nulla));
+    QCOMPARE(amb.Reg().Testi("avviso"),
+             QStringList{u("Attenzione: il grafico occupa una sola pagina; non è stato stampato nulla.")});
+  }
+
+  // A line whose record changed since the summary was built asks for the
+  // summary again; an archive that cannot be read is told as such.
+  void outOfDateLineOrUnreadableArchive_data() {
+    QTest::addColumn<bool>("illeggibile");
+    QTest::newRow("record changed") << false;
+    QTest::newRow("archive unreadable") << true;
+  }
+  void outOfDateLineOrUnreadableArchive() {
+    QFETCH(bool, illeggibile);
+    TAmbiente amb;
+    CreaArchivio();
+    Richiedi(kRossi);
+    TVista v;
+    v.f->lstRecords->Seleziona(0);  // Glicemia, the archive's first record
+    const QString archivio = amb.File(Percorsi::kArchivio);
+    if (illeggibile) {
+      QVERIFY(QFile::remove(archivio));
+      QVERIFY(QDir().mkpath(archivio));  // a folder where the file should be
+    } else {
+      auto a = ApriArchivio();
+      TScheda s = a->Leggi(1);
+      s.Scrivi(Campo::Risultato, "97");
+      a->Sovrascrivi(1, s);
+      a->Chiudi();
+    }
+    v.f->btnGrafico->click();
+    QCOMPARE(amb.Reg().Testi("modale"), QStringList());
+    QCOMPARE(amb.Reg().eventi.size(), 1);
+    if (illeggibile) {
+      QCOMPARE(amb.Reg().eventi.first().tipo, QString("messaggio"));
+      QCOMPARE(amb.Reg().eventi.first().testo, u("Attenzione: il file di archivio non risulta accessibile."));
+    } else {
+      QCOMPARE(amb.Reg().eventi.first().tipo, QString("avviso"));
+      QCOMPARE(amb.Reg().eventi.first().testo,
+               u("Attenzione: la scheda della voce selezionata è stata modificata dopo la creazione del "
+                 "riepilogo, che quindi non è più aggiornato.\n\r\n\rPer visualizzare il grafico è necessario "
+                 "visualizzare di nuovo il riepilogo."));
+    }
   }
 
   void emptySummaryOnlyWarns() {

@@ -12,6 +12,7 @@
 #include "app/Schermate.h"
 #include "core/archive/Archivio.h"
 #include "core/backup/CopiaSicurezza.h"
+#include "core/common/FileIo.h"
 #include "core/common/Percorsi.h"
 #include "support/Ambiente.h"
 
@@ -150,6 +151,51 @@ class TestBackup : public QObject {
     const QString vecchi = info.last().mid(info.last().indexOf(amb.Cartella()));
     QVERIFY(vecchi.startsWith(amb.Cartella() + "Ripristino_"));
     QCOMPARE(Leggi(vecchi + "/" + Percorsi::kArchivio), QByteArray("rotto"));
+  }
+
+  // Answered Yes, a restore that cannot finish leaves every file as it was
+  // and says why: the copy changed while the question was open, or a file
+  // could not be moved part way through.
+  void restoreThatCannotFinishChangesNothing_data() {
+    QTest::addColumn<bool>("cambiata");
+    QTest::addColumn<QString>("inizio");
+    QTest::newRow("copy changed after the check")
+        << true << QString::fromUtf8("La copia di sicurezza è cambiata e non è stata ripristinata:\r\n");
+    QTest::newRow("second file cannot be moved")
+        << false << QString::fromUtf8("Ripristino non riuscito (spostamento di ");
+  }
+  void restoreThatCannotFinishChangesNothing() {
+    QFETCH(bool, cambiata);
+    QFETCH(QString, inizio);
+    TAmbiente amb;
+    DueSchede();
+    Scrivi(amb.File(Percorsi::kPassword), "[Accesso]\r\nValore=00\r\n");
+    const QString zip = amb.File("copia.zip");
+    CopiaSicurezza::Crea(QFile::encodeName(zip).toStdString());
+    Scrivi(amb.File(Percorsi::kArchivio), "attuale");
+    Scrivi(amb.File(Percorsi::kPassword), "[Accesso]\r\nValore=11\r\n");
+    const QStringList cartella = QDir(amb.Cartella()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    TfrmBackup f;
+    auto& reg = amb.Reg();
+    reg.fileScelti = {zip};
+    if (cambiata) {
+      const QByteArray z = Leggi(zip);
+      reg.suMessaggio = [&](const Piattaforma::TEvento& e) {
+        if (e.tipo == "conferma") Scrivi(zip, z.left(z.size() - 10));
+      };
+    } else {
+      // Moving the archive aside and putting the copy's in place are the
+      // first two renames; the third, moving the password store, fails.
+      FileIo::FallisciChiamata(FileIo::TChiamata::Rinomina, 3);
+    }
+    f.btnRipristina->click();
+    FileIo::NessunGuasto();
+    QCOMPARE(Percorso(reg), QStringList({"file", "informazione", "conferma", "errore"}));
+    QVERIFY2(reg.Testi("errore").first().startsWith(inizio), qPrintable(reg.Testi("errore").first()));
+    if (!cambiata) QVERIFY(reg.Testi("errore").first().contains(QString::fromUtf8("nessun file è stato cambiato")));
+    QCOMPARE(Leggi(amb.File(Percorsi::kArchivio)), QByteArray("attuale"));
+    QCOMPARE(Leggi(amb.File(Percorsi::kPassword)), QByteArray("[Accesso]\r\nValore=11\r\n"));
+    QCOMPARE(QDir(amb.Cartella()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), cartella);
   }
 };
 

@@ -155,6 +155,18 @@ class TestImportaPresc : public QObject {
     QVERIFY(s.amb.Reg().Testi("messaggio").isEmpty());
   }
 
+  void minimisingKeepsTheSearchAndTheChoice() {
+    TImporta s("Glicemia\r\nSodio\r\n");
+    s.Apri([&](TfrmImportaPresc* f) {
+      f->txtTrova->setText("sod");
+      f->lstRecords->Seleziona(1);
+      MinimizzaERipristina(f);
+      QCOMPARE(f->txtTrova->text(), QString("sod"));
+      QCOMPARE(f->lstRecords->Righe().size(), std::size_t(2));
+      QCOMPARE(f->lstRecords->Selezionata(), 1);
+    });
+  }
+
   void findOnAnEmptyList() {
     TImporta s("");
     QFile::remove(s.amb.File(Percorsi::kEsamiFrequenti));

@@ -74,6 +74,29 @@ struct TRevisione {
   void Importa() { f->btnImporta->click(); }
 };
 
+// A PDF protected by a password that is not the empty one: the standard
+// security handler's check value matches no password the reader can try.
+QByteArray PdfCifrato() {
+  const QByteArray oggetti[] = {
+      "<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] >>",
+      "<< /Filter /Standard /V 1 /R 2 /P -4 /O <" + QByteArray(32, '\x5a').toHex() + "> /U <" +
+          QByteArray(32, '\xa5').toHex() + "> >>"};
+  QByteArray pdf = "%PDF-1.4\n";
+  QList<qsizetype> posizioni;
+  for (int i = 0; i < 4; ++i) {
+    posizioni << pdf.size();
+    pdf += QByteArray::number(i + 1) + " 0 obj\n" + oggetti[i] + "\nendobj\n";
+  }
+  const qsizetype xref = pdf.size();
+  pdf += "xref\n0 5\n0000000000 65535 f \n";
+  for (qsizetype p : posizioni) pdf += QByteArray::number(p).rightJustified(10, '0') + " 00000 n \n";
+  const QByteArray id = "<" + QByteArray(16, '\x11').toHex() + ">";
+  pdf += "trailer\n<< /Size 5 /Root 1 0 R /Encrypt 4 0 R /ID [" + id + " " + id + "] >>\nstartxref\n" +
+         QByteArray::number(xref) + "\n%%EOF\n";
+  return pdf;
+}
+
 int Conta() { return ApriArchivio()->Conta(); }
 TScheda Leggi(int n) { return ApriArchivio()->Leggi(n); }
 }  // namespace
@@ -293,6 +316,23 @@ class TestImportaReferto : public QObject {
     QVERIFY(!QFile::exists(s.Archivio()));
   }
 
+  // Restoring the window from the taskbar keeps the corrections and the
+  // place the user moved it to.
+  void minimisingKeepsTheEditsAndThePlace() {
+    TRevisione s;
+    QVERIFY(Attiva(s.f));
+    s.Modifica(0, TfrmImportaReferto::kRisultato, "118");
+    s.Spunta(1, false);
+    s.f->txtNumRef->setText("2025/119");
+    s.f->move(s.f->pos() + QPoint(37, 23));
+    const QPoint dove = s.f->pos();
+    MinimizzaERipristina(s.f);
+    QCOMPARE(s.Cella(0, TfrmImportaReferto::kRisultato), QString("118"));
+    QCOMPARE(s.f->grdRighe->item(1, 0)->checkState(), Qt::Unchecked);
+    QCOMPARE(s.f->txtNumRef->text(), QString("2025/119"));
+    QCOMPARE(s.f->pos(), dove);
+  }
+
   void nothingTickedImportsNothing() {
     TRevisione s;
     for (int r = 0; r < 5; ++r) s.Spunta(r, false);
@@ -499,31 +539,56 @@ class TestImportaReferto : public QObject {
     QCOMPARE(amb.Reg().eventi[0].tipo, QString("file"));
     QCOMPARE(amb.Reg().eventi[0].testo, QString("Selezionare il referto PDF o CDA da importare:"));
 
-    // A file that is no PDF.
+    QVERIFY(!QFile::exists(amb.File(Percorsi::kArchivio)));
+  }
+
+  // Files the reader cannot turn into rows: each told, no review, nothing written.
+  void recordScreenRefusesWhatItCannotRead_data() {
+    QTest::addColumn<QString>("tipo");
+    QTest::addColumn<QString>("messaggio");
+    QTest::newRow("no PDF") << "falso"
+                            << QString::fromUtf8(
+                                   "Attenzione: il file scelto non è un documento PDF leggibile, oppure è "
+                                   "danneggiato.");
+    QTest::newRow("password") << "cifrato"
+                              << QString::fromUtf8(
+                                     "Attenzione: il referto è protetto da una password e non può essere "
+                                     "letto.\n\r\n\rSalvarne una copia senza protezione e importare quella.");
+    QTest::newRow("no row") << "lettera"
+                            << QString::fromUtf8(
+                                   "Attenzione: nel referto non è stato riconosciuto nessun esame.\n\r\n\r"
+                                   "Gli esami vanno inseriti a mano; se il referto è una scansione, verificare "
+                                   "che sia installata la lettura dei testi in italiano (tesseract-ocr-ita).");
+    // A name the records could not hold: said before the file is read.
+    QTest::newRow("name") << QString::fromUtf8("referto ✓")
+                          << QString::fromUtf8(
+                                 "Attenzione: il nome del file contiene caratteri che l'archivio non può "
+                                 "conservare.\r\n\r\nRinominare il referto e sceglierlo di nuovo.");
+  }
+  void recordScreenRefusesWhatItCannotRead() {
+    QFETCH(QString, tipo);
+    QFETCH(QString, messaggio);
+    TAmbiente amb;
+    TfrmAnalisiCliniche* scheda = Schermate::AnalisiCliniche();
+    scheda->show();
     QTemporaryDir esterni;
-    const QString falso = esterni.filePath("falso.pdf");
-    Scrivi(falso, "not a PDF");
-    amb.Reg().Svuota();
-    amb.Reg().fileScelti = {falso};
-    cmd->click();
-    QCOMPARE(amb.Reg().Testi("avviso"),
-             QStringList{QString::fromUtf8(
-                 "Attenzione: il file scelto non è un documento PDF leggibile, oppure è danneggiato.")});
+    const QString file = esterni.filePath(tipo + ".pdf");
+    if (tipo == "falso" || tipo.startsWith("referto")) {
+      Scrivi(file, "not a PDF");
+    } else if (tipo == "cifrato") {
+      Scrivi(file, PdfCifrato());
+    } else {
+      TCampioneReferto lettera;
+      lettera.pagine = {{{{50, "Gentile paziente, i risultati saranno spediti a casa."}},
+                         {{50, "Cordiali saluti, il laboratorio."}}}};
+      QVERIFY(ScriviCampione(lettera, file));
+    }
+    amb.Reg().fileScelti = {file};
+    Controllo<QToolButton>(scheda, "cmdImportaReferto")->click();
+    QCOMPARE(amb.Reg().Testi("avviso"), QStringList{messaggio});
     QCOMPARE(amb.Reg().Testi("modale"), QStringList());
     QVERIFY(!QFile::exists(amb.File(Percorsi::kArchivio)));
-
-    // A name the records could not hold: said before the file is read.
-    const QString simbolo = esterni.filePath(QString::fromUtf8("referto ✓.pdf"));
-    Scrivi(simbolo, "not a PDF");
-    amb.Reg().Svuota();
-    amb.Reg().fileScelti = {simbolo};
-    cmd->click();
-    QCOMPARE(amb.Reg().Testi("avviso"),
-             QStringList{QString::fromUtf8(
-                 "Attenzione: il nome del file contiene caratteri che l'archivio non può conservare.\r\n\r\n"
-                 "Rinominare il referto e sceglierlo di nuovo.")});
-    QCOMPARE(amb.Reg().Testi("modale"), QStringList());
-    QVERIFY(!QFile::exists(amb.Cartella() + "Documenti_Allegati"));
+    QVERIFY(!QDir(amb.Cartella() + "Documenti_Allegati").exists());
   }
 
   // A laboratory's PDF picked on the record screen, one value corrected in the

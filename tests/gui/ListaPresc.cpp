@@ -214,6 +214,29 @@ class TestListaPresc : public QObject {
     QVERIFY(s.amb.Reg().eventi.isEmpty());
   }
 
+  // Neither minimising nor Escape may drop what was added, removed or typed.
+  void minimiseAndEscapeKeepTheEdits() {
+    const QByteArray file = "Azotemia\r\nSodio\r\n";
+    TLista s(&file);
+    s.f.lstRecords->Seleziona(0);
+    s.Clic("btnElimina");
+    s.f.txtEsame->setText("Glicemia");
+    s.Clic("btnTrova");
+    s.f.txtUM->setText("mg/dl");
+    const std::vector<std::string> voci{Riga("Glicemia"), "Sodio"};
+    QCOMPARE(s.Voci(), voci);
+    MinimizzaERipristina(&s.f);
+    QCOMPARE(s.Voci(), voci);
+    QCOMPARE(s.f.txtUM->text(), QString("mg/dl"));
+    QTest::keyClick(&s.f, Qt::Key_Escape);
+    QTest::keyClick(s.f.txtUM, Qt::Key_Escape);
+    QVERIFY(s.f.isVisible());
+    QCOMPARE(s.Voci(), voci);
+    s.Clic("btnChiudi");
+    QCOMPARE(Leggi(s.file), QByteArray::fromStdString(Riga("Glicemia")) + "\r\nSodio\r\n");
+    QVERIFY(s.amb.Reg().eventi.isEmpty());
+  }
+
   void failedSaveKeepsTheOldFileAndTheScreen_data() {
     QTest::addColumn<int>("guasto");
     using C = FileIo::TChiamata;

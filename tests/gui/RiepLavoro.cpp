@@ -104,6 +104,11 @@ class TestRiepLavoro : public QObject {
     QCOMPARE(v.f->lblTotCosti->text(), QString("4"));
     QCOMPARE(v.f->infIntervallo->text(), QString("Intervallo selezionato:"));
     QCOMPARE(v.f->infTotKmPercorsi->text(), QString("Totale analisi cliniche:"));
+    // Captions and values alike in bold maroon.
+    for (QLabel* l : {v.f->infIntervallo, v.f->lblIntervallo, v.f->infTotKmPercorsi, v.f->lblTotCosti}) {
+      QCOMPARE(l->palette().color(QPalette::WindowText), QColor(128, 64, 0));
+      QVERIFY(l->font().bold());
+    }
     QCOMPARE(QApplication::focusWidget(), v.f->txtTrova);
     QVERIFY(amb.Reg().eventi.isEmpty());
   }

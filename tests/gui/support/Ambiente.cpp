@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QTimer>
 #include <QtTest>
+#include <QtTest/qtestspontaneevent.h>
 
 #include "app/Schermate.h"
 #include "core/common/Percorsi.h"
@@ -45,4 +46,14 @@ void Digita(QWidget* w, const QString& testo) {
     else
       QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
   }
+}
+
+void MinimizzaERipristina(QWidget* finestra) {
+  // The window system's own events are spontaneous; sendEvent would clear the mark.
+  QHideEvent nascosta;
+  QSpontaneKeyEvent::setSpontaneous(&nascosta);
+  QCoreApplication::instance()->notify(finestra, &nascosta);
+  QShowEvent mostrata;
+  QSpontaneKeyEvent::setSpontaneous(&mostrata);
+  QCoreApplication::instance()->notify(finestra, &mostrata);
 }

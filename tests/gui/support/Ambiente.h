@@ -40,4 +40,8 @@ void Digita(QWidget* w, const QString& testo);
 // if nothing asked to quit, ends it with 1.
 int CodiceUscita(const std::function<void()>& azione);
 
+// What minimising and restoring a window sends it: a spontaneous hide, then
+// a spontaneous show.
+void MinimizzaERipristina(QWidget* finestra);
+
 #include "support/Ambiente.inl"
