@@ -13,6 +13,9 @@ struct TParolaReferto {
   double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
   int pagina = 0;
   bool ocr = false;  // read from a picture: its row is marked daVerificare
+  // The printed line the word belongs to, as OCR found it (unique within a
+  // report); -1 when the line is to be found from the words' heights.
+  int riga = -1;
 };
 
 // Fills the report's data and appends its rows, reading the words page by
