@@ -37,7 +37,7 @@ const QString kMsgCopia =
     QString::fromUtf8(
         "Accertarsi di possedere i privilegi di scrittura nella cartella di installazione del programma.");
 const QString kDaVerificare = QString::fromUtf8("da verificare");
-// The rows read by OCR stand out until the person has checked them.
+// The rows read by OCR stand out: each is to be checked against the page.
 const QColor kFondoDaVerificare{0xFF, 0xF1, 0xC7};
 
 using TestoCampi::Rifila;
