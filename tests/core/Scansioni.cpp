@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <map>
+#include <unistd.h>
 
 #include "core/referti/Ocr.h"
 #include "core/referti/PagineReferto.h"
@@ -93,6 +94,36 @@ TEST_F(Scansioni, RowBoxesFallOnTheScannedPage) {
     }
   }
   EXPECT_GE(confrontate, 20);
+}
+
+// Without Tesseract's orientation data a page upside down is still set right,
+// from its letters' shapes.
+TEST(ScansioniSenzaOsd, UpsideDownPageReadWithoutTheOrientationData) {
+  std::filesystem::path ita;
+  for (const char* c : {"/usr/share/tesseract-ocr/5/tessdata", "/usr/share/tesseract-ocr/4.00/tessdata",
+                        "/usr/share/tessdata"})
+    if (std::filesystem::exists(std::filesystem::path(c) / "ita.traineddata")) ita = c;
+  if (ita.empty()) GTEST_SKIP() << "Tesseract's Italian data not found";
+  const std::filesystem::path dati =
+      std::filesystem::temp_directory_path() / ("sorbatel-ocr-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dati);
+  std::filesystem::create_symlink(ita / "ita.traineddata", dati / "ita.traineddata");
+  Ocr::ImpostaDati(dati.string());
+  TReferto r;
+  const TLetturaReferto esito =
+      LeggiReferto((kCartella / "coagulazione-300-grigio-capovolto.pdf").string(), r);
+  Ocr::ImpostaDati("");
+  std::filesystem::remove_all(dati);
+  ASSERT_EQ(esito, TLetturaReferto::Letto);
+  const auto verita = VeritaScansioni(kCartella);
+  const auto v = std::find_if(verita.begin(), verita.end(),
+                              [](const TVeritaScansione& x) { return x.nome == "coagulazione-300-grigio-capovolto"; });
+  ASSERT_NE(v, verita.end());
+  const TConfronto c = Confronta(r, v->atteso);
+  std::string dettaglio;
+  for (const auto& d : c.differenze) dettaglio += d + "\n";
+  EXPECT_GE(c.righeEsatte * 4, c.righe * 3) << dettaglio;
+  EXPECT_EQ(c.inventate, 0) << dettaglio;
 }
 
 TEST(UnitaOcr, MisreadUnitsMendedToTheNearestKnownOne) {

@@ -41,7 +41,10 @@ struct TPix {
 constexpr double kSbiecoMinimo = 0.1, kSbiecoMassimo = 6;
 // Below these the orientation found is a guess, and the page is read as it lies.
 constexpr float kFiduciaOsd = 2.0f;
-constexpr float kFiduciaLeptonica = 6.0f;
+// Leptonica's: the confidence one way, and how many times the other way's it
+// must be (a little below its own defaults, 8 and 2.5, which leave an
+// upside-down page of a few lines undecided).
+constexpr float kFiduciaLeptonica = 6.0f, kRapportoLeptonica = 2.0f;
 // A word read with less confidence than this (0-100) is read a second time,
 // enlarged so much.
 constexpr float kFiduciaParola = 60.0f, kIngrandimento = 1.5f;
@@ -151,7 +154,7 @@ int QuartiPerRaddrizzare(tesseract::TessBaseAPI* osd, PIX* grigia, PIX* binaria)
   l_float32 su = 0, sinistra = 0;
   l_int32 orientamento = L_TEXT_ORIENT_UNKNOWN;
   if (pixOrientDetect(binaria, &su, &sinistra, 0, 0) != 0 ||
-      makeOrientDecision(su, sinistra, kFiduciaLeptonica, 0, &orientamento, 0) != 0)
+      makeOrientDecision(su, sinistra, kFiduciaLeptonica, kRapportoLeptonica, &orientamento, 0) != 0)
     return 0;
   switch (orientamento) {
     case L_TEXT_ORIENT_DOWN:
