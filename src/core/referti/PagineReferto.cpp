@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace {
 // Enough for an A4 page at 600 dpi; a file may declare a page of any size.
@@ -38,6 +39,9 @@ bool TPagineReferto::Misura(int n, double& largo, double& alto) const {
   const poppler::rectf r = pagina->page_rect();
   largo = r.width();
   alto = r.height();
+  // A page the file turns by a quarter is drawn, and read, on its side.
+  const auto verso = pagina->orientation();
+  if (verso == poppler::page::landscape || verso == poppler::page::seascape) std::swap(largo, alto);
   return largo > 0 && alto > 0;
 }
 
