@@ -170,6 +170,8 @@ int QuartiPerRaddrizzare(tesseract::TessBaseAPI* osd, PIX* grigia, PIX* binaria)
 
 }  // namespace
 
+bool TLettore::HaLetto(int pagina) const { return d_->ritorni.count(pagina) > 0; }
+
 void TLettore::SullaPagina(TRiquadro& r) const {
   const auto it = d_->ritorni.find(r.pagina);
   if (it == d_->ritorni.end()) return;

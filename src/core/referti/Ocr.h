@@ -35,6 +35,8 @@ class TLettore {
   // A box of the page set right brought back onto the page as the file
   // shows it; boxes of pages this reader did not read stay as they are.
   void SullaPagina(TRiquadro& riquadro) const;
+  // Whether page `pagina` (from 0) was read by this reader.
+  bool HaLetto(int pagina) const;
 
  private:
   struct TRitorno;

@@ -96,11 +96,10 @@ TLetturaReferto LeggiReferto(const std::string& percorso, TReferto& referto) {
   // Its words' boxes go back onto the page as the file shows it, for the
   // review's picture.
   for (TRigaReferto& r : referto.righe) {
-    if (!r.daVerificare) continue;
+    if (!ocr || r.riquadri.empty() || !ocr->HaLetto(r.riquadri.front().pagina)) continue;
     r.um = Ocr::RiparaUnita(r.um);
     r.riferimento = Ocr::RiparaRiferimento(r.riferimento);
-    if (ocr)
-      for (TRiquadro& q : r.riquadri) ocr->SullaPagina(q);
+    for (TRiquadro& q : r.riquadri) ocr->SullaPagina(q);
   }
   return TLetturaReferto::Letto;
 }
