@@ -5,11 +5,13 @@
 #include <tesseract/resultiterator.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <map>
 
+#include "core/checks/Identificativi.h"
 #include "core/referti/Testi.h"
 
 namespace Ocr {
@@ -315,6 +317,32 @@ void TLettore::Leggi(const unsigned char* pixel, int largo, int alto, int bytePe
     }
   }
   lette = std::move(divise);
+
+  // Within a line: a long dash taller than wide is a speck or a rule read as
+  // a word, and goes; a fiscal code OCR split in two is one word again (its
+  // check character says so).
+  std::vector<TLetta> pulite;
+  for (size_t i = 0; i < lette.size(); ++i) {
+    const TLetta& l = lette[i];
+    const bool trattino = l.utf8 == "\xE2\x80\x94" || l.utf8 == "\xE2\x80\x93";
+    // A dash is flat: one as tall as it is wide is some other mark misread.
+    if (trattino && l.y1 - l.y0 >= l.x1 - l.x0) continue;
+    if (!pulite.empty() && pulite.back().riga == l.riga) {
+      std::string unito = pulite.back().utf8 + l.utf8;
+      for (char& c : unito) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      if (unito.size() == 16 && pulite.back().utf8.size() < 16 && ControllaCodFisc(unito)) {
+        TLetta& a = pulite.back();
+        a.utf8 = unito;
+        a.x0 = std::min(a.x0, l.x0);
+        a.y0 = std::min(a.y0, l.y0);
+        a.x1 = std::max(a.x1, l.x1);
+        a.y1 = std::max(a.y1, l.y1);
+        continue;
+      }
+    }
+    pulite.push_back(l);
+  }
+  lette = std::move(pulite);
   api.SetPageSegMode(tesseract::PSM_SINGLE_BLOCK);
 
   const double scala = 72.0 / dpi;
