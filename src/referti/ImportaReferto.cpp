@@ -23,6 +23,7 @@
 #include "platform/TestoCampi.h"
 #include "record/ErroreArchivio.h"
 #include "record/IndicatoreRisultato.h"
+#include "referti/PaginaReferto.h"
 
 namespace {
 const QString kMsgSovrascrivi = QString::fromUtf8(
@@ -40,6 +41,8 @@ const QString kMsgNome = QString::fromUtf8(
     "Attenzione: il nome del file contiene caratteri che l'archivio non può conservare.\r\n\r\n"
     "Rinominare il referto e ripetere l'importazione.");
 const QString kDaVerificare = QString::fromUtf8("da verificare");
+// The rows read by OCR stand out: each is to be checked against the page.
+const QColor kFondoDaVerificare{0xFF, 0xF1, 0xC7};
 
 using TestoCampi::Rifila;
 
@@ -70,7 +73,7 @@ QLabel* Didascalia(QWidget* genitore, const QString& testo, const QRect& r) {
 }  // namespace
 
 TfrmImportaReferto::TfrmImportaReferto(QWidget* parent, const TReferto& referto, const QString& percorso)
-    : TDialogoFisso(parent, QSize(940, 660), Aspetto::kBluMedio, Qt::white, Centro::Schermo),
+    : TDialogoFisso(parent, QSize(1340, 660), Aspetto::kBluMedio, Qt::white, Centro::Schermo),
       percorso_(percorso) {
   setObjectName("frmImportaReferto");
   setWindowTitle(QString::fromUtf8(" Importa referto PDF"));
@@ -158,6 +161,10 @@ TfrmImportaReferto::TfrmImportaReferto(QWidget* parent, const TReferto& referto,
       " stop:0 #FFFFFF, stop:1 #DDE3EB); color: #1F3F6F; border: 0; border-right: 1px solid #C9D1DC;"
       " border-bottom: 1px solid #9AA3AF; padding: 2px 4px; }");
 
+  // The report's page beside the rows.
+  pagReferto = new TPaginaReferto(this);
+  pagReferto->setGeometry(936, 104, 384, 540);
+
   lblVerifica = Aspetto::Etichetta(
       this, "lblVerifica",
       u("Alcune pagine erano immagini: i valori segnati \"da verificare\" vanno confrontati con il referto."),
@@ -226,6 +233,9 @@ TfrmImportaReferto::TfrmImportaReferto(QWidget* parent, const TReferto& referto,
     verifica->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
     verifica->setForeground(Aspetto::kCremisi);
     grdRighe->setItem(r, kVerifica, verifica);
+    if (riga.daVerificare)
+      for (int c = kEsame; c < kColonne; ++c) grdRighe->item(r, c)->setBackground(kFondoDaVerificare);
+    riquadri_.push_back(riga.riquadri);
     AggiornaSegno(r);
   }
   lblVerifica->setVisible(referto.letturaOcr && !referto.strutturato);
@@ -233,7 +243,12 @@ TfrmImportaReferto::TfrmImportaReferto(QWidget* parent, const TReferto& referto,
   SegnaGiaPresenti(referto);
   lblFile->setText(u("File: ") + QFileInfo(percorso_).fileName());
   MostraControlloCodFisc();
+  pagReferto->ImpostaFile(percorso_);
 
+  connect(grdRighe, &QTableWidget::currentCellChanged, this, [this](int riga) {
+    if (riga >= 0 && riga < static_cast<int>(riquadri_.size()))
+      pagReferto->MostraRiquadri(riquadri_[static_cast<std::size_t>(riga)]);
+  });
   connect(btnImporta, &QPushButton::clicked, this, &TfrmImportaReferto::btnImportaClick);
   connect(btnAnnulla, &QPushButton::clicked, this, &QDialog::reject);
   connect(txtCodFisc, &QLineEdit::textEdited, this, &TfrmImportaReferto::txtCodFiscTyping);

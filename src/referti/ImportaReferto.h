@@ -3,6 +3,7 @@
 // report's data and every row it was read into, all editable; the ticked rows
 // become one record each, with the report attached.
 #include <QString>
+#include <vector>
 
 #include "core/referti/Referto.h"
 #include "platform/Aspetto.h"
@@ -12,6 +13,7 @@ class QLineEdit;
 class QPushButton;
 class QTableWidget;
 class QTableWidgetItem;
+class TPaginaReferto;
 
 class TfrmImportaReferto : public TDialogoFisso {
   Q_OBJECT
@@ -37,6 +39,7 @@ class TfrmImportaReferto : public TDialogoFisso {
   QLabel* lblFile;
   QPushButton* btnAnnulla;
   QPushButton* btnImporta;
+  TPaginaReferto* pagReferto;  // the report's page, the chosen row's words outlined
 
   // The report as the screen now holds it: the edits and the ticked rows.
   TReferto RefertoDaSchermo() const;
@@ -57,5 +60,6 @@ class TfrmImportaReferto : public TDialogoFisso {
   bool CopiaReferto(const std::string& nome);
 
   QString percorso_;
+  std::vector<std::vector<TRiquadro>> riquadri_;  // each grid row's words on the page
   bool copiato_ = false;
 };

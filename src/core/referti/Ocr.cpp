@@ -1,11 +1,17 @@
 #include "core/referti/Ocr.h"
 
+#include <leptonica/allheaders.h>
 #include <tesseract/baseapi.h>
 #include <tesseract/resultiterator.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstring>
 #include <filesystem>
+#include <map>
 
+#include "core/checks/Identificativi.h"
 #include "core/referti/Testi.h"
 
 namespace Ocr {
@@ -15,14 +21,96 @@ std::string& Cartella() {
   static std::string c;
   return c;
 }
+
+// Leptonica's pictures freed on leaving scope.
+struct TPix {
+  PIX* p = nullptr;
+  explicit TPix(PIX* pix = nullptr) : p(pix) {}
+  ~TPix() {
+    if (p) pixDestroy(&p);
+  }
+  TPix(const TPix&) = delete;
+  TPix& operator=(const TPix&) = delete;
+  void Sostituisci(PIX* nuovo) {
+    if (!nuovo) return;
+    if (p) pixDestroy(&p);
+    p = nuovo;
+  }
+};
+
+// A slant below this is left alone: straightening blurs the letters more than
+// it helps. Above the largest a sheet takes in a scanner, the finding is noise.
+constexpr double kSbiecoMinimo = 0.1, kSbiecoMassimo = 6;
+// Below these the orientation found is a guess, and the page is read as it lies.
+constexpr float kFiduciaOsd = 2.0f;
+// Leptonica's: the confidence one way, and how many times the other way's it
+// must be (a little below its own defaults, 8 and 2.5, which leave an
+// upside-down page of a few lines undecided).
+constexpr float kFiduciaLeptonica = 6.0f, kRapportoLeptonica = 2.0f;
+// A word read with less confidence than this (0-100) is read a second time,
+// enlarged so much.
+constexpr float kFiduciaParola = 60.0f, kIngrandimento = 1.5f;
 }  // namespace
+
+// Where a point of the upright, straightened picture lies on the picture as
+// it came: undoes the slant's rotation about the centre, then the quarter turns.
+struct TLettore::TRitorno {
+  int largo = 0, alto = 0;  // the picture as it came
+  int quarti = 0;           // clockwise quarter turns applied
+  double angolo = 0;        // then a rotation by this many radians, clockwise, about the centre
+  double scala = 1;         // points per pixel
+  void Punto(double x, double y, double& xo, double& yo) const {
+    const bool girata = quarti % 2 == 1;
+    const double w = girata ? alto : largo, h = girata ? largo : alto;
+    const double cx = w / 2, cy = h / 2, c = std::cos(angolo), s = std::sin(angolo);
+    // Inverse of a clockwise rotation (y grows downwards).
+    const double dx = x - cx, dy = y - cy;
+    const double xr = cx + c * dx + s * dy, yr = cy - s * dx + c * dy;
+    switch (quarti) {
+      case 1:
+        xo = yr;
+        yo = alto - xr;
+        break;
+      case 2:
+        xo = largo - xr;
+        yo = alto - yr;
+        break;
+      case 3:
+        xo = largo - yr;
+        yo = xr;
+        break;
+      default:
+        xo = xr;
+        yo = yr;
+    }
+  }
+  void Riquadro(double x0, double y0, double x1, double y1, double& a0, double& b0, double& a1, double& b1) const {
+    const double xs[] = {x0, x1}, ys[] = {y0, y1};
+    a0 = b0 = 1e300;
+    a1 = b1 = -1e300;
+    for (double x : xs)
+      for (double y : ys) {
+        double xo = 0, yo = 0;
+        Punto(x, y, xo, yo);
+        a0 = std::min(a0, xo);
+        a1 = std::max(a1, xo);
+        b0 = std::min(b0, yo);
+        b1 = std::max(b1, yo);
+      }
+  }
+};
+
+
 
 void ImpostaDati(const std::string& cartella) { Cartella() = cartella; }
 const std::string& Dati() { return Cartella(); }
 
 struct TLettore::TDati {
   tesseract::TessBaseAPI api;
-  bool pronto = false;
+  tesseract::TessBaseAPI osd;  // the orientation data, when installed
+  bool pronto = false, osdPronto = false;
+  int righe = 0;  // printed lines read so far, for their numbers
+  std::map<int, TRitorno> ritorni;  // how each page read was turned and straightened
 };
 
 TLettore::TLettore() : d_(std::make_unique<TDati>()) {
@@ -32,41 +120,382 @@ TLettore::TLettore() : d_(std::make_unique<TDati>()) {
     return;
   d_->pronto =
       d_->api.Init(cartella.empty() ? nullptr : cartella.c_str(), "ita", tesseract::OEM_LSTM_ONLY) == 0;
+  if (!d_->pronto) return;
+  // Where the language was found, the orientation data is looked for.
+  const std::filesystem::path dati(d_->api.GetDatapath() ? d_->api.GetDatapath() : "");
+  std::error_code errore;
+  if (std::filesystem::exists(dati / "osd.traineddata", errore)) {
+    d_->osdPronto = d_->osd.Init(dati.string().c_str(), "osd", tesseract::OEM_TESSERACT_ONLY) == 0;
+    if (d_->osdPronto) d_->osd.SetPageSegMode(tesseract::PSM_OSD_ONLY);
+  }
 }
 
 TLettore::~TLettore() {
+  if (d_->osdPronto) d_->osd.End();
   if (d_->pronto) d_->api.End();
 }
 
 bool TLettore::Pronto() const { return d_->pronto; }
 
+namespace {
+
+// Quarter turns clockwise that set the page upright; 0 when unsure.
+int QuartiPerRaddrizzare(tesseract::TessBaseAPI* osd, PIX* grigia, PIX* binaria) {
+  if (osd) {
+    osd->SetImage(grigia);
+    int gradi = 0;
+    float fiducia = 0, fiduciaScrittura = 0;
+    const char* scrittura = nullptr;
+    const bool trovato = osd->DetectOrientationScript(&gradi, &fiducia, &scrittura, &fiduciaScrittura);
+    osd->Clear();
+    // The page lies turned by `gradi` clockwise: as many back, counterclockwise.
+    if (trovato && fiducia >= kFiduciaOsd && gradi % 90 == 0) return ((360 - gradi) / 90) % 4;
+    if (trovato) return 0;
+  }
+  // Without the orientation data: the letters' ascenders and descenders.
+  l_float32 su = 0, sinistra = 0;
+  l_int32 orientamento = L_TEXT_ORIENT_UNKNOWN;
+  if (pixOrientDetect(binaria, &su, &sinistra, 0, 0) != 0 ||
+      makeOrientDecision(su, sinistra, kFiduciaLeptonica, kRapportoLeptonica, &orientamento, 0) != 0)
+    return 0;
+  switch (orientamento) {
+    case L_TEXT_ORIENT_DOWN:
+      return 2;
+    case L_TEXT_ORIENT_LEFT:  // the lines' tops face left: a quarter turn clockwise
+      return 1;
+    case L_TEXT_ORIENT_RIGHT:
+      return 3;
+    default:
+      return 0;
+  }
+}
+
+}  // namespace
+
+bool TLettore::HaLetto(int pagina) const { return d_->ritorni.count(pagina) > 0; }
+
+void TLettore::SullaPagina(TRiquadro& r) const {
+  const auto it = d_->ritorni.find(r.pagina);
+  if (it == d_->ritorni.end()) return;
+  const TRitorno& t = it->second;
+  t.Riquadro(r.x0 / t.scala, r.y0 / t.scala, r.x1 / t.scala, r.y1 / t.scala, r.x0, r.y0, r.x1, r.y1);
+  r.x0 *= t.scala;
+  r.y0 *= t.scala;
+  r.x1 *= t.scala;
+  r.y1 *= t.scala;
+}
+
 void TLettore::Leggi(const unsigned char* pixel, int largo, int alto, int bytePerRiga, double dpi, int pagina,
                      std::vector<TParolaReferto>& parole) {
-  if (!d_->pronto || largo <= 0 || alto <= 0) return;
+  if (!d_->pronto || largo <= 0 || alto <= 0 || !(dpi > 0)) return;
+  TPix grigia(pixCreate(largo, alto, 8));
+  if (!grigia.p) return;
+  pixSetResolution(grigia.p, static_cast<int>(dpi), static_cast<int>(dpi));
+  l_uint32* dati = pixGetData(grigia.p);
+  const int wpl = pixGetWpl(grigia.p);
+  for (int y = 0; y < alto; ++y) {
+    const unsigned char* riga = pixel + static_cast<size_t>(y) * bytePerRiga;
+    l_uint32* destinazione = dati + static_cast<size_t>(y) * wpl;
+    for (int x = 0; x < largo; ++x) SET_DATA_BYTE(destinazione, x, riga[x]);
+  }
+
+  TRitorno& ritorno = d_->ritorni[pagina];
+  ritorno = TRitorno();
+  ritorno.scala = 72.0 / dpi;
+  ritorno.largo = largo;
+  ritorno.alto = alto;
+  {
+    TPix binaria(pixConvertTo1(grigia.p, 160));
+    if (binaria.p) {
+      ritorno.quarti = QuartiPerRaddrizzare(d_->osdPronto ? &d_->osd : nullptr, grigia.p, binaria.p);
+      if (ritorno.quarti != 0) {
+        grigia.Sostituisci(pixRotateOrth(grigia.p, ritorno.quarti));
+        binaria.Sostituisci(pixRotateOrth(binaria.p, ritorno.quarti));
+      }
+      l_float32 gradi = 0, fiducia = 0;
+      if (pixFindSkew(binaria.p, &gradi, &fiducia) == 0 && fiducia > 0 &&
+          std::fabs(gradi) >= kSbiecoMinimo && std::fabs(gradi) <= kSbiecoMassimo) {
+        const double radianti = gradi * M_PI / 180;
+        TPix dritta(pixRotate(grigia.p, static_cast<l_float32>(radianti), L_ROTATE_AREA_MAP, L_BRING_IN_WHITE,
+                              0, 0));
+        if (dritta.p) {
+          grigia.Sostituisci(dritta.p);
+          dritta.p = nullptr;
+          ritorno.angolo = radianti;
+        }
+      }
+    }
+  }
+
   auto& api = d_->api;
-  api.SetImage(pixel, largo, alto, 1, bytePerRiga);
+  // Tables are sparse, their columns far apart: read as one block, a row is one
+  // line across the columns, in their order, which automatic layout would
+  // split into a block per column.
+  api.SetPageSegMode(tesseract::PSM_SINGLE_BLOCK);
+  api.SetImage(grigia.p);
   // Tesseract takes nothing below 70 dpi for a resolution.
   api.SetSourceResolution(std::max(70, static_cast<int>(dpi)));
-  if (api.Recognize(nullptr) != 0) return;
+  if (api.Recognize(nullptr) != 0) {
+    api.Clear();
+    return;
+  }
+  struct TLetta {
+    std::string utf8;
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0, riga = 0;
+    float fiducia = 0;
+  };
+  std::vector<TLetta> lette;
   std::unique_ptr<tesseract::ResultIterator> it(api.GetIterator());
-  const double scala = 72.0 / dpi;
   if (it) {
+    int riga = d_->righe;
     do {
+      if (it->IsAtBeginningOf(tesseract::RIL_TEXTLINE)) riga = ++d_->righe;
       std::unique_ptr<char[]> testo(it->GetUTF8Text(tesseract::RIL_WORD));
-      int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-      if (!testo || !it->BoundingBox(tesseract::RIL_WORD, &x0, &y0, &x1, &y1)) continue;
-      TParolaReferto p;
-      if (!Testi::ParolaDaUtf8(testo.get(), p.testo)) continue;
-      p.x0 = x0 * scala;
-      p.y0 = y0 * scala;
-      p.x1 = x1 * scala;
-      p.y1 = y1 * scala;
-      p.pagina = pagina;
-      p.ocr = true;
-      parole.push_back(std::move(p));
+      TLetta l;
+      if (!testo || !it->BoundingBox(tesseract::RIL_WORD, &l.x0, &l.y0, &l.x1, &l.y1)) continue;
+      l.utf8 = testo.get();
+      l.riga = riga;
+      l.fiducia = it->Confidence(tesseract::RIL_WORD);
+      lette.push_back(std::move(l));
     } while (it->Next(tesseract::RIL_WORD));
   }
   api.Clear();
+
+  // A word read with little confidence is read again alone as a line, a little
+  // enlarged: without the rest of the row the model guesses less from it.
+  api.SetPageSegMode(tesseract::PSM_SINGLE_LINE);
+  for (TLetta& l : lette) {
+    if (l.fiducia >= kFiduciaParola) continue;
+    const int margine = std::max(4, (l.y1 - l.y0) / 3);
+    BOX* box = boxCreate(l.x0 - margine, l.y0 - margine, l.x1 - l.x0 + 2 * margine, l.y1 - l.y0 + 2 * margine);
+    TPix ritaglio(box ? pixClipRectangle(grigia.p, box, nullptr) : nullptr);
+    if (box) boxDestroy(&box);
+    if (!ritaglio.p) continue;
+    TPix grande(pixScale(ritaglio.p, kIngrandimento, kIngrandimento));
+    if (!grande.p) continue;
+    api.SetImage(grande.p);
+    api.SetSourceResolution(std::max(70, static_cast<int>(kIngrandimento * dpi)));
+    std::unique_ptr<char[]> testo(api.GetUTF8Text());
+    const int fiducia = api.MeanTextConf();
+    api.Clear();
+    if (!testo) continue;
+    std::string nuovo = testo.get();
+    while (!nuovo.empty() && static_cast<unsigned char>(nuovo.back()) <= ' ') nuovo.pop_back();
+    if (nuovo.empty() || nuovo.find('\n') != std::string::npos || fiducia < l.fiducia + 10) continue;
+    l.utf8 = nuovo;
+    l.fiducia = static_cast<float>(fiducia);
+  }
+  // What was read as one word may be read again as several ("0,2-1,5" as
+  // "0,2 - 1,5"): each takes its share of the box, by its letters.
+  std::vector<TLetta> divise;
+  for (TLetta& l : lette) {
+    if (l.utf8.find(' ') == std::string::npos) {
+      divise.push_back(std::move(l));
+      continue;
+    }
+    std::vector<std::string> parti;
+    std::string parte;
+    for (char c : l.utf8 + ' ') {
+      if (c != ' ') {
+        parte.push_back(c);
+      } else if (!parte.empty()) {
+        parti.push_back(parte);
+        parte.clear();
+      }
+    }
+    size_t lettere = parti.size() - 1;  // the blanks between
+    for (const auto& p : parti) lettere += p.size();
+    const double passo = double(l.x1 - l.x0) / std::max<size_t>(lettere, 1);
+    size_t prima = 0;
+    for (const auto& p : parti) {
+      TLetta d = l;
+      d.utf8 = p;
+      d.x0 = l.x0 + static_cast<int>(prima * passo);
+      d.x1 = l.x0 + static_cast<int>((prima + p.size()) * passo);
+      prima += p.size() + 1;
+      divise.push_back(std::move(d));
+    }
+  }
+  lette = std::move(divise);
+
+  // Within a line: a long dash taller than wide is a speck or a rule read as
+  // a word, and goes; a fiscal code OCR split in two is one word again (its
+  // check character says so).
+  std::vector<TLetta> pulite;
+  for (size_t i = 0; i < lette.size(); ++i) {
+    const TLetta& l = lette[i];
+    const bool trattino = l.utf8 == "\xE2\x80\x94" || l.utf8 == "\xE2\x80\x93";
+    // A dash is flat: one as tall as it is wide is some other mark misread.
+    if (trattino && l.y1 - l.y0 >= l.x1 - l.x0) continue;
+    if (!pulite.empty() && pulite.back().riga == l.riga) {
+      std::string unito = pulite.back().utf8 + l.utf8;
+      for (char& c : unito) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+      if (unito.size() == 16 && pulite.back().utf8.size() < 16 && ControllaCodFisc(unito)) {
+        TLetta& a = pulite.back();
+        a.utf8 = unito;
+        a.x0 = std::min(a.x0, l.x0);
+        a.y0 = std::min(a.y0, l.y0);
+        a.x1 = std::max(a.x1, l.x1);
+        a.y1 = std::max(a.y1, l.y1);
+        continue;
+      }
+    }
+    pulite.push_back(l);
+  }
+  lette = std::move(pulite);
+  api.SetPageSegMode(tesseract::PSM_SINGLE_BLOCK);
+
+  const double scala = 72.0 / dpi;
+  for (const TLetta& l : lette) {
+    TParolaReferto p;
+    if (!Testi::ParolaDaUtf8(l.utf8, p.testo)) continue;
+    p.x0 = l.x0 * scala;
+    p.y0 = l.y0 * scala;
+    p.x1 = l.x1 * scala;
+    p.y1 = l.y1 * scala;
+    p.pagina = pagina;
+    p.ocr = true;
+    p.riga = l.riga;
+    parole.push_back(std::move(p));
+  }
+}
+
+// ---- Units -------------------------------------------------------------------
+
+namespace {
+
+// Laboratory units as reports print them (Windows-1252: \xB5 micro, \xB3 cubed,
+// \xB2 squared). Picograms per decilitre or litre are left out: OCR reads
+// "\xB5g/dL" so far more often than a laboratory prints them.
+const char* const kUnita[] = {
+    "g/dL", "mg/dL", "\xB5g/dL", "ng/dL", "g/L", "mg/L", "\xB5g/L", "ng/L",
+    "mg/mL", "\xB5g/mL", "ng/mL", "pg/mL", "mg/g", "\xB5g/g", "mg/24h", "g/24h", "mg/mmol",
+    "mol/L", "mmol/L", "\xB5mol/L", "nmol/L", "pmol/L", "mmol/mol", "mEq/L", "mOsm/kg",
+    "U/L", "UI/L", "IU/L", "mU/L", "mUI/L", "mIU/L", "kU/L", "kUI/L", "U/mL", "UI/mL", "mU/mL",
+    "mUI/mL", "mIU/mL", "\xB5U/mL", "\xB5UI/mL", "\xB5IU/mL", "kUA/L", "UA/mL", "ng/mL/h",
+    "10^3/\xB5L", "10^6/\xB5L", "10^9/L", "10^12/L", "x10^3/\xB5L", "x10^6/\xB5L", "x10^9/L", "x10^12/L",
+    "/\xB5L", "/mm\xB3", "mm\xB3", "cellule/\xB5L", "fL", "pg", "%", "mm/h", "mm/1h", "sec", "mmHg",
+    "mL/min", "mL/min/1,73m\xB2", "ratio", "/campo", "g", "mg", "\xB5g", "ng",
+};
+
+// The price of reading `letto` where the report printed `stampato`: a letter
+// OCR often takes for another costs less than any other change. Case does not
+// count (folded before).
+double Scambio(unsigned char stampato, unsigned char letto) {
+  if (stampato == letto) return 0;
+  auto tra = [&](unsigned char a, const char* lette) {
+    return stampato == a && std::strchr(lette, static_cast<char>(letto)) && letto != 0;
+  };
+  if (tra(0xB5, "upyj")) return 0.3;        // micro
+  if (tra('^', "7*\"\'\xB0")) return 0.3;    // the power's caret
+  if (tra(0xB3, "3?") || tra(0xB2, "2?")) return 0.2;  // superscripts
+  if (tra('l', "1i|") || tra('i', "1l|") || tra('0', "o") || tra('o', "0")) return 0.3;
+  if (tra(',', ".") || tra('.', ",")) return 0.3;
+  return 1;
+}
+// A caret OCR left out costs little; any other letter more or less, one.
+double Mancante(unsigned char stampato) { return stampato == '^' ? 0.3 : 1; }
+
+std::string Piegata(const std::string& s) {
+  std::string r;
+  for (char ch : s) {
+    const unsigned char c = static_cast<unsigned char>(ch);
+    if (c <= ' ') continue;
+    r.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : ch);
+  }
+  return r;
+}
+
+double Distanza(const std::string& stampato, const std::string& letto) {
+  std::vector<double> riga(letto.size() + 1);
+  for (size_t j = 0; j <= letto.size(); ++j) riga[j] = static_cast<double>(j);
+  for (size_t i = 1; i <= stampato.size(); ++i) {
+    const unsigned char s = static_cast<unsigned char>(stampato[i - 1]);
+    double diagonale = riga[0];
+    riga[0] += Mancante(s);
+    for (size_t j = 1; j <= letto.size(); ++j) {
+      const double sopra = riga[j];
+      riga[j] = std::min({riga[j] + Mancante(s), riga[j - 1] + 1,
+                          diagonale + Scambio(s, static_cast<unsigned char>(letto[j - 1]))});
+      diagonale = sopra;
+    }
+  }
+  return riga[letto.size()];
+}
+
+// The cheapest reading must cost no more than one plain change and a misread
+// letter, and stand clearly apart from the next unit's.
+constexpr double kDistanzaMassima = 1.5, kDistacco = 0.5;
+
+}  // namespace
+
+std::string RiparaUnita(const std::string& unita) {
+  if (unita.empty() || unita.size() > 32) return unita;
+  for (const char* u : kUnita)
+    if (unita == u) return unita;
+  const std::string letta = Piegata(unita);
+  const char* migliore = nullptr;
+  double dMigliore = 1e9, dSeconda = 1e9;
+  for (const char* u : kUnita) {
+    const double d = Distanza(Piegata(u), letta);
+    if (d < dMigliore) {
+      dSeconda = dMigliore;
+      dMigliore = d;
+      migliore = u;
+    } else if (d < dSeconda) {
+      dSeconda = d;
+    }
+  }
+  // A short unit changed by a whole letter is another unit, not a misreading.
+  const bool corta = letta.size() < 4 && dMigliore >= 1;
+  if (!migliore || dMigliore > kDistanzaMassima || dSeconda - dMigliore < kDistacco || corta) return unita;
+  return migliore;
+}
+
+std::string RiparaRiferimento(const std::string& riferimento) {
+  // A number: digits with at most one decimal comma or point inside.
+  auto numero = [](const std::string& s, size_t& i) {
+    const size_t inizio = i;
+    bool decimale = false;
+    while (i < s.size()) {
+      const char c = s[i];
+      if (c >= '0' && c <= '9') {
+        ++i;
+      } else if ((c == ',' || c == '.') && !decimale && i > inizio && i + 1 < s.size() && s[i + 1] >= '0' &&
+                 s[i + 1] <= '9') {
+        decimale = true;
+        ++i;
+      } else {
+        break;
+      }
+    }
+    return s.substr(inizio, i - inizio);
+  };
+  auto spazi = [](const std::string& s, size_t& i) {
+    while (i < s.size() && s[i] == ' ') ++i;
+  };
+  const std::string& s = riferimento;
+  size_t i = 0;
+  spazi(s, i);
+  // "<0,5", "< 0,5", "<=40": the comparison, a blank, the number.
+  std::string confronto;
+  while (i < s.size() && (s[i] == '<' || s[i] == '>' || s[i] == '=')) confronto.push_back(s[i++]);
+  if (!confronto.empty()) {
+    if (confronto != "<" && confronto != ">" && confronto != "<=" && confronto != ">=") return riferimento;
+    spazi(s, i);
+    const std::string n = numero(s, i);
+    spazi(s, i);
+    return !n.empty() && i == s.size() ? confronto + " " + n : riferimento;
+  }
+  // "70-110", "70 -110": two numbers, a blank each side of the dash.
+  const std::string da = numero(s, i);
+  spazi(s, i);
+  if (da.empty() || i >= s.size() || s[i] != '-') return riferimento;
+  ++i;
+  spazi(s, i);
+  const std::string a = numero(s, i);
+  spazi(s, i);
+  return !a.empty() && i == s.size() ? da + " - " + a : riferimento;
 }
 
 }  // namespace Ocr

@@ -8,8 +8,9 @@
 
 namespace Ocr {
 
-// The folder that holds Tesseract's "ita.traineddata"; empty (the default)
-// for Tesseract's own. A folder without it leaves scanned pages unread.
+// The folder that holds Tesseract's "ita.traineddata" (and "osd.traineddata",
+// which finds pages turned by 90 or 180 degrees); empty (the default) for
+// Tesseract's own. A folder without "ita" leaves scanned pages unread.
 void ImpostaDati(const std::string& cartella);
 const std::string& Dati();
 
@@ -23,14 +24,35 @@ class TLettore {
 
   // False when the language data cannot be loaded.
   bool Pronto() const;
-  // Appends the words of an 8-bit grey picture taken at `dpi`, in points,
-  // marked as read by OCR. Words that are not valid text are left out.
+  // Appends the words of an 8-bit grey picture taken at `dpi`, marked as read
+  // by OCR. A page turned by a quarter or half turn is set upright and a
+  // slanted one straightened before reading: the boxes are in points on the
+  // page so set right, for reading in order. The words of one printed line
+  // share a line number, unique within the report. Words that are not valid
+  // text are left out.
   void Leggi(const unsigned char* pixel, int largo, int alto, int bytePerRiga, double dpi, int pagina,
              std::vector<TParolaReferto>& parole);
+  // A box of the page set right brought back onto the page as the file
+  // shows it; boxes of pages this reader did not read stay as they are.
+  void SullaPagina(TRiquadro& riquadro) const;
+  // Whether page `pagina` (from 0) was read by this reader.
+  bool HaLetto(int pagina) const;
 
  private:
+  struct TRitorno;
   struct TDati;
   std::unique_ptr<TDati> d_;
 };
+
+// A unit as OCR read it (Windows-1252), mended to the laboratory unit it most
+// likely is when only letters OCR confuses differ ("ug/dL" -> "µg/dL",
+// "10*3/uL" -> "10^3/µL", "mm3" -> "mm³"); unchanged when it is a known unit
+// already, or near none, or near two alike.
+std::string RiparaUnita(const std::string& unita);
+
+// A reference as OCR read it with its blanks set as printed references have
+// them: "70-110" -> "70 - 110", "<0,5" -> "< 0,5"; any other text unchanged
+// (OCR does not see blanks well; it sees digits and dashes).
+std::string RiparaRiferimento(const std::string& riferimento);
 
 }  // namespace Ocr

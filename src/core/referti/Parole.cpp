@@ -147,20 +147,39 @@ std::vector<TLinea> Linee(const std::vector<TParolaReferto>& tutte) {
     if (p.y1 < p.y0) std::swap(p.y0, p.y1);
     parole.push_back(std::move(p));
   }
-  std::stable_sort(parole.begin(), parole.end(), [](const TParolaReferto& a, const TParolaReferto& b) {
+  // Words OCR put on one printed line stay together, at the line's mean height:
+  // a word's own box rises and falls with its letters.
+  std::map<int, std::pair<double, int>> perRiga;
+  for (const auto& p : parole)
+    if (p.riga >= 0) {
+      auto& [somma, quante] = perRiga[p.riga];
+      somma += (p.y0 + p.y1) / 2;
+      ++quante;
+    }
+  auto centroDi = [&](const TParolaReferto& p) {
+    if (p.riga < 0) return (p.y0 + p.y1) / 2;
+    const auto& [somma, quante] = perRiga.at(p.riga);
+    return somma / quante;
+  };
+  std::stable_sort(parole.begin(), parole.end(), [&](const TParolaReferto& a, const TParolaReferto& b) {
     if (a.pagina != b.pagina) return a.pagina < b.pagina;
-    return a.y0 + a.y1 < b.y0 + b.y1;
+    const double ca = centroDi(a), cb = centroDi(b);
+    if (ca != cb) return ca < cb;
+    return a.riga < b.riga;
   });
 
   std::vector<TLinea> linee;
+  int rigaPrecedente = -1;
   for (auto& p : parole) {
     // The text layer's boxes span the font's whole height; OCR's hug the ink,
     // about three quarters of it.
-    const double centro = (p.y0 + p.y1) / 2, alto = (p.y1 - p.y0) * (p.ocr ? 1.3 : 1.0);
+    const double centro = centroDi(p), alto = (p.y1 - p.y0) * (p.ocr ? 1.3 : 1.0);
+    const bool stessaRiga = p.riga >= 0 && p.riga == rigaPrecedente;
+    rigaPrecedente = p.riga;
     if (!linee.empty()) {
       TLinea& l = linee.back();
       const double tolleranza = 0.4 * std::max(alto, l.alto);
-      if (l.pagina == p.pagina && std::fabs(centro - l.Centro()) <= tolleranza) {
+      if (l.pagina == p.pagina && (stessaRiga || std::fabs(centro - l.Centro()) <= tolleranza)) {
         l.y0 = std::min(l.y0, p.y0);
         l.y1 = std::max(l.y1, p.y1);
         l.alto = std::max(l.alto, alto);
