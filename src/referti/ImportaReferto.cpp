@@ -233,8 +233,6 @@ TfrmImportaReferto::TfrmImportaReferto(QWidget* parent, const TReferto& referto,
     verifica->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
     verifica->setForeground(Aspetto::kCremisi);
     grdRighe->setItem(r, kVerifica, verifica);
-    if (riga.daVerificare)
-      for (int c = kEsame; c < kColonne; ++c) grdRighe->item(r, c)->setBackground(kFondoDaVerificare);
     riquadri_.push_back(riga.riquadri);
     AggiornaSegno(r);
   }
@@ -326,9 +324,15 @@ void TfrmImportaReferto::AggiornaSegno(int riga) {
                                           "dà un altro esito: verificare.")
                             .arg(lab->text())
                       : QString::fromUtf8("La segnalazione del laboratorio: %1").arg(lab->text()));
+  // A disagreement colours the whole row; else a row read by OCR stands out in
+  // every cell but the tick.
+  const QTableWidgetItem* verifica = grdRighe->item(riga, kVerifica);
+  const bool daVerificare = verifica && !verifica->text().isEmpty();
   for (int c = 0; c < kColonne; ++c)
     if (QTableWidgetItem* cella = grdRighe->item(riga, c))
-      cella->setBackground(discorde ? QBrush(QColor(0xFF, 0xE0, 0xB2)) : QBrush());
+      cella->setBackground(discorde                       ? QBrush(QColor(0xFF, 0xE0, 0xB2))
+                           : daVerificare && c >= kEsame ? QBrush(kFondoDaVerificare)
+                                                          : QBrush());
 }
 
 void TfrmImportaReferto::SegnaGiaPresenti(const TReferto& referto) {
