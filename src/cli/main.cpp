@@ -442,6 +442,20 @@ int Restore(const TArgomenti& a) {
   return 0;
 }
 
+// Prints what was read, then (unless a dry run) imports it as the review
+// screen does with every row ticked.
+int StampaEImporta(const TReferto& referto, const std::string& testo, const std::string& file, bool prova) {
+  std::fwrite(testo.data(), 1, testo.size(), stdout);
+  if (prova) return 0;
+  const std::string fermo = ImportaReferto(referto, file);
+  if (!fermo.empty()) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "sorbatel-cli: %s\n", Utf8::Da1252(fermo).c_str());
+    return 1;
+  }
+  return 0;
+}
+
 int ImportPdf(const TArgomenti& a) {
   const std::string file = a.at("");
   TReferto referto;
@@ -461,18 +475,7 @@ int ImportPdf(const TArgomenti& a) {
     case TLetturaReferto::Letto:
       break;
   }
-  const std::string testo = TestoReferto(referto);
-  std::fwrite(testo.data(), 1, testo.size(), stdout);
-  if (a.count("--dry-run")) return 0;
-
-  // As the review screen imports it with every row ticked.
-  const std::string fermo = ImportaReferto(referto, file);
-  if (!fermo.empty()) {
-    std::fflush(stdout);
-    std::fprintf(stderr, "sorbatel-cli: %s\n", Utf8::Da1252(fermo).c_str());
-    return 1;
-  }
-  return 0;
+  return StampaEImporta(referto, TestoReferto(referto), file, a.count("--dry-run") > 0);
 }
 
 // Any report file, told by its content: a CDA document (XML, or embedded in
@@ -503,16 +506,7 @@ int Import(const TArgomenti& a) {
   const std::size_t fineDati = testo.find("\n\n");
   testo.insert(fineDati == std::string::npos ? 0 : fineDati + 1,
                std::string("Origine: ") + OrigineReferto(referto) + "\n");
-  std::fwrite(testo.data(), 1, testo.size(), stdout);
-  if (a.count("--dry-run")) return 0;
-
-  const std::string fermo = ImportaReferto(referto, file);
-  if (!fermo.empty()) {
-    std::fflush(stdout);
-    std::fprintf(stderr, "sorbatel-cli: %s\n", Utf8::Da1252(fermo).c_str());
-    return 1;
-  }
-  return 0;
+  return StampaEImporta(referto, testo, file, a.count("--dry-run") > 0);
 }
 
 const std::vector<TComando>& Comandi() {
