@@ -53,10 +53,10 @@ TImmagineAttiva* Striscia(QWidget* parent, const char* nome, const QString& test
   f.setPixelSize(22);
   f.setBold(true);
   s->setFont(f);
-  s->setStyleSheet(
-      "QLabel { color: white; border-radius: 8px;"
-      " background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #3F7CC4, stop:1 #1F4F8F); }"
-      "QLabel:hover { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #5A95D8, stop:1 #2A63A8); }");
+  s->setStyleSheet(QString("QLabel { color: white; border-radius: 8px; background: %1; }"
+                           "QLabel:hover { background: %2; }")
+                       .arg(Aspetto::Gradiente(Aspetto::kVoceAlto, Aspetto::kBannerBasso),
+                            Aspetto::Gradiente(Aspetto::kVoceAttivaAlto, Aspetto::kVoceAttivaBasso)));
   return s;
 }
 
@@ -64,8 +64,8 @@ TImmagineAttiva* Striscia(QWidget* parent, const char* nome, const QString& test
 QFrame* Pannello(QWidget* parent, const char* nome, TImmagineAttiva* immagine, TImmagineAttiva* striscia) {
   auto* p = new QFrame(parent);
   p->setObjectName(nome);
-  p->setStyleSheet(QString("QFrame#%1 { background: white; border: 1px solid #9DB6D3; border-radius: 12px; }")
-                       .arg(nome));
+  p->setStyleSheet(QString("QFrame#%1 { background: white; border: 1px solid %2; border-radius: 12px; }")
+                       .arg(nome, Aspetto::Css(Aspetto::kBordoMenu)));
   auto* v = new QVBoxLayout(p);
   v->setContentsMargins(24, 24, 24, 24);
   v->setSpacing(18);
@@ -103,7 +103,8 @@ TfrmAvvio::TfrmAvvio(QWidget* parent) : QWidget(parent) {
     lblSottotitolo->setFont(f);
   }
   lblSottotitolo->setStyleSheet(
-      "QLabel { color: #1F3F6F; background: rgba(255,255,255,170); border-radius: 6px; padding: 6px 12px; }");
+      "QLabel { color: " + Aspetto::Css(Aspetto::kInchiostro) +
+      "; background: rgba(255,255,255,170); border-radius: 6px; padding: 6px 12px; }");
   imgGuida = Comando(this, "imgGuida", ":/app/avvio_guida.svg", QSize(48, 48),
                      QString::fromUtf8("Uno sguardo ad Sorbatel"));
 
@@ -144,7 +145,7 @@ TfrmAvvio::TfrmAvvio(QWidget* parent) : QWidget(parent) {
     f.setPixelSize(13);
     lblProduttore->setFont(f);
   }
-  lblProduttore->setStyleSheet("color: #1F3F6F;");
+  lblProduttore->setStyleSheet("color: " + Aspetto::Css(Aspetto::kInchiostro) + ";");
   imgSito = Comando(this, "imgSito", ":/app/web.svg", QSize(32, 32), QString::fromUtf8(Impostazioni::kIndirizzoWeb));
   imgBackup = Comando(this, "imgBackup", ":/backup/copia.svg", QSize(32, 32),
                       QString::fromUtf8("Copia di sicurezza: crea, verifica o ripristina"));

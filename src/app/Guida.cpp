@@ -19,7 +19,7 @@ TfrmGuida::TfrmGuida(QWidget* parent)
   lblTitolo->setObjectName("lblTitolo");
   lblTitolo->setGeometry(22, 106, 625, 30);
   lblTitolo->setFont(Aspetto::Carattere("Arial", 16, true));
-  lblTitolo->setStyleSheet("color: #DC143C;");
+  lblTitolo->setStyleSheet("color: " + Aspetto::Css(Aspetto::kCremisi) + ";");
 
   txtGuida = new QPlainTextEdit(this);
   txtGuida->setObjectName("txtGuida");

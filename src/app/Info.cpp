@@ -22,7 +22,8 @@ TfrmInfo::TfrmInfo(QWidget* parent)
   lblDescrizione->setAlignment(Qt::AlignTop | Qt::AlignLeft);
   lblDescrizione->setFont(Aspetto::Carattere("Verdana", 13));
   lblDescrizione->setText(QString::fromUtf8(
-      "<p style='font-size:22px; color:#1F3F6F'><b>Sorbatel</b> 1.0</p>"
+      "<p style='font-size:22px; color:" + Aspetto::Css(Aspetto::kInchiostro).toUtf8() +
+      "'><b>Sorbatel</b> 1.0</p>"
       "<p>Archivio dei risultati delle analisi cliniche: sangue, urine, feci e ogni altro "
       "esame di laboratorio, per sé o per più pazienti.</p>"
       "<p>Ogni esame diventa una scheda con il paziente, il referto, la data del prelievo, il "

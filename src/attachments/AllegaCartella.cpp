@@ -100,9 +100,9 @@ TfrmAllegaCartella::TSlot TfrmAllegaCartella::CreaSlot(int n, int y) {
   pannello->setObjectName("shpFile" + nn);
   pannello->setGeometry(17, y, 600, 130);
   pannello->setStyleSheet(
-      QStringLiteral("QFrame#%1 { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #c9def4,"
-                     " stop:1 #ffffff); border: 1px solid #6f93bd; border-radius: 8px; }")
-          .arg(pannello->objectName()));
+      QStringLiteral("QFrame#%1 { background: %2; border: 1px solid %3; border-radius: 8px; }")
+          .arg(pannello->objectName(), Aspetto::Gradiente(Aspetto::kAllegatiAlto, Aspetto::kBianco),
+               Aspetto::Css(Aspetto::kBordoAllegati)));
 
   const QByteArray campoNome =
       QStringLiteral("lblCampo%1").arg(2 * n - 1, 2, 10, QLatin1Char('0')).toLatin1();
@@ -113,7 +113,8 @@ TfrmAllegaCartella::TSlot TfrmAllegaCartella::CreaSlot(int n, int y) {
   s.file = Campo(pannello, "txtFile" + nn, QRect(12, 30, 364, 30));
   s.file->setReadOnly(true);
   s.file->setFocusPolicy(Qt::ClickFocus);
-  s.file->setStyleSheet(QStringLiteral("QLineEdit { color: #7a7a7a; background: #f4f6f9; }"));
+  s.file->setStyleSheet(QStringLiteral("QLineEdit { color: %1; background: %2; }")
+                            .arg(Aspetto::Css(Aspetto::kTestoSpento), Aspetto::Css(Aspetto::kSfondoSpento)));
 
   s.cancella = new TImmagineAttiva(pannello);
   s.cancella->setObjectName("imgCancella" + nn);

@@ -33,9 +33,10 @@ TDialogoControllo::TDialogoControllo(QWidget* parent, const QSize& area, const Q
   connect(campo_, &QLineEdit::textChanged, this, &TDialogoControllo::AdattaLunghezza);
   campo_->setGeometry((w - 320) / 2, 122, 320, 44);
   campo_->setStyleSheet(
-      QString("QLineEdit { color: %1; background: white; border: 2px solid #2f5f8a; border-radius: 6px; }"
-              "QLineEdit:focus { border-color: #e08a1e; }")
-          .arg(Aspetto::kBluNotte.name()));
+      QString("QLineEdit { color: %1; background: white; border: 2px solid %2; border-radius: 6px; }"
+              "QLineEdit:focus { border-color: %3; }")
+          .arg(Aspetto::Css(Aspetto::kBluNotte), Aspetto::Css(Aspetto::kBordoCampo),
+               Aspetto::Css(Aspetto::kArancioFuoco)));
   campo_->installEventFilter(this);
 
   imgLogo = Aspetto::Figura(this, "imgLogo", logo, QRect(20, 14, w - 40, 64), 2);
@@ -45,7 +46,7 @@ TDialogoControllo::TDialogoControllo(QWidget* parent, const QSize& area, const Q
   QFont fontTitolo(QStringLiteral("Verdana"), 9, QFont::Bold);
   fontTitolo.setPointSizeF(8.5);
   lblTitolo->setFont(fontTitolo);
-  lblTitolo->setStyleSheet(QStringLiteral("color: #10263d;"));
+  lblTitolo->setStyleSheet("color: " + Aspetto::Css(Aspetto::kBluTitolo) + ";");
   lblTitolo->setAlignment(Qt::AlignCenter);
   lblTitolo->setWordWrap(true);
   lblTitolo->setGeometry(8, 84, w - 16, 32);

@@ -188,14 +188,17 @@ TfrmExpAnalisi::TfrmExpAnalisi(QWidget* parent)
   panContainer = new QFrame(this);
   panContainer->setObjectName("panContainer");
   panContainer->setGeometry((862 - kLarghezza) / 2, (560 - kAltezza) / 2, kLarghezza, kAltezza);
-  panContainer->setStyleSheet("QFrame#panContainer { background: #EEF0F3; border: 1px solid #9AA3AF; }");
+  panContainer->setStyleSheet(
+      QString("QFrame#panContainer { background: %1; border: 1px solid %2; }")
+          .arg(Aspetto::Css(Aspetto::kGrigioPannello), Aspetto::Css(Aspetto::kBordoGrigio)));
   suggerimenti_->Sfondo(panContainer);
 
   // Top strip: the banner and the commands.
   auto* bkgTitolo = new QFrame(panContainer);
   bkgTitolo->setObjectName("bkgTitolo");
   bkgTitolo->setGeometry(1, 1, kLarghezza - 2, kAltezzaTitolo);
-  bkgTitolo->setStyleSheet("QFrame#bkgTitolo { background: white; border-bottom: 1px solid #C3C9D2; }");
+  bkgTitolo->setStyleSheet("QFrame#bkgTitolo { background: white; border-bottom: 1px solid " +
+                           Aspetto::Css(Aspetto::kBordoTitolo) + "; }");
   suggerimenti_->Sfondo(bkgTitolo);
   QLabel* imgTitolo =
       Aspetto::Figura(bkgTitolo, "imgTitolo", ":/output/banner.svg", QRect(12, 6, 470, 60), 2);
@@ -226,13 +229,7 @@ TfrmExpAnalisi::TfrmExpAnalisi(QWidget* parent)
   grdRecords->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   grdRecords->horizontalHeader()->setHighlightSections(false);
   for (int c = 0; c <= Esportazione::kColonne; ++c) grdRecords->setColumnWidth(c, kColonne[c].larghezza);
-  grdRecords->setStyleSheet(
-      "QTableView#grdRecords { background: white; alternate-background-color: #EAF0F8;"
-      " gridline-color: #C9D1DC; border: 1px solid #9AA3AF; selection-background-color: #3D6FB6;"
-      " selection-color: white; }"
-      "QTableView#grdRecords QHeaderView::section { background: qlineargradient(x1:0, y1:0, x2:0, y2:1,"
-      " stop:0 #FFFFFF, stop:1 #DDE3EB); color: #1F3F6F; border: 0; border-right: 1px solid #C9D1DC;"
-      " border-bottom: 1px solid #9AA3AF; padding: 2px 4px; }");
+  grdRecords->setStyleSheet(Aspetto::StileGriglia("QTableView#grdRecords"));
   suggerimenti_->Sfondo(grdRecords);
 
   // Bottom bar with the hint text.
@@ -309,9 +306,9 @@ void TfrmExpAnalisi::cmdEsportaClick() {
 }
 
 void TfrmExpAnalisi::cmdGuidaClick() {
-  auto* f = new TfrmGuida(this);
-  f->lblTitolo->setText(u("Esportazione archivio analisi cliniche in Excel"));
-  f->txtGuida->setPlainText(TestiGuida::Unisci(
+  TfrmGuida f(this);
+  f.lblTitolo->setText(u("Esportazione archivio analisi cliniche in Excel"));
+  f.txtGuida->setPlainText(TestiGuida::Unisci(
       {u("Il pulsante Esporta archivio consente di esportare l'archivio delle analisi cliniche del "
          "paziente in un foglio di lavoro di Microsoft Excel, che potrà essere aperto con qualsiasi "
          "software in grado di gestire i file in formato XLS (ad esempio, con Open Office, Libre Office "
@@ -322,8 +319,7 @@ void TfrmExpAnalisi::cmdGuidaClick() {
          "domanda che appare."),
        u("A questo punto è sufficiente salvare il file sul proprio disco fisso assegnandogli un nome "
          "qualsiasi.")}));
-  Piattaforma::EseguiModale(f);
-  delete f;
+  Piattaforma::EseguiModale(&f);
 }
 
 void TfrmExpAnalisi::cmdEsciClick() { close(); }

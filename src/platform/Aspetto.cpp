@@ -37,6 +37,32 @@ void DipingiSfondo(QWidget* w, const QColor& alto, const QColor& basso) {
   p.fillRect(w->rect(), g);
 }
 
+QString Gradiente(const QColor& alto, const QColor& basso) {
+  return QStringLiteral("qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 %1, stop:1 %2)")
+      .arg(Css(alto), Css(basso));
+}
+
+QString StilePannello() {
+  return QStringLiteral("background: %1; border: 1px solid %2; border-radius: 8px;")
+      .arg(Gradiente(kBianco, kPannelloBasso), Css(kBordoPannello));
+}
+
+QString StileBanner(int raggio) {
+  return QStringLiteral("border-radius: %1px; border: 1px solid %2; background: %3;")
+      .arg(raggio)
+      .arg(Css(kBannerBasso), Gradiente(kBannerAlto, kBannerBasso));
+}
+
+QString StileGriglia(const QString& selettore) {
+  return QStringLiteral(
+             "%1 { background: white; alternate-background-color: %2; gridline-color: %3;"
+             " border: 1px solid %4; selection-background-color: %5; selection-color: white; }"
+             "%1 QHeaderView::section { background: %6; color: %7; border: 0; border-right: 1px solid %3;"
+             " border-bottom: 1px solid %4; padding: 2px 4px; }")
+      .arg(selettore, Css(kRigaAlterna), Css(kGriglia), Css(kBordoGrigio), Css(kSelezione),
+           Gradiente(kBianco, kIntestazioneBasso), Css(kInchiostro));
+}
+
 QPixmap Svg(const QString& risorsa, const QSize& misura, qreal densita) {
   QPixmap pm(misura * densita);
   pm.fill(Qt::transparent);

@@ -113,9 +113,10 @@ void TfrmAnalisiCliniche::CreaControlli() {
   principale->setSpacing(0);
 
   // Command bar.
-  QFrame* panComandi = Pannello(this, "panComandi",
-                                "background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #f4f8fd, stop:1 #b9cde6);"
-                                "border-bottom: 1px solid #7f9cc4;");
+  QFrame* panComandi =
+      Pannello(this, "panComandi",
+               "background: " + Aspetto::Gradiente(Aspetto::kComandiAlto, Aspetto::kComandiBasso) +
+                   ";border-bottom: 1px solid " + Aspetto::Css(Aspetto::kBordoAzzurro) + ";");
   panComandi->setFixedHeight(kAltezzaComandi);
   principale->addWidget(panComandi);
   auto* barra = new QHBoxLayout(panComandi);
@@ -153,10 +154,12 @@ void TfrmAnalisiCliniche::CreaControlli() {
     b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     b->setFont(QFont("Verdana", 9, QFont::Bold));
     b->setFixedSize(120, 40);
-    b->setStyleSheet(QString("QToolButton#%1 { color: #1f3f6f; border: 1px solid #7f9cc4; border-radius: 8px;"
-                             " background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #ffffff, stop:1 #d6e3f3); }"
-                             "QToolButton#%1:hover { background: #ffffff; border-color: #2f5f9f; }")
-                         .arg(b->objectName()));
+    b->setStyleSheet(
+        QString("QToolButton#%1 { color: %2; border: 1px solid %3; border-radius: 8px; background: %4; }"
+                "QToolButton#%1:hover { background: %5; border-color: %6; }")
+            .arg(b->objectName(), Aspetto::Css(Aspetto::kInchiostro), Aspetto::Css(Aspetto::kBordoAzzurro),
+                 Aspetto::Gradiente(Aspetto::kBianco, Aspetto::kPulsanteBasso),
+                 Aspetto::Css(Aspetto::kBianco), Aspetto::Css(Aspetto::kBordoAttivo)));
   }
 
   lblPosizione = new QLabel(this);
@@ -166,8 +169,10 @@ void TfrmAnalisiCliniche::CreaControlli() {
   // Wide enough for a seven-digit record number: archives grow past 99 999 records.
   lblPosizione->setFixedSize(std::max(72, QFontMetrics(lblPosizione->font()).horizontalAdvance("0000000") + 16), 36);
   lblPosizione->setAttribute(Qt::WA_TransparentForMouseEvents);
-  lblPosizione->setStyleSheet(
-      "QLabel#lblPosizione { color: #003399; background: #ffffff; border: 1px solid #7f9cc4; border-radius: 6px; }");
+  lblPosizione->setStyleSheet(QString("QLabel#lblPosizione { color: %1; background: %2; border: 1px solid %3;"
+                                      " border-radius: 6px; }")
+                                  .arg(Aspetto::Css(Aspetto::kBluDidascalie), Aspetto::Css(Aspetto::kBianco),
+                                       Aspetto::Css(Aspetto::kBordoAzzurro)));
 
   auto separatore = [&] { barra->addSpacing(10); };
   for (QWidget* w : {cmdNuovo, cmdDuplica, cmdSalva, cmdTrova}) barra->addWidget(w);
@@ -215,9 +220,7 @@ void TfrmAnalisiCliniche::CreaControlli() {
     p.setColor(QPalette::Text, Aspetto::kMarrone);
     e->setPalette(p);
   };
-  const QString stilePannello =
-      "background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #ffffff, stop:1 #e3ecf7);"
-      "border: 1px solid #9fb6d6; border-radius: 8px;";
+  const QString stilePannello = Aspetto::StilePannello();
 
   // Patient panel.
   QFrame* panPaziente = Pannello(corpo, "panPaziente", stilePannello);
@@ -262,10 +265,10 @@ void TfrmAnalisiCliniche::CreaControlli() {
   btnEsamiFrequenti->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   btnEsamiFrequenti->setFont(QFont("Verdana", 9, QFont::Bold));
   btnEsamiFrequenti->setGeometry(14, 18, 190, 36);
-  btnEsamiFrequenti->setStyleSheet(
-      "QToolButton#btnEsamiFrequenti { color: #ffffff; border: 1px solid #1f4f8f; border-radius: 8px;"
-      " background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #4f86c6, stop:1 #1f4f8f); }"
-      "QToolButton#btnEsamiFrequenti:hover { background: #3a72b5; }");
+  btnEsamiFrequenti->setStyleSheet(QString("QToolButton#btnEsamiFrequenti { color: %1; %2 }"
+                                           "QToolButton#btnEsamiFrequenti:hover { background: %3; }")
+                                       .arg(Aspetto::Css(Aspetto::kBianco), Aspetto::StileBanner(8),
+                                            Aspetto::Css(Aspetto::kBannerAttivo)));
   auto* imgDecorazione = new QLabel(panAnalisi);
   imgDecorazione->setObjectName("imgDecorazione");
   imgDecorazione->setPixmap(Immagine(":/record/decorazione.svg", QSize(190, 290)));
@@ -311,9 +314,10 @@ void TfrmAnalisiCliniche::CreaControlli() {
   panNote->setGeometry(8, 522, 660, 52);
   Didascalia(panNote, u("Note:"), QRect(10, 10, 70, 32), Qt::AlignRight);
   txtNote = campo(panNote, "txtNote", QRect(88, 10, 558, 32));
-  QFrame* panAllarme = Pannello(corpo, "panAllarme",
-                                "background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #ffb347, stop:1 #f08a00);"
-                                "border: 1px solid #c06a00; border-radius: 8px;");
+  QFrame* panAllarme =
+      Pannello(corpo, "panAllarme",
+               "background: " + Aspetto::Gradiente(Aspetto::kAllarmeAlto, Aspetto::kAllarmeBasso) +
+                   ";border: 1px solid " + Aspetto::Css(Aspetto::kBordoAllarme) + "; border-radius: 8px;");
   panAllarme->setGeometry(680, 522, 328, 52);
   auto* icoAllarme = new QLabel(panAllarme);
   icoAllarme->setObjectName("icoAllarme");
@@ -348,9 +352,10 @@ void TfrmAnalisiCliniche::CreaControlli() {
   panInfo->setFixedHeight(kAltezzaInfo);
   panInfo->setContentsMargins(12, 0, 12, 0);
   panInfo->setTextFormat(Qt::PlainText);
-  panInfo->setStyleSheet(
-      "QLabel#panInfo { color: #ffffff; background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #2f64b4,"
-      " stop:1 #0f3f8f); border-top: 1px solid #0a2d66; }");
+  panInfo->setStyleSheet(QString("QLabel#panInfo { color: %1; background: %2; border-top: 1px solid %3; }")
+                             .arg(Aspetto::Css(Aspetto::kBianco),
+                                  Aspetto::Gradiente(Aspetto::kStrisciaAlto, Aspetto::kStrisciaBasso),
+                                  Aspetto::Css(Aspetto::kBordoStriscia)));
   principale->addWidget(panInfo);
   suggerimenti_->Striscia(panInfo);
 

@@ -37,8 +37,9 @@ TfrmCalendario::TfrmCalendario(QWidget* parent) : QDialog(parent) {
   panCalendario = new QFrame(this);
   panCalendario->setObjectName("panCalendario");
   panCalendario->setGeometry(6, 36, 241, 208);
-  panCalendario->setStyleSheet(QStringLiteral(
-      "QFrame#panCalendario { background: #7f93a8; border: 1px solid #4d6176; border-radius: 6px; }"));
+  panCalendario->setStyleSheet(
+      QStringLiteral("QFrame#panCalendario { background: %1; border: 1px solid %2; border-radius: 6px; }")
+          .arg(Aspetto::Css(Aspetto::kCalendarioCornice), Aspetto::Css(Aspetto::kCalendarioBordo)));
 
   calAppuntamenti = new QCalendarWidget(panCalendario);
   calAppuntamenti->setObjectName("calAppuntamenti");
@@ -49,16 +50,18 @@ TfrmCalendario::TfrmCalendario(QWidget* parent) : QDialog(parent) {
   // Only dates the archive's dd/mm/yyyy fields can hold: four-digit years.
   calAppuntamenti->setDateRange(QDate(1900, 1, 1), QDate(9999, 12, 31));
   calAppuntamenti->setFont(QFont(QStringLiteral("Tahoma"), 8));
-  calAppuntamenti->setStyleSheet(QStringLiteral(
-      "QCalendarWidget QWidget#qt_calendar_navigationbar { background: #3f6f9a; }"
-      // The header's buttons keep a dark ground in every state: the native
-      // hover and pressed grounds are light and would hide the white names.
-      "QCalendarWidget QToolButton { color: white; font-weight: bold; background: transparent;"
-      " border: none; padding: 1px 4px; }"
-      "QCalendarWidget QToolButton:hover, QCalendarWidget QToolButton:pressed,"
-      " QCalendarWidget QToolButton:open { background: #2b5478; border-radius: 3px; }"
-      "QCalendarWidget QAbstractItemView { selection-background-color: #2f6ea5;"
-      " selection-color: white; background: white; }"));
+  calAppuntamenti->setStyleSheet(
+      QStringLiteral("QCalendarWidget QWidget#qt_calendar_navigationbar { background: %1; }"
+                     // The header's buttons keep a dark ground in every state: the native
+                     // hover and pressed grounds are light and would hide the white names.
+                     "QCalendarWidget QToolButton { color: white; font-weight: bold; background: transparent;"
+                     " border: none; padding: 1px 4px; }"
+                     "QCalendarWidget QToolButton:hover, QCalendarWidget QToolButton:pressed,"
+                     " QCalendarWidget QToolButton:open { background: %2; border-radius: 3px; }"
+                     "QCalendarWidget QAbstractItemView { selection-background-color: %3;"
+                     " selection-color: white; background: white; }")
+          .arg(Aspetto::Css(Aspetto::kCalendarioBarra), Aspetto::Css(Aspetto::kCalendarioAttivo),
+               Aspetto::Css(Aspetto::kCalendarioSelezione)));
   QTextCharFormat oggi;
   oggi.setFontWeight(QFont::Bold);
   oggi.setForeground(Aspetto::kOggi);

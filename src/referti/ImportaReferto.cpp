@@ -93,10 +93,7 @@ TfrmImportaReferto::TfrmImportaReferto(QWidget* parent, const TReferto& referto,
   auto* panReferto = new QFrame(this);
   panReferto->setObjectName("panReferto");
   panReferto->setGeometry(20, 104, 900, 146);
-  panReferto->setStyleSheet(
-      "QFrame#panReferto { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #ffffff, stop:1 "
-      "#e3ecf7);"
-      " border: 1px solid #9fb6d6; border-radius: 8px; }");
+  panReferto->setStyleSheet("QFrame#panReferto { " + Aspetto::StilePannello() + " }");
   const QFont fontCampo = Aspetto::Carattere("Verdana", 14, true);
   auto campo = [&](const char* nome, const QRect& r) {
     auto* e = new QLineEdit(panReferto);
@@ -153,13 +150,7 @@ TfrmImportaReferto::TfrmImportaReferto(QWidget* parent, const TReferto& referto,
   const int larghezze[kColonne] = {30, 230, 110, 90, 170, 34, 44, 70, 100};
   for (int c = 0; c < kColonne; ++c) grdRighe->setColumnWidth(c, larghezze[c]);
   grdRighe->horizontalHeader()->setStretchLastSection(true);
-  grdRighe->setStyleSheet(
-      "QTableWidget#grdRighe { background: white; alternate-background-color: #EAF0F8;"
-      " gridline-color: #C9D1DC; border: 1px solid #9AA3AF; selection-background-color: #3D6FB6;"
-      " selection-color: white; }"
-      "QTableWidget#grdRighe QHeaderView::section { background: qlineargradient(x1:0, y1:0, x2:0, y2:1,"
-      " stop:0 #FFFFFF, stop:1 #DDE3EB); color: #1F3F6F; border: 0; border-right: 1px solid #C9D1DC;"
-      " border-bottom: 1px solid #9AA3AF; padding: 2px 4px; }");
+  grdRighe->setStyleSheet(Aspetto::StileGriglia("QTableWidget#grdRighe"));
 
   // The report's page beside the rows.
   pagReferto = new TPaginaReferto(this);
@@ -178,7 +169,8 @@ TfrmImportaReferto::TfrmImportaReferto(QWidget* parent, const TReferto& referto,
                                       Aspetto::Carattere("Verdana", 12, true), Qt::white,
                                       Qt::AlignCenter, QRect(620, 18, 300, 28));
   lblStrutturato->setStyleSheet(
-      "QLabel#lblStrutturato { background: #2E7D32; border-radius: 6px; color: white; }");
+      "QLabel#lblStrutturato { background: " + Aspetto::Css(Aspetto::kVerdeStrutturato) +
+      "; border-radius: 6px; color: white; }");
   lblStrutturato->setToolTip(u("I valori sono quelli del documento strutturato allegato dal laboratorio: "
                                "nessuno va letto dalla pagina."));
   lblFile =

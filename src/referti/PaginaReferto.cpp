@@ -55,7 +55,8 @@ TPaginaReferto::TPaginaReferto(QWidget* parent) : QWidget(parent) {
   scrPagina->setWidget(imgPagina);
   scrPagina->setAlignment(Qt::AlignCenter);
   scrPagina->setBackgroundRole(QPalette::Dark);
-  scrPagina->setStyleSheet("QScrollArea#scrPagina { background: #5E6B7A; border: 1px solid #9AA3AF; }");
+  scrPagina->setStyleSheet(QString("QScrollArea#scrPagina { background: %1; border: 1px solid %2; }")
+                               .arg(Aspetto::Css(Aspetto::kArdesia), Aspetto::Css(Aspetto::kBordoGrigio)));
 
   auto* barra = new QHBoxLayout;
   barra->setContentsMargins(0, 0, 0, 0);

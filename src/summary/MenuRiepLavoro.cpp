@@ -64,11 +64,11 @@ QLabel* Didascalia(QWidget* genitore, const char* nome, const QString& testo, co
 }
 
 QLabel* Scritta(QWidget* genitore, const char* nome, const QString& testo, const QRect& dove,
-                const QFont& font, const char* colore) {
+                const QFont& font, const QColor& colore) {
   auto* l = new QLabel(testo, genitore);
   l->setObjectName(nome);
   l->setFont(font);
-  l->setStyleSheet(QString("color: %1;").arg(colore));
+  l->setStyleSheet(QString("color: %1;").arg(Aspetto::Css(colore)));
   l->setWordWrap(true);
   l->setGeometry(dove);
   return l;
@@ -77,9 +77,7 @@ QLabel* Scritta(QWidget* genitore, const char* nome, const QString& testo, const
 QFrame* Pannello(QWidget* genitore, const char* nome, const QRect& dove) {
   auto* f = new QFrame(genitore);
   f->setObjectName(nome);
-  f->setStyleSheet(QString("QFrame#%1 { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #ffffff,"
-                           " stop:1 #e3ecf7); border: 1px solid #9fb6d6; border-radius: 8px; }")
-                       .arg(nome));
+  f->setStyleSheet(QString("QFrame#%1 { %2 }").arg(nome, Aspetto::StilePannello()));
   f->setGeometry(dove);
   return f;
 }
@@ -114,9 +112,7 @@ void TfrmMenuRiepLavoro::CreaControlli() {
   auto* panTitolo = new QFrame(corpo);
   panTitolo->setObjectName("panTitolo");
   panTitolo->setGeometry(8, 8, 1000, 86);
-  panTitolo->setStyleSheet(
-      "QFrame#panTitolo { border-radius: 10px; border: 1px solid #1f4f8f;"
-      " background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #4f86c6, stop:1 #1f4f8f); }");
+  panTitolo->setStyleSheet("QFrame#panTitolo { " + Aspetto::StileBanner(10) + " }");
   Aspetto::Figura(panTitolo, "imgTitolo", ":/summary/riepilogo.svg", QRect(20, 7, 72, 72), 2);
   auto* titolo = new QLabel(u("Riepilogo Risultati Esami"), panTitolo);
   titolo->setObjectName("titTitolo");
@@ -127,7 +123,7 @@ void TfrmMenuRiepLavoro::CreaControlli() {
       new QLabel(u("I risultati delle analisi cliniche di un paziente in un intervallo di tempo"), panTitolo);
   sottotitolo->setObjectName("titSottotitolo");
   sottotitolo->setFont(Aspetto::Carattere("Verdana", 14, false));
-  sottotitolo->setStyleSheet("color: #e3ecf7;");
+  sottotitolo->setStyleSheet("color: " + Aspetto::Css(Aspetto::kPannelloBasso) + ";");
   sottotitolo->setGeometry(114, 52, 860, 24);
 
   const QFont fontInfo = Aspetto::Carattere("Verdana", 14, true);
@@ -135,10 +131,10 @@ void TfrmMenuRiepLavoro::CreaControlli() {
       Scritta(corpo, "lblInfo01",
               u("E' possibile visualizzare il riepilogo per intervallo di tempo dei risultati delle analisi "
                 "cliniche relative a ciascun paziente."),
-              QRect(20, 104, 976, 40), fontInfo, "#1f3f6f");
+              QRect(20, 104, 976, 40), fontInfo, Aspetto::kInchiostro);
   lblInfo02 = Scritta(corpo, "lblInfo02",
                       u("Compilare i campi sottostanti e premere il pulsante Visualizza riepilogo."),
-                      QRect(20, 144, 976, 22), fontInfo, "#1f3f6f");
+                      QRect(20, 144, 976, 22), fontInfo, Aspetto::kInchiostro);
   for (QLabel* l : {lblInfo01, lblInfo02}) l->setAlignment(Qt::AlignCenter);
 
   const QFont fontCampo = Aspetto::Carattere("Verdana", 16, true);
@@ -159,7 +155,7 @@ void TfrmMenuRiepLavoro::CreaControlli() {
   lblCampo01 = Scritta(
       panPaziente, "lblCampo01",
       u("Indicare l'anno solare di interesse, il codice fiscale del paziente e l'esame da riepilogare."),
-      QRect(16, 10, 968, 24), Aspetto::Carattere("Verdana", 14, true), "#8b1a1a");
+      QRect(16, 10, 968, 24), Aspetto::Carattere("Verdana", 14, true), Aspetto::kRossoScuro);
   titAnno = Didascalia(panPaziente, "titAnno", u("Anno:"), QRect(16, 44, 250, 34));
   txtAnno = campo(panPaziente, "txtAnno", QRect(276, 44, 90, 34));
   txtAnno->setAlignment(Qt::AlignCenter);
@@ -177,7 +173,7 @@ void TfrmMenuRiepLavoro::CreaControlli() {
       Scritta(panPaziente, "lblCampo02",
               u("Per ottenere il riepilogo di tutte le analisi del paziente, lasciare in bianco il campo "
                 "riservato all'esame."),
-              QRect(276, 172, 708, 36), fontNota, "#4f6f8f");
+              QRect(276, 172, 708, 36), fontNota, Aspetto::kNotaAzzurra);
 
   // Interval.
   QFrame* panIntervallo = Pannello(corpo, "panIntervallo", QRect(8, 402, 1000, 196));
@@ -185,7 +181,7 @@ void TfrmMenuRiepLavoro::CreaControlli() {
       Scritta(panIntervallo, "lblCampo03",
               u("Indicare l'intervallo di tempo relativo al periodo da riepilogare in base alla data dei "
                 "prelievi."),
-              QRect(16, 10, 968, 24), Aspetto::Carattere("Verdana", 14, true), "#8b1a1a");
+              QRect(16, 10, 968, 24), Aspetto::Carattere("Verdana", 14, true), Aspetto::kRossoScuro);
   QStringList giorni;
   for (int g = 1; g <= 31; ++g) giorni << QString("%1").arg(g, 2, 10, QLatin1Char('0'));
   QStringList mesi;
@@ -211,10 +207,11 @@ void TfrmMenuRiepLavoro::CreaControlli() {
     auto* g = new QGroupBox(titolo, panIntervallo);
     g->setObjectName(nome);
     g->setFont(Aspetto::Carattere("Verdana", 14, true));
-    g->setStyleSheet(QString("QGroupBox#%1 { color: #003399; border: 1px solid #7f9cc4; border-radius: 8px;"
-                             " margin-top: 12px; background: rgba(255,255,255,150); }"
-                             "QGroupBox#%1::title { subcontrol-origin: margin; left: 14px; padding: 0 4px; }")
-                         .arg(nome));
+    g->setStyleSheet(
+        QString("QGroupBox#%1 { color: %2; border: 1px solid %3; border-radius: 8px;"
+                " margin-top: 12px; background: rgba(255,255,255,150); }"
+                "QGroupBox#%1::title { subcontrol-origin: margin; left: 14px; padding: 0 4px; }")
+            .arg(nome, Aspetto::Css(Aspetto::kBluDidascalie), Aspetto::Css(Aspetto::kBordoAzzurro)));
     g->setGeometry(x, 44, 480, 138);
     titGiorno = Didascalia(g, nomi[0], u("Giorno:"), QRect(10, 36, 84, 36));
     giorno = selettore(g, nomi[1], giorni, QRect(100, 36, 84, 36));
@@ -245,8 +242,9 @@ void TfrmMenuRiepLavoro::CreaControlli() {
                titMeseFine, txtMeseFine, lblAnnoFine);
 
   // Commands.
-  lblAttendere = Scritta(corpo, "lblAttendere", u("Caricamento riepilogo in corso. Attendere..."),
-                         QRect(16, 622, 560, 40), Aspetto::Carattere("Verdana", 16, true), "#c62828");
+  lblAttendere =
+      Scritta(corpo, "lblAttendere", u("Caricamento riepilogo in corso. Attendere..."),
+              QRect(16, 622, 560, 40), Aspetto::Carattere("Verdana", 16, true), Aspetto::kRossoAvviso);
   lblAttendere->hide();
   const QFont fontPulsanti = Aspetto::Carattere("Verdana", 15, true);
   btnVisualizza = Aspetto::Pulsante(corpo, "btnVisualizza", u("Visualizza riepilogo"), fontPulsanti,

@@ -78,9 +78,7 @@ void TfrmRiepLavoro::CreaControlli() {
   auto* panTitolo = new QFrame(this);
   panTitolo->setObjectName("panTitolo");
   panTitolo->setFixedHeight(76);
-  panTitolo->setStyleSheet(
-      "QFrame#panTitolo { border-radius: 10px; border: 1px solid #1f4f8f;"
-      " background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #4f86c6, stop:1 #1f4f8f); }");
+  panTitolo->setStyleSheet("QFrame#panTitolo { " + Aspetto::StileBanner(10) + " }");
   auto* imgTitolo = new QLabel(panTitolo);
   imgTitolo->setObjectName("imgTitolo");
   imgTitolo->setPixmap(Aspetto::Svg(":/summary/riepilogo.svg", QSize(60, 60), 2));
@@ -126,7 +124,8 @@ void TfrmRiepLavoro::CreaControlli() {
   trova->addWidget(btnTrova);
 
   lstRecords = new TElencoRighe(this);
-  lstRecords->setStyleSheet("QListView#lstRecords { background: white; border: 1px solid #7f9cc4; }");
+  lstRecords->setStyleSheet("QListView#lstRecords { background: white; border: 1px solid " +
+                            Aspetto::Css(Aspetto::kBordoAzzurro) + "; }");
 
   // Interval and total, right-aligned under the list.
   const QFont fontInf = Aspetto::Carattere("Verdana", 15, true);

@@ -115,15 +115,15 @@ void TfrmAndamento::CreaControlli() {
   titEsame = new QLabel(this);
   titEsame->setObjectName("titEsame");
   titEsame->setFont(Aspetto::Carattere("Verdana", 18, true));
-  titEsame->setStyleSheet(
-      "QLabel#titEsame { color: white; border-radius: 10px; border: 1px solid #1f4f8f; padding: 10px 16px;"
-      " background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #4f86c6, stop:1 #1f4f8f); }");
+  titEsame->setStyleSheet("QLabel#titEsame { color: white; padding: 10px 16px; " + Aspetto::StileBanner(10) +
+                          " }");
   titEsame->setTextFormat(Qt::PlainText);
 
   grfAndamento = new QChartView(this);
   grfAndamento->setObjectName("grfAndamento");
   grfAndamento->setRenderHint(QPainter::Antialiasing);
-  grfAndamento->setStyleSheet("QChartView#grfAndamento { border: 1px solid #7f9cc4; background: white; }");
+  grfAndamento->setStyleSheet("QChartView#grfAndamento { border: 1px solid " +
+                              Aspetto::Css(Aspetto::kBordoAzzurro) + "; background: white; }");
 
   auto nota = [this](const char* nome, const QColor& colore) {
     QLabel* l = Aspetto::Etichetta(this, nome, QString(), Aspetto::Carattere("Verdana", 13, true), colore);
