@@ -180,7 +180,7 @@ class TestBackup : public QObject {
     reg.fileScelti = {zip};
     if (cambiata) {
       const QByteArray z = Leggi(zip);
-      reg.suMessaggio = [&](const Piattaforma::TEvento& e) {
+      reg.suMessaggio = [z, &zip](const Piattaforma::TEvento& e) {
         if (e.tipo == "conferma") Scrivi(zip, z.left(z.size() - 10));
       };
     } else {
