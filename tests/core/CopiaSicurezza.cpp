@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -350,6 +351,12 @@ TEST_F(CopiaSicurezzaTest, BackupWhileAnotherProcessAppendsHoldsOnlyWholeRecords
     } catch (const std::exception& e) {
       errore = e.what();
     }
+    // A busy machine may not schedule the other process between two backups;
+    // wait for it to append after this one ended, so the next one holds more.
+    const auto finora = fs::file_size(archivio);
+    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (fs::file_size(archivio) <= finora && std::chrono::steady_clock::now() < limite)
+      ::sched_yield();
   }
   Scrivi(basta, "");
   int stato = 0;
