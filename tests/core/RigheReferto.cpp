@@ -84,7 +84,9 @@ TEST(RigheReferto, WordsOfTheTextLayerInTheCodePage) {
   for (const auto& c : casi) {
     std::string p;
     EXPECT_EQ(Testi::ParolaDaUtf8(c.utf8, p), *c.parola != '\0') << c.utf8;
-    if (*c.parola) EXPECT_EQ(p, c.parola);
+    if (*c.parola) {
+      EXPECT_EQ(p, c.parola);
+    }
   }
   for (const char* grassetto : {"ABCDEF+DejaVuSans-Bold", "Arial-BoldMT", "Helvetica,Bold",
                                 "NimbusSans-Black", "Arial,Bd", "SegoeUI-Semibold"})

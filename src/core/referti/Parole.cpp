@@ -1016,6 +1016,7 @@ struct TLettura {
   TRigaReferto riga;
   std::vector<const TParolaReferto*> usate;
   bool grassetto = false;  // its value in bold, its name not
+  bool rosso = false;      // its value in red
 };
 
 void Segna(TRigaReferto& r, const std::string& segno) {
@@ -1115,12 +1116,14 @@ std::optional<TLettura> RigaInColonne(const TLinea& l, const TColonne& c,
         return !HaLettera(w) || Qualitativo(w);
       }))
     return std::nullopt;
-  // A value printed in bold where its exam's name is not: the laboratory's mark.
-  if (r.segnoLab.empty() &&
-      std::all_of(valore.begin(), valore.end(), [](const TParolaReferto* p) { return p->grassetto; }) &&
-      std::none_of(campi[0].begin(), campi[0].end(), [](const TParolaReferto* p) { return p->grassetto; })) {
-    Segna(r, "*");
-    lettura.grassetto = true;
+  // A value printed in bold where its exam's name is not, or in red: the
+  // laboratory's mark (unless the whole table is printed so, see below).
+  if (r.segnoLab.empty()) {
+    lettura.grassetto =
+        std::all_of(valore.begin(), valore.end(), [](const TParolaReferto* p) { return p->grassetto; }) &&
+        std::none_of(campi[0].begin(), campi[0].end(), [](const TParolaReferto* p) { return p->grassetto; });
+    lettura.rosso = std::all_of(valore.begin(), valore.end(), [](const TParolaReferto* p) { return p->rosso; });
+    if (lettura.grassetto || lettura.rosso) Segna(r, "*");
   }
   for (size_t k = 0; k < static_cast<size_t>(TColonna::Altra); ++k)
     lettura.usate.insert(lettura.usate.end(), campi[k].begin(), campi[k].end());
@@ -1473,9 +1476,13 @@ bool LeggiParole(const std::vector<TParolaReferto>& parole, TReferto& referto) {
     }
   }
 
-  // Rows in bold under each table's columns: when all are, bold is the
-  // table's style, not the laboratory's mark.
-  std::map<const TColonne*, std::pair<std::vector<size_t>, size_t>> grassetti;
+  // Values in bold (or red) under each table's columns: when all are, that
+  // is the table's style, not the laboratory's mark.
+  struct TStile {
+    std::vector<std::pair<size_t, std::pair<bool, bool>>> segnate;  // row, bold, red
+    size_t righe = 0, grassetti = 0, rossi = 0;
+  };
+  std::map<const TColonne*, TStile> stili;
   size_t dopoUltima = linee.size();
   for (size_t i = 0; i < linee.size(); ++i) {
     const TLinea& l = linee[i];
@@ -1491,16 +1498,22 @@ bool LeggiParole(const std::vector<TParolaReferto>& parole, TReferto& referto) {
     for (const TParolaReferto* p : lettura->usate)
       riga.riquadri.push_back({p->pagina, p->x0, p->y0, p->x1, p->y1});
     if (sotto[i]) {
-      auto& g = grassetti[sotto[i]];
-      if (lettura->grassetto) g.first.push_back(referto.righe.size());
-      ++g.second;
+      TStile& st = stili[sotto[i]];
+      if (lettura->grassetto || lettura->rosso)
+        st.segnate.push_back({referto.righe.size(), {lettura->grassetto, lettura->rosso}});
+      st.grassetti += lettura->grassetto;
+      st.rossi += lettura->rosso;
+      ++st.righe;
     }
     referto.righe.push_back(std::move(riga));
     dopoUltima = i + 1;
   }
-  for (const auto& [colonne, g] : grassetti)
-    if (g.second > 1 && g.first.size() == g.second)
-      for (size_t k : g.first) referto.righe[k].segnoLab.clear();
+  for (const auto& [colonne, st] : stili) {
+    const bool stileGrassetto = st.righe > 1 && st.grassetti == st.righe;
+    const bool stileRosso = st.righe > 1 && st.rossi == st.righe;
+    for (const auto& [k, come] : st.segnate)
+      if (!(come.first && !stileGrassetto) && !(come.second && !stileRosso)) referto.righe[k].segnoLab.clear();
+  }
   referto.firmatario = Firmatario(linee, dopoUltima);
   return !referto.righe.empty();
 }

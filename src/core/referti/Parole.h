@@ -14,6 +14,7 @@ struct TParolaReferto {
   int pagina = 0;
   bool ocr = false;  // read from a picture: its row is marked daVerificare
   bool grassetto = false;  // printed in a bold face (where the PDF names its font)
+  bool rosso = false;      // printed in red (seen on the page's picture)
   // The printed line the word belongs to, as OCR found it (unique within a
   // report); -1 when the line is to be found from the words' heights.
   int riga = -1;

@@ -8,8 +8,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 
+#include "core/referti/Inchiostro.h"
 #include "core/referti/Ocr.h"
 #include "core/referti/Parole.h"
 #include "core/referti/Testi.h"
@@ -19,18 +21,43 @@ namespace {
 // Scanned pages are read at the resolution OCR is trained for.
 constexpr double kDpiOcr = 300;
 
+// Text pages are drawn at this resolution to see the colour of their words:
+// enough pixels for a 6-point character's strokes.
+constexpr double kDpiColore = 150;
+
 // A page's picture is kept within what an A3 sheet takes at that resolution:
 // a file may declare a page of any size.
 constexpr double kMassimoPixel = 20e6;
 
 void Silenzio(const std::string&, void*) {}
 
-// The resolution for a page's picture: 300 dpi, less for a page larger than
-// A3; 0 for a page with no area.
-double DpiPerOcr(const poppler::rectf& pagina) {
+// The resolution for a page's picture: `dpi`, less for a page larger than
+// A3 at 300 dpi; 0 for a page with no area.
+double DpiEntro(double dpi, const poppler::rectf& pagina) {
   const double pollici2 = (pagina.width() / 72) * (pagina.height() / 72);
   if (!(pollici2 > 0) || !std::isfinite(pollici2)) return 0;
-  return std::min(kDpiOcr, std::sqrt(kMassimoPixel / pollici2));
+  return std::min(dpi, std::sqrt(kMassimoPixel / pollici2));
+}
+
+// Marks the words of a text page printed in red. The page is drawn without
+// smoothing, so a glyph's pixels carry its colour unmixed.
+void Colori(poppler::page& pagina, std::vector<TParolaReferto>::iterator da,
+            std::vector<TParolaReferto>::iterator a) {
+  const double dpi = DpiEntro(kDpiColore, pagina.page_rect());
+  if (dpi <= 0) return;
+  poppler::page_renderer renderer;
+  renderer.set_render_hints(0);
+  renderer.set_image_format(poppler::image::format_argb32);
+  renderer.set_paper_color(0xffffffff);
+  const poppler::image img = renderer.render_page(&pagina, dpi, dpi);
+  if (!img.is_valid() || img.format() != poppler::image::format_argb32 || img.bytes_per_row() % 4) return;
+  Inchiostro::TImmagine immagine;
+  immagine.pixel = reinterpret_cast<const std::uint32_t*>(img.const_data());
+  immagine.larghezza = img.width();
+  immagine.altezza = img.height();
+  immagine.passo = img.bytes_per_row() / 4;
+  const double k = dpi / 72;
+  for (auto p = da; p != a; ++p) p->rosso = Inchiostro::Rosso(immagine, p->x0 * k, p->y0 * k, p->x1 * k, p->y1 * k);
 }
 
 std::string Utf8Di(const poppler::ustring& u) {
@@ -56,7 +83,7 @@ TLetturaReferto LeggiReferto(const std::string& percorso, TReferto& referto) {
     std::unique_ptr<poppler::page> pagina(doc->create_page(n));
     if (!pagina) continue;
     const size_t prima = parole.size();
-    // The fonts' names tell a bold face; the text layer gives no colour.
+    // The fonts' names tell a bold face; the colours come from the page's picture.
     for (const poppler::text_box& box : pagina->text_list(poppler::page::text_list_include_font)) {
       TParolaReferto p;
       if (!Testi::ParolaDaUtf8(Utf8Di(box.text()), p.testo)) continue;
@@ -69,7 +96,11 @@ TLetturaReferto LeggiReferto(const std::string& percorso, TReferto& referto) {
       p.pagina = n;
       parole.push_back(std::move(p));
     }
-    if (parole.size() != prima || ocrMancante) continue;
+    if (parole.size() != prima) {
+      Colori(*pagina, parole.begin() + static_cast<long>(prima), parole.end());
+      continue;
+    }
+    if (ocrMancante) continue;
 
     // No text layer: a scanned page.
     if (!ocr) {
@@ -83,7 +114,7 @@ TLetturaReferto LeggiReferto(const std::string& percorso, TReferto& referto) {
     renderer.set_render_hints(poppler::page_renderer::antialiasing |
                               poppler::page_renderer::text_antialiasing);
     renderer.set_image_format(poppler::image::format_gray8);
-    const double dpi = DpiPerOcr(pagina->page_rect());
+    const double dpi = DpiEntro(kDpiOcr, pagina->page_rect());
     if (dpi <= 0) continue;
     const poppler::image img = renderer.render_page(pagina.get(), dpi, dpi);
     if (!img.is_valid() || img.format() != poppler::image::format_gray8) continue;
