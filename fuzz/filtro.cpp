@@ -29,7 +29,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t n) {
   }
   // All filters match exactly when each one does.
   bool ciascuno = true;
-  for (const TFiltro& f : attivi) ciascuno = ciascuno && Corrisponde(s, {f});
+  for (const TFiltro& f : attivi) {
+    // The record's trimmed text, lowered, holds the filter's text.
+    const bool tiene = Testo::MinuscoleAscii(s.Leggi(f.campo)).find(f.testo) != std::string::npos;
+    VERIFICA(Corrisponde(s, {f}) == tiene);
+    ciascuno = ciascuno && tiene;
+  }
   VERIFICA(Corrisponde(s, attivi) == ciascuno);
   VERIFICA(Corrisponde(s, {}));
   // A field's own text, in any case, finds its record.

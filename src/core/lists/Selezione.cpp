@@ -4,6 +4,9 @@
 #include "core/common/Testo.h"
 #include "core/lists/Righe.h"
 
+#include <algorithm>
+#include <string_view>
+
 std::vector<TFiltro> FiltriAttivi(const std::vector<TFiltro>& digitati) {
   std::vector<TFiltro> attivi;
   for (const TFiltro& f : digitati) {
@@ -14,8 +17,20 @@ std::vector<TFiltro> FiltriAttivi(const std::vector<TFiltro>& digitati) {
 }
 
 bool Corrisponde(const TScheda& scheda, const std::vector<TFiltro>& attivi) {
-  for (const TFiltro& f : attivi)
-    if (Testo::MinuscoleAscii(scheda.Leggi(f.campo)).find(f.testo) == std::string::npos) return false;
+  // Read in place, lowered in a buffer on the stack: a search over a large
+  // archive allocates nothing per record. The field's blanks at either end
+  // need no trimming, since the filter's text begins and ends with no blank.
+  char minuscolo[256];
+  for (const TFiltro& f : attivi) {
+    const TCampoInfo& info = InfoCampo(f.campo);
+    const unsigned char* campo = scheda.Byte().data() + info.offset;
+    const std::size_t n = std::min<std::size_t>({campo[0], info.capacita, sizeof minuscolo});
+    for (std::size_t i = 0; i < n; ++i) {
+      const char c = static_cast<char>(campo[1 + i]);
+      minuscolo[i] = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+    if (std::string_view(minuscolo, n).find(f.testo) == std::string_view::npos) return false;
+  }
   return true;
 }
 
