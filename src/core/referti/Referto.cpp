@@ -28,22 +28,24 @@ constexpr double kDpiColore = 150;
 // A page's picture is kept within what an A3 sheet takes at that resolution:
 // a file may declare a page of any size.
 constexpr double kMassimoPixel = 20e6;
+// In colour, four bytes a pixel: an A3 page at 150 dpi.
+constexpr double kMassimoPixelColore = 4.5e6;
 
 void Silenzio(const std::string&, void*) {}
 
 // The resolution for a page's picture: `dpi`, less for a page larger than
 // A3 at 300 dpi; 0 for a page with no area.
-double DpiEntro(double dpi, const poppler::rectf& pagina) {
+double DpiEntro(double dpi, const poppler::rectf& pagina, double massimoPixel = kMassimoPixel) {
   const double pollici2 = (pagina.width() / 72) * (pagina.height() / 72);
   if (!(pollici2 > 0) || !std::isfinite(pollici2)) return 0;
-  return std::min(dpi, std::sqrt(kMassimoPixel / pollici2));
+  return std::min(dpi, std::sqrt(massimoPixel / pollici2));
 }
 
 // Marks the words of a text page printed in red. The page is drawn without
 // smoothing, so a glyph's pixels carry its colour unmixed.
 void Colori(poppler::page& pagina, std::vector<TParolaReferto>::iterator da,
             std::vector<TParolaReferto>::iterator a) {
-  const double dpi = DpiEntro(kDpiColore, pagina.page_rect());
+  const double dpi = DpiEntro(kDpiColore, pagina.page_rect(), kMassimoPixelColore);
   if (dpi <= 0) return;
   poppler::page_renderer renderer;
   renderer.set_render_hints(0);
