@@ -15,6 +15,7 @@ struct TTesto {
   double x;
   std::string testo;
   bool grassetto = false;
+  bool rosso = false;
 };
 using TLinea = std::vector<TTesto>;
 
@@ -37,6 +38,7 @@ std::vector<TParolaReferto> Parole(const std::vector<std::vector<TLinea>>& pagin
           w.pagina = static_cast<int>(p);
           w.ocr = ocr;
           w.grassetto = t.grassetto;
+          w.rosso = t.rosso;
           parole.push_back(w);
           x = w.x1 + 3.2;
           i = fine + 1;
@@ -144,6 +146,9 @@ TEST(RigheReferto, LinesReadByTheirPattern) {
       {"Bilirubina tracce", "Bilirubina|tracce||\n"},
       {"Sangue occulto 12", ""},          // a bare number: no unit, no reference
       {"Via Roma 12 Milano", ""},         // an address
+      {"Lungarno Pacinotti 9 - 56126 Pisa", ""},  // a town of four letters is no unit
+      {"Corso Italia 3 - 00100 Roma", ""},
+      {"Tempo di protrombina 12,1 sec", "Tempo di protrombina|12,1|sec|\n"},  // a unit of letters
       {"Nota: ripetere tra 3 mesi", ""},  // a note
       {"Pagina 1 di 2", ""},
       {"Colore giallo paglierino", "Colore|giallo paglierino||\n"},  // a colour begins the value
@@ -271,6 +276,43 @@ TEST(RigheReferto, BoldValuesAreTheLaboratorysMarkUnlessTheTableIsBold) {
     ASSERT_TRUE(LeggiParole(Parole({pagina}), r));
     EXPECT_EQ(Righe(r), c.righe);
   }
+}
+
+TEST(RigheReferto, RedValuesAreTheLaboratorysMarkUnlessEveryValueIsRed) {
+  const TLinea intestazione = {{50, "Esame"}, {200, "Risultato"}, {280, "U.M."}};
+  const struct {
+    bool nome, primo, secondo;  // the first row's name in red, each row's value in red
+    const char* righe;
+  } casi[] = {
+      {false, true, false, "Glucosio|126|mg/dL||*\nUrea|30|mg/dL|\n"},
+      {true, true, false, "Glucosio|126|mg/dL||*\nUrea|30|mg/dL|\n"},  // the whole row in red
+      {true, false, false, "Glucosio|126|mg/dL|\nUrea|30|mg/dL|\n"},   // only the name
+      {false, true, true, "Glucosio|126|mg/dL|\nUrea|30|mg/dL|\n"},    // every value: the style
+  };
+  for (const auto& c : casi) {
+    // In a table under headings...
+    const std::vector<TLinea> tabella = {intestazione,
+                                         {{50, "Glucosio", false, c.nome}, {200, "126", false, c.primo},
+                                          {280, "mg/dL"}},
+                                         {{50, "Urea"}, {200, "30", false, c.secondo}, {280, "mg/dL"}}};
+    TReferto r;
+    ASSERT_TRUE(LeggiParole(Parole({tabella}), r));
+    EXPECT_EQ(Righe(r), c.righe);
+    // ...and in lines read by their pattern.
+    const std::vector<TLinea> righe = {
+        {{50, "Glucosio", false, c.nome}, {200, "126", false, c.primo}, {280, "mg/dL"}},
+        {{50, "Urea"}, {200, "30", false, c.secondo}, {280, "mg/dL"}}};
+    TReferto s;
+    ASSERT_TRUE(LeggiParole(Parole({righe}), s));
+    EXPECT_EQ(Righe(s), c.righe);
+  }
+  // A red flag stays what it says.
+  TReferto r;
+  ASSERT_TRUE(LeggiParole(Parole({{intestazione,
+                                   {{50, "Glucosio"}, {200, "126 H", false, true}, {280, "mg/dL"}},
+                                   {{50, "Urea"}, {200, "30"}, {280, "mg/dL"}}}}),
+                          r));
+  EXPECT_EQ(Righe(r), "Glucosio|126|mg/dL||H\nUrea|30|mg/dL|\n");
 }
 
 TEST(RigheReferto, AnExamNameWrappedAroundItsValue) {

@@ -12,6 +12,7 @@
 #include "core/checks/Identificativi.h"
 #include "core/common/Testo.h"
 #include "core/ranges/Riferimenti.h"
+#include "core/ranges/Unita.h"
 #include "core/summary/Intervallo.h"
 
 namespace {
@@ -1257,8 +1258,12 @@ std::optional<TLettura> RigaDaSchema(const TLinea& l, size_t fine, const std::st
     for (size_t u = k; u < fine; ++u) unitaBuona = unitaBuona && UnitaPlausibile(t[u].testo);
     if (!unitaBuona) continue;
     const std::string unita = Unisci(t, k, fine);
-    // A bare number could be anything: a unit or a reference says it is a result.
-    if (numerico && unita.empty() && rif.empty()) continue;
+    // A bare number could be anything: a unit or a reference says it is a
+    // result. Without a reference, a word of letters only must be a unit the
+    // reading knows: "Via Roma 5 - 56126 Pisa" is an address.
+    if (numerico && rif.empty() &&
+        (unita.empty() || (!UnitaRiconosciuta(unita) && unita.find_first_of("/%^\xB5\xB0") == std::string::npos)))
+      continue;
     const std::string nome = Unisci(t, 0, r);
     // A name ending in a preposition is prose ("ripetere tra 3 mesi"), unless
     // a gap or leaders part it from the value ("Antistreptolisina O ..... 310").
@@ -1279,6 +1284,22 @@ std::optional<TLettura> RigaDaSchema(const TLinea& l, size_t fine, const std::st
         Segna(riga, segni.substr(i, f - i));
         i = f + 1;
       }
+    }
+    // As in a table: a value in bold where its name is not, or in red.
+    if (riga.segnoLab.empty()) {
+      auto tutte = [&t](size_t da, size_t a, bool TParolaReferto::*segno) {
+        for (size_t j = da; j < a; ++j)
+          if (!(t[j].*segno)) return false;
+        return true;
+      };
+      auto nessuna = [&t](size_t da, size_t a, bool TParolaReferto::*segno) {
+        for (size_t j = da; j < a; ++j)
+          if (t[j].*segno) return false;
+        return true;
+      };
+      lettura.grassetto = tutte(r, dopo, &TParolaReferto::grassetto) && nessuna(0, r, &TParolaReferto::grassetto);
+      lettura.rosso = tutte(r, dopo, &TParolaReferto::rosso);
+      if (lettura.grassetto || lettura.rosso) Segna(riga, "*");
     }
     for (const auto& p : t) lettura.usate.push_back(&p);
     return lettura;
@@ -1476,8 +1497,9 @@ bool LeggiParole(const std::vector<TParolaReferto>& parole, TReferto& referto) {
     }
   }
 
-  // Values in bold (or red) under each table's columns: when all are, that
-  // is the table's style, not the laboratory's mark.
+  // Values in bold (or red) under each table's columns, or in all the rows
+  // read by their pattern: when all are, that is the style, not the
+  // laboratory's mark.
   struct TStile {
     std::vector<std::pair<size_t, std::pair<bool, bool>>> segnate;  // row, bold, red
     size_t righe = 0, grassetti = 0, rossi = 0;
@@ -1497,7 +1519,8 @@ bool LeggiParole(const std::vector<TParolaReferto>& parole, TReferto& referto) {
         std::any_of(l.parole.begin(), l.parole.end(), [](const TParolaReferto& p) { return p.ocr; });
     for (const TParolaReferto* p : lettura->usate)
       riga.riquadri.push_back({p->pagina, p->x0, p->y0, p->x1, p->y1});
-    if (sotto[i]) {
+    {
+      // Rows read by their pattern make one group of their own.
       TStile& st = stili[sotto[i]];
       if (lettura->grassetto || lettura->rosso)
         st.segnate.push_back({referto.righe.size(), {lettura->grassetto, lettura->rosso}});

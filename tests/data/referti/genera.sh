@@ -14,7 +14,7 @@ cd "$(dirname "$0")"
 # each page; bold values, middle-aligned headings, a notes column; numbers set
 # right under headings set in the middle, a page footer, prose with numbers;
 # values in red and in colours that are not red.
-for f in html_ospedale html_laboratorio html_policlinico html_colori; do
+for f in html_ospedale html_laboratorio html_policlinico html_colori html_puntini; do
   /usr/bin/python3 -m weasyprint "$f.html" "$f.pdf"
 done
 
