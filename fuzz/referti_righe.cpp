@@ -10,10 +10,12 @@
 // words a blank apart, laid out by this target under a heading line in four
 // columns. Checked: each row found is a line of the table read in order, and
 // each field holds only words of its own column.
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -64,6 +66,53 @@ bool Uguali(const TReferto& a, const TReferto& b) {
       return false;
   }
   return true;
+}
+
+// The forms a word of a cell may take in its field, by the detector's own
+// documented changes: pieces of a word cut at its leaders ("CPK.....145"), a
+// flag glued to a value ("6,1*", "55H"), the brackets around a reference and
+// the prefix glued to it ("(> 40)", "v.n.:70"), the punctuation closing a
+// name. Nothing else: a word of another cell is a fault.
+std::vector<std::string> Forme(const std::string& origine) {
+  auto guida = [](char c) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    return u == '.' || u == '_' || u == 0x85 || u == 0xB7;
+  };
+  std::vector<std::string> forme{origine};
+  std::string pezzo;
+  for (char c : origine + '.') {
+    if (!guida(c)) {
+      pezzo += c;
+    } else if (!pezzo.empty()) {
+      if (pezzo != origine) forme.push_back(pezzo);
+      pezzo.clear();
+    }
+  }
+  for (std::size_t k = 0; k < forme.size() && forme.size() < 64; ++k) {
+    const std::string f = forme[k];
+    std::vector<std::string> nuove;
+    for (const char* segno : {"**", "*", "HH", "LL", "H", "L", "!!"}) {
+      const std::size_t n = std::strlen(segno);
+      if (f.size() > n && f.compare(f.size() - n, n, segno) == 0) nuove.push_back(f.substr(0, f.size() - n));
+    }
+    if (!f.empty() && std::strchr("([", f.front())) nuove.push_back(f.substr(1));
+    if (!f.empty() && std::strchr(")]", f.back())) nuove.push_back(f.substr(0, f.size() - 1));
+    if (!f.empty() && std::strchr(",;:", f.front())) nuove.push_back(f.substr(1));
+    if (!f.empty() && std::strchr(",;:", f.back())) nuove.push_back(f.substr(0, f.size() - 1));
+    std::string piegata;
+    for (char c : f) piegata += (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
+    for (const char* prefisso : {"v.n.:", "v.n.", "vn:", "v.r.:", "v.r.", "vr:", "rif.:", "rif.", "rif:"})
+      if (piegata.size() > std::strlen(prefisso) && piegata.compare(0, std::strlen(prefisso), prefisso) == 0)
+        nuove.push_back(f.substr(std::strlen(prefisso)));
+    for (const std::string& n : nuove)
+      if (!n.empty() && std::find(forme.begin(), forme.end(), n) == forme.end()) forme.push_back(n);
+  }
+  return forme;
+}
+
+bool DaParola(const std::string& w, const std::string& origine) {
+  const std::vector<std::string> forme = Forme(origine);
+  return std::find(forme.begin(), forme.end(), w) != forme.end();
 }
 
 void ParoleLibere(const std::string& testo) {
@@ -182,9 +231,23 @@ void Tabella(const std::string& testo) {
   TReferto referto;
   LeggiParole(parole, referto);
   VERIFICA(referto.righe.size() <= celle.size());
-  // Whether every field keeps to its own column's words is not checked yet:
-  // the reader that joins wrapped names and reads the body's own columns
-  // can take a word from a neighbouring cell on crafted tables.
+  // Each row is a later line than the row before it; every word of a field
+  // comes from that line's cell of the same column.
+  std::size_t linea = 0;
+  for (const TRigaReferto& r : referto.righe) {
+    const std::string* campi[] = {&r.esame, &r.risultato, &r.um, &r.riferimento};
+    bool spiegata = false;
+    for (; linea < celle.size() && !spiegata; ++linea) {
+      spiegata = true;
+      for (int c = 0; c < 4 && spiegata; ++c)
+        for (const std::string& w : Parole(*campi[c])) {
+          bool trovata = false;
+          for (const std::string& origine : celle[linea][c]) trovata = trovata || DaParola(w, origine);
+          spiegata = spiegata && trovata;
+        }
+    }
+    VERIFICA(spiegata);
+  }
 }
 
 }  // namespace
