@@ -8,8 +8,9 @@
 //
 // After a line "%%", a table: one row a line, "exam|result|unit|reference",
 // words a blank apart, laid out by this target under a heading line in four
-// columns. Checked: each row found is a line of the table read in order, and
-// each field holds only words of its own column.
+// columns (a line that could read as a new heading line is left out).
+// Checked: each row found is a line of the table read in order, and each
+// field holds only words of its own column's cell.
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -163,6 +164,35 @@ void ParoleLibere(const std::string& testo) {
   VERIFICA(Uguali(referto, altro));
 }
 
+// A word the detector takes for the heading of the exams' column ("Esame",
+// "TEST:", "Analisi"), folded as it folds words. A line holding one may be a
+// new line of headings, with its own columns: no row of this table.
+bool NomeColonnaEsami(const std::string& w) {
+  std::string f;
+  for (char ch : w) {
+    const unsigned char c = static_cast<unsigned char>(ch);
+    char o = ch;
+    if (c >= 'A' && c <= 'Z')
+      o = static_cast<char>(c + 32);
+    else if ((c >= 0xC0 && c <= 0xC5) || (c >= 0xE0 && c <= 0xE5))
+      o = 'a';
+    else if ((c >= 0xC8 && c <= 0xCB) || (c >= 0xE8 && c <= 0xEB))
+      o = 'e';
+    else if ((c >= 0xCC && c <= 0xCF) || (c >= 0xEC && c <= 0xEF))
+      o = 'i';
+    else if ((c >= 0xD2 && c <= 0xD6) || (c >= 0xF2 && c <= 0xF6))
+      o = 'o';
+    else if ((c >= 0xD9 && c <= 0xDC) || (c >= 0xF9 && c <= 0xFC))
+      o = 'u';
+    f += o;
+  }
+  while (!f.empty() && f.back() == ':') f.pop_back();
+  for (const char* nome : {"esame", "esami", "analisi", "prestazione", "prestazioni", "parametro",
+                           "parametri", "test", "determinazione", "descrizione", "indagine", "indagini"})
+    if (f == nome) return true;
+  return false;
+}
+
 // Column starts and the room each gives its words, in points.
 constexpr double kInizi[] = {50, 250, 350, 450};
 constexpr double kFine = 600;
@@ -204,6 +234,10 @@ void Tabella(const std::string& testo) {
         usato += largo + kBlank;
       }
     }
+    bool intestazione = false;
+    for (const auto& parole : riga)
+      for (const std::string& w : parole) intestazione = intestazione || NomeColonnaEsami(w);
+    if (intestazione) continue;
     // A value with a digit keeps the line from reading as a heading line.
     bool cifra = false;
     for (const std::string& w : riga[1])
