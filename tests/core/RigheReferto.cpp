@@ -266,9 +266,13 @@ TEST(RigheReferto, WordsRunOnPastTheirHeadingStayInTheirColumn) {
       {{{{50, "Glucosio"}, {200, "95"}, {280, "mg/dL"}, {360, "70 - 110"}},
         {{50, "Osmolalit\xE0"}, {200, "290"}, {280, "mOsm/kg acqua"}, {360, "(275 - 295)"}}},
        "Glucosio|95|mg/dL|70 - 110\nOsmolalit\xE0|290|mOsm/kg acqua|275 - 295\n"},
-      // No reference in the body: the spilt words take no column of their own.
+      // No reference in the body: the spilt words take no column of their own,
+      // nor does the rest of a word past its leaders.
       {{{{50, "Glucosio"}, {200, "95"}, {280, "mg/dL"}},
         {{50, "Osmolalit\xE0"}, {200, "290"}, {280, "mOsm/kg acqua"}}},
+       "Glucosio|95|mg/dL|\nOsmolalit\xE0|290|mOsm/kg acqua|\n"},
+      {{{{50, "Glucosio"}, {200, "95"}, {280, "mg/dL"}},
+        {{50, "Osmolalit\xE0"}, {200, "290"}, {280, "mOsm/kg\205acqua"}}},  // an ellipsis
        "Glucosio|95|mg/dL|\nOsmolalit\xE0|290|mOsm/kg acqua|\n"},
   };
   for (const auto& c : casi) {

@@ -27,6 +27,7 @@ struct TLinea {
   double alto = 0;                     // the tallest word's height
   std::vector<TParolaReferto> parole;  // left to right
   std::vector<bool> stacco;            // stacco[i]: a column gap before word i
+  std::vector<bool> attaccata;  // attaccata[i]: word i is the rest of word i - 1's printed word, past leaders
   std::vector<std::string> piegate;
   bool ripetuta = false;  // the same text at the same height on another page
   double Centro() const { return (y0 + y1) / 2; }
@@ -204,12 +205,15 @@ std::vector<TLinea> Linee(const std::vector<TParolaReferto>& tutte) {
     std::vector<bool> forzato;
     bool guida = false;
     for (const auto& p : l.parole) {
+      bool primo = true;
       for (auto& pezzo : SenzaGuida(p)) {
         guida = guida || pezzo.dopo;
         if (pezzo.parola.testo.empty()) continue;
         senza.push_back(std::move(pezzo.parola));
         forzato.push_back(guida);
+        l.attaccata.push_back(!primo);
         guida = false;
+        primo = false;
       }
     }
     l.parole = std::move(senza);
@@ -954,10 +958,13 @@ struct TParolaCorpo {
 
 // The body's columns from its rows' words: where they lie one under the
 // other. Each goes under the heading's cell it overlaps; one that overlaps
-// none, under the one cell left free between its neighbours' cells, in order.
-// A column only of words run on from fields begun elsewhere (a long name or
-// unit spilling past its heading) is no column of its own: it takes no cell
-// by order, which would carry those words over to the next column.
+// none, under the one cell left free between its neighbours' cells, in order,
+// when it lies past that cell's start (numbers set right under a heading set
+// in the middle): a column never lies wholly before its own heading, so a
+// word spilt from one column is never carried over to the next one, whose
+// body may well be empty. A column only of words run on from fields begun
+// elsewhere (a long name or unit spilling past its heading, the rest of a
+// word past its leaders) is no column of its own and takes no cell by order.
 void Blocchi(std::vector<TParolaCorpo> parole, TColonne& c) {
   c.blocchi.clear();
   std::sort(parole.begin(), parole.end(),
@@ -997,7 +1004,10 @@ void Blocchi(std::vector<TParolaCorpo> parole, TColonne& c) {
     while (j < ordine.size() && c.blocchi[ordine[j]].second == c.celle.size()) ++j;
     const size_t sinistra = i == 0 ? 0 : c.blocchi[ordine[i - 1]].second + 1;
     const size_t destra = j == ordine.size() ? c.celle.size() : c.blocchi[ordine[j]].second;
-    if (sinistra <= destra && destra - sinistra == j - i)
+    bool dopoIntestazione = sinistra <= destra && destra - sinistra == j - i;
+    for (size_t k = i; k < j && dopoIntestazione; ++k)
+      dopoIntestazione = c.blocchi[ordine[k]].first.first >= c.celle[sinistra + (k - i)].x0;
+    if (dopoIntestazione)
       for (size_t k = i; k < j; ++k) c.blocchi[ordine[k]].second = sinistra + (k - i);
     i = j;
   }
@@ -1029,7 +1039,7 @@ void Corridoi(const std::vector<TLinea>& linee, size_t da, size_t a, TColonne& c
     if (!tabella) continue;
     for (size_t i = 0; i < l.parole.size(); ++i) {
       coperti.emplace_back(l.parole[i].x0, l.parole[i].x1);
-      corpo.push_back({l.parole[i].x0, l.parole[i].x1, i == 0 || l.stacco[i]});
+      corpo.push_back({l.parole[i].x0, l.parole[i].x1, (i == 0 || l.stacco[i]) && !l.attaccata[i]});
     }
   }
   Blocchi(std::move(corpo), c);
@@ -1061,6 +1071,7 @@ void Segna(TRigaReferto& r, const std::string& segno) {
 std::optional<std::vector<TColonna>> ColonneDi(const TLinea& l, const TColonne& c) {
   if (l.parole.size() > kMassimoParoleRiga) return std::nullopt;
   std::vector<TColonna> di(l.parole.size());
+  std::vector<size_t> celle(l.parole.size());
   TColonna prima = TColonna::Altra;
   for (const TCampo& intero : Campi(l)) {
     // A field over two columns is read word by word: two columns set too
@@ -1068,7 +1079,12 @@ std::optional<std::vector<TColonna>> ColonneDi(const TLinea& l, const TColonne& 
     // the table from the exam's column, which is no row.
     bool esame = false, altro = false;
     for (const TCampo& campo : PerCorridoi(l, intero, c)) {
-      const size_t cella = CellaDi(c, l.parole[campo.da].x0, l.parole[campo.a - 1].x1);
+      const double x0 = l.parole[campo.da].x0, x1 = l.parole[campo.a - 1].x1;
+      size_t cella = CellaDi(c, x0, x1);
+      // The rest of a word past its leaders, where nothing puts it under
+      // another heading, stays in its word's column.
+      if (campo.da > 0 && l.attaccata[campo.da] && !CellaCerta(c, x0, x1)) cella = celle[campo.da - 1];
+      for (size_t i = campo.da; i < campo.a; ++i) celle[i] = cella;
       // A flag standing alone right after the value is the laboratory's,
       // whichever column its place is nearer to.
       if (campo.a - campo.da == 1 && prima == TColonna::Risultato && Segnalazione(l.parole[campo.da].testo) &&
@@ -1079,7 +1095,8 @@ std::optional<std::vector<TColonna>> ColonneDi(const TLinea& l, const TColonne& 
       prima = c.celle[cella].colonna;
       for (size_t i = campo.da; i < campo.a; ++i) {
         const auto sotto = CellaSotto(c, l.parole[i].x0, l.parole[i].x1);
-        di[i] = c.celle[campo.a - campo.da > 1 && sotto ? *sotto : cella].colonna;
+        if (campo.a - campo.da > 1 && sotto) celle[i] = *sotto;
+        di[i] = c.celle[celle[i]].colonna;
         if (Segnalazione(l.parole[i].testo)) continue;
         (di[i] == TColonna::Esame ? esame : altro) = true;
       }
