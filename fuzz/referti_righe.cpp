@@ -80,16 +80,14 @@ std::vector<std::string> Forme(const std::string& origine) {
     return u == '.' || u == '_' || u == 0x85 || u == 0xB7;
   };
   std::vector<std::string> forme{origine};
-  std::string pezzo;
-  for (char c : origine + '.') {
-    if (!guida(c)) {
-      pezzo += c;
-    } else if (!pezzo.empty()) {
-      if (pezzo != origine) forme.push_back(pezzo);
-      pezzo.clear();
-    }
-  }
-  for (std::size_t k = 0; k < forme.size() && forme.size() < 64; ++k) {
+  // The pieces between leaders (or the word's ends), whatever run of leaders
+  // the detector takes for a gap.
+  for (std::size_t i = 0; i < origine.size(); ++i)
+    if (i == 0 || guida(origine[i - 1]))
+      for (std::size_t j = i + 1; j <= origine.size(); ++j)
+        if ((j == origine.size() || guida(origine[j])) && j - i < origine.size())
+          forme.push_back(origine.substr(i, j - i));
+  for (std::size_t k = 0; k < forme.size(); ++k) {  // each form shorter than its source
     const std::string f = forme[k];
     std::vector<std::string> nuove;
     for (const char* segno : {"**", "*", "HH", "LL", "H", "L", "!!"}) {
