@@ -27,7 +27,10 @@ struct TLinea {
   double alto = 0;                     // the tallest word's height
   std::vector<TParolaReferto> parole;  // left to right
   std::vector<bool> stacco;            // stacco[i]: a column gap before word i
-  std::vector<bool> attaccata;  // attaccata[i]: word i is the rest of word i - 1's printed word, past leaders
+  // attaccata[i]: word i is set apart from word i - 1 by leaders only (the
+  // rest of one printed word, or the next word a blank after leaders).
+  std::vector<bool> attaccata;
+  std::vector<std::pair<double, double>> stampata;  // the printed word each word was cut from
   std::vector<std::string> piegate;
   bool ripetuta = false;  // the same text at the same height on another page
   double Centro() const { return (y0 + y1) / 2; }
@@ -202,7 +205,7 @@ std::vector<TLinea> Linee(const std::vector<TParolaReferto>& tutte) {
                      [](const TParolaReferto& a, const TParolaReferto& b) { return a.x0 < b.x0; });
     // Leaders are a gap between fields, never a word of one.
     std::vector<TParolaReferto> senza;
-    std::vector<bool> forzato;
+    std::vector<bool> forzato, seguito;
     bool guida = false;
     for (const auto& p : l.parole) {
       bool primo = true;
@@ -211,7 +214,8 @@ std::vector<TLinea> Linee(const std::vector<TParolaReferto>& tutte) {
         if (pezzo.parola.testo.empty()) continue;
         senza.push_back(std::move(pezzo.parola));
         forzato.push_back(guida);
-        l.attaccata.push_back(!primo);
+        seguito.push_back(!primo);
+        l.stampata.emplace_back(p.x0, p.x1);
         guida = false;
         primo = false;
       }
@@ -220,8 +224,11 @@ std::vector<TLinea> Linee(const std::vector<TParolaReferto>& tutte) {
     // Words of one field stand a blank apart; fields stand wider apart.
     const double soglia = std::max(0.6 * l.alto, 1.0);
     l.stacco.assign(l.parole.size(), false);
-    for (size_t i = 1; i < l.parole.size(); ++i)
+    l.attaccata.assign(l.parole.size(), false);
+    for (size_t i = 1; i < l.parole.size(); ++i) {
       l.stacco[i] = forzato[i] || l.parole[i].x0 - l.parole[i - 1].x1 > soglia;
+      l.attaccata[i] = seguito[i] || (forzato[i] && l.stampata[i].first - l.stampata[i - 1].second <= soglia);
+    }
     for (const auto& p : l.parole) l.piegate.push_back(Piega(p.testo));
   }
   linee.erase(std::remove_if(linee.begin(), linee.end(), [](const TLinea& l) { return l.parole.empty(); }),
@@ -1081,9 +1088,15 @@ std::optional<std::vector<TColonna>> ColonneDi(const TLinea& l, const TColonne& 
     for (const TCampo& campo : PerCorridoi(l, intero, c)) {
       const double x0 = l.parole[campo.da].x0, x1 = l.parole[campo.a - 1].x1;
       size_t cella = CellaDi(c, x0, x1);
-      // The rest of a word past its leaders, where nothing puts it under
-      // another heading, stays in its word's column.
-      if (campo.da > 0 && l.attaccata[campo.da] && !CellaCerta(c, x0, x1)) cella = celle[campo.da - 1];
+      // Words set apart by leaders only, where nothing puts them under
+      // another heading, run on in the column of the word before them; the
+      // first piece of a printed word opened by leaders lies where that word does.
+      if (!CellaCerta(c, x0, x1)) {
+        if (campo.da > 0 && l.attaccata[campo.da])
+          cella = celle[campo.da - 1];
+        else if (l.stampata[campo.da].first < x0)
+          cella = CellaDi(c, l.stampata[campo.da].first, x1);
+      }
       for (size_t i = campo.da; i < campo.a; ++i) celle[i] = cella;
       // A flag standing alone right after the value is the laboratory's,
       // whichever column its place is nearer to.
