@@ -277,6 +277,9 @@ TEST(RigheReferto, WordsRunOnPastTheirHeadingStayInTheirColumn) {
       {{{{50, "Glucosio"}, {200, "95"}, {280, "mg/dL"}},
         {{50, "Osmolalit\xE0"}, {200, "290"}, {280, "mOsm/kg\205 acqua"}}},
        "Glucosio|95|mg/dL|\nOsmolalit\xE0|290|mOsm/kg acqua|\n"},
+      {{{{50, "Glucosio"}, {200, "95"}, {280, "mg/dL"}},
+        {{50, "Osmolalit\xE0"}, {200, "290"}, {280, "mOsm ... acqua"}}},
+       "Glucosio|95|mg/dL|\nOsmolalit\xE0|290|mOsm acqua|\n"},
   };
   for (const auto& c : casi) {
     std::vector<TLinea> pagina = {intestazione};

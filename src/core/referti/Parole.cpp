@@ -27,10 +27,9 @@ struct TLinea {
   double alto = 0;                     // the tallest word's height
   std::vector<TParolaReferto> parole;  // left to right
   std::vector<bool> stacco;            // stacco[i]: a column gap before word i
-  // attaccata[i]: word i is set apart from word i - 1 by leaders only (the
-  // rest of one printed word, or the next word a blank after leaders).
-  std::vector<bool> attaccata;
-  std::vector<std::pair<double, double>> stampata;  // the printed word each word was cut from
+  // Where the run of printed words a blank apart that word i belongs to
+  // begins: leaders set a field apart, yet its words still run on from there.
+  std::vector<double> catena;
   std::vector<std::string> piegate;
   bool ripetuta = false;  // the same text at the same height on another page
   double Centro() const { return (y0 + y1) / 2; }
@@ -203,32 +202,30 @@ std::vector<TLinea> Linee(const std::vector<TParolaReferto>& tutte) {
   for (auto& l : linee) {
     std::stable_sort(l.parole.begin(), l.parole.end(),
                      [](const TParolaReferto& a, const TParolaReferto& b) { return a.x0 < b.x0; });
+    // Words of one field stand a blank apart; fields stand wider apart.
+    const double soglia = std::max(0.6 * l.alto, 1.0);
     // Leaders are a gap between fields, never a word of one.
     std::vector<TParolaReferto> senza;
-    std::vector<bool> forzato, seguito;
+    std::vector<bool> forzato;
     bool guida = false;
-    for (const auto& p : l.parole) {
-      bool primo = true;
-      for (auto& pezzo : SenzaGuida(p)) {
+    double catena = 0, fine = 0;
+    for (size_t k = 0; k < l.parole.size(); ++k) {
+      const TParolaReferto& p = l.parole[k];
+      if (k == 0 || p.x0 - fine > soglia) catena = p.x0;
+      fine = k == 0 ? p.x1 : std::max(fine, p.x1);
+      for (const auto& pezzo : SenzaGuida(p)) {
         guida = guida || pezzo.dopo;
         if (pezzo.parola.testo.empty()) continue;
-        senza.push_back(std::move(pezzo.parola));
+        senza.push_back(pezzo.parola);
         forzato.push_back(guida);
-        seguito.push_back(!primo);
-        l.stampata.emplace_back(p.x0, p.x1);
+        l.catena.push_back(catena);
         guida = false;
-        primo = false;
       }
     }
     l.parole = std::move(senza);
-    // Words of one field stand a blank apart; fields stand wider apart.
-    const double soglia = std::max(0.6 * l.alto, 1.0);
     l.stacco.assign(l.parole.size(), false);
-    l.attaccata.assign(l.parole.size(), false);
-    for (size_t i = 1; i < l.parole.size(); ++i) {
+    for (size_t i = 1; i < l.parole.size(); ++i)
       l.stacco[i] = forzato[i] || l.parole[i].x0 - l.parole[i - 1].x1 > soglia;
-      l.attaccata[i] = seguito[i] || (forzato[i] && l.stampata[i].first - l.stampata[i - 1].second <= soglia);
-    }
     for (const auto& p : l.parole) l.piegate.push_back(Piega(p.testo));
   }
   linee.erase(std::remove_if(linee.begin(), linee.end(), [](const TLinea& l) { return l.parole.empty(); }),
@@ -1046,7 +1043,9 @@ void Corridoi(const std::vector<TLinea>& linee, size_t da, size_t a, TColonne& c
     if (!tabella) continue;
     for (size_t i = 0; i < l.parole.size(); ++i) {
       coperti.emplace_back(l.parole[i].x0, l.parole[i].x1);
-      corpo.push_back({l.parole[i].x0, l.parole[i].x1, (i == 0 || l.stacco[i]) && !l.attaccata[i]});
+      // A field begins here only after a real gap, not after leaders alone.
+      const bool inizio = (i == 0 || l.stacco[i]) && l.catena[i] >= l.parole[i].x0;
+      corpo.push_back({l.parole[i].x0, l.parole[i].x1, inizio});
     }
   }
   Blocchi(std::move(corpo), c);
@@ -1089,14 +1088,8 @@ std::optional<std::vector<TColonna>> ColonneDi(const TLinea& l, const TColonne& 
       const double x0 = l.parole[campo.da].x0, x1 = l.parole[campo.a - 1].x1;
       size_t cella = CellaDi(c, x0, x1);
       // Words set apart by leaders only, where nothing puts them under
-      // another heading, run on in the column of the word before them; the
-      // first piece of a printed word opened by leaders lies where that word does.
-      if (!CellaCerta(c, x0, x1)) {
-        if (campo.da > 0 && l.attaccata[campo.da])
-          cella = celle[campo.da - 1];
-        else if (l.stampata[campo.da].first < x0)
-          cella = CellaDi(c, l.stampata[campo.da].first, x1);
-      }
+      // another heading, lie where the run of printed words they end does.
+      if (l.catena[campo.da] < x0 && !CellaCerta(c, x0, x1)) cella = CellaDi(c, l.catena[campo.da], x1);
       for (size_t i = campo.da; i < campo.a; ++i) celle[i] = cella;
       // A flag standing alone right after the value is the laboratory's,
       // whichever column its place is nearer to.
