@@ -1077,7 +1077,6 @@ void Segna(TRigaReferto& r, const std::string& segno) {
 std::optional<std::vector<TColonna>> ColonneDi(const TLinea& l, const TColonne& c) {
   if (l.parole.size() > kMassimoParoleRiga) return std::nullopt;
   std::vector<TColonna> di(l.parole.size());
-  std::vector<size_t> celle(l.parole.size());
   TColonna prima = TColonna::Altra;
   for (const TCampo& intero : Campi(l)) {
     // A field over two columns is read word by word: two columns set too
@@ -1090,7 +1089,6 @@ std::optional<std::vector<TColonna>> ColonneDi(const TLinea& l, const TColonne& 
       // Words set apart by leaders only, where nothing puts them under
       // another heading, lie where the run of printed words they end does.
       if (l.catena[campo.da] < x0 && !CellaCerta(c, x0, x1)) cella = CellaDi(c, l.catena[campo.da], x1);
-      for (size_t i = campo.da; i < campo.a; ++i) celle[i] = cella;
       // A flag standing alone right after the value is the laboratory's,
       // whichever column its place is nearer to.
       if (campo.a - campo.da == 1 && prima == TColonna::Risultato && Segnalazione(l.parole[campo.da].testo) &&
@@ -1101,8 +1099,7 @@ std::optional<std::vector<TColonna>> ColonneDi(const TLinea& l, const TColonne& 
       prima = c.celle[cella].colonna;
       for (size_t i = campo.da; i < campo.a; ++i) {
         const auto sotto = CellaSotto(c, l.parole[i].x0, l.parole[i].x1);
-        if (campo.a - campo.da > 1 && sotto) celle[i] = *sotto;
-        di[i] = c.celle[celle[i]].colonna;
+        di[i] = c.celle[campo.a - campo.da > 1 && sotto ? *sotto : cella].colonna;
         if (Segnalazione(l.parole[i].testo)) continue;
         (di[i] == TColonna::Esame ? esame : altro) = true;
       }
