@@ -163,8 +163,9 @@ void ParoleLibere(const std::string& testo) {
 }
 
 // A word the detector takes for the heading of the exams' column ("Esame",
-// "TEST:", "Analisi"), folded as it folds words. A line holding one may be a
-// new line of headings, with its own columns: no row of this table.
+// "TEST:", "Analisi"), folded as it folds words. A line holding one, even as
+// a piece of a word between leaders, may be a new line of headings with its
+// own columns: no row of this table.
 bool NomeColonnaEsami(const std::string& w) {
   std::string f;
   for (char ch : w) {
@@ -234,7 +235,8 @@ void Tabella(const std::string& testo) {
     }
     bool intestazione = false;
     for (const auto& parole : riga)
-      for (const std::string& w : parole) intestazione = intestazione || NomeColonnaEsami(w);
+      for (const std::string& w : parole)
+        for (const std::string& f : Forme(w)) intestazione = intestazione || NomeColonnaEsami(f);
     if (intestazione) continue;
     // A value with a digit keeps the line from reading as a heading line.
     bool cifra = false;
