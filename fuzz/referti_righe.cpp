@@ -8,12 +8,15 @@
 //
 // After a line "%%", a table: one row a line, "exam|result|unit|reference",
 // words a blank apart, laid out by this target under a heading line in four
-// columns. Checked: each row found is a line of the table read in order, and
-// each field holds only words of its own column.
+// columns (a line that could read as a new heading line is left out).
+// Checked: each row found is a line of the table read in order, and each
+// field holds only words of its own column's cell.
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -66,6 +69,51 @@ bool Uguali(const TReferto& a, const TReferto& b) {
   return true;
 }
 
+// The forms a word of a cell may take in its field, by the detector's own
+// documented changes: pieces of a word cut at its leaders ("CPK.....145"), a
+// flag glued to a value ("6,1*", "55H"), the brackets around a reference and
+// the prefix glued to it ("(> 40)", "v.n.:70"), the punctuation closing a
+// name. Nothing else: a word of another cell is a fault.
+std::vector<std::string> Forme(const std::string& origine) {
+  auto guida = [](char c) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    return u == '.' || u == '_' || u == 0x85 || u == 0xB7;
+  };
+  std::vector<std::string> forme{origine};
+  // The pieces between leaders (or the word's ends), whatever run of leaders
+  // the detector takes for a gap.
+  for (std::size_t i = 0; i < origine.size(); ++i)
+    if (i == 0 || guida(origine[i - 1]))
+      for (std::size_t j = i + 1; j <= origine.size(); ++j)
+        if ((j == origine.size() || guida(origine[j])) && j - i < origine.size())
+          forme.push_back(origine.substr(i, j - i));
+  for (std::size_t k = 0; k < forme.size(); ++k) {  // each form shorter than its source
+    const std::string f = forme[k];
+    std::vector<std::string> nuove;
+    for (const char* segno : {"**", "*", "HH", "LL", "H", "L", "!!"}) {
+      const std::size_t n = std::strlen(segno);
+      if (f.size() > n && f.compare(f.size() - n, n, segno) == 0) nuove.push_back(f.substr(0, f.size() - n));
+    }
+    if (!f.empty() && std::strchr("([", f.front())) nuove.push_back(f.substr(1));
+    if (!f.empty() && std::strchr(")]", f.back())) nuove.push_back(f.substr(0, f.size() - 1));
+    if (!f.empty() && std::strchr(",;:", f.front())) nuove.push_back(f.substr(1));
+    if (!f.empty() && std::strchr(",;:", f.back())) nuove.push_back(f.substr(0, f.size() - 1));
+    std::string piegata;
+    for (char c : f) piegata += (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
+    for (const char* prefisso : {"v.n.:", "v.n.", "vn:", "v.r.:", "v.r.", "vr:", "rif.:", "rif.", "rif:"})
+      if (piegata.size() > std::strlen(prefisso) && piegata.compare(0, std::strlen(prefisso), prefisso) == 0)
+        nuove.push_back(f.substr(std::strlen(prefisso)));
+    for (const std::string& n : nuove)
+      if (!n.empty() && std::find(forme.begin(), forme.end(), n) == forme.end()) forme.push_back(n);
+  }
+  return forme;
+}
+
+bool DaParola(const std::string& w, const std::string& origine) {
+  const std::vector<std::string> forme = Forme(origine);
+  return std::find(forme.begin(), forme.end(), w) != forme.end();
+}
+
 void ParoleLibere(const std::string& testo) {
   std::vector<TParolaReferto> parole;
   for (const std::string& linea : Pezzi(testo, '\n')) {
@@ -114,6 +162,36 @@ void ParoleLibere(const std::string& testo) {
   VERIFICA(Uguali(referto, altro));
 }
 
+// A word the detector takes for the heading of the exams' column ("Esame",
+// "TEST:", "Analisi"), folded as it folds words. A line holding one, even as
+// a piece of a word between leaders, may be a new line of headings with its
+// own columns: no row of this table.
+bool NomeColonnaEsami(const std::string& w) {
+  std::string f;
+  for (char ch : w) {
+    const unsigned char c = static_cast<unsigned char>(ch);
+    char o = ch;
+    if (c >= 'A' && c <= 'Z')
+      o = static_cast<char>(c + 32);
+    else if ((c >= 0xC0 && c <= 0xC5) || (c >= 0xE0 && c <= 0xE5))
+      o = 'a';
+    else if ((c >= 0xC8 && c <= 0xCB) || (c >= 0xE8 && c <= 0xEB))
+      o = 'e';
+    else if ((c >= 0xCC && c <= 0xCF) || (c >= 0xEC && c <= 0xEF))
+      o = 'i';
+    else if ((c >= 0xD2 && c <= 0xD6) || (c >= 0xF2 && c <= 0xF6))
+      o = 'o';
+    else if ((c >= 0xD9 && c <= 0xDC) || (c >= 0xF9 && c <= 0xFC))
+      o = 'u';
+    f += o;
+  }
+  while (!f.empty() && f.back() == ':') f.pop_back();
+  for (const char* nome : {"esame", "esami", "analisi", "prestazione", "prestazioni", "parametro",
+                           "parametri", "test", "determinazione", "descrizione", "indagine", "indagini"})
+    if (f == nome) return true;
+  return false;
+}
+
 // Column starts and the room each gives its words, in points.
 constexpr double kInizi[] = {50, 250, 350, 450};
 constexpr double kFine = 600;
@@ -155,6 +233,11 @@ void Tabella(const std::string& testo) {
         usato += largo + kBlank;
       }
     }
+    bool intestazione = false;
+    for (const auto& parole : riga)
+      for (const std::string& w : parole)
+        for (const std::string& f : Forme(w)) intestazione = intestazione || NomeColonnaEsami(f);
+    if (intestazione) continue;
     // A value with a digit keeps the line from reading as a heading line.
     bool cifra = false;
     for (const std::string& w : riga[1])
@@ -182,9 +265,23 @@ void Tabella(const std::string& testo) {
   TReferto referto;
   LeggiParole(parole, referto);
   VERIFICA(referto.righe.size() <= celle.size());
-  // Whether every field keeps to its own column's words is not checked yet:
-  // the reader that joins wrapped names and reads the body's own columns
-  // can take a word from a neighbouring cell on crafted tables.
+  // Each row is a later line than the row before it; every word of a field
+  // comes from that line's cell of the same column.
+  std::size_t linea = 0;
+  for (const TRigaReferto& r : referto.righe) {
+    const std::string* campi[] = {&r.esame, &r.risultato, &r.um, &r.riferimento};
+    bool spiegata = false;
+    for (; linea < celle.size() && !spiegata; ++linea) {
+      spiegata = true;
+      for (int c = 0; c < 4 && spiegata; ++c)
+        for (const std::string& w : Parole(*campi[c])) {
+          bool trovata = false;
+          for (const std::string& origine : celle[linea][c]) trovata = trovata || DaParola(w, origine);
+          spiegata = spiegata && trovata;
+        }
+    }
+    VERIFICA(spiegata);
+  }
 }
 
 }  // namespace

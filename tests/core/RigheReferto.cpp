@@ -258,6 +258,45 @@ TEST(RigheReferto, NumbersSetRightUnderAHeadingSetInTheMiddle) {
             "Creatinina|0,94|mg/dL|0,67 - 1,17\n");
 }
 
+TEST(RigheReferto, WordsRunOnPastTheirHeadingStayInTheirColumn) {
+  // A unit longer than its heading spills towards the next column, a blank
+  // between its words: that blank is no gutter between two columns, and the
+  // spilt word stays in its cell whether the next column has words below its
+  // heading or none.
+  const TLinea intestazione = {{50, "Esame"}, {200, "Risultato"}, {280, "U.M."}, {360, "Riferimento"}};
+  const struct {
+    std::vector<TLinea> righe;
+    const char* atteso;
+  } casi[] = {
+      {{{{50, "Osmolalit\xE0"}, {200, "290"}, {280, "mOsm/kg acqua"}, {360, "275 - 295"}}},
+       "Osmolalit\xE0|290|mOsm/kg acqua|275 - 295\n"},
+      {{{{50, "Glucosio"}, {200, "95"}, {280, "mg/dL"}, {360, "70 - 110"}},
+        {{50, "Osmolalit\xE0"}, {200, "290"}, {280, "mOsm/kg acqua"}, {360, "(275 - 295)"}}},
+       "Glucosio|95|mg/dL|70 - 110\nOsmolalit\xE0|290|mOsm/kg acqua|275 - 295\n"},
+      // No reference in the body: the spilt words take no column of their own,
+      // nor does the rest of a word past its leaders.
+      {{{{50, "Glucosio"}, {200, "95"}, {280, "mg/dL"}},
+        {{50, "Osmolalit\xE0"}, {200, "290"}, {280, "mOsm/kg acqua"}}},
+       "Glucosio|95|mg/dL|\nOsmolalit\xE0|290|mOsm/kg acqua|\n"},
+      {{{{50, "Glucosio"}, {200, "95"}, {280, "mg/dL"}},
+        {{50, "Osmolalit\xE0"}, {200, "290"}, {280, "mOsm/kg\205acqua"}}},  // an ellipsis
+       "Glucosio|95|mg/dL|\nOsmolalit\xE0|290|mOsm/kg acqua|\n"},
+      {{{{50, "Glucosio"}, {200, "95"}, {280, "mg/dL"}},
+        {{50, "Osmolalit\xE0"}, {200, "290"}, {280, "mOsm/kg\205 acqua"}}},
+       "Glucosio|95|mg/dL|\nOsmolalit\xE0|290|mOsm/kg acqua|\n"},
+      {{{{50, "Glucosio"}, {200, "95"}, {280, "mg/dL"}},
+        {{50, "Osmolalit\xE0"}, {200, "290"}, {280, "mOsm ... acqua"}}},
+       "Glucosio|95|mg/dL|\nOsmolalit\xE0|290|mOsm acqua|\n"},
+  };
+  for (const auto& c : casi) {
+    std::vector<TLinea> pagina = {intestazione};
+    pagina.insert(pagina.end(), c.righe.begin(), c.righe.end());
+    TReferto r;
+    ASSERT_TRUE(LeggiParole(Parole({pagina}), r));
+    EXPECT_EQ(Righe(r), c.atteso);
+  }
+}
+
 TEST(RigheReferto, BoldValuesAreTheLaboratorysMarkUnlessTheTableIsBold) {
   const TLinea intestazione = {{50, "Esame"}, {200, "Risultato"}, {280, "U.M."}};
   const struct {

@@ -28,6 +28,9 @@ struct TLinea {
   double alto = 0;                     // the tallest word's height
   std::vector<TParolaReferto> parole;  // left to right
   std::vector<bool> stacco;            // stacco[i]: a column gap before word i
+  // Where the run of printed words a blank apart that word i belongs to
+  // begins: leaders set a field apart, yet its words still run on from there.
+  std::vector<double> catena;
   std::vector<std::string> piegate;
   bool ripetuta = false;  // the same text at the same height on another page
   double Centro() const { return (y0 + y1) / 2; }
@@ -200,22 +203,27 @@ std::vector<TLinea> Linee(const std::vector<TParolaReferto>& tutte) {
   for (auto& l : linee) {
     std::stable_sort(l.parole.begin(), l.parole.end(),
                      [](const TParolaReferto& a, const TParolaReferto& b) { return a.x0 < b.x0; });
+    // Words of one field stand a blank apart; fields stand wider apart.
+    const double soglia = std::max(0.6 * l.alto, 1.0);
     // Leaders are a gap between fields, never a word of one.
     std::vector<TParolaReferto> senza;
     std::vector<bool> forzato;
     bool guida = false;
-    for (const auto& p : l.parole) {
-      for (auto& pezzo : SenzaGuida(p)) {
+    double catena = 0, fine = 0;
+    for (size_t k = 0; k < l.parole.size(); ++k) {
+      const TParolaReferto& p = l.parole[k];
+      if (k == 0 || p.x0 - fine > soglia) catena = p.x0;
+      fine = k == 0 ? p.x1 : std::max(fine, p.x1);
+      for (const auto& pezzo : SenzaGuida(p)) {
         guida = guida || pezzo.dopo;
         if (pezzo.parola.testo.empty()) continue;
-        senza.push_back(std::move(pezzo.parola));
+        senza.push_back(pezzo.parola);
         forzato.push_back(guida);
+        l.catena.push_back(catena);
         guida = false;
       }
     }
     l.parole = std::move(senza);
-    // Words of one field stand a blank apart; fields stand wider apart.
-    const double soglia = std::max(0.6 * l.alto, 1.0);
     l.stacco.assign(l.parole.size(), false);
     for (size_t i = 1; i < l.parole.size(); ++i)
       l.stacco[i] = forzato[i] || l.parole[i].x0 - l.parole[i - 1].x1 > soglia;
@@ -910,13 +918,34 @@ size_t CellaVicina(const TColonne& c, double x0, double x1) {
   return migliore;
 }
 
-// A field cut where it runs across one of the body's gutters.
+// The cell a stretch [x0, x1] is known to lie in: the heading's cell it
+// overlaps, or the body's column under a cell it lies in.
+std::optional<size_t> CellaCerta(const TColonne& c, double x0, double x1) {
+  if (const auto sotto = CellaSotto(c, x0, x1)) return sotto;
+  double sopra = 0;
+  std::optional<size_t> cella;
+  for (const auto& [b, k] : c.blocchi) {
+    const double s = std::min(x1, b.second) - std::max(x0, b.first);
+    if (s > sopra) sopra = s, cella = k < c.celle.size() ? std::optional<size_t>(k) : std::nullopt;
+  }
+  return cella;
+}
+
+// A field cut where it runs across one of the body's gutters between two
+// columns: its words on either side are known to lie in different cells. A
+// gutter with no column beyond it (a blank inside a long unit spilling past
+// its heading, left uncovered by the other rows) is no column's bound: the
+// words run on from a cell stay in it.
 std::vector<TCampo> PerCorridoi(const TLinea& l, const TCampo& campo, const TColonne& c) {
   std::vector<TCampo> v{{campo.da, campo.da + 1}};
   for (size_t i = campo.da + 1; i < campo.a; ++i) {
     const double a = l.parole[i - 1].x1, b = l.parole[i].x0;
-    const bool taglio = std::any_of(c.corridoi.begin(), c.corridoi.end(),
-                                    [&](const auto& g) { return g.first >= a - 0.5 && g.second <= b + 0.5; });
+    bool taglio = std::any_of(c.corridoi.begin(), c.corridoi.end(),
+                              [&](const auto& g) { return g.first >= a - 0.5 && g.second <= b + 0.5; });
+    if (taglio) {
+      const auto prima = CellaCerta(c, l.parole[i - 1].x0, a), dopo = CellaCerta(c, b, l.parole[i].x1);
+      taglio = prima && dopo && *prima != *dopo;
+    }
     if (taglio) v.push_back({i, i});
     v.back().a = i + 1;
   }
@@ -926,31 +955,40 @@ std::vector<TCampo> PerCorridoi(const TLinea& l, const TCampo& campo, const TCol
 // Lines that are not rows, whatever the columns.
 bool Nota(const TLinea& l);
 
+// A word of a table's line, and whether it begins its field.
+struct TParolaCorpo {
+  double x0 = 0, x1 = 0;
+  bool inizio = false;
+};
+
 // The body's columns from its rows' words: where they lie one under the
 // other. Each goes under the heading's cell it overlaps; one that overlaps
-// none, under the one cell left free between its neighbours' cells, in order.
-void Blocchi(const std::vector<std::pair<double, double>>& parole, TColonne& c) {
+// none, under the one cell left free between its neighbours' cells, in order,
+// when it lies past that cell's start (numbers set right under a heading set
+// in the middle): a column never lies wholly before its own heading, so a
+// word spilt from one column is never carried over to the next one, whose
+// body may well be empty. A column only of words run on from fields begun
+// elsewhere (a long name or unit spilling past its heading, the rest of a
+// word past its leaders) is no column of its own and takes no cell by order.
+void Blocchi(std::vector<TParolaCorpo> parole, TColonne& c) {
   c.blocchi.clear();
-  const int soglia = 0;
-  std::vector<std::pair<double, int>> eventi;
-  for (const auto& [x0, x1] : parole) {
-    eventi.emplace_back(x0, 1);
-    eventi.emplace_back(x1, -1);
-  }
-  std::sort(eventi.begin(), eventi.end());
-  int quante = 0;
-  double inizio = 0;
-  bool dentro = false;
-  for (const auto& [x, d] : eventi) {
-    quante += d;
-    if (!dentro && quante > soglia) {
-      dentro = true;
-      inizio = x;
-    } else if (dentro && quante <= soglia) {
-      dentro = false;
-      if (x > inizio) c.blocchi.push_back({{inizio, x}, c.celle.size()});
+  std::sort(parole.begin(), parole.end(),
+            [](const TParolaCorpo& a, const TParolaCorpo& b) { return a.x0 < b.x0; });
+  std::vector<bool> propri;  // a field begins in the block
+  for (const TParolaCorpo& p : parole) {
+    if (c.blocchi.empty() || p.x0 >= c.blocchi.back().first.second) {
+      c.blocchi.push_back({{p.x0, p.x1}, c.celle.size()});
+      propri.push_back(false);
     }
+    auto& b = c.blocchi.back().first;
+    b.second = std::max(b.second, p.x1);
+    propri.back() = propri.back() || p.inizio;
   }
+  for (size_t i = c.blocchi.size(); i-- > 0;)
+    if (!(c.blocchi[i].first.second > c.blocchi[i].first.first)) {
+      c.blocchi.erase(c.blocchi.begin() + static_cast<long>(i));
+      propri.erase(propri.begin() + static_cast<long>(i));
+    }
   // Under the heading's cell each overlaps, when just one.
   for (auto& [b, cella] : c.blocchi) {
     int sopra = 0;
@@ -961,15 +999,21 @@ void Blocchi(const std::vector<std::pair<double, double>>& parole, TColonne& c) 
       }
     if (sopra != 1) cella = c.celle.size();
   }
-  // The others, by order between their neighbours.
-  for (size_t i = 0; i < c.blocchi.size(); ++i) {
-    if (c.blocchi[i].second != c.celle.size()) continue;
+  // The others of their own, by order between their neighbours.
+  std::vector<size_t> ordine;
+  for (size_t i = 0; i < c.blocchi.size(); ++i)
+    if (c.blocchi[i].second != c.celle.size() || propri[i]) ordine.push_back(i);
+  for (size_t i = 0; i < ordine.size(); ++i) {
+    if (c.blocchi[ordine[i]].second != c.celle.size()) continue;
     size_t j = i;
-    while (j < c.blocchi.size() && c.blocchi[j].second == c.celle.size()) ++j;
-    const size_t sinistra = i == 0 ? 0 : c.blocchi[i - 1].second + 1;
-    const size_t destra = j == c.blocchi.size() ? c.celle.size() : c.blocchi[j].second;
-    if (sinistra <= destra && destra - sinistra == j - i)
-      for (size_t k = i; k < j; ++k) c.blocchi[k].second = sinistra + (k - i);
+    while (j < ordine.size() && c.blocchi[ordine[j]].second == c.celle.size()) ++j;
+    const size_t sinistra = i == 0 ? 0 : c.blocchi[ordine[i - 1]].second + 1;
+    const size_t destra = j == ordine.size() ? c.celle.size() : c.blocchi[ordine[j]].second;
+    bool dopoIntestazione = sinistra <= destra && destra - sinistra == j - i;
+    for (size_t k = i; k < j && dopoIntestazione; ++k)
+      dopoIntestazione = c.blocchi[ordine[k]].first.first >= c.celle[sinistra + (k - i)].x0;
+    if (dopoIntestazione)
+      for (size_t k = i; k < j; ++k) c.blocchi[ordine[k]].second = sinistra + (k - i);
     i = j;
   }
 }
@@ -982,6 +1026,7 @@ void Blocchi(const std::vector<std::pair<double, double>>& parole, TColonne& c) 
 void Corridoi(const std::vector<TLinea>& linee, size_t da, size_t a, TColonne& c) {
   std::vector<std::pair<double, double>> coperti;
   for (const auto& t : c.celle) coperti.emplace_back(t.x0, t.x1);
+  std::vector<TParolaCorpo> corpo;
   for (size_t li = da; li < a; ++li) {
     const TLinea& l = linee[li];
     if (l.ripetuta || l.parole.size() > kMassimoParoleRiga || Nota(l) || HaEtichetta(l)) continue;
@@ -997,11 +1042,14 @@ void Corridoi(const std::vector<TLinea>& linee, size_t da, size_t a, TColonne& c
       }
     }
     if (!tabella) continue;
-    for (const auto& p : l.parole) coperti.emplace_back(p.x0, p.x1);
+    for (size_t i = 0; i < l.parole.size(); ++i) {
+      coperti.emplace_back(l.parole[i].x0, l.parole[i].x1);
+      // A field begins here only after a real gap, not after leaders alone.
+      const bool inizio = (i == 0 || l.stacco[i]) && l.catena[i] >= l.parole[i].x0;
+      corpo.push_back({l.parole[i].x0, l.parole[i].x1, inizio});
+    }
   }
-  Blocchi(std::vector<std::pair<double, double>>(coperti.begin() + static_cast<long>(c.celle.size()),
-                                                 coperti.end()),
-          c);
+  Blocchi(std::move(corpo), c);
   std::sort(coperti.begin(), coperti.end());
   c.corridoi.clear();
   double fine = coperti.empty() ? 0 : coperti.front().second;
@@ -1038,7 +1086,11 @@ std::optional<std::vector<TColonna>> ColonneDi(const TLinea& l, const TColonne& 
     // the table from the exam's column, which is no row.
     bool esame = false, altro = false;
     for (const TCampo& campo : PerCorridoi(l, intero, c)) {
-      const size_t cella = CellaDi(c, l.parole[campo.da].x0, l.parole[campo.a - 1].x1);
+      const double x0 = l.parole[campo.da].x0, x1 = l.parole[campo.a - 1].x1;
+      size_t cella = CellaDi(c, x0, x1);
+      // Words set apart by leaders only, where nothing puts them under
+      // another heading, lie where the run of printed words they end does.
+      if (l.catena[campo.da] < x0 && !CellaCerta(c, x0, x1)) cella = CellaDi(c, l.catena[campo.da], x1);
       // A flag standing alone right after the value is the laboratory's,
       // whichever column its place is nearer to.
       if (campo.a - campo.da == 1 && prima == TColonna::Risultato && Segnalazione(l.parole[campo.da].testo) &&
