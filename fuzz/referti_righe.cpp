@@ -1,10 +1,11 @@
 // The row detector of laboratory reports, on word lists of two kinds.
 //
-// Free words, one a line: "page x0 y0 x1 y1 text [ocr|bold]", numbers in C
-// notation, the text in UTF-8 as a PDF's text layer or OCR gives it
+// Free words, one a line: "page x0 y0 x1 y1 text [ocr|bold|red]", numbers in
+// C notation, the text in UTF-8 as a PDF's text layer or OCR gives it
 // (ligatures included) and made into the archive's code page as the readers
-// do. Checked: every field of a row is made of given words; rows from OCR
-// words only; the same rows whatever order the pages come in the list.
+// do. Checked: every field of a row is made of given words (the mark "*" may
+// also come from a word in bold or red); rows from OCR words only; the same
+// rows whatever order the pages come in the list.
 //
 // After a line "%%", a table: one row a line, "exam|result|unit|reference",
 // words a blank apart, laid out by this target under a heading line in four
@@ -128,19 +129,23 @@ void ParoleLibere(const std::string& testo) {
     w.y1 = Numero(p[4]);
     w.ocr = p.size() > 6 && p[6] == "ocr";
     w.grassetto = p.size() > 6 && p[6] == "bold";
+    w.rosso = p.size() > 6 && p[6] == "red";
     parole.push_back(w);
   }
   if (parole.size() > 2000) return;  // the checks below compare every pair
 
   TReferto referto;
   LeggiParole(parole, referto);
-  bool ocr = false;
-  for (const TParolaReferto& w : parole) ocr = ocr || w.ocr;
+  bool ocr = false, evidenziate = false;
+  for (const TParolaReferto& w : parole) {
+    ocr = ocr || w.ocr;
+    evidenziate = evidenziate || w.grassetto || w.rosso;
+  }
   for (const TRigaReferto& r : referto.righe) {
     VERIFICA(!r.daVerificare || ocr);
     for (const std::string* campo : {&r.esame, &r.risultato, &r.um, &r.riferimento, &r.segnoLab})
       for (const std::string& w : Parole(*campo)) {
-        bool trovata = false;
+        bool trovata = campo == &r.segnoLab && w == "*" && evidenziate;
         for (std::size_t i = 0; i < parole.size() && !trovata; ++i)
           trovata = parole[i].testo.find(w) != std::string::npos;
         VERIFICA(trovata);

@@ -86,12 +86,6 @@ std::string Unisci(const std::vector<TParolaReferto>& parole, size_t da, size_t 
 // Dot, underscore, ellipsis and middle dot: the leaders that join a name to its value.
 bool Guida(unsigned char c) { return c == '.' || c == '_' || c == 0x85 || c == 0xB7; }
 
-// A word of leaders only ("......", "___", ". . ." word by word).
-bool SoloGuida(const std::string& s) {
-  return !s.empty() &&
-         std::all_of(s.begin(), s.end(), [](char c) { return Guida(static_cast<unsigned char>(c)); });
-}
-
 // A word cut at its runs of leaders ("CPK.......145", "Glucosio.....",
 // "....95"): three points at least, or an ellipsis, so that "U.M.", "Sig." and
 // "1.005" keep theirs. Each piece keeps its share of the word's box; `dopo`
