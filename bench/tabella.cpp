@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <thread>
@@ -197,6 +198,14 @@ std::vector<std::string> Cerca(const std::vector<TFiltro>& filtri) {
   a->Chiudi();
   return righe;
 }
+// The machine's load averages as /proc/loadavg gives them ("0.52 0.61 0.70").
+std::string Carico() {
+  std::ifstream f("/proc/loadavg");
+  std::string uno, cinque, quindici;
+  if (!(f >> uno >> cinque >> quindici)) return "?";
+  return uno + " " + cinque + " " + quindici;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -211,6 +220,9 @@ int main(int argc, char** argv) {
   gLavoro = fs::absolute(argv[2]);
   const bool milione = !(argc > 3 && std::string(argv[3]) == "--senza-milione");
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+
+  // The load when the run began, printed with the table: wall times depend on it.
+  const std::string caricoInizio = Carico();
 
   // Start-up first, while nothing else has warmed Qt up.
   double avvio = 0;
@@ -352,8 +364,9 @@ int main(int argc, char** argv) {
     fs::remove_all(grande);
   }
 
-  std::printf("Macchina: %u core (condivisa e carica); schede di prova: sorbatel-cli demo --seed 1.\n\n",
-              std::thread::hardware_concurrency());
+  std::printf("Macchina: %u core; carico medio (1, 5, 15 minuti) all'inizio %s, alla fine %s; "
+              "schede di prova: sorbatel-cli demo --seed 1.\n\n",
+              std::thread::hardware_concurrency(), caricoInizio.c_str(), Carico().c_str());
   std::printf("| Misura | Schede | Tempo (ms) | Riferimento (ms) | Rapporto | CPU (ms) | CPU rif. (ms) | "
               "Rapporto CPU | Obiettivo |\n");
   std::printf("|---|---:|---:|---:|---:|---:|---:|---:|---|\n");
