@@ -172,25 +172,7 @@ void ParoleLibere(const std::string& testo) {
 // a piece of a word between leaders, may be a new line of headings with its
 // own columns: no row of this table.
 bool NomeColonnaEsami(const std::string& w) {
-  std::string f;
-  for (char ch : w) {
-    const unsigned char c = static_cast<unsigned char>(ch);
-    char o = ch;
-    if (c >= 'A' && c <= 'Z')
-      o = static_cast<char>(c + 32);
-    else if ((c >= 0xC0 && c <= 0xC5) || (c >= 0xE0 && c <= 0xE5))
-      o = 'a';
-    else if ((c >= 0xC8 && c <= 0xCB) || (c >= 0xE8 && c <= 0xEB))
-      o = 'e';
-    else if ((c >= 0xCC && c <= 0xCF) || (c >= 0xEC && c <= 0xEF))
-      o = 'i';
-    else if ((c >= 0xD2 && c <= 0xD6) || (c >= 0xF2 && c <= 0xF6))
-      o = 'o';
-    else if ((c >= 0xD9 && c <= 0xDC) || (c >= 0xF9 && c <= 0xFC))
-      o = 'u';
-    f += o;
-  }
-  while (!f.empty() && f.back() == ':') f.pop_back();
+  const std::string f = Testi::Piega(w);
   for (const char* nome : {"esame", "esami", "analisi", "prestazione", "prestazioni", "parametro",
                            "parametri", "test", "determinazione", "descrizione", "indagine", "indagini"})
     if (f == nome) return true;

@@ -15,4 +15,8 @@ bool ParolaDaUtf8(const std::string& utf8, std::string& parola);
 // "Helvetica,Bold", "NimbusSans-Black").
 bool FontGrassetto(const std::string& nome);
 
+// Lower case with the accents of Windows-1252 letters taken off and a
+// trailing colon dropped, as the report reader matches the words it looks for.
+std::string Piega(const std::string& s);
+
 }  // namespace Testi
