@@ -1309,18 +1309,10 @@ std::optional<TLettura> RigaDaSchema(const TLinea& l, size_t fine, const std::st
     }
     // As in a table: a value in bold where its name is not, or in red.
     if (riga.segnoLab.empty()) {
-      auto tutte = [&t](size_t da, size_t a, bool TParolaReferto::*segno) {
-        for (size_t j = da; j < a; ++j)
-          if (!(t[j].*segno)) return false;
-        return true;
-      };
-      auto nessuna = [&t](size_t da, size_t a, bool TParolaReferto::*segno) {
-        for (size_t j = da; j < a; ++j)
-          if (t[j].*segno) return false;
-        return true;
-      };
-      lettura.grassetto = tutte(r, dopo, &TParolaReferto::grassetto) && nessuna(0, r, &TParolaReferto::grassetto);
-      lettura.rosso = tutte(r, dopo, &TParolaReferto::rosso);
+      const auto nome = t.begin(), valore = t.begin() + static_cast<long>(r), oltre = t.begin() + static_cast<long>(dopo);
+      lettura.grassetto = std::all_of(valore, oltre, [](const TParolaReferto& p) { return p.grassetto; }) &&
+                          std::none_of(nome, valore, [](const TParolaReferto& p) { return p.grassetto; });
+      lettura.rosso = std::all_of(valore, oltre, [](const TParolaReferto& p) { return p.rosso; });
       if (lettura.grassetto || lettura.rosso) Segna(riga, "*");
     }
     for (const auto& p : t) lettura.usate.push_back(&p);
