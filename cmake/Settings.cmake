@@ -7,6 +7,13 @@ if(NOT CMAKE_BUILD_TYPE AND NOT CMAKE_CONFIGURATION_TYPES)
   set(CMAKE_BUILD_TYPE RelWithDebInfo CACHE STRING "" FORCE)
 endif()
 
+# A compiler cache, when there is one: a second build directory of the same
+# tree (or a rebuild after switching branches) compiles only what changed.
+find_program(SORBATEL_CCACHE ccache)
+if(SORBATEL_CCACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${SORBATEL_CCACHE})
+endif()
+
 option(SORBATEL_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 
 add_library(sorbatel_settings INTERFACE)
