@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/checks/Identificativi.h"
@@ -23,7 +24,7 @@ const char* Nome(V v) {
 }
 
 // The patients of the table: what the record knows of them.
-enum class P { Ignoto, Uomo, Donna, Bimbo, Neonata, Ragazza, Anziano, Uomo65, DonnaSenzaEta };
+enum class P { Ignoto, Uomo, Donna, Bimbo, Neonata, Ragazza, Anziano, Uomo65, DonnaSenzaEta, Lattante, Anziana };
 
 TContesto Paziente(P p) {
   TContesto c;
@@ -48,6 +49,13 @@ TContesto Paziente(P p) {
     case P::Anziano: anni(TSesso::Maschio, 72); break;
     case P::Uomo65: anni(TSesso::Maschio, 65); break;
     case P::DonnaSenzaEta: c.sesso = TSesso::Femmina; break;
+    case P::Lattante:
+      c.sesso = TSesso::Maschio;
+      c.eta = 0;
+      c.etaMesi = 8;
+      c.etaGiorni = 245;
+      break;
+    case P::Anziana: anni(TSesso::Femmina, 65); break;
   }
   return c;
 }
@@ -164,8 +172,9 @@ TEST(Lettura, ResultsAgainstRealReferenceTexts) {
        V::NonValutabile},
       {"180", "Desiderabile < 200\nLimite 200 - 239\nElevato >= 240", "mg/dL", "Colesterolo totale", P::Donna,
        V::Nella},
+      // A band named only "limite" above the desirable one reads above.
       {"220", "Desiderabile < 200\nLimite 200 - 239\nElevato >= 240", "mg/dL", "Colesterolo totale", P::Donna,
-       V::NonValutabile},
+       V::Superiore},
       {"260", "Desiderabile < 200\nLimite 200 - 239\nElevato >= 240", "mg/dL", "Colesterolo totale", P::Donna,
        V::Superiore},
       {"0,5", "< 1 basso rischio / 1 - 3 rischio moderato / > 3 alto rischio", "mg/L", "PCR hs", P::Uomo,
@@ -310,6 +319,228 @@ TEST(Lettura, ResultsAgainstRealReferenceTexts) {
     ++n;
   }
   EXPECT_GE(n, 150);
+}
+
+// More of the forms laboratories write, kind by kind, each beside texts that
+// look alike and must not be read. No row may give a mark a clinician would
+// not give: where the text leaves a doubt, the answer is "not assessable".
+TEST(Lettura, MoreFormsAndTheirNearMisses) {
+  struct TCaso {
+    const char* risultato;
+    const char* riferimento;
+    const char* unita;
+    const char* esame;
+    P paziente;
+    V atteso;
+  };
+  const char* fsh = "Fase follicolare: 3,5 - 12,5; Fase ovulatoria: 4,7 - 21,5; Fase luteale: 1,7 - 7,7; "
+                    "Menopausa: 25,8 - 134,8";
+  const char* ves = "uomini: et\xE0/2; donne: (et\xE0+10)/2";
+  const char* psa = "Et\xE0 40-49 anni: < 2,5; 50-59: < 3,5; 60-69: < 4,5; 70-79: < 6,5";
+  const char* egfr = "G1 normale o alto >= 90; G2 lievemente ridotto 60 - 89; G3a lievemente-moderatamente "
+                     "ridotto 45 - 59; G3b moderatamente-gravemente ridotto 30 - 44; G4 gravemente ridotto "
+                     "15 - 29; G5 insufficienza renale < 15";
+  const char* glicemia = "normale < 100; alterata glicemia a digiuno 100 - 125; diabete >= 126";
+  const char* trimestri = "I trimestre: 0,1 - 2,5; II trimestre: 0,2 - 3,0; III trimestre: 0,3 - 3,0";
+  const TCaso casi[] = {
+      // Bounds of a structured report, each end with its kind.
+      {"21", "<= 21", "U/L", "ALT", P::Uomo, V::Nella},
+      {"21", "< 21", "U/L", "ALT", P::Uomo, V::Superiore},
+      {"21", "=< 21", "U/L", "ALT", P::Uomo, V::Nella},
+      {"21", "> 0 e <= 21", "U/L", "ALT", P::Uomo, V::Nella},
+      {"21", ">= 0 e < 21", "U/L", "ALT", P::Uomo, V::Superiore},
+      {"0", "> 0 e <= 21", "U/L", "ALT", P::Uomo, V::Inferiore},
+      {"5", "> 0 e > 21", "U/L", "ALT", P::Uomo, V::NonValutabile},
+      {"5", ">= 30 e <= 21", "U/L", "ALT", P::Uomo, V::NonValutabile},
+      // The same unit spelled otherwise; equivalents and moles only for known ions.
+      {"140", "135 - 145 mEq/L", "mmol/L", "Sodio", P::Uomo, V::Nella},
+      {"150", "135 - 145 mEq/l", "mmol/L", "Sodio", P::Uomo, V::Superiore},
+      {"2,3", "4,3 - 5,3 mEq/L", "mmol/L", "Calcio", P::Uomo, V::Nella},
+      {"1,3", "1,5 - 2,5 mEq/L", "mmol/L", "Magnesio", P::Uomo, V::Superiore},
+      {"2,3", "4,3 - 5,3 mEq/L", "mmol/L", "Esame", P::Uomo, V::NonValutabile},
+      {"30", "10 - 40 U. I./l", "UI/L", "ALT", P::Uomo, V::Nella},
+      {"5", "0,4 - 4,0 m.U.I./ml", "mUI/mL", "TSH", P::Uomo, V::Superiore},
+      {"30", "10 - 40 U. I./l", "U/L", "ALT", P::Uomo, V::NonValutabile},
+      {"95", "70 - 110 mg/100 ml", "mg/dL", "Glicemia", P::Uomo, V::Nella},
+      {"95", "70 - 110 mg / 100 mL", "mg/dL", "Glicemia", P::Uomo, V::Nella},
+      {"120", "70 - 110 mg%", "mg/dL", "Glicemia", P::Uomo, V::Superiore},
+      {"7,2", "4.000 - 11.000 /mm3", "mila/\xB5L", "Leucociti", P::Uomo, V::Nella},
+      {"7,2", "4 - 11 migliaia/\xB5l", "10^3/\xB5L", "Leucociti", P::Uomo, V::Nella},
+      {"250", "150 - 450 x 1000/mm\xB3", "10^9/L", "Piastrine", P::Uomo, V::Nella},
+      {"75", "> 60 mL/min/1,73 m\xB2", "ml/min/1.73m2", "eGFR", P::Uomo, V::Nella},
+      {"75", "> 90 ml/min/1,73mq", "mL/min/1,73 m2", "eGFR", P::Uomo, V::Inferiore},
+      {"75", "> 60 mL/min per 1,73 m2", "mL/min/1,73m2", "eGFR", P::Uomo, V::Nella},
+      {"75", "> 60 mL/min", "mL/min/1,73m2", "eGFR", P::Uomo, V::NonValutabile},
+      // Counts written on another scale: settled by the units or the exam's usual size.
+      {"7,2", "4.000 - 11.000", "10^3/\xB5L", "Leucociti", P::Uomo, V::Nella},
+      {"12,5", "4.000 - 11.000", "10^3/\xB5L", "Leucociti", P::Uomo, V::Superiore},
+      {"3,5", "4.000 - 11.000", "x10^3/\xB5L", "Globuli bianchi", P::Uomo, V::Inferiore},
+      {"250", "150.000 - 450.000", "10^3/\xB5L", "Piastrine", P::Uomo, V::Nella},
+      {"4,5", "4.200.000 - 5.400.000", "10^6/\xB5L", "Globuli rossi", P::Uomo, V::Nella},
+      {"7200", "4 - 11", "/\xB5L", "Leucociti", P::Uomo, V::Nella},
+      {"7,2", "4.000 - 11.000", "10^3/\xB5L", "Esame", P::Uomo, V::NonValutabile},
+      {"7,2", "4.000 - 11.000", "%", "Leucociti", P::Uomo, V::NonValutabile},
+      {"7", "4.000 - 11.000", "/\xB5L", "Leucociti", P::Uomo, V::NonValutabile},
+      {"7,2", "40 - 110", "10^3/\xB5L", "Leucociti", P::Uomo, V::NonValutabile},
+      {"9", "7 - 11", "fL", "Volume piastrinico medio", P::Uomo, V::Nella},
+      // Ages in days and months, "oltre", cut-offs computed from the age, decades without a unit word.
+      {"20", "primi 15 gg: 10 - 26; adulti: 4 - 10", "10^9/L", "Leucociti", P::Neonata, V::Nella},
+      {"20", "primi 10 gg: 10 - 26; adulti: 4 - 10", "10^9/L", "Leucociti", P::Neonata, V::NonValutabile},
+      {"22", "primi 10 gg: 10 - 26; oltre 10 gg: 5 - 20", "10^9/L", "Leucociti", P::Neonata, V::Superiore},
+      {"20", "0-28 giorni: 10 - 26; adulti: 4 - 10", "10^9/L", "Leucociti", P::Neonata, V::Nella},
+      {"11", "0-3 mesi: 13 - 20; 3-12 mesi: 10 - 13", "g/dL", "Emoglobina", P::Lattante, V::Nella},
+      {"9", "0-3 mesi: 13 - 20; 3-12 mesi: 10 - 13", "g/dL", "Emoglobina", P::Lattante, V::Inferiore},
+      {"11", "fino a 18 mesi: 10 - 13; oltre 18 mesi: 11 - 14", "g/dL", "Emoglobina", P::Lattante, V::Nella},
+      {"25", "fino a 50 anni: < 20; oltre 50 anni: < 30", "mm/h", "VES", P::Anziano, V::Nella},
+      {"25", "fino a 50 anni: < 20; oltre 50 anni: < 30", "mm/h", "VES", P::Uomo, V::Superiore},
+      {"30", ves, "mm/h", "VES", P::Anziano, V::Nella},
+      {"40", ves, "mm/h", "VES", P::Anziano, V::Superiore},
+      {"25", ves, "mm/h", "VES", P::Donna, V::Superiore},
+      {"20", ves, "mm/h", "VES", P::Donna, V::Nella},
+      {"600", "< et\xE0 x 10 ng/mL", "ng/mL", "D-dimero", P::Anziano, V::Nella},
+      {"800", "< et\xE0 x 10 ng/mL", "ng/mL", "D-dimero", P::Anziano, V::Superiore},
+      {"20", ves, "mm/h", "VES", P::Ignoto, V::NonValutabile},
+      {"20", ves, "mm/h", "VES", P::DonnaSenzaEta, V::NonValutabile},
+      {"20", "< et\xE0 x dieci", "mm/h", "VES", P::Anziano, V::NonValutabile},
+      {"20", "< 10 x 2", "mm/h", "VES", P::Anziano, V::NonValutabile},
+      {"3,0", psa, "ng/mL", "PSA", P::Anziano, V::Nella},
+      {"3,0", psa, "ng/mL", "PSA", P::Uomo, V::Superiore},
+      {"3,0", psa, "ng/mL", "PSA", P::Uomo65, V::Nella},
+      {"3,0", "40-49: < 2,5; 50-59: < 3,5", "ng/mL", "PSA", P::Uomo, V::NonValutabile},
+      {"3,0", "Et\xE0 40-49 anni: < 2,5; 50-59 < 3,5", "ng/mL", "PSA", P::Uomo65, V::NonValutabile},
+      {"3,0", psa, "ng/mL", "PSA", P::Bimbo, V::NonValutabile},
+      // Sex words written out, abbreviations with points.
+      {"13", "sesso maschile: 13,5 - 17,5; sesso femminile: 12 - 15,5", "g/dL", "Emoglobina", P::Donna, V::Nella},
+      {"13", "sesso maschile: 13,5 - 17,5; sesso femminile: 12 - 15,5", "g/dL", "Emoglobina", P::Uomo,
+       V::Inferiore},
+      {"13", "di sesso femminile 12 - 15,5, di sesso maschile 13,5 - 17,5", "g/dL", "Emoglobina", P::Uomo,
+       V::Inferiore},
+      {"13", "M. 13,5 - 17,5 F. 12 - 15,5", "g/dL", "Emoglobina", P::Donna, V::Nella},
+      {"13", "M. 13,5 - 17,5 F. 12 - 15,5", "g/dL", "Emoglobina", P::Uomo, V::Inferiore},
+      {"13", "sesso 12 - 15,5", "g/dL", "Emoglobina", P::Donna, V::NonValutabile},
+      // Life stages: pregnancy and the cycle's phase never assumed.
+      {"60", fsh, "mUI/mL", "FSH", P::Anziana, V::Nella},
+      {"10", fsh, "mUI/mL", "FSH", P::Anziana, V::Inferiore},
+      {"10", fsh, "mUI/mL", "FSH", P::Donna, V::NonValutabile},
+      {"200", fsh, "mUI/mL", "FSH", P::Donna, V::Superiore},
+      {"1,0", fsh, "mUI/mL", "FSH", P::Donna, V::Inferiore},
+      {"5", fsh, "mUI/mL", "FSH", P::Uomo, V::NonValutabile},
+      {"5", fsh, "mUI/mL", "FSH", P::Ignoto, V::NonValutabile},
+      {"5", "Uomini: 1,5 - 12,4; Donne: fase follicolare 3,5 - 12,5, fase ovulatoria 4,7 - 21,5, fase luteale "
+            "1,7 - 7,7, post-menopausa 25,8 - 134,8",
+       "mUI/mL", "FSH", P::Uomo, V::Nella},
+      {"60", "Uomini: 1,5 - 12,4; Donne: fase follicolare 3,5 - 12,5, fase ovulatoria 4,7 - 21,5, fase luteale "
+             "1,7 - 7,7, post-menopausa 25,8 - 134,8",
+       "mUI/mL", "FSH", P::Anziana, V::Nella},
+      {"5,0", trimestri, "mUI/L", "TSH", P::Donna, V::Superiore},
+      {"2,0", trimestri, "mUI/L", "TSH", P::Donna, V::Nella},
+      {"0,15", trimestri, "mUI/L", "TSH", P::Donna, V::NonValutabile},
+      {"3,5", "Adulti 0,4 - 4,0; gravidanza I trimestre 0,1 - 2,5; II trimestre 0,2 - 3,0", "mUI/L", "TSH",
+       P::Donna, V::NonValutabile},
+      {"40", "et\xE0 fertile: 30 - 120; menopausa: 10 - 60", "pg/mL", "Estradiolo", P::Donna, V::Nella},
+      {"100", "et\xE0 fertile: 30 - 120; menopausa: 10 - 60", "pg/mL", "Estradiolo", P::Donna, V::NonValutabile},
+      {"100", "et\xE0 fertile: 30 - 120; menopausa: 10 - 60", "pg/mL", "Estradiolo", P::Anziana, V::Superiore},
+      // Clinical grades and stages; a single cut-off; borderline above a desirable band.
+      {"90", glicemia, "mg/dL", "Glicemia", P::Uomo, V::Nella},
+      {"110", glicemia, "mg/dL", "Glicemia", P::Uomo, V::Superiore},
+      {"130", glicemia, "mg/dL", "Glicemia", P::Uomo, V::Superiore},
+      {"95", egfr, "mL/min/1,73m2", "eGFR", P::Uomo, V::Nella},
+      {"70", egfr, "mL/min/1,73m2", "eGFR", P::Uomo, V::Inferiore},
+      {"10", egfr, "mL/min/1,73m2", "eGFR", P::Uomo, V::Inferiore},
+      {"89,5", egfr, "mL/min/1,73m2", "eGFR", P::Uomo, V::NonValutabile},
+      {"0,5", "cut-off 1,0", "", "Anticorpi", P::Uomo, V::Nella},
+      {"1,5", "cut-off: 1,0 U/mL", "U/mL", "Anticorpi", P::Uomo, V::Superiore},
+      {"1,0", "cut-off 1,0", "", "Anticorpi", P::Uomo, V::NonValutabile},
+      {"1,5", "cut-off vedi nota", "", "Anticorpi", P::Uomo, V::NonValutabile},
+      {"220", "<200 desiderabile; 200-239 borderline; >=240 alto", "mg/dL", "Colesterolo totale", P::Uomo,
+       V::Superiore},
+      {"180", "<200 desiderabile; 200-239 borderline; >=240 alto", "mg/dL", "Colesterolo totale", P::Uomo,
+       V::Nella},
+      {"220", "borderline 200 - 239; alto >= 240", "mg/dL", "Colesterolo totale", P::Uomo, V::NonValutabile},
+      {"150", "< 200 desiderabile; 100 - 239 borderline", "mg/dL", "Colesterolo totale", P::Uomo,
+       V::NonValutabile},
+      // Labels around a range.
+      {"2,5", "2,0 - 3,0 (INR)", "", "PT", P::Uomo, V::Nella},
+      {"3,5", "2,0 - 3,0 (INR)", "", "PT", P::Uomo, V::Superiore},
+      {"1,1", "0,8 - 1,2 (ratio)", "", "aPTT", P::Uomo, V::Nella},
+      {"2,5", "2,0 - 3,0 (TAO)", "", "PT", P::Uomo, V::NonValutabile},
+      {"12", "max 10", "", "Esame", P::Uomo, V::Superiore},
+      {"10", "max. 10", "", "Esame", P::Uomo, V::Nella},
+      {"4", "3,5 - 5,0 (in uso dal 01/03/2021)", "mmol/L", "Potassio", P::Uomo, V::Nella},
+      {"6", "3,5 - 5,0 in uso dal 01/03/2021", "mmol/L", "Potassio", P::Uomo, V::Superiore},
+      {"4", "3,5 - 5,0 (in uso dal marzo)", "mmol/L", "Potassio", P::Uomo, V::NonValutabile},
+      {"-4", "-3 / +3", "mmol/L", "Eccesso di basi", P::Uomo, V::Inferiore},
+      {"2", "-3,0 - +3,0", "mmol/L", "Eccesso di basi", P::Uomo, V::Nella},
+      {"4", "-3 / +3", "mmol/L", "Eccesso di basi", P::Uomo, V::Superiore},
+      {"2", "-3 / 3", "mmol/L", "Eccesso di basi", P::Uomo, V::NonValutabile},
+      // Results in words, with a thousands blank, a count range over fields.
+      {"minore di 2", "0 - 5", "mg/L", "PCR", P::Uomo, V::Nella},
+      {"maggiore di 500", "< 100", "U/L", "CK", P::Uomo, V::Superiore},
+      {"inferiore a 0,5", "< 1", "mg/L", "Esame", P::Uomo, V::Nella},
+      {"minore di 2", "1 - 5", "mg/L", "Esame", P::Uomo, V::NonValutabile},
+      {"2 350", "1500 - 4000", "", "Esame", P::Uomo, V::Nella},
+      {"4 100", "1500 - 4000", "", "Esame", P::Uomo, V::Superiore},
+      {"2 35", "1500 - 4000", "", "Esame", P::Uomo, V::NonValutabile},
+      {"3-6", "0 - 2", "", "Leucociti nel sedimento", P::Uomo, V::Superiore},
+      {"0-1", "0 - 2", "", "Leucociti nel sedimento", P::Uomo, V::Nella},
+      {"1-4", "0 - 2", "", "Leucociti nel sedimento", P::Uomo, V::NonValutabile},
+      {"6-3", "0 - 2", "", "Leucociti nel sedimento", P::Uomo, V::NonValutabile},
+      // Qualitative families, and a word with its index.
+      {"NEG", "negativo", "", "Esame", P::Uomo, V::Nella},
+      {"neg.", "assente", "", "Esame", P::Uomo, V::Nella},
+      {"Non reattivo", "negativo", "", "HCV Ab", P::Uomo, V::Nella},
+      {"Reattivo", "non reattivo", "", "HCV Ab", P::Uomo, V::Difforme},
+      {"POS", "negativo", "", "Esame", P::Uomo, V::Difforme},
+      {"+/-", "negativo", "", "Esame", P::Uomo, V::NonValutabile},
+      {"debolmente positivo", "negativo", "", "Esame", P::Uomo, V::NonValutabile},
+      {"Positivo 3,2", "Negativo < 1,0", "", "Anticorpi", P::Uomo, V::Superiore},
+      {"3,2 (positivo)", "Negativo < 1,0", "", "Anticorpi", P::Uomo, V::Superiore},
+      {"Positivo (indice 3,2)", "negativo < 1,0", "", "Anticorpi", P::Uomo, V::Superiore},
+      {"Negativo 0,3", "negativo < 1,0", "", "Anticorpi", P::Uomo, V::Nella},
+      {"Positivo 0,5", "Negativo < 1,0", "", "Anticorpi", P::Uomo, V::NonValutabile},
+      {"Negativo 3,2", "Negativo < 1,0", "", "Anticorpi", P::Uomo, V::NonValutabile},
+      {"Negativo", "Negativo < 1,0 U/mL", "U/mL", "Anticorpi", P::Uomo, V::Nella},
+      {"Negativo", "negativo < 10; positivo >= 10", "U/mL", "Anticorpi", P::Uomo, V::Nella},
+      {"Positivo", "negativo < 10; positivo >= 10", "U/mL", "Anticorpi", P::Uomo, V::Superiore},
+      {"Negativo", "cut-off 1,0", "", "Anticorpi", P::Uomo, V::Nella},
+      {"dubbio", "negativo < 10; positivo >= 10", "U/mL", "Anticorpi", P::Uomo, V::NonValutabile},
+  };
+  for (const auto& c : casi) {
+    TContesto contesto = Paziente(c.paziente);
+    contesto.unita = c.unita;
+    contesto.esame = c.esame;
+    const TLettura l = Leggi(c.risultato, c.riferimento, contesto);
+    EXPECT_STREQ(Nome(l.valutazione), Nome(c.atteso))
+        << "result \"" << c.risultato << "\" against \"" << c.riferimento << "\" (" << c.unita << ", "
+        << c.esame << ", patient " << static_cast<int>(c.paziente) << "): " << l.nota;
+  }
+}
+
+// A value written at another scale than its reference still reaches the
+// chart; a converted reference is named once, at the precision it was written.
+TEST(Lettura, ValueKeptAndConvertedBoundsAsWritten) {
+  TContesto c = Paziente(P::Uomo);
+  c.unita = "10^3/\xB5L";
+  c.esame = "Esame";
+  TLettura l = Leggi("7,2", "4.000 - 11.000", c);
+  EXPECT_EQ(l.valutazione, V::NonValutabile);
+  ASSERT_TRUE(l.valore.has_value());
+  EXPECT_DOUBLE_EQ(l.valore->min.valore, 7.2);
+  l = Leggi("7,2", "4.000 - 1.100,5", c);
+  ASSERT_TRUE(l.valore.has_value());
+  EXPECT_DOUBLE_EQ(l.valore->min.valore, 7.2);
+
+  c.unita = "mg/dL";
+  c.esame = "Glicemia";
+  l = Leggi("95", "3,9 - 5,6 mmol/L", c);
+  EXPECT_EQ(l.valutazione, V::Nella);
+  EXPECT_EQ(l.parte, "3,9 - 5,6 mmol/L, cio\xE8 70 - 101 mg/dL");
+  c.unita = "mmol/L";
+  l = Leggi("5,0", "70 - 100 mg/dL", c);
+  EXPECT_EQ(l.parte, "70 - 100 mg/dL, cio\xE8 3,9 - 5,55 mmol/L");
+  l = Leggi("5,0", "< 100 mg/dL", c);
+  EXPECT_EQ(l.parte, "< 100 mg/dL, cio\xE8 < 5,55 mmol/L");
+  EXPECT_EQ(std::count(l.parte.begin(), l.parte.end(), '('), 0);
 }
 
 // What the hint shows: the part used, and what was converted.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -297,39 +298,165 @@ const TPrefisso kParolePrefisso[] = {
     {"fino a", TVerso::SottoUguale},               {"sino a", TVerso::SottoUguale},
     {"superiore a", TVerso::Sopra},                {"superiori a", TVerso::Sopra},
     {"maggiore di", TVerso::Sopra},                {"maggiore a", TVerso::Sopra},
-    {"oltre", TVerso::Sopra},
+    {"oltre", TVerso::Sopra},                      {"max.", TVerso::SottoUguale},
+    {"max", TVerso::SottoUguale},                  {"massimo", TVerso::SottoUguale},
+    {"min.", TVerso::SopraUguale},                 {"min", TVerso::SopraUguale},
+    {"minimo", TVerso::SopraUguale},
 };
+
+// Words that open a reference's bound but never a result.
+const char* const kSoloRiferimento[] = {"max", "max.", "massimo", "min", "min.", "minimo", "fino a", "sino a"};
 
 enum class TTipo { Numero, Titolo };
 
+// A cut-off computed from the patient's age ("et\xE0 x 10", "(et\xE0 + 10)/2"):
+// where a reference may hold one, and the age in years to compute it with.
+struct TFormula {
+  std::optional<int> eta;
+  mutable bool senzaEta = false;  // a formula was met and the age is not known
+};
+
+// An arithmetic expression of the age: numbers, "eta", + - x * / and
+// brackets; at least one "eta". None for anything else.
+class TEspressione {
+ public:
+  TEspressione(const std::string& s, size_t fine, const TFormula& f) : s_(s), fine_(fine), f_(f) {}
+  std::optional<double> Leggi(size_t& i) {
+    size_t j = i;
+    eta_ = false;
+    const auto v = Somma(j);
+    if (!v || !eta_) return std::nullopt;
+    if (!f_.eta) {
+      f_.senzaEta = true;
+      return std::nullopt;
+    }
+    i = j;
+    return v;
+  }
+
+ private:
+  std::optional<double> Somma(size_t& i) {
+    auto a = Prodotto(i);
+    while (a && i < fine_ && (s_[i] == '+' || s_[i] == '-')) {
+      const char op = s_[i++];
+      SaltaSpazi(s_, i, fine_);
+      const auto b = Prodotto(i);
+      if (!b) return std::nullopt;
+      a = op == '+' ? *a + *b : *a - *b;
+    }
+    return a;
+  }
+  std::optional<double> Prodotto(size_t& i) {
+    auto a = Fattore(i);
+    while (a && i < fine_ &&
+           (s_[i] == '*' || s_[i] == '/' || s_[i] == 'x' || static_cast<unsigned char>(s_[i]) == 0xD7)) {
+      const char op = s_[i];
+      // "x" is a times sign only between blanks or before a digit.
+      if (op == 'x' && i + 1 < fine_ && Lettera(s_[i + 1])) break;
+      ++i;
+      SaltaSpazi(s_, i, fine_);
+      const auto b = Fattore(i);
+      if (!b) return std::nullopt;
+      if (op == '/' && *b == 0) return std::nullopt;
+      a = op == '/' ? *a / *b : *a * *b;
+    }
+    return a;
+  }
+  std::optional<double> Fattore(size_t& i) {
+    if (i < fine_ && s_[i] == '(') {
+      ++i;
+      SaltaSpazi(s_, i, fine_);
+      const auto v = Somma(i);
+      if (!v || i >= fine_ || s_[i] != ')') return std::nullopt;
+      ++i;
+      SaltaSpazi(s_, i, fine_);
+      return v;
+    }
+    size_t j = i;
+    if (Parole(s_, j, fine_, "eta'") || Parole(s_, j, fine_, "eta")) {
+      eta_ = true;
+      i = j;
+      return f_.eta ? static_cast<double>(*f_.eta) : 0.0;
+    }
+    if (i >= fine_ || !Cifra(s_[i])) return std::nullopt;
+    const size_t k = FineNumero(s_, i, fine_);
+    const auto v = ValoreDi(s_.substr(i, k - i), TScala::Decimale);
+    if (!v) return std::nullopt;
+    i = k;
+    SaltaSpazi(s_, i, fine_);
+    return v;
+  }
+  const std::string& s_;
+  size_t fine_;
+  const TFormula& f_;
+  bool eta_ = false;
+};
+
 std::optional<double> ValoreTipo(const std::string& s, size_t& i, size_t fine, TScala scala, TTipo tipo,
-                                 bool segno) {
-  return tipo == TTipo::Titolo ? Titolo(s, i, fine) : Numero(s, i, fine, scala, segno);
+                                 bool segno, const TFormula* formula = nullptr) {
+  if (tipo == TTipo::Titolo) return Titolo(s, i, fine);
+  if (formula) {
+    size_t j = i;
+    if (auto v = TEspressione(s, fine, *formula).Leggi(j)) {
+      i = j;
+      return v;
+    }
+  }
+  return Numero(s, i, fine, scala, segno);
 }
 
-// A condition at i: an open value, a range "a - b", "da a a b", "tra a e b".
 std::optional<TIntervalloValori> Condizione(const std::string& s, size_t& i, size_t fine, TScala scala,
-                                            TTipo tipo) {
+                                            TTipo tipo, const TFormula* formula = nullptr);
+
+// An open condition at i: a sign or words, then a value.
+std::optional<std::pair<TVerso, double>> Aperta(const std::string& s, size_t& i, size_t fine, TScala scala,
+                                                TTipo tipo, const TFormula* formula) {
   for (const auto& p : kSimboli) {
     const size_t n = std::strlen(p.testo);
     if (i + n <= fine && s.compare(i, n, p.testo) == 0) {
       size_t j = i + n;
       SaltaSpazi(s, j, fine);
-      const auto v = ValoreTipo(s, j, fine, scala, tipo, true);
+      const auto v = ValoreTipo(s, j, fine, scala, tipo, true, formula);
       if (!v) return std::nullopt;
       i = j;
-      return Aperto(p.verso, *v);
+      return std::make_pair(p.verso, *v);
     }
   }
   if (i > 0 && Lettera(s[i - 1])) return std::nullopt;
   for (const auto& p : kParolePrefisso) {
     size_t j = i;
     if (!Parole(s, j, fine, p.testo)) continue;
-    const auto v = ValoreTipo(s, j, fine, scala, tipo, true);
+    const auto v = ValoreTipo(s, j, fine, scala, tipo, true, formula);
     if (!v) return std::nullopt;
     i = j;
-    return Aperto(p.verso, *v);
+    return std::make_pair(p.verso, *v);
   }
+  return std::nullopt;
+}
+
+bool VersoSotto(TVerso v) { return v == TVerso::Sotto || v == TVerso::SottoUguale; }
+
+// A condition at i: an open value, two open values of opposite sides joined
+// by "e" ("> 0 e <= 21", as a structured report's bounds are written), a
+// range "a - b", "da a a b", "tra a e b", or signed ends "-3 / +3".
+std::optional<TIntervalloValori> Condizione(const std::string& s, size_t& i, size_t fine, TScala scala,
+                                            TTipo tipo, const TFormula* formula) {
+  if (const auto a = Aperta(s, i, fine, scala, tipo, formula)) {
+    TIntervalloValori r = Aperto(a->first, a->second);
+    size_t j = i;
+    if (Parole(s, j, fine, "e")) {
+      if (const auto b = Aperta(s, j, fine, scala, tipo, formula)) {
+        if (VersoSotto(a->first) == VersoSotto(b->first)) return std::nullopt;
+        const TIntervalloValori r2 = Aperto(b->first, b->second);
+        if (r2.min.finito) r.min = r2.min;
+        else r.max = r2.max;
+        if (r.max.valore < r.min.valore) return std::nullopt;
+        i = j;
+      }
+    }
+    return r;
+  }
+  if (i > 0 && Lettera(s[i - 1])) return std::nullopt;
   size_t j = i;
   const char* congiunzione = nullptr;
   if (Parole(s, j, fine, "da")) {
@@ -338,20 +465,28 @@ std::optional<TIntervalloValori> Condizione(const std::string& s, size_t& i, siz
              Parole(s, j, fine, "compresi tra")) {
     congiunzione = "e";
   }
-  const auto a = ValoreTipo(s, j, fine, scala, tipo, true);
+  const auto a = ValoreTipo(s, j, fine, scala, tipo, true, formula);
   if (!a) return std::nullopt;
   if (congiunzione) {
     if (!Parole(s, j, fine, congiunzione)) return std::nullopt;
+  } else if (tipo == TTipo::Numero && *a < 0 && j < fine && s[j] == '/') {
+    // Signed ends: "-3 / +3"; the second must carry its sign.
+    ++j;
+    SaltaSpazi(s, j, fine);
+    if (j >= fine || s[j] != '+') return std::nullopt;
   } else {
     if (j >= fine || (s[j] != '-' && static_cast<unsigned char>(s[j]) != 0xF7)) return std::nullopt;
     ++j;
     SaltaSpazi(s, j, fine);
   }
-  const auto b = ValoreTipo(s, j, fine, scala, tipo, true);
+  const auto b = ValoreTipo(s, j, fine, scala, tipo, true, formula);
   if (!b || *b < *a) return std::nullopt;
   i = j;
   return TIntervalloValori{Finito(*a, true), Finito(*b, true)};
 }
+
+// At most so many words make one unit written with blanks inside ("m. U. I./ml").
+constexpr size_t kParoleUnita = 4;
 
 // A unit at i (see Unita.h), written as one word or with blanks around "x"
 // and "/"; i moved past it. Empty when there is none.
@@ -371,8 +506,10 @@ std::string UnitaIn(const std::string& s, const std::string& originale, size_t& 
     if (g != f) break;
     size_t n = f;
     SaltaSpazi(s, n, fine);
+    // Words of one unit: around "x" and "/", and abbreviations spaced out
+    // ("U. I./l", "mL/min/1,73 m2"), a few words at most.
     const bool unisci = s.compare(k, g - k, "x") == 0 || s[g - 1] == '/' || (n < fine && s[n] == '/') ||
-                        static_cast<unsigned char>(s[k]) == 0xD7;
+                        static_cast<unsigned char>(s[k]) == 0xD7 || fini.size() < kParoleUnita;
     if (!unisci) break;
     k = n;
   }
@@ -395,12 +532,13 @@ TFamiglia FamigliaDi(const std::string& parole) {
   static const char* const kNegative[] = {
       "assente",       "assenti",        "assenza",     "negativo",     "negativa",     "negativi",
       "negative",      "non rilevabile", "non rilevabili", "non rilevato", "non rilevata", "non rilevati",
-      "non rilevate",
+      "non rilevate",  "neg",            "neg.",        "non reattivo", "non reattiva", "non reattivi",
+      "non reattive",
   };
   static const char* const kPositive[] = {
-      "presente", "presenti", "positivo", "positiva", "positivi", "positive", "tracce", "rari",
-      "rare",     "scarsi",   "scarse",   "numerosi", "numerose", "+",        "++",     "+++",
-      "++++",
+      "presente", "presenti", "positivo", "positiva", "positivi", "positive", "tracce",   "rari",
+      "rare",     "scarsi",   "scarse",   "numerosi", "numerose", "+",        "++",       "+++",
+      "++++",     "pos",      "pos.",     "reattivo", "reattiva", "reattivi", "reattive",
   };
   for (const char* p : kNegative)
     if (parole == p) return TFamiglia::Negativa;
@@ -411,33 +549,48 @@ TFamiglia FamigliaDi(const std::string& parole) {
 
 // ---------------------------------------------------------------- band names
 
-// The mark a band's name gives: normal words within, deficit words below,
-// excess words above. Every word must be known; "basso rischio" is normal;
-// a name mixing kinds, or of modifiers only ("borderline"), gives nothing.
-TValutazione Classe(const std::string& nome) {
+// What a band's name says: normal words within, deficit words below, excess
+// words above; a name of abnormal words with no side ("borderline",
+// "limite", "alterata glicemia a digiuno", "diabete") is abnormal, its side
+// the band's place against the normal band. Every word must be known;
+// "basso rischio" is normal; "normale o alto" (a kidney stage) is normal; a
+// name mixing kinds gives nothing.
+enum class TClasse { Ignota, Normale, Bassa, Alta, Anomala };
+
+TClasse Classe(const std::string& nome) {
   static const char* const kNormali[] = {"normale",    "normali",   "norma",       "ottimale",    "ottimali",
                                          "ottimo",     "ottima",    "desiderabile", "desiderabili", "sufficiente",
                                          "sufficienti", "sufficienza", "adeguato",  "adeguata",    "negativo", "v.n.", "vn", "v.r.", "vr",
                                          "riferimento", "range",
-                                         "negativa",   "negativi",  "negative",    "assente",     "assenti"};
+                                         "negativa",   "negativi",  "negative",    "assente",     "assenti",
+                                         "fisiologico", "fisiologica", "neg", "neg.", "non reattivo", "nonreattivo"};
   static const char* const kDeficit[] = {"carenza",      "carente",       "carenti", "insufficienza",
                                          "insufficiente", "insufficienti", "deficit", "deficienza",
-                                         "basso",        "bassa",         "bassi",   "basse"};
+                                         "basso",        "bassa",         "bassi",   "basse",
+                                         "ridotto",      "ridotta",       "ridotti", "ridotte",
+                                         "diminuito",    "diminuita"};
   static const char* const kEccesso[] = {"elevato", "elevata", "elevati",   "elevate",   "alto",     "alta",
                                          "alti",    "alte",    "rischio",   "tossico",   "tossica",  "tossici",
                                          "tossicita", "eccesso", "eccessivo", "positivo", "positiva", "positivi",
-                                         "positive", "aumentato", "aumentata"};
+                                         "positive", "aumentato", "aumentata", "pos", "pos."};
+  static const char* const kAnomale[] = {"borderline", "limite", "alterato", "alterata", "alterati", "alterate",
+                                         "patologico", "patologica", "patologici", "anomalo", "anomala",
+                                         "diabete", "prediabete", "prediabetico", "diabetico", "ipertensione"};
   static const char* const kNeutre[] = {"molto",  "moderato", "moderata", "lieve",  "grave",   "severa",
-                                        "severo", "borderline", "limite", "valori", "valore",  "livello",
+                                        "severo", "valori", "valore",  "livello",
                                         "livelli", "di",       "della",    "nella",  "nei",     "limiti",
-                                        "fascia", "potenzialmente"};
+                                        "fascia", "potenzialmente", "lievemente", "moderatamente", "gravemente",
+                                        "severamente", "renale", "stadio", "classe", "grado", "glicemia",
+                                        "glucosio", "a", "al", "digiuno", "tolleranza", "g1", "g2", "g3", "g3a",
+                                        "g3b", "g4", "g5", "o", "e", "zona", "fascia"};
   auto in = [](const std::string& p, const auto& elenco) {
     return std::any_of(std::begin(elenco), std::end(elenco), [&](const char* e) { return p == e; });
   };
-  bool normale = false, deficit = false, eccesso = false, basso = false, rischio = false;
+  bool normale = false, deficit = false, eccesso = false, anomala = false, basso = false, rischio = false,
+       alto = false, o = false;
   size_t i = 0;
   while (i < nome.size()) {
-    size_t j = nome.find(' ', i);
+    size_t j = nome.find_first_of(" -", i);
     if (j == std::string::npos) j = nome.size();
     const std::string p = nome.substr(i, j - i);
     i = j + 1;
@@ -449,18 +602,44 @@ TValutazione Classe(const std::string& nome) {
     } else if (in(p, kEccesso)) {
       eccesso = true;
       rischio = rischio || p == "rischio";
-    } else if (!in(p, kNeutre)) return TValutazione::NonValutabile;
+      alto = alto || p.compare(0, 3, "alt") == 0 || p.compare(0, 4, "elev") == 0;
+    } else if (in(p, kAnomale)) {
+      anomala = true;
+    } else if (!in(p, kNeutre)) {
+      return TClasse::Ignota;
+    }
+    o = o || p == "o";
   }
   if (basso && rischio && !normale) {
     // "basso rischio": the low-risk band is the normal one.
     bool altro = false;
     for (const char* e : {"alto", "elevato", "tossico", "eccesso", "positivo"})
       altro = altro || nome.find(e) != std::string::npos;
-    if (!altro) return TValutazione::Nella;
+    if (!altro) return TClasse::Normale;
   }
-  if (normale + deficit + eccesso != 1) return TValutazione::NonValutabile;
-  if (normale) return TValutazione::Nella;
-  return deficit ? TValutazione::Inferiore : TValutazione::Superiore;
+  // "normale o alto": a stage that is normal or high, hence not below.
+  if (normale && alto && o && !deficit && !anomala) return TClasse::Normale;
+  if (normale + deficit + eccesso + anomala > 1) {
+    // "borderline alto", "rischio moderato": a side given beside an abnormal word.
+    if (anomala && !normale && deficit != eccesso) return deficit ? TClasse::Bassa : TClasse::Alta;
+    return TClasse::Ignota;
+  }
+  if (normale) return TClasse::Normale;
+  if (deficit) return TClasse::Bassa;
+  if (eccesso) return TClasse::Alta;
+  if (anomala) return TClasse::Anomala;
+  return TClasse::Ignota;
+}
+
+TValutazione ValutazioneDi(TClasse c) {
+  switch (c) {
+    case TClasse::Normale: return TValutazione::Nella;
+    case TClasse::Bassa: return TValutazione::Inferiore;
+    case TClasse::Alta: return TValutazione::Superiore;
+    case TClasse::Anomala:
+    case TClasse::Ignota: break;
+  }
+  return TValutazione::NonValutabile;
 }
 
 // ---------------------------------------------------------------- references
@@ -469,6 +648,7 @@ struct TFascia {
   TIntervalloValori intervallo;
   std::string nome;
   std::string unita;
+  TClasse tipo = TClasse::Ignota;
   TValutazione classe = TValutazione::NonValutabile;
 };
 
@@ -479,6 +659,10 @@ struct TFoglia {
   std::vector<TFascia> fasce;
   TFamiglia famiglia = TFamiglia::Nessuna;
   bool titoli = false;  // graded bands of titres
+  // A cut-off ("cut-off 1,0"): below within, above past it, on it not assessable.
+  bool soglia = false;
+  // The range is the negative one ("negativo < 10"), so a result "negativo" is within it.
+  bool negativo = false;
   std::string unita;
   std::string testo;  // as written, for the hint
 };
@@ -490,8 +674,12 @@ struct TFasciaEta {
   TIntervalloValori intervallo;
 };
 
+// A woman's life stage a band is written for: a phase of the cycle (or
+// "et\xE0 fertile"), pregnancy, menopause.
+enum class TStadio { Nessuno, Fertile, Gravidanza, Menopausa };
+
 struct TNodo {
-  enum class T { Foglia, Sesso, Eta } tipo = T::Foglia;
+  enum class T { Foglia, Sesso, Eta, Stadio } tipo = T::Foglia;
   TFoglia foglia;
   // Branches of a split: one per sex or age band.
   struct TRamo;
@@ -501,7 +689,8 @@ struct TNodo {
 struct TNodo::TRamo {
   TSesso sesso = TSesso::Ignoto;
   TFasciaEta eta;
-  std::string etichetta;  // "donne", "adulti", "0-12 anni"
+  TStadio stadio = TStadio::Nessuno;
+  std::string etichetta;  // "donne", "adulti", "0-12 anni", "menopausa"
   TNodo nodo;
 };
 
@@ -518,7 +707,61 @@ struct TTesti {
   const std::string& s;  // folded
   const std::string& o;  // original
   TScala scala;
+  const TFormula* formula = nullptr;  // where the age may enter a cut-off
 };
+
+// Whether [a, b) is the bracketed name of what the range measures, which says
+// nothing of the range: "(INR)", "(ratio)".
+bool EtichettaMisura(const std::string& parole) {
+  static const char* const kEtichette[] = {"inr", "ratio", "rapporto", "indice", "index", "i.n.r."};
+  return std::any_of(std::begin(kEtichette), std::end(kEtichette), [&](const char* e) { return parole == e; });
+}
+
+// [a, b) without what may follow a reference and says nothing of it: the
+// name of the measure in brackets, a note of the date the values apply from
+// ("in uso dal 01/03/2021", "(valori in vigore dal 2020)").
+void TogliCoda(const std::string& s, size_t a, size_t& b) {
+  while (b > a && Spazio(s[b - 1])) --b;
+  if (b > a && s[b - 1] == ')') {
+    const size_t aperta = s.rfind('(', b - 1);
+    if (aperta != std::string::npos && aperta > a && s.find(')', aperta) == b - 1) {
+      const std::string dentro = Compatto(s, aperta + 1, b - 1);
+      if (EtichettaMisura(dentro)) {
+        b = aperta;
+        while (b > a && Spazio(s[b - 1])) --b;
+      }
+    }
+  }
+  // A date note: words naming a start, then a date of digits and "/", "-", ".".
+  static const char* const kNote[] = {"in uso dal", "in uso da", "in vigore dal", "valido dal", "validi dal",
+                                      "valori in uso dal", "valori in vigore dal", "dal"};
+  for (size_t i = a; i < b; ++i) {
+    if (i > a && !Spazio(s[i - 1]) && s[i - 1] != '(' && s[i - 1] != ';' && s[i - 1] != ',') continue;
+    const bool parentesi = s[i] == '(';
+    size_t j = i + (parentesi ? 1 : 0);
+    bool nota = false;
+    for (const char* n : kNote) {
+      size_t k = j;
+      if (Parole(s, k, b, n)) {
+        j = k;
+        nota = true;
+        break;
+      }
+    }
+    if (!nota || j >= b || !Cifra(s[j])) continue;
+    while (j < b && (Cifra(s[j]) || s[j] == '/' || s[j] == '-' || s[j] == '.')) ++j;
+    SaltaSpazi(s, j, b);
+    if (parentesi) {
+      if (j >= b || s[j] != ')') continue;
+      ++j;
+      SaltaSpazi(s, j, b);
+    }
+    if (j != b) continue;
+    b = i;
+    while (b > a && (Spazio(s[b - 1]) || s[b - 1] == ',' || s[b - 1] == ';')) --b;
+    return;
+  }
+}
 
 // The whole of [a, b) as one plain form, with an optional unit.
 std::optional<TFoglia> FogliaSemplice(const TTesti& t, size_t a, size_t b) {
@@ -539,7 +782,15 @@ std::optional<TFoglia> FogliaSemplice(const TTesti& t, size_t a, size_t b) {
     return f;
   }
   i = a;
-  const auto c = Condizione(s, i, b, t.scala, TTipo::Numero);
+  auto c = Condizione(s, i, b, t.scala, TTipo::Numero, t.formula);
+  if (!c && t.formula) {
+    // A cut-off of the age alone ("et\xE0/2") is an upper limit, as age-adjusted cut-offs are.
+    size_t j = a;
+    if (const auto v = TEspressione(s, b, *t.formula).Leggi(j)) {
+      c = TIntervalloValori{{}, Finito(*v, true)};
+      i = j;
+    }
+  }
   if (!c) return std::nullopt;
   f.intervallo = *c;
   if (i < b && s[i] == '/') {
@@ -610,8 +861,10 @@ std::optional<TFoglia> FogliaGraduata(const TTesti& t, size_t a, size_t b) {
       size_t prova = i;
       if (Condizione(s, prova, b, t.scala, TTipo::Numero) || Condizione(s, prova, b, t.scala, TTipo::Titolo)) break;
       size_t k = i;
-      // Abbreviations keep their points: "v.n.".
-      while (k < b && (Lettera(s[k]) || s[k] == '\'' || s[k] == '-' || (s[k] == '.' && Lettera(s[k - 1])))) ++k;
+      // Abbreviations keep their points: "v.n."; stage codes their digits: "g3a".
+      while (k < b && (Lettera(s[k]) || s[k] == '\'' || s[k] == '-' || (s[k] == '.' && Lettera(s[k - 1])) ||
+                       (Cifra(s[k]) && k > i && Lettera(s[k - 1]) && (k + 1 >= b || !Cifra(s[k + 1])))))
+        ++k;
       if (!nome.empty()) nome += ' ';
       nome += s.substr(i, k - i);
       i = k;
@@ -636,13 +889,30 @@ std::optional<TFoglia> FogliaGraduata(const TTesti& t, size_t a, size_t b) {
     fascia.intervallo = cond.intervallo;
     fascia.nome = nome.testo;
     fascia.unita = cond.testo;
-    fascia.classe = Classe(nome.testo);
+    fascia.tipo = Classe(nome.testo);
+    fascia.classe = ValutazioneDi(fascia.tipo);
     f.fasce.push_back(fascia);
   }
   // Bands none of whose names says anything are no graded reference: "4 - 10 vedi nota".
-  if (std::all_of(f.fasce.begin(), f.fasce.end(),
-                  [](const TFascia& x) { return x.classe == TValutazione::NonValutabile; }))
+  if (std::all_of(f.fasce.begin(), f.fasce.end(), [](const TFascia& x) { return x.tipo == TClasse::Ignota; }))
     return std::nullopt;
+  // An abnormal band without a side lies above or below every normal band.
+  for (auto& x : f.fasce) {
+    if (x.tipo != TClasse::Anomala) continue;
+    bool sopra = false, sotto = false, normali = false;
+    for (const auto& n : f.fasce) {
+      if (n.tipo != TClasse::Normale) continue;
+      normali = true;
+      const TIntervalloValori& questa = x.intervallo;
+      const TIntervalloValori& norma = n.intervallo;
+      const bool qui = questa.min.finito && norma.max.finito && questa.min.valore >= norma.max.valore;
+      const bool giu = questa.max.finito && norma.min.finito && questa.max.valore <= norma.min.valore;
+      sopra = sopra || qui;
+      sotto = sotto || giu;
+      if (!qui && !giu) sopra = sotto = true;
+    }
+    if (normali && sopra != sotto) x.classe = sopra ? TValutazione::Superiore : TValutazione::Inferiore;
+  }
   // One unit for all bands: written on each, on none, or on some with the others bare.
   for (const auto& x : f.fasce) {
     if (x.unita.empty()) continue;
@@ -657,6 +927,7 @@ std::optional<TFoglia> FogliaGraduata(const TTesti& t, size_t a, size_t b) {
   if (f.fasce.size() == 1 && f.fasce[0].classe == TValutazione::Nella) {
     f.tipo = titoli ? TFoglia::T::Titolo : TFoglia::T::Intervallo;
     f.intervallo = f.fasce[0].intervallo;
+    f.negativo = FamigliaDi(f.fasce[0].nome) == TFamiglia::Negativa;
     f.fasce.clear();
   }
   return f;
@@ -664,7 +935,34 @@ std::optional<TFoglia> FogliaGraduata(const TTesti& t, size_t a, size_t b) {
 
 std::optional<TFoglia> Foglia(const TTesti& t, size_t a, size_t b) {
   Stringi(t.s, a, b);
+  TogliCoda(t.s, a, b);
+  Stringi(t.s, a, b);
   if (a >= b) return std::nullopt;
+  {
+    // A cut-off: its word, then a bare value (with a sign the range is an ordinary one).
+    size_t j = a;
+    for (const char* p : {"valore di cut-off", "valore di cut off", "valore cut-off", "cut-off", "cut off",
+                          "cutoff", "valore soglia", "soglia"}) {
+      if (!Parole(t.s, j, b, p)) continue;
+      if (j < b && t.s[j] == ':') {
+        ++j;
+        SaltaSpazi(t.s, j, b);
+      }
+      if (j < b && Cifra(t.s[j])) {
+        size_t k = j;
+        const auto v = Numero(t.s, k, b, t.scala, false);
+        if (!v) return std::nullopt;
+        TFoglia f;
+        f.testo = Citazione(t.o, a, b);
+        f.intervallo.max = Finito(*v, false);
+        f.soglia = true;
+        f.unita = UnitaIn(t.s, t.o, k, b);
+        if (k != b) return std::nullopt;
+        return f;
+      }
+      return FogliaSemplice(t, j, b);
+    }
+  }
   // One pair of parentheses around the whole.
   if (t.s[a] == '(' && t.s[b - 1] == ')' && std::count(t.s.begin() + a, t.s.begin() + b, '(') == 1) {
     ++a;
@@ -682,6 +980,8 @@ struct TMarca {
   size_t inizio = 0, fine = 0;
   TSesso sesso = TSesso::Ignoto;
   TFasciaEta eta;
+  bool misura = false;  // an age band that names its measure ("anni", "mesi") or "et\xE0"
+  TStadio stadio = TStadio::Nessuno;
   std::string etichetta;
   bool lettera = false;  // a bare "m", "u", "f", "d", which might be a unit
 };
@@ -709,6 +1009,7 @@ std::optional<TMarca> MarcaSesso(const std::string& s, size_t i, size_t fine) {
       {"femmine", TSesso::Femmina, "donne"},   {"femmina", TSesso::Femmina, "donne"},
       {"donne", TSesso::Femmina, "donne"},     {"donna", TSesso::Femmina, "donne"},
       {"f", TSesso::Femmina, "donne"},         {"d", TSesso::Femmina, "donne"},
+      {"maschile", TSesso::Maschio, "uomini"}, {"femminile", TSesso::Femmina, "donne"},
   };
   size_t j = i;
   const bool parentesi = j < fine && s[j] == '(';
@@ -716,7 +1017,10 @@ std::optional<TMarca> MarcaSesso(const std::string& s, size_t i, size_t fine) {
     ++j;
     SaltaSpazi(s, j, fine);
   }
+  // "di sesso femminile", "sesso maschile": the word "sesso" needs its sex after it.
+  const bool sesso = Parole(s, j, fine, "di sesso") || Parole(s, j, fine, "sesso");
   for (const auto& v : kVoci) {
+    if (sesso && std::strlen(v.parola) == 1) continue;
     const size_t n = std::strlen(v.parola);
     if (j + n > fine || s.compare(j, n, v.parola) != 0) continue;
     size_t k = j + n;
@@ -741,8 +1045,11 @@ std::optional<TMarca> MarcaSesso(const std::string& s, size_t i, size_t fine) {
 }
 
 // An age band at i: "adulti", "bambini:", "neonati", "0-12 anni",
-// "> 65 anni", "fino a 14 anni", "età 18-50:", "(0-6 mesi)".
-std::optional<TMarca> MarcaEta(const TTesti& t, size_t i, size_t fine) {
+// "> 65 anni", "fino a 14 anni", "età 18-50:", "(0-6 mesi)", "primi 10 gg".
+// With `contesto`, the measure of the text's other bands, a bare band
+// followed by a colon ("50-59:") is one too: decades printed once with their unit.
+std::optional<TMarca> MarcaEta(const TTesti& t, size_t i, size_t fine,
+                               std::optional<TMisura> contesto = std::nullopt) {
   const std::string& s = t.s;
   if (!Confine(s, i)) return std::nullopt;
   size_t j = i;
@@ -785,7 +1092,21 @@ std::optional<TMarca> MarcaEta(const TTesti& t, size_t i, size_t fine) {
       SaltaSpazi(s, k, fine);
     }
     const size_t inizioBanda = k;
-    const auto c = Condizione(s, k, fine, TScala::Decimale, TTipo::Numero);
+    std::optional<TIntervalloValori> c;
+    {
+      // "primi 10 giorni": the first ten, from birth up to the tenth excluded.
+      size_t q = k;
+      if (Parole(s, q, fine, "nei primi") || Parole(s, q, fine, "primi") || Parole(s, q, fine, "prime")) {
+        if (const auto n = Numero(s, q, fine, TScala::Decimale, false)) {
+          c = TIntervalloValori{Finito(0, true), Finito(*n, false)};
+          k = q;
+        } else {
+          return std::nullopt;
+        }
+      } else {
+        c = Condizione(s, k, fine, TScala::Decimale, TTipo::Numero);
+      }
+    }
     if (!c) return std::nullopt;
     struct TMisuraParola {
       const char* parola;
@@ -803,7 +1124,13 @@ std::optional<TMarca> MarcaEta(const TTesti& t, size_t i, size_t fine) {
         misura = true;
         break;
       }
-    if (!misura && !eta) return std::nullopt;
+    if (!misura && !eta) {
+      size_t q = k;
+      SaltaSpazi(s, q, fine);
+      if (!contesto || parentesi || q >= fine || s[q] != ':') return std::nullopt;
+      m.eta.misura = *contesto;
+    }
+    m.misura = misura || eta;
     m.eta.intervallo = *c;
     m.etichetta = (eta ? "et\xE0 " : "") + Compatto(t.o, inizioBanda, k);
     j = k;
@@ -820,12 +1147,100 @@ std::optional<TMarca> MarcaEta(const TTesti& t, size_t i, size_t fine) {
   return m;
 }
 
-std::optional<TNodo> Nodo(const TTesti& t, size_t a, size_t b, bool sesso, bool eta);
+// A life stage at i: "menopausa", "post-menopausa", "et\xE0 fertile", "fase
+// follicolare", "picco ovulatorio", "gravidanza", "II trimestre", "in
+// gravidanza (I trimestre)"; an optional "in" before and ":" after.
+std::optional<TMarca> MarcaStadio(const std::string& s, size_t i, size_t fine) {
+  if (!Confine(s, i)) return std::nullopt;
+  size_t j = i;
+  const bool parentesi = j < fine && s[j] == '(';
+  if (parentesi) {
+    ++j;
+    SaltaSpazi(s, j, fine);
+  }
+  Parole(s, j, fine, "in");
+  struct TVoce {
+    const char* parole;
+    TStadio stadio;
+  };
+  static const TVoce kVoci[] = {
+      {"post-menopausa", TStadio::Menopausa}, {"post menopausa", TStadio::Menopausa},
+      {"postmenopausa", TStadio::Menopausa},  {"menopausa", TStadio::Menopausa},
+      {"pre-menopausa", TStadio::Fertile},    {"pre menopausa", TStadio::Fertile},
+      {"premenopausa", TStadio::Fertile},     {"eta fertile", TStadio::Fertile},
+      {"eta' fertile", TStadio::Fertile},     {"fase follicolare", TStadio::Fertile},
+      {"fase ovulatoria", TStadio::Fertile},  {"picco ovulatorio", TStadio::Fertile},
+      {"fase luteale", TStadio::Fertile},     {"fase luteinica", TStadio::Fertile},
+      {"follicolare", TStadio::Fertile},      {"ovulatoria", TStadio::Fertile},
+      {"ovulazione", TStadio::Fertile},       {"luteale", TStadio::Fertile},
+      {"luteinica", TStadio::Fertile},        {"meta ciclo", TStadio::Fertile},
+      {"gravidanza", TStadio::Gravidanza},    {"gravide", TStadio::Gravidanza},
+  };
+  TMarca m;
+  m.inizio = i;
+  for (const auto& v : kVoci) {
+    size_t k = j;
+    if (!Parole(s, k, fine, v.parole)) continue;
+    m.stadio = v.stadio;
+    m.etichetta = v.parole;
+    j = k;
+    break;
+  }
+  // A trimester, alone or after "gravidanza": "I trimestre", "1\xB0 trim.", "primo trimestre".
+  {
+    size_t k = j;
+    const bool aperta = k < fine && s[k] == '(';
+    if (aperta) {
+      ++k;
+      SaltaSpazi(s, k, fine);
+    }
+    bool numero = false;
+    for (const char* n : {"iii", "ii", "i", "primo", "secondo", "terzo", "1", "2", "3"}) {
+      size_t q = k;
+      const size_t l = std::strlen(n);
+      if (q + l > fine || s.compare(q, l, n) != 0) continue;
+      q += l;
+      if (q < fine && static_cast<unsigned char>(s[q]) == 0xB0) ++q;
+      if (q < fine && Alfanumerico(s[q])) continue;
+      SaltaSpazi(s, q, fine);
+      if (Parole(s, q, fine, "trimestre") || Parole(s, q, fine, "trim.")) {
+        k = q;
+        numero = true;
+        break;
+      }
+    }
+    if (numero && aperta) {
+      if (k >= fine || s[k] != ')') numero = false;
+      else {
+        ++k;
+        SaltaSpazi(s, k, fine);
+      }
+    }
+    if (numero) {
+      m.stadio = TStadio::Gravidanza;
+      m.etichetta = "gravidanza";
+      j = k;
+    }
+  }
+  if (m.stadio == TStadio::Nessuno) return std::nullopt;
+  if (parentesi) {
+    SaltaSpazi(s, j, fine);
+    if (j >= fine || s[j] != ')') return std::nullopt;
+    ++j;
+  }
+  size_t dopo = j;
+  SaltaSpazi(s, dopo, fine);
+  if (dopo < fine && s[dopo] == ':') j = dopo + 1;
+  m.fine = j;
+  return m;
+}
+
+std::optional<TNodo> Nodo(const TTesti& t, size_t a, size_t b, bool sesso, bool eta, bool stadio = true);
 
 // The text split at its markers: each marker's part follows it (or, when
 // the text begins with a value, precedes it).
 std::optional<TNodo> Dividi(const TTesti& t, size_t a, size_t b, const std::vector<TMarca>& marche,
-                            TNodo::T tipo, bool sesso, bool eta) {
+                            TNodo::T tipo, bool sesso, bool eta, bool stadio) {
   size_t x = a, y = marche.front().inizio;
   Stringi(t.s, x, y);
   const bool marcaPrima = x == y;
@@ -839,11 +1254,12 @@ std::optional<TNodo> Dividi(const TTesti& t, size_t a, size_t b, const std::vect
   for (size_t k = 0; k < marche.size(); ++k) {
     const size_t da = marcaPrima ? marche[k].fine : (k == 0 ? a : marche[k - 1].fine);
     const size_t fino = marcaPrima ? (k + 1 < marche.size() ? marche[k + 1].inizio : b) : marche[k].inizio;
-    auto figlio = Nodo(t, da, fino, sesso, eta);
+    auto figlio = Nodo(t, da, fino, sesso, eta, stadio);
     if (!figlio) return std::nullopt;
     TNodo::TRamo ramo;
     ramo.sesso = marche[k].sesso;
     ramo.eta = marche[k].eta;
+    ramo.stadio = marche[k].stadio;
     ramo.etichetta = marche[k].etichetta;
     ramo.nodo = std::move(*figlio);
     if (tipo == TNodo::T::Sesso)
@@ -870,12 +1286,12 @@ std::vector<TMarca> Marche(size_t a, size_t b, F trova) {
   return r;
 }
 
-std::optional<TNodo> Nodo(const TTesti& t, size_t a, size_t b, bool sesso, bool eta) {
+std::optional<TNodo> Nodo(const TTesti& t, size_t a, size_t b, bool sesso, bool eta, bool stadio) {
   std::vector<TMarca> marcheSesso;
   if (sesso) {
     marcheSesso = Marche(a, b, [&](size_t i) { return MarcaSesso(t.s, i, b); });
     if (!marcheSesso.empty())
-      if (auto n = Dividi(t, a, b, marcheSesso, TNodo::T::Sesso, false, eta)) {
+      if (auto n = Dividi(t, a, b, marcheSesso, TNodo::T::Sesso, false, eta, stadio)) {
         // One sex named by a bare letter alone is a unit ("5 - 40 U"), not a split.
         const bool unita = n->rami.size() == 1 && marcheSesso.front().lettera;
         if (!unita) return n;
@@ -886,8 +1302,19 @@ std::optional<TNodo> Nodo(const TTesti& t, size_t a, size_t b, bool sesso, bool 
       marcheSesso.clear();
   }
   if (eta) {
-    const auto marche = Marche(a, b, [&](size_t i) { return MarcaEta(t, i, b); });
-    if (!marche.empty()) return Dividi(t, a, b, marche, TNodo::T::Eta, sesso, false);
+    auto marche = Marche(a, b, [&](size_t i) { return MarcaEta(t, i, b); });
+    // Bands printed once with their measure, then bare ("40-49 anni: ...; 50-59: ..."):
+    // read again with that measure for the bare ones.
+    const auto conMisura = std::find_if(marche.begin(), marche.end(), [](const TMarca& m) { return m.misura; });
+    if (conMisura != marche.end()) {
+      const TMisura misura = conMisura->eta.misura;
+      marche = Marche(a, b, [&](size_t i) { return MarcaEta(t, i, b, misura); });
+    }
+    if (!marche.empty()) return Dividi(t, a, b, marche, TNodo::T::Eta, sesso, false, stadio);
+  }
+  if (stadio) {
+    const auto marche = Marche(a, b, [&](size_t i) { return MarcaStadio(t.s, i, b); });
+    if (!marche.empty()) return Dividi(t, a, b, marche, TNodo::T::Stadio, sesso, eta, false);
   }
   if (!marcheSesso.empty()) return std::nullopt;
   const auto f = Foglia(t, a, b);
@@ -919,6 +1346,64 @@ bool Segnalazione(const std::string& s, size_t& i, size_t fine) {
   return false;
 }
 
+// A number grouped by blanks ("2 350", "150 000"), the whole of [a, b) or
+// followed by a unit: the text with those blanks removed.
+std::optional<std::string> SenzaSpaziMigliaia(const std::string& s, size_t a, size_t b) {
+  size_t i = a;
+  while (i < b && Cifra(s[i])) ++i;
+  if (i == a || i - a > 3 || i >= b || s[i] != ' ') return std::nullopt;
+  std::string r = s.substr(0, i);
+  bool gruppo = false;
+  while (i + 4 <= b && s[i] == ' ' && Cifra(s[i + 1]) && Cifra(s[i + 2]) && Cifra(s[i + 3]) &&
+         (i + 4 == b || !Cifra(s[i + 4]))) {
+    r += s.substr(i + 1, 3);
+    i += 4;
+    gruppo = true;
+  }
+  if (!gruppo || (i < b && (s[i] == '.' || s[i] == ','))) return std::nullopt;
+  return r + s.substr(i);
+}
+
+TRisultato LeggiRisultatoIn(const std::string& s, const std::string& o, TScala scala);
+
+// A qualitative word with an index beside it: "Positivo 3,2", "3,2 (positivo)",
+// "POS (indice 3,2)": the number read, its word kept.
+TRisultato RisultatoConIndice(const std::string& s, const std::string& o, size_t a, size_t b, TScala scala) {
+  TRisultato r;
+  auto leggi = [&](size_t x, size_t y, TFamiglia famiglia) {
+    auto bordo = [](char c) { return Separatore(c) || c == '(' || c == ')'; };
+    while (x < y && bordo(s[x])) ++x;
+    while (y > x && bordo(s[y - 1])) --y;
+    size_t z = x;
+    if (Parole(s, z, y, "indice") || Parole(s, z, y, "index")) {
+      if (z < y && s[z] == ':') ++z;
+      SaltaSpazi(s, z, y);
+      x = z;
+    }
+    if (x >= y || std::count(s.begin() + x, s.begin() + y, '(') != 0) return false;
+    const TRisultato n = LeggiRisultatoIn(s.substr(x, y - x), o.substr(x, y - x), scala);
+    if (n.tipo != TRisultato::T::Numero) return false;
+    r = n;
+    r.famiglia = famiglia;
+    return true;
+  };
+  // The word first: its longest reading.
+  for (size_t k = b; k > a; --k) {
+    if (k < b && !Spazio(s[k]) && s[k] != '(') continue;
+    const TFamiglia f = FamigliaDi(Compatto(s, a, k));
+    if (f != TFamiglia::Nessuna && leggi(k, b, f)) return r;
+  }
+  // The word last.
+  for (size_t k = a; k < b; ++k) {
+    if (k > a && !Spazio(s[k - 1]) && s[k - 1] != '(') continue;
+    size_t fine = b;
+    while (fine > k && (Spazio(s[fine - 1]) || s[fine - 1] == ')')) --fine;
+    const TFamiglia f = FamigliaDi(Compatto(s, k, fine));
+    if (f != TFamiglia::Nessuna && leggi(a, k, f)) return r;
+  }
+  return TRisultato{};
+}
+
 TRisultato LeggiRisultatoIn(const std::string& s, const std::string& o, TScala scala) {
   TRisultato r;
   size_t a = 0, b = s.size();
@@ -930,6 +1415,10 @@ TRisultato LeggiRisultatoIn(const std::string& s, const std::string& o, TScala s
   if (r.famiglia != TFamiglia::Nessuna) {
     r.tipo = TRisultato::T::Qualitativo;
     return r;
+  }
+  if (const auto senza = SenzaSpaziMigliaia(s, a, b)) {
+    const auto senzaO = SenzaSpaziMigliaia(o, a, b);
+    if (senzaO) return LeggiRisultatoIn(*senza, *senzaO, TScala::Migliaia);
   }
   size_t i = a;
   // A titre, open or not: "1:320", "< 1:40".
@@ -964,9 +1453,32 @@ TRisultato LeggiRisultatoIn(const std::string& s, const std::string& o, TScala s
       break;
     }
   }
+  if (!verso) {
+    // "minore di 2", "maggiore di 500", "inferiore a 0,5": an open result in words.
+    for (const auto& p : kParolePrefisso) {
+      size_t j = i;
+      // A result is no maximum or minimum, nor a range up to a value.
+      const bool soloRiferimento = std::any_of(
+          std::begin(kSoloRiferimento), std::end(kSoloRiferimento), [&](const char* x) { return std::strcmp(p.testo, x) == 0; });
+      if (soloRiferimento) continue;
+      if (!Parole(s, j, b, p.testo)) continue;
+      verso = p.verso;
+      i = j;
+      break;
+    }
+  }
   const auto v = Numero(s, i, b, scala, true);
-  if (!v) return r;
+  if (!v) return RisultatoConIndice(s, o, a, b, scala);
   r.valore = verso ? Aperto(*verso, *v) : TIntervalloValori{Finito(*v, true), Finito(*v, true)};
+  if (!verso && *v >= 0 && i < b && s[i] == '-') {
+    // A count over fields read as a range: "3-6" (per field).
+    size_t j = i + 1;
+    SaltaSpazi(s, j, b);
+    const auto w = Numero(s, j, b, scala, false);
+    if (!w || *w < *v) return TRisultato{};
+    r.valore = TIntervalloValori{Finito(*v, true), Finito(*w, true)};
+    i = j;
+  }
   if (!verso && i < b && s[i] == '/') {
     size_t j = i + 1;
     SaltaSpazi(s, j, b);
@@ -979,7 +1491,7 @@ TRisultato LeggiRisultatoIn(const std::string& s, const std::string& o, TScala s
   while (i < b && Segnalazione(s, i, b)) {}
   r.unita = UnitaIn(s, o, i, b);
   while (i < b && Segnalazione(s, i, b)) {}
-  if (i != b) return TRisultato{};
+  if (i != b) return RisultatoConIndice(s, o, a, b, scala);
   if (r.tipo == TRisultato::T::Nessuno) r.tipo = TRisultato::T::Numero;
   return r;
 }
@@ -1018,15 +1530,6 @@ TValutazione Confronta(TIntervalloValori r, const TIntervalloValori& rif) {
   return TValutazione::NonValutabile;
 }
 
-std::string NumeroTesto(double v) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.4g", v);
-  std::string r = buf;
-  for (char& c : r)
-    if (c == '.') c = ',';
-  return r;
-}
-
 // An interval's ends brought from one unit to another.
 bool ConvertiIntervallo(const std::string& esame, TIntervalloValori& v, const std::string& da,
                         const std::string& a) {
@@ -1051,6 +1554,41 @@ std::string Unisci(const std::vector<std::string>& etichette) {
   return r;
 }
 
+// A converted bound printed at the precision of the one written: as many
+// significant digits, never fewer than its whole digits ("3,9" mmol/L of
+// glucose is "70" mg/dL, "5,6" is "101").
+std::string NumeroComeOriginale(double convertito, double originale) {
+  auto cifreIntere = [](double v) { return v == 0 ? 1 : static_cast<int>(std::floor(std::log10(std::fabs(v)))) + 1; };
+  int decimali = 0;
+  while (decimali < 6 && std::fabs(originale * std::pow(10, decimali) - std::round(originale * std::pow(10, decimali))) > 1e-6)
+    ++decimali;
+  const int significative = std::max(1, cifreIntere(originale) + decimali);
+  const int d = std::max(0, significative - cifreIntere(convertito));
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.*f", std::min(d, 6), convertito);
+  std::string r = buf;
+  for (char& x : r)
+    if (x == '.') x = ',';
+  return r;
+}
+
+// The ends of an interval as the hint writes them.
+std::string Estremi(const TIntervalloValori& v, const TIntervalloValori& originale) {
+  auto n = [](const TEstremo& e, const TEstremo& o) { return NumeroComeOriginale(e.valore, o.valore); };
+  if (v.min.finito && v.max.finito) return n(v.min, originale.min) + " - " + n(v.max, originale.max);
+  if (v.max.finito) return (v.max.incluso ? "<= " : "< ") + n(v.max, originale.max);
+  return (v.min.incluso ? ">= " : "> ") + n(v.min, originale.min);
+}
+
+// Result magnitudes beyond these multiples of an exam's usual upper value
+// cannot be a count of that exam in the record's unit: the unit, or the
+// scale, was written otherwise (a white-cell count of 7 per µL, of 20 million).
+constexpr double kOltreAbituale = 300;
+constexpr double kSottoAbituale = 1e-3;
+// A reference without unit whose upper end lies within this factor of the
+// exam's usual upper value is at the record's scale.
+constexpr double kScalaAbituale = 4;
+
 TLettura ValutaFoglia(const TFoglia& f, const TRisultato& r, const TContesto& c,
                       const std::vector<std::string>& etichette) {
   TLettura l;
@@ -1068,10 +1606,33 @@ TLettura ValutaFoglia(const TFoglia& f, const TRisultato& r, const TContesto& c,
     l.valutazione = r.famiglia == f.famiglia ? TValutazione::Nella : TValutazione::Difforme;
     return l;
   }
+  if (r.tipo == TRisultato::T::Qualitativo) {
+    // A word against a cut-off or a range named negative: negative is below
+    // it, positive past it. Against graded bands: the band named by the word.
+    if ((f.tipo == TFoglia::T::Intervallo || f.tipo == TFoglia::T::Titolo) && (f.soglia || f.negativo)) {
+      l.valutazione = r.famiglia == TFamiglia::Negativa ? TValutazione::Nella : TValutazione::Superiore;
+      return l;
+    }
+    if (f.tipo == TFoglia::T::Graduato) {
+      const TFascia* trovata = nullptr;
+      int quante = 0;
+      for (const auto& x : f.fasce)
+        if (FamigliaDi(x.nome) == r.famiglia) {
+          trovata = &x;
+          ++quante;
+        }
+      if (quante == 1) {
+        l.parte = per + "fascia \"" + trovata->nome + "\"";
+        l.valutazione = trovata->classe;
+        return l;
+      }
+    }
+    l.nota = "risultato e riferimento di forma diversa";
+    return l;
+  }
   const bool titoli = f.tipo == TFoglia::T::Titolo || (f.tipo == TFoglia::T::Graduato && f.titoli);
   if (titoli != (r.tipo == TRisultato::T::Titolo) ||
-      (f.tipo == TFoglia::T::Rapporto) != (r.tipo == TRisultato::T::Rapporto) ||
-      r.tipo == TRisultato::T::Qualitativo) {
+      (f.tipo == TFoglia::T::Rapporto) != (r.tipo == TRisultato::T::Rapporto)) {
     l.nota = "risultato e riferimento di forma diversa";
     return l;
   }
@@ -1084,11 +1645,10 @@ TLettura ValutaFoglia(const TFoglia& f, const TRisultato& r, const TContesto& c,
   TIntervalloValori valore = r.valore, secondo = r.secondo;
   TIntervalloValori rif = f.intervallo, rif2 = f.secondo;
   std::vector<TFascia> fasce = f.fasce;
+  std::string unita;
   if (!titoli) {
     // Units: everything in the record's unit, or else in the result's.
-    const std::string unita = !Testo::Trim(c.unita).empty() ? Testo::Trim(c.unita)
-                              : !r.unita.empty()           ? r.unita
-                                                           : f.unita;
+    unita = !Testo::Trim(c.unita).empty() ? Testo::Trim(c.unita) : !r.unita.empty() ? r.unita : f.unita;
     std::string convertito;
     if (!r.unita.empty() && !StessaUnita(r.unita, unita)) {
       if (f.tipo == TFoglia::T::Rapporto || !ConvertiIntervallo(c.esame, valore, r.unita, unita)) {
@@ -1107,6 +1667,34 @@ TLettura ValutaFoglia(const TFoglia& f, const TRisultato& r, const TContesto& c,
       convertito += std::string(convertito.empty() ? "" : "; ") + "riferimento convertito da " +
                     UnitaCanonica(f.unita) + " a " + UnitaCanonica(unita);
     }
+    if (const auto abituale = MassimoAbituale(c.esame, unita)) {
+      // A count: the result must be one of this exam in this unit ...
+      const double v = valore.max.finito ? valore.max.valore : valore.min.valore;
+      if (v > *abituale * kOltreAbituale || (v > 0 && v < *abituale * kSottoAbituale)) {
+        l.nota = "risultato fuori scala per l'esame nell'unit\xE0 della scheda";
+        l.implausibile = true;
+        return l;
+      }
+      // ... and so must the reference: one without unit may be written per µL or per mm3.
+      if (f.tipo == TFoglia::T::Intervallo) {
+        const double estremo = rif.max.finito ? rif.max.valore : rif.min.valore;
+        auto vicino = [&](double x) { return x > 0 && x / *abituale <= kScalaAbituale && *abituale / x <= kScalaAbituale; };
+        if (estremo > 0 && !vicino(estremo)) {
+          std::optional<double> trovato;
+          if (f.unita.empty())
+            for (double fattore : {1e3, 1e6, 1e-3, 1e-6})
+              if (vicino(estremo / fattore)) trovato = fattore;
+          if (!trovato) {
+            l.nota = "riferimento fuori scala per l'esame";
+            l.implausibile = true;
+            return l;
+          }
+          for (TEstremo* e : {&rif.min, &rif.max})
+            if (e->finito) e->valore /= *trovato;
+          convertito += std::string(convertito.empty() ? "" : "; ") + "riferimento letto in " + UnitaCanonica(unita);
+        }
+      }
+    }
     if (!convertito.empty()) {
       l.convertito = true;
       l.nota = convertito;
@@ -1116,39 +1704,45 @@ TLettura ValutaFoglia(const TFoglia& f, const TRisultato& r, const TContesto& c,
     l.valore = valore;
     l.intervallo = rif;
     l.valutazione = Confronta(valore, rif);
-    if (l.convertito) {
-      const std::string estremi =
-          rif.min.finito && rif.max.finito
-              ? NumeroTesto(rif.min.valore) + " - " + NumeroTesto(rif.max.valore)
-              : (rif.max.finito ? "< " + NumeroTesto(rif.max.valore) : "> " + NumeroTesto(rif.min.valore));
-      l.parte = per + f.testo + " (" + estremi + " " + UnitaCanonica(Testo::Trim(c.unita).empty() ? r.unita : c.unita) + ")";
+    // On a cut-off itself nothing is certain.
+    if (f.soglia && ((valore.min.finito && valore.min.valore == rif.max.valore) ||
+                     (valore.max.finito && valore.max.valore == rif.max.valore))) {
+      l.valutazione = TValutazione::NonValutabile;
+      l.nota = "risultato uguale al cut-off";
     }
-    return l;
-  }
-  if (f.tipo == TFoglia::T::Rapporto) {
+    if (l.convertito)
+      l.parte = per + f.testo + ", cio\xE8 " + Estremi(rif, f.intervallo) + " " + UnitaCanonica(unita);
+  } else if (f.tipo == TFoglia::T::Rapporto) {
     const TValutazione a = Confronta(valore, rif), b = Confronta(secondo, rif2);
     if (a == TValutazione::NonValutabile || b == TValutazione::NonValutabile) return l;
     if (a == TValutazione::Nella) l.valutazione = b;
     else if (b == TValutazione::Nella || b == a) l.valutazione = a;
     return l;
-  }
-  // Graded: the one band holding the whole result.
-  l.valore = titoli ? std::optional<TIntervalloValori>() : std::optional<TIntervalloValori>(valore);
-  const TFascia* trovata = nullptr;
-  int quante = 0;
-  for (const auto& x : fasce) {
-    if (Contenuto(valore, x.intervallo)) {
-      trovata = &x;
-      ++quante;
+  } else {
+    // Graded: the one band holding the whole result.
+    l.valore = titoli ? std::optional<TIntervalloValori>() : std::optional<TIntervalloValori>(valore);
+    const TFascia* trovata = nullptr;
+    int quante = 0;
+    for (const auto& x : fasce) {
+      if (Contenuto(valore, x.intervallo)) {
+        trovata = &x;
+        ++quante;
+      }
     }
+    if (quante != 1) {
+      l.nota = quante == 0 ? "risultato fuori da ogni fascia" : "risultato in pi\xF9 fasce";
+      return l;
+    }
+    l.parte = per + "fascia \"" + trovata->nome + "\"";
+    l.valutazione = trovata->classe;
+    if (l.valutazione == TValutazione::NonValutabile) l.nota = "fascia \"" + trovata->nome + "\" non classificata";
   }
-  if (quante != 1) {
-    l.nota = quante == 0 ? "risultato fuori da ogni fascia" : "risultato in pi\xF9 fasce";
-    return l;
+  // A word beside the index must say what the number says.
+  if ((r.famiglia == TFamiglia::Positiva && l.valutazione == TValutazione::Nella) ||
+      (r.famiglia == TFamiglia::Negativa && l.valutazione == TValutazione::Superiore)) {
+    l.valutazione = TValutazione::NonValutabile;
+    l.nota = "risultato e indice discordi";
   }
-  l.parte = per + "fascia \"" + trovata->nome + "\"";
-  l.valutazione = trovata->classe;
-  if (l.valutazione == TValutazione::NonValutabile) l.nota = "fascia \"" + trovata->nome + "\" non classificata";
   return l;
 }
 
@@ -1161,6 +1755,10 @@ bool Contiene(const TFasciaEta& f, const TContesto& c, bool& nota) {
   const TIntervalloValori punto{Finito(*eta, true), Finito(*eta, true)};
   return Contenuto(punto, f.intervallo);
 }
+
+// From this age a woman's result is read against the menopause's values,
+// where the reference gives them (menopause past 60 is the rule).
+constexpr int kEtaMenopausa = 60;
 
 TLettura ValutaNodo(const TNodo& n, const TRisultato& r, const TContesto& c, std::vector<std::string> etichette) {
   switch (n.tipo) {
@@ -1190,6 +1788,41 @@ TLettura ValutaNodo(const TNodo& n, const TRisultato& r, const TContesto& c, std
       etichette.push_back(trovato->etichetta);
       return ValutaNodo(trovato->nodo, r, c, etichette);
     }
+    case TNodo::T::Stadio: {
+      // Life stages are a woman's; pregnancy and the cycle's phase are never
+      // assumed. A woman of kEtaMenopausa or more is read as past menopause.
+      if (c.sesso != TSesso::Femmina)
+        return NonValutabile(c.sesso == TSesso::Ignoto ? "valori per fasi della vita della donna: sesso non noto"
+                                                        : "valori solo per donne");
+      if (c.eta && *c.eta >= kEtaMenopausa) {
+        const TNodo::TRamo* menopausa = nullptr;
+        int quante = 0;
+        for (const auto& ramo : n.rami)
+          if (ramo.stadio == TStadio::Menopausa) {
+            menopausa = &ramo;
+            ++quante;
+          }
+        if (quante == 1) {
+          etichette.push_back(menopausa->etichetta);
+          return ValutaNodo(menopausa->nodo, r, c, etichette);
+        }
+      }
+      // Otherwise only a mark every stage agrees on.
+      TLettura comune;
+      for (size_t k = 0; k < n.rami.size(); ++k) {
+        std::vector<std::string> e = etichette;
+        e.push_back(n.rami[k].etichetta);
+        const TLettura l = ValutaNodo(n.rami[k].nodo, r, c, e);
+        if (l.valutazione == TValutazione::NonValutabile) return l;
+        if (k > 0 && l.valutazione != comune.valutazione)
+          return NonValutabile("valori diversi per fase del ciclo, gravidanza o menopausa: fase non nota");
+        if (k == 0) comune = l;
+      }
+      comune.parte = (etichette.empty() ? std::string() : "valori per " + Unisci(etichette) + ", ") +
+                     "stesso esito in ogni fase";
+      comune.intervallo.reset();
+      return comune;
+    }
   }
   return {};
 }
@@ -1201,7 +1834,9 @@ TLettura LeggiConScala(const std::string& risultato, const std::string& riferime
   const std::string s = Piega(riferimento);
   const std::string r = Piega(risultato);
   const TRisultato letto = LeggiRisultatoIn(r, risultato, scalaRisultato);
-  const TTesti testi{s, riferimento, scalaRiferimento};
+  TFormula formula;
+  formula.eta = c.eta;
+  const TTesti testi{s, riferimento, scalaRiferimento, &formula};
   const auto nodo = Nodo(testi, 0, s.size(), true, true);
   TLettura l;
   if (nodo) {
@@ -1210,6 +1845,7 @@ TLettura LeggiConScala(const std::string& risultato, const std::string& riferime
     // A reference of free text: within when the result says the same.
     const std::string a = Compatto(r, 0, r.size()), b = Compatto(s, 0, s.size());
     if (!a.empty() && a == b) l.valutazione = TValutazione::Nella;
+    else if (formula.senzaEta) l.nota = "riferimento calcolato dall'et\xE0: et\xE0 del paziente non nota";
     else l.nota = b.empty() ? "nessun riferimento" : "riferimento non letto";
   }
   // The value for the chart even when the reference decides nothing.
@@ -1327,12 +1963,34 @@ TContesto ContestoScheda(const TScheda& s) {
 
 TLettura Leggi(const std::string& risultato, const std::string& riferimento, const TContesto& contesto) {
   const auto scale = Scale(risultato, riferimento);
-  if (scale.empty()) return NonValutabile("punti decimali e delle migliaia insieme: lettura incerta");
+  if (scale.empty()) {
+    // The reference cannot be read at one scale; the result alone may still be.
+    TLettura l = NonValutabile("punti decimali e delle migliaia insieme: lettura incerta");
+    const std::string r = Piega(risultato);
+    const TIndizi i = IndiziDi(r);
+    if (!i.ambiguo || i.decimale != i.migliaia) {
+      const TRisultato letto = LeggiRisultatoIn(r, risultato, ScalaDi(i));
+      const std::string unita = Testo::Trim(contesto.unita);
+      if (letto.tipo == TRisultato::T::Numero && (letto.unita.empty() || unita.empty() || StessaUnita(letto.unita, unita)))
+        l.valore = letto.valore;
+    }
+    return l;
+  }
+  std::vector<TLettura> letture;
+  for (const auto& [sr, srif] : scale) letture.push_back(LeggiConScala(risultato, riferimento, contesto, sr, srif));
+  // A reading that makes the result no value of the exam is set aside when another is not.
+  if (std::any_of(letture.begin(), letture.end(), [](const TLettura& x) { return !x.implausibile; }))
+    letture.erase(std::remove_if(letture.begin(), letture.end(), [](const TLettura& x) { return x.implausibile; }),
+                  letture.end());
   TLettura l;
-  for (size_t k = 0; k < scale.size(); ++k) {
-    TLettura x = LeggiConScala(risultato, riferimento, contesto, scale[k].first, scale[k].second);
-    if (k > 0 && x.valutazione != l.valutazione)
-      return NonValutabile("punto decimale o delle migliaia: lettura incerta");
+  for (size_t k = 0; k < letture.size(); ++k) {
+    const TLettura& x = letture[k];
+    if (k > 0 && x.valutazione != l.valutazione) {
+      // The mark is uncertain, the result's own value may not be: it stays on the chart.
+      TLettura incerta = NonValutabile("punto decimale o delle migliaia: lettura incerta");
+      if (l.valore && x.valore && *l.valore == *x.valore && !l.convertito && !x.convertito) incerta.valore = x.valore;
+      return incerta;
+    }
     // Both readings agree: the numbers given are the thousands reading (the
     // last), as LeggiNumero reads them, so a chart of "250.000" stays whole.
     l = x;
@@ -1346,7 +2004,10 @@ TLettura LeggiScheda(const TScheda& s) {
 
 bool RiferimentoRiconoscibile(const std::string& testo) {
   const std::string s = Piega(testo);
-  const TTesti t{s, testo, ScalaDi(IndiziDi(s))};
+  // Any age computes a cut-off of the age: whether it reads is what counts here.
+  TFormula formula;
+  formula.eta = 50;
+  const TTesti t{s, testo, ScalaDi(IndiziDi(s)), &formula};
   return Nodo(t, 0, s.size(), true, true).has_value();
 }
 

@@ -103,6 +103,9 @@ struct TLettura {
   // qualitative, graded or unreadable references.
   std::optional<TIntervalloValori> intervallo;
   bool convertito = false;  // a unit conversion was applied
+  // The result cannot be a value of this exam in the record's unit (a count
+  // a thousand times off): the reading at this scale is set aside.
+  bool implausibile = false;
 };
 
 TLettura Leggi(const std::string& risultato, const std::string& riferimento, const TContesto& contesto);

@@ -161,8 +161,43 @@ std::string Compatta(const std::string& unita) {
   return Testo::MinuscoleAscii(s);
 }
 
+// A unit as one word: blanks out, letters folded, the points of abbreviations
+// out ("U. I./l", "m.U.I./ml"; a point between digits stays), " per " as "/"
+// ("mL/min per 1,73 m2"), counts in words as powers ("mila/µL", "x 1000/mm3"),
+// "mq" as "m2", and the old "mg%" as mg per 100 mL.
+std::string Normalizzata(const std::string& unita) {
+  std::string t = " " + Testo::MinuscoleAscii(unita) + " ";
+  for (size_t p; (p = t.find(" per ")) != std::string::npos;) t.replace(p, 5, "/");
+  std::string s = Compatta(t);
+  std::string r;
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '.' && i > 0 && Lettera(s[i - 1]) && (i + 1 == s.size() || !Cifra(s[i + 1]))) continue;
+    r += s[i];
+  }
+  struct TSostituzione {
+    const char* da;
+    const char* a;
+  };
+  static const TSostituzione kParole[] = {
+      {"milioni/", "10^6/"}, {"migliaia/", "10^3/"}, {"mila/", "10^3/"}, {"x1000/", "10^3/"},
+      {"1000/", "10^3/"},    {"x10000/", "10^4/"},   {"x100/", "10^2/"},
+  };
+  for (const auto& w : kParole) {
+    const size_t n = std::strlen(w.da);
+    if (r.compare(0, n, w.da) == 0) {
+      r = w.a + r.substr(n);
+      break;
+    }
+  }
+  if (r.size() >= 2 && r.compare(r.size() - 2, 2, "mq") == 0 && (r.size() == 2 || !Lettera(r[r.size() - 3])))
+    r.replace(r.size() - 2, 2, "m2");
+  if (r == "mg%") r = "mg/dl";
+  else if (r == "g%") r = "g/dl";
+  return r;
+}
+
 std::optional<TLetta> Leggi(const std::string& unita) {
-  const std::string s = Compatta(unita);
+  const std::string s = Normalizzata(unita);
   if (s.empty() || s.size() > 40) return std::nullopt;
   TLetta u;
   size_t i = 0;
@@ -256,6 +291,20 @@ bool Contiene(const std::string& s, const char* parola) { return s.find(parola) 
 
 enum class TEsame { Altro, Glicata, Molare };
 
+// Equivalents per mole of an ion: 1 for sodium, potassium, chloride, lithium,
+// bicarbonate; 2 for calcium and magnesium; none for other exams.
+std::optional<int> Valenza(const std::string& esame) {
+  std::string e = Testo::MinuscoleAscii(Testo::Trim(esame));
+  for (const char* no : {"clearance", "rapporto", "/"})
+    if (e.find(no) != std::string::npos) return std::nullopt;
+  for (const char* x : {"sodio", "natremia", "potassio", "kaliemia", "potassiemia", "cloro", "cloruri",
+                        "cloremia", "litio", "litiemia", "bicarbonat"})
+    if (e.find(x) != std::string::npos) return 1;
+  for (const char* x : {"calcio", "calcemia", "magnesio", "magnesemia"})
+    if (e.find(x) != std::string::npos) return 2;
+  return std::nullopt;
+}
+
 // Which conversions an exam allows, and its molar mass (g/mol).
 TEsame EsameDi(const std::string& esame, double& massaMolare) {
   const std::string e = Piegato(esame);
@@ -311,6 +360,11 @@ std::optional<double> Converti(const std::string& esame, double valore, const st
     return std::nullopt;
   }
   if (ud->dim == ua->dim) return valore * ud->scala / ua->scala;
+  if (const auto z = Valenza(esame)) {
+    // Equivalents and moles per volume, by the ion's charge.
+    if (Dimensione(*ud, "Eq") && Dimensione(*ua, "mol")) return valore * ud->scala / *z / ua->scala;
+    if (Dimensione(*ud, "mol") && Dimensione(*ua, "Eq")) return valore * ud->scala * *z / ua->scala;
+  }
   double massa = 0;
   const TEsame tipo = EsameDi(esame, massa);
   if (tipo == TEsame::Molare) {
@@ -325,5 +379,26 @@ std::optional<double> Converti(const std::string& esame, double valore, const st
     if (percento && ua->dim.empty()) return (valore - 2.15) * 10.929 * 1e-3 / ua->scala;
     if (percentoA && ud->dim.empty()) return valore * ud->scala * 1e3 / 10.929 + 2.15;
   }
+  return std::nullopt;
+}
+
+std::optional<double> MassimoAbituale(const std::string& esame, const std::string& unita) {
+  const auto u = Leggi(unita);
+  if (!u || !u->conteggio) return std::nullopt;
+  const std::string e = Piegato(esame);
+  for (const char* no : {"volume", "mpv", "%", "distribuzione", "rdw", "pdw", "percent", "immatur", "reticol"})
+    if (Contiene(e, no)) return std::nullopt;
+  struct TVoce {
+    const char* nome;
+    double massimo;  // usual upper value in 10^9/L
+  };
+  static const TVoce kVoci[] = {
+      {"leucocit", 11},   {"globuli bianchi", 11}, {"wbc", 11},          {"piastrin", 450},
+      {"trombocit", 450}, {"plt", 450},            {"neutrofil", 7.5},   {"linfocit", 4},
+      {"monocit", 1},     {"eosinofil", 0.5},      {"basofil", 0.2},     {"globuli rossi", 6000},
+      {"eritrocit", 6000}, {"emazi", 6000},        {"rbc", 6000},
+  };
+  for (const auto& v : kVoci)
+    if (Contiene(e, v.nome)) return v.massimo * 1e9 / u->scala;
   return std::nullopt;
 }

@@ -37,3 +37,9 @@ bool StessaUnita(const std::string& a, const std::string& b);
 // HDL", "Emoglobina glicata (HbA1c)").
 std::optional<double> Converti(const std::string& esame, double valore, const std::string& da,
                                const std::string& a);
+
+// The usual upper value of a count-per-volume exam (white cells and their
+// kinds, platelets, red cells) in `unita`, a count per volume; none for other
+// exams or units. It tells at which scale a reference written without unit is
+// ("4.000 - 11.000" white cells are per µL), never a mark by itself.
+std::optional<double> MassimoAbituale(const std::string& esame, const std::string& unita);
