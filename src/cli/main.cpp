@@ -325,24 +325,27 @@ int Flags(const TArgomenti&) {
   archivio->Scorri([&righe](const TScheda& s, int n) {
     // Read with the record's context, as the record screen's mark reads it.
     const TValutazione v = LeggiScheda(s).valutazione;
-    std::string motivo;
-    const TDiscordanza d = Discordanza(s, v);
-    if (d == TDiscordanza::AllarmanteNellaNorma) {
-      motivo = "allarmante ma nei valori di riferimento";
-    } else if (d == TDiscordanza::FuoriNonAllarmante) {
+    auto lato = [v](const char* prima) {
       switch (v) {
-        case TValutazione::Inferiore: motivo = "non allarmante ma inferiore ai valori di riferimento"; break;
-        case TValutazione::Superiore: motivo = "non allarmante ma superiore ai valori di riferimento"; break;
-        default: motivo = "non allarmante ma difforme dal riferimento"; break;
+        case TValutazione::Inferiore: return std::string(prima) + " ma inferiore ai valori di riferimento";
+        case TValutazione::Superiore: return std::string(prima) + " ma superiore ai valori di riferimento";
+        default: return std::string(prima) + " ma difforme dal riferimento";
       }
-    } else {
-      return;
-    }
+    };
+    std::vector<std::string> motivi;
+    const TDiscordanza d = Discordanza(s, v);
+    if (d == TDiscordanza::AllarmanteNellaNorma) motivi.push_back("allarmante ma nei valori di riferimento");
+    else if (d == TDiscordanza::FuoriNonAllarmante) motivi.push_back(lato("non allarmante"));
+    // The outcome (the laboratory's verdict, on imported records) against the reading.
+    const TDiscordanzaEsito e = DiscordanzaEsito(s, v);
+    if (e == TDiscordanzaEsito::NellaNormaMaFuori) motivi.push_back(lato("esito nella norma"));
+    else if (e == TDiscordanzaEsito::FuoriNormaMaNella) motivi.push_back("esito fuori norma ma nei valori di riferimento");
     std::string misura = s.Leggi(Campo::Risultato);
     if (!s.Leggi(Campo::UM).empty()) misura += " " + s.Leggi(Campo::UM);
-    righe.push_back("scheda " + std::to_string(n) + ": " + motivo + " - " + s.Leggi(Campo::Data) + " " +
-                    s.Leggi(Campo::Paziente) + " (" + s.Leggi(Campo::CodFisc) + ") " + s.Leggi(Campo::Esame) +
-                    ": " + misura + ", rif. " + s.Leggi(Campo::Rife));
+    for (const std::string& motivo : motivi)
+      righe.push_back("scheda " + std::to_string(n) + ": " + motivo + " - " + s.Leggi(Campo::Data) + " " +
+                      s.Leggi(Campo::Paziente) + " (" + s.Leggi(Campo::CodFisc) + ") " + s.Leggi(Campo::Esame) +
+                      ": " + misura + ", rif. " + s.Leggi(Campo::Rife));
   });
   archivio->Chiudi();
   StampaRighe(righe);
@@ -536,8 +539,9 @@ const std::vector<TComando>& Comandi() {
        "di riferimento",
        {"--codfisc", "--esame", "--from", "--to"}, false, Grid, {"--csv"}},
       {"flags", "",
-       "le schede non allarmanti con il risultato fuori dai valori di riferimento e quelle allarmanti "
-       "con il risultato nei valori di riferimento, con il loro numero",
+       "le schede non allarmanti con il risultato fuori dai valori di riferimento, quelle allarmanti "
+       "con il risultato nei valori di riferimento e quelle il cui esito (il giudizio del laboratorio) "
+       "non concorda con la lettura del risultato, con il loro numero",
        {}, false, Flags},
       {"export", "[--out FILE]", "scrive il foglio di calcolo (predefinito: Analisi_Cliniche.xls nella cartella)",
        {"--out"}, false, Export},

@@ -460,6 +460,26 @@ TEST_F(Comandi, FlagsListsTheMarksThatDisagreeWithTheResult) {
             "(BNCNNA85M41F205X) Glicemia: 200 mg/dL, rif. 70 - 110\n");
 }
 
+// The outcome an import wrote from the laboratory's verdict stands; where the
+// reading of the result disagrees, the record is listed.
+TEST_F(Comandi, FlagsListsTheOutcomesThatDisagreeWithTheReading) {
+  const char* rossi = "RSSMRA80A01H501U";
+  std::vector<TScheda> schede = {Esame(rossi, "ALT", "10/03/2024", "21", "U/L", "0 - 21", false),
+                                 Esame(rossi, "AST", "10/03/2024", "45", "U/L", "< 40", false),
+                                 Esame(rossi, "GGT", "10/03/2024", "30", "U/L", "< 40", false)};
+  schede[0].Scrivi(Campo::Esito, "FUORI NORMA");
+  schede[1].Scrivi(Campo::Esito, "NELLA NORMA");
+  schede[2].Scrivi(Campo::Esito, "nella norma");
+  Archivio(schede);
+  EXPECT_EQ(Esegui("flags").out,
+            "scheda 1: esito fuori norma ma nei valori di riferimento - 10/03/2024 Mario Rossi "
+            "(RSSMRA80A01H501U) ALT: 21 U/L, rif. 0 - 21\n"
+            "scheda 2: non allarmante ma superiore ai valori di riferimento - 10/03/2024 Mario Rossi "
+            "(RSSMRA80A01H501U) AST: 45 U/L, rif. < 40\n"
+            "scheda 2: esito nella norma ma superiore ai valori di riferimento - 10/03/2024 Mario Rossi "
+            "(RSSMRA80A01H501U) AST: 45 U/L, rif. < 40\n");
+}
+
 // The same result against a reference split by sex: flagged for the man,
 // not for the woman, nor where the code says neither.
 TEST_F(Comandi, FlagsAndGridReadTheReferenceForThePatient) {

@@ -1,6 +1,7 @@
 #include "core/ranges/Discordanze.h"
 
 #include "core/archive/Scheda.h"
+#include "core/common/Testo.h"
 #include "core/lists/Selezione.h"
 #include "core/ranges/Lettura.h"
 
@@ -16,3 +17,10 @@ TDiscordanza Discordanza(const TScheda& s, TValutazione v) {
 }
 
 TDiscordanza Discordanza(const TScheda& s) { return Discordanza(s, LeggiScheda(s).valutazione); }
+
+TDiscordanzaEsito DiscordanzaEsito(const TScheda& s, TValutazione v) {
+  const std::string esito = Testo::MaiuscoleAscii(Testo::Trim(s.Leggi(Campo::Esito)));
+  if (esito == "NELLA NORMA" && FuoriRiferimento(v)) return TDiscordanzaEsito::NellaNormaMaFuori;
+  if (esito == "FUORI NORMA" && v == TValutazione::Nella) return TDiscordanzaEsito::FuoriNormaMaNella;
+  return TDiscordanzaEsito::Nessuna;
+}

@@ -19,3 +19,15 @@ TDiscordanza Discordanza(const TScheda& scheda, TValutazione valutazione);
 
 // Above, below or outside the reference values.
 bool FuoriRiferimento(TValutazione valutazione);
+
+// Records whose outcome ("NELLA NORMA", "FUORI NORMA": the laboratory's
+// verdict an import wrote, or the person's) and the reading of the result
+// disagree. The outcome stands, as the laboratory knows its own method; the
+// disagreement is only shown.
+enum class TDiscordanzaEsito {
+  Nessuna,
+  NellaNormaMaFuori,  // outcome "NELLA NORMA"; the result reads above, below or outside
+  FuoriNormaMaNella   // outcome "FUORI NORMA"; the result reads within
+};
+TDiscordanzaEsito DiscordanzaEsito(const TScheda& scheda, TValutazione valutazione);
+
