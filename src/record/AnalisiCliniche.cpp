@@ -305,6 +305,7 @@ void TfrmAnalisiCliniche::CreaControlli() {
   txtEsito->setCompleter(nullptr);
   txtEsito->setCurrentIndex(-1);
   txtEsito->setEditText(QString());
+  icoValutazione->SeguiEsito(txtEsito->lineEdit());
   txtEsito->setGeometry(rigaAnalisi(5, 360));
   txtCommento = campo(panAnalisi, "txtCommento", rigaAnalisi(6, 544));
   txtFirmatario = campo(panAnalisi, "txtFirmatario", rigaAnalisi(7, 360));

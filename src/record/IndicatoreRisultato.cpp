@@ -2,6 +2,7 @@
 
 #include <QLineEdit>
 
+#include "core/ranges/Discordanze.h"
 #include "platform/Aspetto.h"
 #include "platform/Piattaforma.h"
 #include "platform/Suggerimenti.h"
@@ -25,7 +26,13 @@ TLettura TIndicatoreRisultato::Lettura(const QString& risultato, const QString& 
                ContestoDi(A1252(codFisc.trimmed()), A1252(data.trimmed()), A1252(unita), A1252(esame)));
 }
 
-QString TIndicatoreRisultato::Descrizione(const TLettura& l, const QString& riferimento) {
+void TIndicatoreRisultato::SeguiEsito(QLineEdit* esito) {
+  esito_ = esito;
+  connect(esito_, &QLineEdit::textChanged, this, &TIndicatoreRisultato::Aggiorna);
+  Aggiorna();
+}
+
+QString TIndicatoreRisultato::Descrizione(const TLettura& l, const QString& riferimento, const QString& esito) {
   QString esito;
   switch (l.valutazione) {
     case TValutazione::Superiore:
@@ -49,6 +56,9 @@ QString TIndicatoreRisultato::Descrizione(const TLettura& l, const QString& rife
     nota[0] = nota[0].toUpper();
     testo += ' ' + nota + (nota.endsWith('.') ? "" : ".");
   }
+  if (DiscordanzaEsito(Piattaforma::A1252(esito), l.valutazione) != TDiscordanzaEsito::Nessuna)
+    testo += QString::fromUtf8(" L'esito registrato (%1) non concorda con questa lettura: vale l'esito.")
+                 .arg(esito.trimmed());
   return testo;
 }
 
@@ -64,10 +74,13 @@ void TIndicatoreRisultato::Aggiorna() {
   const TLettura l = Lettura(campi_.risultato->text(), campi_.riferimento->text(), campi_.unita->text(),
                              campi_.esame->text(), campi_.codFisc->text(), campi_.data->text());
   const QString segno = Segno(l);
+  const QString esito = esito_ ? esito_->text() : QString();
+  const bool discorde = DiscordanzaEsito(Piattaforma::A1252(esito), l.valutazione) != TDiscordanzaEsito::Nessuna;
   setText(segno);
-  setStyleSheet(QString("QLabel#icoValutazione { color: %1; }").arg(Colore(l).name()));
+  setStyleSheet(QString("QLabel#icoValutazione { color: %1; }")
+                    .arg((discorde ? Aspetto::kArancioFuoco : Colore(l)).name()));
   // Hidden when there is nothing to say: the pointer then passes to the panel.
   setVisible(!segno.isEmpty());
   if (suggerimenti_ && !segno.isEmpty())
-    suggerimenti_->Suggerimento(this, Descrizione(l, campi_.riferimento->text()));
+    suggerimenti_->Suggerimento(this, Descrizione(l, campi_.riferimento->text(), esito));
 }

@@ -28,6 +28,10 @@ class TIndicatoreRisultato : public QLabel {
   // The hint in words goes to the status strip of `suggerimenti` while the
   // pointer is on the mark.
   TIndicatoreRisultato(QWidget* parent, const TCampi& campi, TSuggerimenti* suggerimenti);
+  // Also follows the outcome field: where the stored outcome (the
+  // laboratory's verdict on an imported record) and the reading disagree,
+  // the mark turns orange and the hint says so. The outcome stands.
+  void SeguiEsito(QLineEdit* esito);
 
   // The reading of texts as typed, read as the archive will hold them so the
   // mark agrees with what is stored.
@@ -36,7 +40,9 @@ class TIndicatoreRisultato : public QLabel {
   // The hint for a reading, as the strip shows it: the outcome, the part of
   // the reference used (the whole `riferimento` when it was one plain form)
   // and what the reading did besides; empty when there is no mark.
-  static QString Descrizione(const TLettura& lettura, const QString& riferimento);
+  // With the record's outcome, a sentence says where it and the reading disagree.
+  static QString Descrizione(const TLettura& lettura, const QString& riferimento,
+                             const QString& esito = QString());
   // The mark for a reading, and its colour.
   static QString Segno(const TLettura& lettura);
   static QColor Colore(const TLettura& lettura);
@@ -46,4 +52,5 @@ class TIndicatoreRisultato : public QLabel {
 
   TCampi campi_;
   TSuggerimenti* suggerimenti_;
+  QLineEdit* esito_ = nullptr;
 };

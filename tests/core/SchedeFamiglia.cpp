@@ -100,23 +100,21 @@ TEST(SchedeFamiglia, FivePeopleWithPeriodicPanelsOverYears) {
   EXPECT_GT(aFasce, 0);
 
   // The records' verdicts agree with the reading of their references for
-  // the person's sex and age; only a band named "borderline" stays unmarked.
-  int nonValutabili = 0;
+  // the person's sex and age, every one of them marked: a band named
+  // "borderline" above the desirable one reads above.
+  int borderline = 0;
   for (const TScheda& s : schede) {
     const TLettura l = LeggiScheda(s);
     const bool fuoriScheda = s.Leggi(Campo::Esito) == "FUORI NORMA";
-    if (l.valutazione == TValutazione::NonValutabile) {
-      ++nonValutabili;
-      EXPECT_TRUE(fuoriScheda && s.Leggi(Campo::Rife).find("borderline") != std::string::npos)
-          << s.Leggi(Campo::Paziente) << " " << s.Leggi(Campo::Esame) << " " << s.Leggi(Campo::Risultato) << " "
-          << s.Leggi(Campo::Rife) << ": " << l.nota;
-    } else {
-      EXPECT_EQ(l.valutazione != TValutazione::Nella, fuoriScheda)
-          << s.Leggi(Campo::Paziente) << " " << s.Leggi(Campo::Esame) << " " << s.Leggi(Campo::Risultato) << " "
-          << s.Leggi(Campo::Rife);
-    }
+    EXPECT_NE(l.valutazione, TValutazione::NonValutabile)
+        << s.Leggi(Campo::Paziente) << " " << s.Leggi(Campo::Esame) << " " << s.Leggi(Campo::Risultato) << " "
+        << s.Leggi(Campo::Rife) << ": " << l.nota;
+    EXPECT_EQ(l.valutazione != TValutazione::Nella, fuoriScheda)
+        << s.Leggi(Campo::Paziente) << " " << s.Leggi(Campo::Esame) << " " << s.Leggi(Campo::Risultato) << " "
+        << s.Leggi(Campo::Rife);
+    borderline += l.parte.find("borderline") != std::string::npos;
   }
-  EXPECT_LT(nonValutabili, fuori);
+  EXPECT_GT(borderline, 0);
 
   // Always the same records.
   const std::vector<TScheda> ancora = SchedeFamiglia();

@@ -154,6 +154,21 @@ class TestIndicatoreRisultato : public QObject {
     QCOMPARE(s.segno->text(), QString());
   }
 
+  // The stored outcome stands; where it and the reading disagree, the hint says so.
+  void outcomeThatDisagreesIsShown() {
+    TSchermo s;
+    s.f->txtRife->setText("0 - 21");
+    s.f->txtRisultato->setText("21");
+    QCOMPARE(s.segno->text(), u("✓"));
+    QVERIFY(!s.Striscia().contains("esito"));
+    s.f->txtEsito->setEditText("FUORI NORMA");
+    QCOMPARE(s.segno->text(), u("✓"));
+    QCOMPARE(s.Striscia(), u("Il risultato rientra nei valori di riferimento (0 - 21). L'esito registrato "
+                             "(FUORI NORMA) non concorda con questa lettura: vale l'esito."));
+    s.f->txtEsito->setEditText("NELLA NORMA");
+    QVERIFY(!s.Striscia().contains("esito"));
+  }
+
   // A woman's and a man's stored result against the same reference, browsed.
   void browsingReadsEachRecordsPatient() {
     TSchermo s;

@@ -18,8 +18,10 @@ TDiscordanza Discordanza(const TScheda& s, TValutazione v) {
 
 TDiscordanza Discordanza(const TScheda& s) { return Discordanza(s, LeggiScheda(s).valutazione); }
 
-TDiscordanzaEsito DiscordanzaEsito(const TScheda& s, TValutazione v) {
-  const std::string esito = Testo::MaiuscoleAscii(Testo::Trim(s.Leggi(Campo::Esito)));
+TDiscordanzaEsito DiscordanzaEsito(const TScheda& s, TValutazione v) { return DiscordanzaEsito(s.Leggi(Campo::Esito), v); }
+
+TDiscordanzaEsito DiscordanzaEsito(const std::string& testo, TValutazione v) {
+  const std::string esito = Testo::MaiuscoleAscii(Testo::Trim(testo));
   if (esito == "NELLA NORMA" && FuoriRiferimento(v)) return TDiscordanzaEsito::NellaNormaMaFuori;
   if (esito == "FUORI NORMA" && v == TValutazione::Nella) return TDiscordanzaEsito::FuoriNormaMaNella;
   return TDiscordanzaEsito::Nessuna;

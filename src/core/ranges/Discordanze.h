@@ -2,6 +2,8 @@
 // Records whose alarm mark and result disagree, for a review of the marks:
 // the mark is the user's, the reading only a hint, so neither corrects the
 // other.
+#include <string>
+
 #include "core/ranges/Riferimenti.h"
 
 class TScheda;
@@ -30,4 +32,5 @@ enum class TDiscordanzaEsito {
   FuoriNormaMaNella   // outcome "FUORI NORMA"; the result reads within
 };
 TDiscordanzaEsito DiscordanzaEsito(const TScheda& scheda, TValutazione valutazione);
+TDiscordanzaEsito DiscordanzaEsito(const std::string& esito, TValutazione valutazione);
 
