@@ -27,6 +27,7 @@
 #include "core/output/Esportazione.h"
 #include "core/ranges/Discordanze.h"
 #include "core/referti/Documento.h"
+#include "core/referti/Storia.h"
 
 #include "core/ranges/Lettura.h"
 #include "core/referti/Importazione.h"
@@ -49,7 +50,11 @@ struct TComando {
   bool operando;                     // takes one operand
   int (*esegui)(const TArgomenti&);
   std::vector<std::string> interruttori = {};  // options that take no value
+  bool altriOperandi = false;                  // takes more operands after the first (in gOperandi)
 };
+
+// Every operand of a command that takes several, in order.
+std::vector<std::string> gOperandi;
 
 const std::vector<TComando>& Comandi();
 
@@ -484,7 +489,29 @@ int ImportPdf(const TArgomenti& a) {
 // Any report file, told by its content: a CDA document (XML, or embedded in
 // a PDF) or a PDF read from its pages. Prints as import-pdf does, with the
 // way it was read among the report's data.
+// Several report files, or folders of them: each read and imported on its
+// own, all of it or none, reports already in the archive skipped; a summary
+// on standard output, exit 1 when any file failed.
+int ImportaStoria(bool prova) {
+  std::vector<TFileReferto> esiti;
+  for (const std::string& file : FileDiReferti(gOperandi)) {
+    TReferto referto;
+    TFileReferto f = LeggiFileReferto(file, referto);
+    if (!prova) ImportaFileReferto(f, referto);
+    esiti.push_back(f);
+  }
+  const std::string t = Utf8::Da1252(TestoRiepilogoImportazione(esiti, prova));
+  std::string righe;
+  for (char c : t)
+    if (c != '\r') righe += c;
+  std::fwrite(righe.data(), 1, righe.size(), stdout);
+  return std::any_of(esiti.begin(), esiti.end(), FileFallito) ? 1 : 0;
+}
+
 int Import(const TArgomenti& a) {
+  std::error_code ec;
+  if (gOperandi.size() != 1 || std::filesystem::is_directory(gOperandi.front(), ec))
+    return ImportaStoria(a.count("--dry-run") > 0);
   const std::string file = a.at("");
   TReferto referto;
   std::string motivo;
@@ -564,10 +591,12 @@ const std::vector<TComando>& Comandi() {
       {"import-pdf", "FILE [--dry-run]",
        "legge un referto PDF e ne aggiunge una scheda per esame (--dry-run: stampa soltanto quel che legge)",
        {}, true, ImportPdf, {"--dry-run"}},
-      {"import", "FILE [--dry-run]",
+      {"import", "FILE... | CARTELLA [--dry-run]",
        "legge un referto PDF o CDA (XML, anche allegato al PDF) e ne aggiunge una scheda per esame "
-       "(--dry-run: stampa soltanto quel che legge, con la sua origine: CDA, testo o OCR)",
-       {}, true, Import, {"--dry-run"}},
+       "(--dry-run: stampa soltanto quel che legge, con la sua origine: CDA, testo o OCR); con pi\xC3\xB9 "
+       "file o una cartella (anche le sottocartelle) importa ogni referto per intero o per niente, salta "
+       "quelli gi\xC3\xA0 in archivio e stampa il riepilogo (uscita 1 se un file non \xC3\xA8 stato importato)",
+       {}, true, Import, {"--dry-run"}, true},
   };
   return comandi;
 }
@@ -610,8 +639,9 @@ int main(int argc, char* argv[]) {
       argomenti[a] = "";
     } else if (opzione && i + 1 < arg.size() && !argomenti.count(a)) {
       argomenti[a] = arg[++i];
-    } else if (comando->operando && !argomenti.count("") && a.rfind("--", 0) != 0) {
-      argomenti[""] = a;
+    } else if (comando->operando && (!argomenti.count("") || comando->altriOperandi) && a.rfind("--", 0) != 0) {
+      if (!argomenti.count("")) argomenti[""] = a;
+      gOperandi.push_back(a);
     } else {
       return UsoDelComando();
     }

@@ -134,3 +134,52 @@ TEST(Import, RefusedFilesChangeNothing) {
   }
   fs::remove_all(dir);
 }
+
+// A whole history from a folder: each file read and imported on its own, all
+// of it or none; the same report twice imported once; what could not be read
+// named with its reason; exit 1 when any file failed.
+TEST(Import, FolderOfReportsImportsEachFileOnce) {
+  const fs::path dir = CartellaProva("sorbatel-cli-import-");
+  const fs::path programma = dir / "programma";
+  const fs::path storia = dir / "storia";
+  fs::create_directories(programma);
+  fs::create_directories(storia / "2025" / "copie");
+  fs::copy_file(kDati / "ematologia_chimica.xml", storia / "2025" / "ematologia_chimica.xml");
+  fs::copy_file(kDati / "ematologia_chimica.xml", storia / "2025" / "copie" / "ematologia_chimica.xml");
+  // Its order number does not fit the record: nothing of it may be appended.
+  fs::copy_file(kDati / "urine_sierologia.xml", storia / "urine_sierologia.xml");
+  std::ofstream(storia / "rotto.pdf", std::ios::binary) << "%PDF-1.4 nulla";
+  std::ofstream(storia / "appunti.txt") << "non un referto";
+
+  const TUscita prova = Esegui(dir, programma, "import '" + storia.string() + "' --dry-run");
+  EXPECT_EQ(prova.rc, 1) << prova.err;
+  EXPECT_TRUE(fs::is_empty(programma));
+  EXPECT_EQ(prova.out.rfind("File: 4, letti: 3\nSchede da importare: ", 0), 0u) << prova.out;
+
+  const TUscita u = Esegui(dir, programma, "import '" + storia.string() + "'");
+  EXPECT_EQ(u.rc, 1) << u.err;
+  const std::string copia = (storia / "2025" / "copie" / "ematologia_chimica.xml").string();
+  EXPECT_EQ(u.out.rfind("File: 4, letti: 3\nSchede importate: 11\nReferti saltati: 3\n", 0), 0u) << u.out;
+  EXPECT_NE(u.out.find(copia + ": gi\xC3\xA0 in archivio\n"), std::string::npos) << u.out;
+  EXPECT_NE(u.out.find((storia / "rotto.pdf").string() + ": non \xC3\xA8 un referto leggibile"), std::string::npos)
+      << u.out;
+  EXPECT_NE(u.out.find((storia / "urine_sierologia.xml").string() + ": "), std::string::npos) << u.out;
+  EXPECT_EQ(u.out.find("appunti.txt"), std::string::npos) << u.out;
+  Percorsi::ImpostaCartella(programma.string());
+  {
+    auto a = ApriArchivio();
+    EXPECT_EQ(a->Conta(), 11);
+    a->Chiudi();
+  }
+  // Again: everything is already there.
+  const TUscita ancora = Esegui(dir, programma, "import '" + (storia / "2025").string() + "'");
+  EXPECT_EQ(ancora.rc, 0) << ancora.out;
+  EXPECT_EQ(ancora.out.rfind("File: 2, letti: 2\nSchede importate: 0\nReferti saltati: 2\n", 0), 0u) << ancora.out;
+  {
+    auto a = ApriArchivio();
+    EXPECT_EQ(a->Conta(), 11);
+    a->Chiudi();
+  }
+  fs::remove_all(dir);
+}
+

@@ -1354,10 +1354,13 @@ std::optional<std::string> SenzaSpaziMigliaia(const std::string& s, size_t a, si
   if (i == a || i - a > 3 || i >= b || s[i] != ' ') return std::nullopt;
   std::string r = s.substr(0, i);
   bool gruppo = false;
-  while (i + 4 <= b && s[i] == ' ' && Cifra(s[i + 1]) && Cifra(s[i + 2]) && Cifra(s[i + 3]) &&
-         (i + 4 == b || !Cifra(s[i + 4]))) {
-    r += s.substr(i + 1, 3);
-    i += 4;
+  while (i < b && s[i] == ' ') {
+    size_t j = i;
+    while (j < b && s[j] == ' ') ++j;
+    if (!(j + 3 <= b && Cifra(s[j]) && Cifra(s[j + 1]) && Cifra(s[j + 2]) && (j + 3 == b || !Cifra(s[j + 3]))))
+      break;
+    r += s.substr(j, 3);
+    i = j + 3;
     gruppo = true;
   }
   if (!gruppo || (i < b && (s[i] == '.' || s[i] == ','))) return std::nullopt;
