@@ -135,6 +135,23 @@ QString ScegliFile(const QString& titolo, const QString& filtro) {
   return QFileDialog::getOpenFileName(QApplication::activeWindow(), titolo, QString(), filtri, nullptr, opzioni);
 }
 
+QStringList ScegliFileMultipli(const QString& titolo, const QString& filtro) {
+  if (gRegistratore) {
+    gRegistratore->eventi.append({"file", titolo});
+    if (gRegistratore->fileScelti.isEmpty()) return {};
+    return gRegistratore->fileScelti.takeFirst().split('\n', Qt::SkipEmptyParts);
+  }
+  return QFileDialog::getOpenFileNames(QApplication::activeWindow(), titolo, QString(), filtro);
+}
+
+QString ScegliCartella(const QString& titolo) {
+  if (gRegistratore) {
+    gRegistratore->eventi.append({"cartella", titolo});
+    return gRegistratore->fileScelti.isEmpty() ? QString() : gRegistratore->fileScelti.takeFirst();
+  }
+  return QFileDialog::getExistingDirectory(QApplication::activeWindow(), titolo);
+}
+
 QString SalvaFile(const QString& titolo, const QString& filtro, const QString& proposto) {
   if (gRegistratore) {
     gRegistratore->eventi.append({"salva", titolo});

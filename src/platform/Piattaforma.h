@@ -43,12 +43,17 @@ bool DialogoStampa(QPrinter* stampante);
 
 // The file-open dialog; the chosen file's full path, empty when cancelled.
 QString ScegliFile(const QString& titolo, const QString& filtro);
+// The same dialog choosing one file or several; none when cancelled. A
+// recorder's answer may hold several paths, one a line.
+QStringList ScegliFileMultipli(const QString& titolo, const QString& filtro);
+// The folder dialog; the chosen folder, empty when cancelled. Recorded as "cartella".
+QString ScegliCartella(const QString& titolo);
 // The file-save dialog, opened on `proposto`; the chosen path, empty when cancelled.
 QString SalvaFile(const QString& titolo, const QString& filtro, const QString& proposto);
 
 struct TEvento {
   // "avviso", "informazione", "errore", "messaggio", "conferma", "modale",
-  // "apri", "stampa", "file", "salva"
+  // "apri", "stampa", "file", "cartella", "salva"
   QString tipo;
   // message text, screen objectName, opened target, printed document's name
   // or file dialog's title
@@ -79,7 +84,7 @@ class TRegistratore {
   // Runs on the printer of each answered print dialog, as the user's choices
   // there (pages, copies, order).
   std::function<void(QPrinter*)> suStampa;
-  // Answers for the next file dialogs, in order; none left is a cancel.
+  // Answers for the next file and folder dialogs, in order; none left is a cancel.
   QStringList fileScelti;
   // Answers for the next file-save dialogs, in order; none left is a cancel.
   QStringList fileSalvati;

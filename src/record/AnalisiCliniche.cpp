@@ -4,6 +4,11 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QUrl>
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QFile>
@@ -39,6 +44,7 @@
 #include "output/ExpAnalisi.h"
 #include "record/IndicatoreRisultato.h"
 #include "referti/ImportaReferto.h"
+#include "referti/ImportazioneReferti.h"
 #include "output/StampaAnalisi.h"
 #include "platform/Aspetto.h"
 #include "platform/Piattaforma.h"
@@ -147,6 +153,16 @@ void TfrmAnalisiCliniche::CreaControlli() {
         "in archivio."),
       44);
   cmdImportaReferto->setAccessibleName(u("Importa referto PDF"));
+  // A whole folder of reports from the button's context menu (or dropped on the screen).
+  cmdImportaReferto->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(cmdImportaReferto, &QWidget::customContextMenuRequested, this, [this](const QPoint& punto) {
+    QMenu menu(this);
+    menu.setObjectName("mnuImportaReferto");
+    menu.addAction(u("Importa referti..."), this, &TfrmAnalisiCliniche::cmdImportaRefertoClick);
+    menu.addAction(u("Importa una cartella di referti..."), this, &TfrmAnalisiCliniche::ImportaCartellaReferti);
+    menu.exec(cmdImportaReferto->mapToGlobal(punto));
+  });
+  setAcceptDrops(true);
 
   // The two strips: a picture with its caption on a rounded band.
   for (auto [b, testo] : {std::pair{cmdFile, u("Allega file")}, std::pair{cmdStampa, u("Stampa")}}) {
@@ -730,52 +746,32 @@ void TfrmAnalisiCliniche::btnEsamiFrequentiClick() {
 }
 
 void TfrmAnalisiCliniche::cmdImportaRefertoClick() {
-  const QString percorso = Piattaforma::ScegliFile(
+  // One report as always, or several: a whole history at once.
+  const QStringList percorsi = Piattaforma::ScegliFileMultipli(
       QString::fromUtf8("Selezionare il referto PDF o CDA da importare:"),
       QString::fromUtf8("Referti PDF o CDA (*.pdf *.xml)"));
-  if (percorso.isEmpty()) return;
-  // The records would name the report with "?" in place of such characters:
-  // said before the report is read and reviewed.
-  if (!Allegati::NomeConservabile(QFile::encodeName(QFileInfo(percorso).fileName()).toStdString())) {
-    Piattaforma::Avviso(QString::fromUtf8(
-        "Attenzione: il nome del file contiene caratteri che l'archivio non può conservare.\r\n\r\n"
-        "Rinominare il referto e sceglierlo di nuovo."));
-    return;
-  }
-  TReferto referto;
-  TLetturaReferto lettura = TLetturaReferto::NonLeggibile;
-  std::string motivo;  // why a CDA document could not be read
-  // Scanned pages take a few seconds to read.
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  try {
-    lettura = LeggiDocumento(QFile::encodeName(percorso).toStdString(), referto, motivo);
-  } catch (const std::exception&) {
-    // Whatever breaks inside the reader means the file could not be read.
-  }
-  QApplication::restoreOverrideCursor();
-  if (!motivo.empty()) {
-    Piattaforma::Avviso(Piattaforma::Da1252(motivo));
-    return;
-  }
-  switch (lettura) {
-    case TLetturaReferto::NonLeggibile:
-      Piattaforma::Avviso(QString::fromUtf8(
-          "Attenzione: il file scelto non è un documento PDF leggibile, oppure è danneggiato."));
-      return;
-    case TLetturaReferto::Cifrato:
-      Piattaforma::Avviso(QString::fromUtf8(
-          "Attenzione: il referto è protetto da una password e non può essere letto.\n\r\n\r"
-          "Salvarne una copia senza protezione e importare quella."));
-      return;
-    case TLetturaReferto::NienteRiconosciuto:
-      Piattaforma::Avviso(QString::fromUtf8(
-          "Attenzione: nel referto non è stato riconosciuto nessun esame.\n\r\n\r"
-          "Gli esami vanno inseriti a mano; se il referto è una scansione, verificare che sia installata "
-          "la lettura dei testi in italiano (tesseract-ocr-ita)."));
-      return;
-    case TLetturaReferto::Letto:
-      break;
-  }
-  TfrmImportaReferto f(this, referto, percorso);
-  Piattaforma::EseguiModale(&f);
+  if (percorsi.isEmpty()) return;
+  ImportazioneReferti::Importa(this, percorsi);
+}
+
+void TfrmAnalisiCliniche::ImportaCartellaReferti() {
+  const QString cartella =
+      Piattaforma::ScegliCartella(QString::fromUtf8("Selezionare la cartella dei referti da importare:"));
+  if (cartella.isEmpty()) return;
+  ImportazioneReferti::Importa(this, {cartella});
+}
+
+void TfrmAnalisiCliniche::dragEnterEvent(QDragEnterEvent* e) {
+  // Report files or folders dragged from the desktop.
+  if (e->mimeData()->hasUrls() && std::all_of(e->mimeData()->urls().begin(), e->mimeData()->urls().end(),
+                                              [](const QUrl& url) { return url.isLocalFile(); }))
+    e->acceptProposedAction();
+}
+
+void TfrmAnalisiCliniche::dropEvent(QDropEvent* e) {
+  QStringList percorsi;
+  for (const QUrl& url : e->mimeData()->urls()) percorsi << url.toLocalFile();
+  if (percorsi.isEmpty()) return;
+  e->acceptProposedAction();
+  ImportazioneReferti::Importa(this, percorsi);
 }

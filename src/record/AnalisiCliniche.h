@@ -83,6 +83,9 @@ class TfrmAnalisiCliniche : public QWidget, public ISchedaAperta {
   void showEvent(QShowEvent* evento) override;
   void closeEvent(QCloseEvent* evento) override;
   void paintEvent(QPaintEvent* evento) override;
+  // Report files or folders dropped on the screen are imported.
+  void dragEnterEvent(QDragEnterEvent* evento) override;
+  void dropEvent(QDropEvent* evento) override;
 
  private slots:
   void cmdNuovoClick();
@@ -100,6 +103,7 @@ class TfrmAnalisiCliniche : public QWidget, public ISchedaAperta {
   void cmdGuidaClick();
   void cmdEsciClick();
   void cmdImportaRefertoClick();
+  void ImportaCartellaReferti();
   void btnCancellaPazClick();
   void btnCodFiscClick();
   void btnCancellaRefClick();

@@ -181,6 +181,8 @@ TfrmImportaReferto::TfrmImportaReferto(QWidget* parent, const TReferto& referto,
   const QFont fontPulsanti = Aspetto::Carattere("Verdana", 12, true);
   btnAnnulla = Aspetto::Pulsante(this, "btnAnnulla", u("Annulla"), fontPulsanti, QRect(620, 610, 140, 34));
   btnImporta = Aspetto::Pulsante(this, "btnImporta", u("Importa"), fontPulsanti, QRect(780, 610, 140, 34));
+  btnSalta = Aspetto::Pulsante(this, "btnSalta", u("Salta"), fontPulsanti, QRect(460, 610, 140, 34));
+  btnSalta->hide();
   for (QPushButton* b : findChildren<QPushButton*>()) b->setAutoDefault(false);
 
   // The report as read.
@@ -241,6 +243,7 @@ TfrmImportaReferto::TfrmImportaReferto(QWidget* parent, const TReferto& referto,
   });
   connect(btnImporta, &QPushButton::clicked, this, &TfrmImportaReferto::btnImportaClick);
   connect(btnAnnulla, &QPushButton::clicked, this, &QDialog::reject);
+  connect(btnSalta, &QPushButton::clicked, this, [this] { done(kSalta); });
   connect(txtCodFisc, &QLineEdit::textEdited, this, &TfrmImportaReferto::txtCodFiscTyping);
   connect(grdRighe, &QTableWidget::itemChanged, this, &TfrmImportaReferto::grdRigheChange);
   for (QLineEdit* e : {txtCodFisc, txtData})
@@ -445,9 +448,27 @@ void TfrmImportaReferto::btnImportaClick() {
   }
   if (ISchedaAperta* scheda = SchedaAperta::Attuale()) scheda->MostraScheda(schede.front(), primo);
   const int n = static_cast<int>(schede.size());
+  importate_ = n;
+  if (sequenza_) {
+    accept();
+    return;
+  }
   Piattaforma::Informazione(
       n == 1 ? QString::fromUtf8("Il referto è stato importato: è stata inserita in archivio 1 scheda.")
              : QString::fromUtf8("Il referto è stato importato: sono state inserite in archivio %1 schede.")
                    .arg(n));
   accept();
 }
+
+void TfrmImportaReferto::ImpostaSequenza(int numero, int totale) {
+  sequenza_ = true;
+  setWindowTitle(QString::fromUtf8(" Importa referto PDF (%1 di %2)").arg(numero).arg(totale));
+  btnImporta->setText(QString::fromUtf8("Importa e avanti"));
+  btnImporta->setGeometry(760, 610, 180, 34);
+  btnAnnulla->setGeometry(600, 610, 140, 34);
+  btnSalta->setGeometry(440, 610, 140, 34);
+  btnSalta->show();
+  lblFile->setGeometry(20, 610, 400, 34);
+  setTabOrder(btnSalta, btnImporta);
+}
+

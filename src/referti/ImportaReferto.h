@@ -44,6 +44,15 @@ class TfrmImportaReferto : public TDialogoFisso {
   // The report as the screen now holds it: the edits and the ticked rows.
   TReferto RefertoDaSchermo() const;
 
+  // One of several reports reviewed in turn: "Importa e avanti" and "Salta"
+  // (result kSalta), the place in the title, no box after the import (the
+  // summary at the end says it).
+  enum { kSalta = 2 };
+  void ImpostaSequenza(int numero, int totale);
+  QPushButton* btnSalta;  // shown in a sequence
+  // Records the import appended; 0 before it.
+  int SchedeImportate() const { return importate_; }
+
  private slots:
   void btnImportaClick();
   void txtCodFiscTyping();
@@ -62,4 +71,6 @@ class TfrmImportaReferto : public TDialogoFisso {
   QString percorso_;
   std::vector<std::vector<TRiquadro>> riquadri_;  // each grid row's words on the page
   bool copiato_ = false;
+  bool sequenza_ = false;
+  int importate_ = 0;
 };

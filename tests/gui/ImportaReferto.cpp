@@ -526,6 +526,66 @@ class TestImportaReferto : public QObject {
     QVERIFY(!QFile::exists(amb.File(Percorsi::kArchivio)));
   }
 
+  // A whole folder dropped on the record screen: every file read, the reports
+  // reviewed in turn ("Importa e avanti", "Salta"), the same report twice
+  // imported once, what could not be read named in the summary, which saves.
+  void folderDroppedImportsAHistory() {
+    TAmbiente amb;
+    TfrmAnalisiCliniche* scheda = Schermate::AnalisiCliniche();
+    scheda->show();
+    QTemporaryDir esterni;
+    const QString cda = QString(SORBATEL_TEST_DATA) + "/cda/";
+    QVERIFY(QDir(esterni.path()).mkpath("storia/2025/copie"));
+    QVERIFY(QFile::copy(cda + "ematologia_chimica.xml", esterni.filePath("storia/2025/ematologia_chimica.xml")));
+    QVERIFY(QFile::copy(cda + "ematologia_chimica.xml", esterni.filePath("storia/2025/copie/ematologia_chimica.xml")));
+    QVERIFY(QFile::copy(cda + "urine_sierologia.xml", esterni.filePath("storia/urine_sierologia.xml")));
+    Scrivi(esterni.filePath("storia/rotto.pdf"), "%PDF-1.4 nulla");
+    Scrivi(esterni.filePath("storia/appunti.txt"), "non un referto");
+    const QString salvato = esterni.filePath("riepilogo.txt");
+    amb.Reg().fileSalvati = {salvato};
+
+    QStringList titoli, pulsanti;
+    QString riepilogo;
+    amb.Reg().suModale = [&](QDialog* d) {
+      if (auto* f = qobject_cast<TfrmImportaReferto*>(d)) {
+        titoli << f->windowTitle().trimmed();
+        pulsanti << f->btnImporta->text();
+        QVERIFY(f->btnSalta->isVisible());
+        // The first is imported, the second skipped.
+        if (titoli.size() == 1) f->btnImporta->click();
+        else f->btnSalta->click();
+        return;
+      }
+      QCOMPARE(d->objectName(), QString("frmRiepilogoImportazione"));
+      riepilogo = d->findChild<QPlainTextEdit*>("txtRiepilogo")->toPlainText();
+      d->findChild<QPushButton*>("btnSalva")->click();
+      d->reject();
+    };
+    QMimeData dati;
+    dati.setUrls({QUrl::fromLocalFile(esterni.filePath("storia"))});
+    QDragEnterEvent entra(QPoint(10, 10), Qt::CopyAction, &dati, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(scheda, &entra);
+    QVERIFY(entra.isAccepted());
+    QDropEvent lascia(QPointF(10, 10), Qt::CopyAction, &dati, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(scheda, &lascia);
+
+    QCOMPARE(titoli, (QStringList{"Importa referto PDF (1 di 3)", "Importa referto PDF (3 di 3)"}));
+    QCOMPARE(pulsanti.value(0), QString("Importa e avanti"));
+    // No box after each import: the summary says it.
+    QCOMPARE(amb.Reg().Testi("informazione"), QStringList());
+    const QString storia = QDir(esterni.filePath("storia")).absolutePath();
+    QVERIFY2(riepilogo.startsWith("File: 4, letti: 3\nSchede importate: 11\nReferti saltati: 3\n"), qPrintable(riepilogo));
+    QVERIFY2(riepilogo.contains(storia + QString::fromUtf8("/2025/ematologia_chimica.xml: già in archivio")),
+             qPrintable(riepilogo));
+    QVERIFY2(riepilogo.contains(storia + "/rotto.pdf: non "), qPrintable(riepilogo));
+    QVERIFY2(riepilogo.contains(storia + "/urine_sierologia.xml: saltato"), qPrintable(riepilogo));
+    QVERIFY(!riepilogo.contains("appunti"));
+    QCOMPARE(QString::fromUtf8(Leggi(salvato)).remove('\r'), riepilogo);
+    auto a = ApriArchivio();
+    QCOMPARE(a->Conta(), 11);
+    a->Chiudi();
+  }
+
   // From the record screen: the file dialog for PDF reports, then the reader.
   void recordScreenCommand() {
     TAmbiente amb;

@@ -47,7 +47,7 @@ std::vector<std::string> FileDiReferti(const std::vector<std::string>& percorsi)
 
 bool FileFallito(const TFileReferto& f) {
   return f.esito != TEsitoFile::Importato && f.esito != TEsitoFile::DaImportare &&
-         f.esito != TEsitoFile::GiaInArchivio;
+         f.esito != TEsitoFile::GiaInArchivio && f.esito != TEsitoFile::Saltato;
 }
 
 TFileReferto LeggiFileReferto(const std::string& percorso, TReferto& referto) {
@@ -121,7 +121,8 @@ std::string TestoRiepilogoImportazione(const std::vector<TFileReferto>& file, bo
   std::size_t letti = 0, schede = 0, saltati = 0;
   for (const TFileReferto& f : file) {
     letti += f.esito == TEsitoFile::Importato || f.esito == TEsitoFile::DaImportare ||
-             f.esito == TEsitoFile::GiaInArchivio || f.esito == TEsitoFile::NonImportato;
+             f.esito == TEsitoFile::GiaInArchivio || f.esito == TEsitoFile::NonImportato ||
+             f.esito == TEsitoFile::Saltato;
     schede += f.schede;
     saltati += f.esito != TEsitoFile::Importato && f.esito != TEsitoFile::DaImportare;
   }

@@ -23,7 +23,9 @@ enum class TEsitoFile {
   NonLeggibile,        // not a report the import reads, or damaged
   Cifrato,             // a PDF protected by a password
   NienteRiconosciuto,  // readable, but no exam was recognised
-  NonImportato         // read, but the import stopped (a missing field, a name clash): `motivo`
+  NonImportato,        // read, but the import stopped (a missing field, a name clash): `motivo`
+  Saltato,             // the person chose not to import it
+  Interrotto           // not read or not reviewed: the import was stopped before it
 };
 
 struct TFileReferto {
