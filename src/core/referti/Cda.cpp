@@ -216,16 +216,22 @@ std::pair<std::string, std::string> Quantita(const pugi::xml_node& pq) {
   return {Cda::DecimaleStampato(Attributo(pq, "value")), Cda::UnitaStampata(Attributo(pq, "unit"))};
 }
 
-// An interval of quantities: "low - high", "> low", "< high" (or "<=", ">="
-// for a result whose bound is said to be included); its unit beside it.
-std::pair<std::string, std::string> Intervallo(const pugi::xml_node& ivl, bool risultato) {
+// An interval of quantities as our reading of references and results reads
+// it back. HL7 bounds are included unless the document says
+// inclusive="false": "low - high" when both are, "<= high", ">= low",
+// "< high", "> low" for one bound, "> low e <= high" and the like when a
+// bound of two is excluded. Its unit beside it.
+std::pair<std::string, std::string> Intervallo(const pugi::xml_node& ivl) {
   const auto [basso, ub] = Quantita(Figlio(ivl, "low"));
   const auto [alto, ua] = Quantita(Figlio(ivl, "high"));
   const std::string unita = ub.empty() ? ua : ub;
-  auto incluso = [&](const char* nome) { return risultato && Attributo(Figlio(ivl, nome), "inclusive") == "true"; };
-  if (!basso.empty() && !alto.empty()) return {basso + " - " + alto, unita};
-  if (!basso.empty()) return {(incluso("low") ? ">= " : "> ") + basso, unita};
-  if (!alto.empty()) return {(incluso("high") ? "<= " : "< ") + alto, unita};
+  auto incluso = [&](const char* nome) { return Attributo(Figlio(ivl, nome), "inclusive") != "false"; };
+  const std::string sopra = (incluso("low") ? ">= " : "> ") + basso;
+  const std::string sotto = (incluso("high") ? "<= " : "< ") + alto;
+  if (!basso.empty() && !alto.empty())
+    return {incluso("low") && incluso("high") ? basso + " - " + alto : sopra + " e " + sotto, unita};
+  if (!basso.empty()) return {sopra, unita};
+  if (!alto.empty()) return {sotto, unita};
   return {};
 }
 
@@ -242,7 +248,7 @@ std::pair<std::string, std::string> Valore(const pugi::xml_node& v, const TNarra
   if (Nullo(v)) return {};
   const std::string tipo = Tipo(v);
   if (tipo == "PQ") return Quantita(v);
-  if (tipo == "IVL_PQ") return Intervallo(v, true);
+  if (tipo == "IVL_PQ") return Intervallo(v);
   if (tipo == "CD" || tipo == "CE" || tipo == "CV" || tipo == "CO" || tipo == "CS")
     return {Codificato(v, narrativa), std::string()};
   if (tipo == "INT" || tipo == "REAL") return {Cda::DecimaleStampato(Attributo(v, "value")), std::string()};
@@ -273,7 +279,7 @@ std::string Condizione(const pugi::xml_node& intervallo, const TNarrativa& narra
       const std::string unita = Attributo(tipo == "PQ" ? v : Nullo(basso) ? Figlio(v, "high") : basso, "unit");
       const char* parola = unita == "a" ? " anni" : unita == "mo" ? " mesi" : unita == "wk" ? " settimane"
                          : unita == "d" ? " giorni" : nullptr;
-      auto [t, u] = tipo == "PQ" ? Quantita(v) : Intervallo(v, false);
+      auto [t, u] = tipo == "PQ" ? Quantita(v) : Intervallo(v);
       if (!t.empty()) p = "et\xE0 " + t + (parola ? std::string(parola) : (u.empty() ? "" : " " + u));
     } else if (v) {
       const std::string codice = Attributo(v, "code");
@@ -304,7 +310,7 @@ std::string Riferimento(const pugi::xml_node& osservazione, const TNarrativa& na
     TIntervallo i;
     i.condizione = Condizione(o, narrativa);
     const pugi::xml_node v = Figlio(o, "value");
-    if (!Nullo(v) && (Tipo(v) == "IVL_PQ" || Tipo(v).empty())) i.valori = Intervallo(v, false).first;
+    if (!Nullo(v) && (Tipo(v) == "IVL_PQ" || Tipo(v).empty())) i.valori = Intervallo(v).first;
     else if (!Nullo(v)) i.valori = Valore(v, narrativa).first;
     i.testo = In1252(narrativa.Testo(Figlio(o, "text")));
     if (!i.valori.empty() || !i.testo.empty()) intervalli.push_back(i);
