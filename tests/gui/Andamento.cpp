@@ -86,8 +86,11 @@ QStringList Punti(QChart* c, const char* nome) {
 QString Sorvola(QChartView* vista, QXYSeries* serie, int i) {
   QChart* c = vista->chart();
   const QPoint sopra = vista->mapFromScene(c->mapToScene(c->mapToPosition(serie->at(i), serie)));
-  // From outside the point, so that the move enters it.
+  // From outside the point, so that the move enters it, and with no
+  // tooltip left from another point.
   QTest::mouseMove(vista->viewport(), sopra + QPoint(0, 60));
+  QToolTip::hideText();
+  for (int i = 0; i < 40 && QToolTip::isVisible(); ++i) QTest::qWait(50);
   QTest::mouseMove(vista->viewport(), sopra);
   for (int i = 0; i < 40 && !QToolTip::isVisible(); ++i) QTest::qWait(50);
   return QToolTip::isVisible() ? QToolTip::text() : QString();
@@ -299,7 +302,8 @@ class TestAndamento : public QObject {
     QCOMPARE(Sorvola(f.grfAndamento, rossi, 0), u("10/07/2024: 6,1 mmol/L\nriferimento: 3,9 - 5,6"));
     auto* convertiti = c->findChild<QScatterSeries*>("serValoriConvertiti");
     QVERIFY(convertiti);
-    QVERIFY(Sorvola(f.grfAndamento, convertiti, 0).startsWith(u("10/01/2022: 5,1")));
+    const QString suggerimento = Sorvola(f.grfAndamento, convertiti, 0);
+    QVERIFY2(suggerimento.startsWith(u("10/01/2022: 5,1")), qPrintable(suggerimento));
   }
 
   void firstLineWhenNoneIsSelectedAndNoteWithoutBand() {
