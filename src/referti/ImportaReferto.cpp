@@ -173,6 +173,13 @@ TfrmImportaReferto::TfrmImportaReferto(QWidget* parent, const TReferto& referto,
       "; border-radius: 6px; color: white; }");
   lblStrutturato->setToolTip(u("I valori sono quelli del documento strutturato allegato dal laboratorio: "
                                "nessuno va letto dalla pagina."));
+  // Only a structured document tells of bad bytes, and then lblVerifica is hidden: same place.
+  lblCaratteri = Aspetto::Etichetta(
+      this, "lblCaratteri",
+      u("Il documento contiene byte che non sono caratteri validi: nei testi sono mostrati come \"?\"; "
+        "confrontarli con il referto."),
+      Aspetto::Carattere("Verdana", 12, true), Aspetto::kCremisi, Qt::AlignLeft | Qt::AlignVCenter,
+      QRect(20, 566, 900, 24));
   lblFile =
       Aspetto::Etichetta(this, "lblFile", QString(), Aspetto::Carattere("Verdana", 12),
                          Aspetto::kBluNotte, Qt::AlignLeft | Qt::AlignVCenter, QRect(20, 610, 560, 34));
@@ -207,6 +214,22 @@ TfrmImportaReferto::TfrmImportaReferto(QWidget* parent, const TReferto& referto,
                                                         {kRiferimento, &riga.riferimento}};
     for (const auto& [c, testo] : testi)
       grdRighe->setItem(r, c, new QTableWidgetItem(Piattaforma::Da1252(*testo)));
+    // A text shortened to fit its field: never silently, the whole in view.
+    const std::pair<int, const std::string*> interi[] = {
+        {kRisultato, &riga.risultatoIntero}, {kUM, &riga.umIntera}, {kRiferimento, &riga.riferimentoIntero}};
+    for (const auto& [c, intero] : interi) {
+      if (intero->empty()) continue;
+      QTableWidgetItem* cella = grdRighe->item(r, c);
+      cella->setData(kRuoloIntero, Piattaforma::Da1252(*intero));
+      cella->setToolTip(u("Testo accorciato per stare nei %1 caratteri della scheda. Testo completo:\n%2")
+                            .arg(InfoCampo(c == kRisultato ? Campo::Risultato : c == kUM ? Campo::UM : Campo::Rife)
+                                     .capacita)
+                            .arg(Piattaforma::Da1252(*intero)));
+      QFont corsivo = cella->font();
+      corsivo.setItalic(true);
+      cella->setFont(corsivo);
+      cella->setForeground(Aspetto::kCremisi);
+    }
     auto* segno = new QTableWidgetItem;
     segno->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
     segno->setTextAlignment(Qt::AlignCenter);
@@ -232,6 +255,7 @@ TfrmImportaReferto::TfrmImportaReferto(QWidget* parent, const TReferto& referto,
   }
   lblVerifica->setVisible(referto.letturaOcr && !referto.strutturato);
   lblStrutturato->setVisible(referto.strutturato);
+  lblCaratteri->setVisible(referto.caratteriNonValidi);
   SegnaGiaPresenti(referto);
   lblFile->setText(u("File: ") + QFileInfo(percorso_).fileName());
   MostraControlloCodFisc();

@@ -21,6 +21,9 @@ class TfrmImportaReferto : public TDialogoFisso {
   // Grid columns.
   // kLab: the laboratory's own verdict; kAllarme: "Risultato allarmante" for the row's record.
   enum { kSpunta, kEsame, kRisultato, kUM, kRiferimento, kSegno, kLab, kAllarme, kVerifica, kColonne };
+  // A result, unit or reference cell whose text was shortened to fit the
+  // record's field holds the whole text under this role (its tooltip says it).
+  static constexpr int kRuoloIntero = Qt::UserRole + 1;
 
   // `percorso` is the chosen PDF, copied into the attachment folder on import.
   TfrmImportaReferto(QWidget* parent, const TReferto& referto, const QString& percorso);
@@ -35,6 +38,7 @@ class TfrmImportaReferto : public TDialogoFisso {
   QTableWidget* grdRighe;
   QLabel* lblVerifica;  // shown when values were read from an image
   QLabel* lblStrutturato;  // shown when the report was read from its CDA document
+  QLabel* lblCaratteri;    // shown when the document had bytes that are no characters ("?")
   QLabel* lblGiaPresenti;  // shown when rows are already in the archive (those are unticked)
   QLabel* lblFile;
   QPushButton* btnAnnulla;

@@ -215,7 +215,17 @@ TEST_F(AndamentoArchivio, ConvertedPointsJoinTheMainSeriesAndTheBandIsTheContext
         {"110", "mg/dL", "70 - 100", 110, false, true},
         {"6,1", "mmol/l", "3,9 - 5,6", 109.9, true, true},
         {"99", "mg/dl", "70 - 100", 99, false, false}},
-       "mg/dl", std::nullopt, kNotaRiferimentiDiversi},  // 3,9 mmol/L is 70,3 mg/dL: not the same band
+       "mg/dl", std::make_pair(70.0, 100.0), ""},  // 70 mg/dL is 3,9 mmol/L at the digits written
+      // Near misses: 100 mg/dL is 5,6 mmol/L, not 5,5; "5,60" claims a digit that 100 mg/dL does not give.
+      {kRossi, "Glicemia",
+       {{"5,0", "mmol/L", "3,9 - 5,5", 90.08, true, false}, {"90", "mg/dL", "70 - 100", 90, false, false}},
+       "mg/dL", std::nullopt, kNotaRiferimentiDiversi},
+      {kRossi, "Glicemia",
+       {{"5,0", "mmol/L", "3,90 - 5,60", 90.08, true, false}, {"90", "mg/dL", "70 - 100", 90, false, false}},
+       "mg/dL", std::nullopt, kNotaRiferimentiDiversi},
+      {kRossi, "Glicemia",
+       {{"5,0", "mmol/L", "< 5,6", 90.08, true, false}, {"90", "mg/dL", "70 - 100", 90, false, false}},
+       "mg/dL", std::nullopt, kNotaRiferimentiDiversi},
       {donna, "Emoglobina",
        {{"11,2", "g/dL", emo, 112, true, true},
         {"12,8", "g/dL", emo, 128, true, false},
@@ -234,7 +244,7 @@ TEST_F(AndamentoArchivio, ConvertedPointsJoinTheMainSeriesAndTheBandIsTheContext
        {{"6,5", "%", "4,0 - 6,0", 6.5, false, true},
         {"50", "mmol/mol", "20 - 42", 6.725, true, true},
         {"5,8", "%", "4,0 - 6,0", 5.8, false, false}},
-       "%", std::nullopt, kNotaRiferimentiDiversi},  // 42 mmol/mol is 6,0 %: not quite
+       "%", std::make_pair(4.0, 6.0), ""},  // 20 - 42 mmol/mol is 4,0 - 6,0 % at the digits written
   };
   for (const TCaso& c : casi) {
     SCOPED_TRACE(c.esame + (" " + c.codFisc));

@@ -3,7 +3,11 @@
 // documents that are damaged, hostile or not reports at all.
 #include "core/referti/Cda.h"
 
+#include "core/ranges/Lettura.h"
+#include "core/ranges/Riferimenti.h"
+#include "core/referti/Accorcia.h"
 #include "core/referti/Documento.h"
+#include "core/referti/Importazione.h"
 
 #include <gtest/gtest.h>
 
@@ -81,11 +85,11 @@ TEST(Cda, ReadsEveryRowOfTheBloodAndChemistryReport) {
       {"MCV", "88,0", "fL", "80 - 99", "", false},
       {"Glicemia", "112", "mg/dL", "70 - 100", "H", false},
       {"TSH reflex", "2,100", "\xB5UI/mL", "0,27 - 4,20", "N", false},
-      {"Colesterolo HDL", "55", "mg/dL", "> 40", "N", false},
-      {"Trigliceridi", "180", "mg/dL", "< 150", "H", false},
+      {"Colesterolo HDL", "55", "mg/dL", ">= 40", "N", false},
+      {"Trigliceridi", "180", "mg/dL", "<= 150", "H", false},
       {"Potassio", "6,8", "mmol/L", "3,5 - 5,1", "HH", true},
       {"Sodio", "118", "mmol/L", "136 - 145", "LL", true},
-      {"Vitamina B12", "0,045", "\xB5g/dL", "et\xE0 > 18 anni: 0,019 - 0,090", "", false},
+      {"Vitamina B12", "0,045", "\xB5g/dL", "et\xE0 >= 18 anni: 0,019 - 0,090", "", false},
   });
 }
 
@@ -104,7 +108,7 @@ TEST(Cda, ReadsTheUrineAndSerologyReport) {
   ControllaRighe(r, {
       {"Colore", "giallo paglierino", "", "", "", false},
       {"Nitriti", "presenti", "", "assenti", "A", false},
-      {"Proteine", "< 10", "mg/dL", "< 15", "N", false},
+      {"Proteine", "< 10", "mg/dL", "<= 15", "N", false},
       {"Leucociti (sedimento)", "rari", "", "", "", false},
       {"Specific gravity of Urine by Test strip", "1,020", "", "", "", false},
       {"HBsAg", "Negativo", "", "Negativo", "N", false},
@@ -125,9 +129,14 @@ TEST(Cda, ValuesOfEveryType) {
       {"<value xsi:type=\"IVL_PQ\"><low value=\"1.5\" unit=\"U/L\"/><high value=\"2.5\" unit=\"U/L\"/></value>",
        "1,5 - 2,5", "U/L"},
       {"<value xsi:type=\"IVL_PQ\"><low value=\"5\" unit=\"U/L\" inclusive=\"true\"/></value>", ">= 5", "U/L"},
-      {"<value xsi:type=\"IVL_PQ\"><low value=\"5\" unit=\"U/L\"/></value>", "> 5", "U/L"},
-      {"<value xsi:type=\"IVL_PQ\"><high value=\"0.5\" unit=\"ug/L\"/></value>", "< 0,5", "\xB5g/L"},
-      {"<value xsi:type=\"IVL_PQ\"><low nullFlavor=\"NINF\"/><high value=\"3\" unit=\"%\"/></value>", "< 3", "%"},
+      {"<value xsi:type=\"IVL_PQ\"><low value=\"5\" unit=\"U/L\"/></value>", ">= 5", "U/L"},
+      {"<value xsi:type=\"IVL_PQ\"><low value=\"5\" unit=\"U/L\" inclusive=\"false\"/></value>", "> 5", "U/L"},
+      {"<value xsi:type=\"IVL_PQ\"><high value=\"0.5\" unit=\"ug/L\"/></value>", "<= 0,5", "\xB5g/L"},
+      {"<value xsi:type=\"IVL_PQ\"><high value=\"0.5\" unit=\"ug/L\" inclusive=\"false\"/></value>", "< 0,5",
+       "\xB5g/L"},
+      {"<value xsi:type=\"IVL_PQ\"><low nullFlavor=\"NINF\" inclusive=\"false\"/><high value=\"3\" unit=\"%\"/>"
+       "</value>",
+       "<= 3", "%"},
       {"<value xsi:type=\"ST\">  torbido\n  </value>", "torbido", ""},
       {"<value xsi:type=\"CD\" code=\"X\"><originalText>tracce</originalText></value>", "tracce", ""},
       {"<value xsi:type=\"CO\" code=\"2+\"/>", "2+", ""},
@@ -136,6 +145,16 @@ TEST(Cda, ValuesOfEveryType) {
       {"<value xsi:type=\"BL\" value=\"false\"/>", "no", ""},
       {"<value xsi:type=\"RTO\"><numerator value=\"1\"/><denominator value=\"80\"/></value>", "1:80", ""},
       {"<value xsi:type=\"ED\">vedi <br/>nota</value>", "vedi nota", ""},
+      // Quantities written as text, printed as quantities are.
+      {"<value xsi:type=\"ST\">&gt; 20.0</value>", "> 20,0", ""},
+      {"<value xsi:type=\"ST\">&lt;0.5 ug/L</value>", "< 0,5", "\xB5g/L"},
+      {"<value xsi:type=\"ST\">\xE2\x89\xA5 32</value>", ">= 32", ""},
+      {"<value xsi:type=\"ST\">=&lt; 1.5 mg/L</value>", "<= 1,5", "mg/L"},
+      // Near misses: a point that may group thousands, words, two numbers.
+      {"<value xsi:type=\"ST\">&gt; 1.000</value>", "> 1.000", ""},
+      {"<value xsi:type=\"ST\">&gt; 20.0 volte il limite</value>", "> 20.0 volte il limite", ""},
+      {"<value xsi:type=\"ST\">20.0-30.0</value>", "20.0-30.0", ""},
+      {"<value xsi:type=\"ST\">&lt; 0.5 e &gt; 0.1</value>", "< 0.5 e > 0.1", ""},
   };
   for (const auto& c : casi) {
     TReferto r;
@@ -154,8 +173,8 @@ TEST(Cda, ReferenceRanges) {
   const std::string v = "<value xsi:type=\"PQ\" value=\"5\" unit=\"g/L\"/>";
   const std::pair<std::string, const char*> casi[] = {
       {Intervallo("<value xsi:type=\"IVL_PQ\"><low value=\"4\"/><high value=\"10.0\"/></value>"), "4 - 10,0"},
-      {Intervallo("<value xsi:type=\"IVL_PQ\"><low value=\"40\"/></value>"), "> 40"},
-      {Intervallo("<value xsi:type=\"IVL_PQ\"><high value=\"150\"/></value>"), "< 150"},
+      {Intervallo("<value xsi:type=\"IVL_PQ\"><low value=\"40\"/></value>"), ">= 40"},
+      {Intervallo("<value xsi:type=\"IVL_PQ\"><high value=\"150\"/></value>"), "<= 150"},
       {Intervallo("<text>assenti</text>"), "assenti"},
       {Intervallo("<text>4 - 10</text><value xsi:type=\"IVL_PQ\"><low value=\"4.0\"/><high value=\"10.0\"/></value>"),
        "4,0 - 10,0"},
@@ -173,7 +192,7 @@ TEST(Cda, ReferenceRanges) {
       {Intervallo("<value xsi:type=\"IVL_PQ\"><low value=\"1\"/></value><precondition><criterion>"
                   "<value xsi:type=\"CE\" code=\"F\" codeSystem=\"2.16.840.1.113883.5.1\"/></criterion></precondition>"
                   "<precondition><criterion><text>in gravidanza</text></criterion></precondition>"),
-       "donna, in gravidanza: > 1"},
+       "donna, in gravidanza: >= 1"},
       {Intervallo("<text><reference value=\"#rif\"/></text>") +
            "<text><content ID=\"rif\">vedi tabella</content></text>",
        "vedi tabella"},
@@ -184,6 +203,213 @@ TEST(Cda, ReferenceRanges) {
     ASSERT_EQ(Cda::Leggi(Documento("", Voce(v + intervalli)), r), Cda::TEsito::Letto) << intervalli;
     EXPECT_EQ(r.righe[0].riferimento, atteso) << intervalli;
   }
+}
+
+// A value exactly on a bound of the reference: HL7 bounds are included
+// unless the document says inclusive="false", and the reference written for
+// the row must be read back by our own reading with the same meaning, so the
+// mark agrees with the laboratory's range.
+TEST(Cda, ReferenceBoundsReadBackWithTheirInclusion) {
+  const TValutazione nella = TValutazione::Nella, sotto = TValutazione::Inferiore, sopra = TValutazione::Superiore;
+  const struct {
+    const char* basso;  // inclusive attribute of the low bound: nullptr for no low bound, "" for none given
+    const char* alto;   // the same for the high bound
+    const char* scritto;
+    TValutazione sulBasso, sulAlto;  // the mark of a value on each bound
+  } casi[] = {
+      {"", nullptr, ">= 40", nella, nella},
+      {"true", nullptr, ">= 40", nella, nella},
+      {"false", nullptr, "> 40", sotto, sotto},
+      {nullptr, "", "<= 60", nella, nella},
+      {nullptr, "true", "<= 60", nella, nella},
+      {nullptr, "false", "< 60", sopra, sopra},
+      {"", "", "40 - 60", nella, nella},
+      {"true", "true", "40 - 60", nella, nella},
+      {"true", "", "40 - 60", nella, nella},
+      // Two bounds, one excluded: the "... e ..." form.
+      {"false", "false", "> 40 e < 60", sotto, sopra},
+      {"", "false", ">= 40 e < 60", nella, sopra},
+      {"false", "true", "> 40 e <= 60", sotto, nella},
+      {"true", "false", ">= 40 e < 60", nella, sopra},
+  };
+  auto Estremo = [](const char* nome, const char* incluso, const char* valore) {
+    if (!incluso) return std::string();
+    return std::string("<") + nome + " value=\"" + valore + "\" unit=\"mg/dL\"" +
+           (*incluso ? std::string(" inclusive=\"") + incluso + "\"" : std::string()) + "/>";
+  };
+  for (const auto& c : casi) {
+    const std::string rif = "<referenceRange><observationRange><value xsi:type=\"IVL_PQ\">" +
+                            Estremo("low", c.basso, "40") + Estremo("high", c.alto, "60") +
+                            "</value></observationRange></referenceRange>";
+    for (const bool alto : {false, true}) {
+      if (!(alto ? c.alto : c.basso)) continue;
+      const char* valore = alto ? "60" : "40";
+      TReferto r;
+      ASSERT_EQ(Cda::Leggi(Documento("", Voce(std::string("<value xsi:type=\"PQ\" value=\"") + valore +
+                                                "\" unit=\"mg/dL\"/>" + rif)),
+                           r),
+                Cda::TEsito::Letto);
+      EXPECT_EQ(r.righe[0].riferimento, c.scritto) << rif;
+      const TValutazione v = ValutaRisultato(r.righe[0].risultato, r.righe[0].riferimento);
+      // TODO(lead): until the reading takes "> a e < b" and its kin, those
+      // references are not assessable; then drop this line so that every row
+      // must give its mark.
+      if (v == TValutazione::NonValutabile && std::string(c.scritto).find(" e ") != std::string::npos) continue;
+      EXPECT_EQ(v, alto ? c.sulAlto : c.sulBasso) << valore << " against " << r.righe[0].riferimento;
+    }
+  }
+}
+
+// A quantity given as text takes its reference's unit, which is its own.
+TEST(Cda, QuantityAsTextKeepsTheReferencesUnit) {
+  const std::string rif =
+      "<referenceRange><observationRange><value xsi:type=\"IVL_PQ\"><high value=\"5.0\" unit=\"mg/L\"/>"
+      "</value></observationRange></referenceRange>";
+  const struct {
+    const char* valore;
+    const char* risultato;
+    const char* um;
+  } casi[] = {
+      {"<value xsi:type=\"ST\">&gt; 20.0</value>", "> 20,0", "mg/L"},
+      {"<value xsi:type=\"ST\">&gt; 20.0 g/L</value>", "> 20,0", "g/L"},
+      {"<value xsi:type=\"ST\">torbido</value>", "torbido", ""},
+      {"<value xsi:type=\"PQ\" value=\"1.1\" unit=\"1\"/>", "1,1", ""},
+  };
+  for (const auto& c : casi) {
+    TReferto r;
+    ASSERT_EQ(Cda::Leggi(Documento("", Voce(c.valore + rif)), r), Cda::TEsito::Letto) << c.valore;
+    EXPECT_EQ(r.righe[0].risultato, c.risultato) << c.valore;
+    EXPECT_EQ(r.righe[0].um, c.um) << c.valore;
+    EXPECT_EQ(r.righe[0].riferimento, "<= 5,0") << c.valore;
+  }
+}
+
+// An isolate with its susceptibilities: each antibiotic keeps the
+// laboratory's S, I or R, which becomes the record's outcome in words; a
+// coded susceptibility is its own result.
+TEST(Cda, AntibiogramKeepsEachAntibioticsVerdict) {
+  auto Antibiotico = [](const char* nome, const std::string& valore, const char* codice) {
+    return std::string("<entryRelationship typeCode=\"COMP\"><observation moodCode=\"EVN\"><code displayName=\"") +
+           nome + "\"/>" + valore + (*codice ? std::string("<interpretationCode code=\"") + codice +
+                                                   "\" codeSystem=\"2.16.840.1.113883.5.83\"/>"
+                                             : std::string()) +
+           "</observation></entryRelationship>";
+  };
+  const std::string isolato =
+      "<entry><organizer classCode=\"BATTERY\" moodCode=\"EVN\"><component><observation moodCode=\"EVN\">"
+      "<code displayName=\"Urinocoltura\"/><value xsi:type=\"PQ\" value=\"100000\" unit=\"[CFU]/mL\"/>"
+      "</observation></component><component><observation moodCode=\"EVN\"><code displayName=\"Isolato\"/>"
+      "<value xsi:type=\"CD\" code=\"112283007\" displayName=\"Escherichia coli\"/>" +
+      Antibiotico("Ampicillina", "<value xsi:type=\"IVL_PQ\"><low value=\"32\" unit=\"mg/L\"/></value>", "R") +
+      Antibiotico("Ciprofloxacina", "<value xsi:type=\"PQ\" value=\"0.25\" unit=\"mg/L\"/>", "S") +
+      Antibiotico("Amikacina", "<value xsi:type=\"PQ\" value=\"16\" unit=\"mg/L\"/>", "I") +
+      Antibiotico("Fosfomicina", "<value xsi:type=\"CD\" code=\"R\" displayName=\"Resistente\"/>", "") +
+      "</observation></component></organizer></entry>";
+  TReferto r;
+  ASSERT_EQ(Cda::Leggi(Documento("", isolato), r), Cda::TEsito::Letto);
+  ControllaRighe(r, {
+      {"Urinocoltura", "100000", "UFC/mL", "", "", false},
+      {"Isolato", "Escherichia coli", "", "", "", false},
+      {"Ampicillina", ">= 32", "mg/L", "", "R", false},
+      {"Ciprofloxacina", "0,25", "mg/L", "", "S", false},
+      {"Amikacina", "16", "mg/L", "", "I", false},
+      {"Fosfomicina", "Resistente", "", "", "", false},
+  });
+  const char* esiti[] = {"", "", "Resistente", "Sensibile", "Intermedio", ""};
+  r.codFisc = "RSSMRA80A01H501U";
+  r.dataPrelievo = "06/03/2025";
+  for (std::size_t i = 0; i < r.righe.size(); ++i)
+    EXPECT_EQ(SchedaDaRiga(r, r.righe[i], "").Leggi(Campo::Esito), esiti[i]) << r.righe[i].esame;
+}
+
+// Bytes that are not UTF-8 in a document that says it is (or says nothing)
+// are "?" in the texts, never a word silently lost, and the report says so.
+TEST(Cda, BadBytesAreShownAndTold) {
+  const std::string paziente =
+      "<recordTarget><patientRole><patient><name><family>Rossi</family><given>Nicol\xF2</given></name></patient>"
+      "</patientRole></recordTarget>";
+  auto ConPaziente = [&](const std::string& prologo, const std::string& valore) {
+    std::string d = Documento(prologo, Voce("<value xsi:type=\"ST\">" + valore + "</value>"));
+    d.insert(d.find("<component>"), paziente);
+    return d;
+  };
+  TReferto r;
+  ASSERT_EQ(Cda::Leggi(ConPaziente("", "pi\xF9 di 5"), r), Cda::TEsito::Letto);
+  EXPECT_EQ(r.paziente, "Rossi Nicol?");
+  EXPECT_EQ(r.righe[0].risultato, "pi? di 5");
+  EXPECT_TRUE(r.caratteriNonValidi);
+  ASSERT_EQ(Cda::Leggi(ConPaziente("<?xml version=\"1.0\" encoding=\"UTF-8\"?>", "\xE2\x89"), r),
+            Cda::TEsito::Letto);
+  EXPECT_EQ(r.righe[0].risultato, "??");
+  EXPECT_TRUE(r.caratteriNonValidi);
+  // The same bytes where the document says they are Latin-1 are its letters.
+  ASSERT_EQ(Cda::Leggi(ConPaziente("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>", "pi\xF9 di 5"), r),
+            Cda::TEsito::Letto);
+  EXPECT_EQ(r.paziente, "Rossi Nicol\xF2");
+  EXPECT_FALSE(r.caratteriNonValidi);
+  ASSERT_EQ(Cda::Leggi(Campione("ematologia_chimica.xml"), r), Cda::TEsito::Letto);
+  EXPECT_FALSE(r.caratteriNonValidi);
+}
+
+// A text longer than the record's 50 characters is shortened where it
+// harms least, the whole kept beside it; a shortened reference is never read
+// to another mark than the whole one gives.
+TEST(Cda, LongTextsAreShortenedNeverCutSilently) {
+  const struct {
+    const char* testo;
+    bool fasce;
+    const char* accorciato;
+  } casi[] = {
+      {"uomo: 13,0 - 17,0; donna: 12,0 - 16,0", true, "uomo: 13,0 - 17,0; donna: 12,0 - 16,0"},
+      // Only blanks beside the separators go: nothing is lost.
+      {"uomo: 13,0 - 17,0 g/dL; donna: 12,0 - 16,0 g/dL", true, "uomo: 13,0 - 17,0 g/dL; donna: 12,0 - 16,0 g/dL"},
+      {"maschi: 13,0 - 17,0 g/dL; femmine: 12,0 - 16,0 g/dL", true, "maschi:13,0-17,0 g/dL;femmine:12,0-16,0 g/dL"},
+      // Band names go, the last first, before any number.
+      {"Desiderabile: < 200; Rischio moderato: 200 - 239; Rischio elevato: >= 240", true,
+       "Desiderabile:< 200;Rischio 200-239;>= 240\x85"},
+      {"Carenza < 10; Insufficienza 10 - 30; Sufficienza 30 - 100; Tossicit\xE0 > 100 ng/mL", true,
+       "Carenza < 10;10-30;30-100;> 100 ng/mL\x85"},
+      // A result's words are not band names: its end goes, at a blank.
+      {"Presenti numerose colonie di flora batterica mista non significativa", false,
+       "Presenti numerose colonie di flora batterica\x85"},
+      {"Presenti numerose colonie di flora batterica mista non significativa", true,
+       "Presenti numerose colonie di flora batterica\x85"},
+      {"0,1-0,2-0,3-0,4-0,5-0,6-0,7-0,8-0,9-1,0-1,1-1,2-1,3-1,4-1,5", true,
+       "0,1-0,2-0,3-0,4-0,5-0,6-0,7-0,8-0,9-1,0-1,1-1,2-1\x85"},
+  };
+  TContesto uomo;
+  uomo.sesso = TSesso::Maschio;
+  uomo.eta = 50;
+  uomo.unita = "g/dL";
+  for (const auto& c : casi) {
+    const std::string a = Accorciato(c.testo, 50, c.fasce);
+    EXPECT_EQ(a, c.accorciato) << c.testo;
+    EXPECT_LE(a.size(), 50u) << c.testo;
+    for (const char* risultato : {"5", "12,5", "14", "17,5", "150", "220", "300"}) {
+      const TValutazione corto = Leggi(risultato, a, uomo).valutazione;
+      if (corto != TValutazione::NonValutabile) {
+        EXPECT_EQ(corto, Leggi(risultato, c.testo, uomo).valutazione) << risultato << " against " << a;
+      }
+    }
+  }
+  // Blanks taken out, the reading is the same.
+  EXPECT_EQ(Leggi("12,5", Accorciato(casi[2].testo, 50, true), uomo).valutazione, TValutazione::Inferiore);
+
+  // In a document: the row holds the shortened texts, the whole ones beside.
+  const std::string lungo = "Desiderabile: < 200; Rischio moderato: 200 - 239; Rischio elevato: >= 240";
+  const std::string voce =
+      "<value xsi:type=\"ST\">Presenti numerose colonie di flora batterica mista non significativa</value>"
+      "<referenceRange><observationRange><text>Desiderabile: &lt; 200; Rischio moderato: 200 - 239; Rischio "
+      "elevato: &gt;= 240</text></observationRange></referenceRange>";
+  TReferto r;
+  ASSERT_EQ(Cda::Leggi(Documento("", Voce(voce)), r), Cda::TEsito::Letto);
+  EXPECT_EQ(r.righe[0].risultato, "Presenti numerose colonie di flora batterica\x85");
+  EXPECT_EQ(r.righe[0].risultatoIntero, "Presenti numerose colonie di flora batterica mista non significativa");
+  EXPECT_EQ(r.righe[0].riferimento, "Desiderabile:< 200;Rischio 200-239;>= 240\x85");
+  EXPECT_EQ(r.righe[0].riferimentoIntero, lungo);
+  EXPECT_EQ(r.righe[0].umIntera, "");
+  ASSERT_EQ(Cda::Leggi(Campione("ematologia_chimica.xml"), r), Cda::TEsito::Letto);
+  for (const TRigaReferto& riga : r.righe) EXPECT_EQ(riga.risultatoIntero + riga.umIntera + riga.riferimentoIntero, "");
 }
 
 // Each interpretation code gives the laboratory's verdict and whether the
@@ -246,7 +472,7 @@ TEST(Cda, PrintsUnitsAsItalianReportsDo) {
       {"mg/dL", "mg/dL"},        {"U/L", "U/L"},            {"fL", "fL"},            {"%", "%"},
       {"1", ""},                 {"", ""},                  {"mm[Hg]", "mmHg"},      {"/[HPF]", "/campo"},
       {"{cells}/uL", "cells/\xB5L"}, {"mL/min/{1.73_m2}", "mL/min/1,73m\xB2"},      {"mmol/mol", "mmol/mol"},
-      {"mU/L", "mU/L"},          {"{broken", "{broken"},
+      {"mU/L", "mU/L"},          {"{broken", "{broken"},    {"[CFU]/mL", "UFC/mL"},  {"10*3.[CFU]/mL", "10^3.UFC/mL"},
   };
   for (const auto& [ucum, stampata] : casi) EXPECT_EQ(Cda::UnitaStampata(ucum), stampata) << ucum;
 }

@@ -147,6 +147,9 @@ TEST(Importazione, LabVerdictSignerAndAlarm) {
       {"*", "90", false, "FUORI NORMA", "No"},   {"HH", "400", true, "FUORI NORMA", "S\xEC"},
       {"LL", "20", true, "FUORI NORMA", "S\xEC"}, {"AA", "positivo", true, "FUORI NORMA", "S\xEC"},
       {"", "positivo", false, "", "No"},
+      // An antibiogram's verdict on the isolate is the outcome in words.
+      {"S", "112", false, "Sensibile", "No"}, {"I", "90", false, "Intermedio", "No"},
+      {"R", "90", false, "Resistente", "No"},
   };
   TReferto r = Referto();
   r.firmatario = "Dott.ssa Anna Bianchi";
@@ -174,6 +177,8 @@ TEST(Importazione, LabVerdictAgainstOurReading) {
       {"LL", V::Superiore, true}, {"L", V::Nella, true},          {"A", V::Difforme, false},
       {"A", V::Superiore, false}, {"AA", V::Nella, true},         {"*", V::Nella, true},
       {"H", V::NonValutabile, false},
+      // Breakpoints, not the patient's reference: never against our reading.
+      {"R", V::Nella, false},     {"S", V::Superiore, false},     {"I", V::Nella, false},
   };
   for (const auto& c : casi)
     EXPECT_EQ(VerdettoDiscorde(c.segno, c.lettura), c.discorde) << c.segno << " " << static_cast<int>(c.lettura);

@@ -81,6 +81,21 @@ QStringList Punti(QChart* c, const char* nome) {
   return r;
 }
 
+// The mouse moved over a point of a series on the chart view, as a person
+// moves it: the tooltip the point shows, or empty when none appears.
+QString Sorvola(QChartView* vista, QXYSeries* serie, int i) {
+  QChart* c = vista->chart();
+  const QPoint sopra = vista->mapFromScene(c->mapToScene(c->mapToPosition(serie->at(i), serie)));
+  // From outside the point, so that the move enters it, and with no
+  // tooltip left from another point.
+  QTest::mouseMove(vista->viewport(), sopra + QPoint(0, 60));
+  QToolTip::hideText();
+  for (int i = 0; i < 40 && QToolTip::isVisible(); ++i) QTest::qWait(50);
+  QTest::mouseMove(vista->viewport(), sopra);
+  for (int i = 0; i < 40 && !QToolTip::isVisible(); ++i) QTest::qWait(50);
+  return QToolTip::isVisible() ? QToolTip::text() : QString();
+}
+
 QString TestoPdf(const QString& pdf) {
   QProcess p;
   p.start("pdftotext", {"-layout", pdf, "-"});
@@ -190,9 +205,11 @@ class TestAndamento : public QObject {
     auto* rossi = c->findChild<QScatterSeries*>("serRossi_1");
     QVERIFY(rossi);
     QCOMPARE(rossi->name(), u("In pmol/L, fuori norma"));
-    emit rossi->hovered(rossi->at(0), true);
-    QCOMPARE(QToolTip::text(), u("10/01/2022: 20 pmol/L\nriferimento: 70 - 900"));
-    emit rossi->hovered(rossi->at(0), false);
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    QCOMPARE(Sorvola(f.grfAndamento, rossi, 0), u("10/01/2022: 20 pmol/L\nriferimento: 70 - 900"));
+    // Away from the points, the tooltip goes.
+    QTest::mouseMove(f.grfAndamento->viewport(), QPoint(5, 5));
+    QTRY_VERIFY(!QToolTip::isVisible());
   }
 
   // The household demo: a woman's haemoglobin printed in g/dL, then in g/L.
@@ -241,10 +258,52 @@ class TestAndamento : public QObject {
     for (QAbstractSeries* x : c->series())
       if (x->objectName() == "serValoriConvertiti") valori = qobject_cast<QScatterSeries*>(x);
     QVERIFY(valori);
-    emit valori->hovered(valori->at(0), true);
-    QCOMPARE(QToolTip::text(),
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    QCOMPARE(Sorvola(f.grfAndamento, valori, 0),
              u("22/04/2016: 133 g/L\nconvertito da 13,3 g/dL\nriferimento: valori per donne 12,0 - 15,5"));
-    emit valori->hovered(valori->at(0), false);
+  }
+
+  // Glucose in mg/dL, then in mmol/L: the references are one band at the
+  // digits they are written with, drawn in the series' unit; a point's
+  // tooltip on the mouse says what it was.
+  void bandAcrossAUnitChange() {
+    TAmbiente amb;
+    {
+      auto a = ApriArchivio();
+      const char* righe[][4] = {{"10/01/2022", "92", "mg/dL", "70 - 100"},
+                                {"10/01/2023", "104", "mg/dL", "70 - 100"},
+                                {"10/01/2024", "5,2", "mmol/L", "3,9 - 5,6"},
+                                {"10/07/2024", "6,1", "mmol/L", "3,9 - 5,6"},
+                                {"10/01/2025", "5,0", "mmol/L", "3,9 - 5,6"}};
+      for (const auto& r : righe) {
+        TScheda s = Scheda(kRossi, "Glicemia", r[0], r[1], r[3]);
+        s.Scrivi(Campo::UM, r[2]);
+        a->Accoda(s);
+      }
+      a->Chiudi();
+    }
+    TfrmAndamento f;
+    f.lblCodFisc->setText(kRossi);
+    f.lblEsame->setText("Glicemia");
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    QChart* c = f.grfAndamento->chart();
+    QCOMPARE(c->axes(Qt::Vertical).size(), 1);
+    QCOMPARE(c->axes(Qt::Vertical).first()->titleText(), u("Valore (mmol/L)"));
+    auto* fascia = c->findChild<QAreaSeries*>("serFascia");
+    QVERIFY(fascia);
+    QCOMPARE(fascia->name(), u("Valori di riferimento (3,9 - 5,6)"));
+    QCOMPARE(fascia->lowerSeries()->at(0).y(), 3.9);
+    QCOMPARE(fascia->upperSeries()->at(0).y(), 5.6);
+    QVERIFY(f.lblNota->text().contains(u("I valori in mg/dL sono convertiti in mmol/L")));
+    QVERIFY(!f.lblNota->text().contains(u("Fascia di riferimento non disegnata")));
+    auto* rossi = c->findChild<QScatterSeries*>("serRossi");
+    QVERIFY(rossi);
+    QCOMPARE(Sorvola(f.grfAndamento, rossi, 0), u("10/07/2024: 6,1 mmol/L\nriferimento: 3,9 - 5,6"));
+    auto* convertiti = c->findChild<QScatterSeries*>("serValoriConvertiti");
+    QVERIFY(convertiti);
+    const QString suggerimento = Sorvola(f.grfAndamento, convertiti, 0);
+    QVERIFY2(suggerimento.startsWith(u("10/01/2022: 5,1")), qPrintable(suggerimento));
   }
 
   void firstLineWhenNoneIsSelectedAndNoteWithoutBand() {

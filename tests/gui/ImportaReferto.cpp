@@ -7,6 +7,7 @@
 #include "core/archive/Archivio.h"
 #include "core/common/FileIo.h"
 #include "core/common/Percorsi.h"
+#include "core/referti/Cda.h"
 #include "core/referti/Importazione.h"
 #include "record/AnalisiCliniche.h"
 #include "support/Ambiente.h"
@@ -228,6 +229,47 @@ class TestImportaReferto : public QObject {
     QCOMPARE(s.scheda->txtEsame->text(), QString("Glicemia"));
     QCOMPARE(s.scheda->txtRisultato->text(), QString("95"));
     QCOMPARE(s.scheda->lblFile01->text(), QString("referto 118.pdf"));
+  }
+
+  // A structured document with bytes that are not UTF-8 and a reference too
+  // long for its field: the review says the first, marks the shortened cell
+  // with the whole text in its tooltip, and imports what it shows.
+  void shortenedTextsAndBadBytesAreShown() {
+    const QByteArray xml =
+        "<ClinicalDocument xmlns=\"urn:hl7-org:v3\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">"
+        "<templateId root=\"2.16.840.1.113883.2.9.10.1.1\"/><recordTarget><patientRole><patient><name>"
+        "<family>Rossi</family><given>Nicol\xF2</given></name></patient></patientRole></recordTarget>"
+        "<component><structuredBody><component><section><entry><observation moodCode=\"EVN\">"
+        "<code displayName=\"Colesterolo totale\"/><value xsi:type=\"PQ\" value=\"190\" unit=\"mg/dL\"/>"
+        "<referenceRange><observationRange><text>Desiderabile: &lt; 200; Rischio moderato: 200 - 239; "
+        "Rischio elevato: &gt;= 240</text></observationRange></referenceRange></observation></entry>"
+        "</section></component></structuredBody></component></ClinicalDocument>";
+    TReferto r;
+    QCOMPARE(int(Cda::Leggi(xml.toStdString(), r)), int(Cda::TEsito::Letto));
+    r.codFisc = "RSSNCL80A01H501D";
+    r.dataPrelievo = r.dataReferto = "04/03/2025";
+    r.numero = "118";
+    TRevisione s(r);
+    QVERIFY(!s.f->lblCaratteri->isHidden());
+    QCOMPARE(s.f->txtPaziente->text(), QString("Rossi Nicol?"));
+    const QString intero = QString::fromUtf8("Desiderabile: < 200; Rischio moderato: 200 - 239; Rischio elevato: >= 240");
+    QTableWidgetItem* rif = s.f->grdRighe->item(0, TfrmImportaReferto::kRiferimento);
+    QCOMPARE(rif->text(), QString::fromUtf8("Desiderabile:< 200;Rischio 200-239;>= 240…"));
+    QCOMPARE(rif->data(TfrmImportaReferto::kRuoloIntero).toString(), intero);
+    QVERIFY(rif->toolTip().contains(intero));
+    QVERIFY(rif->font().italic());
+    // A shortened reference is not read: no mark rather than a doubtful one.
+    QCOMPARE(s.Cella(0, TfrmImportaReferto::kSegno), QString());
+    for (int c : {TfrmImportaReferto::kRisultato, TfrmImportaReferto::kUM}) {
+      QVERIFY(s.f->grdRighe->item(0, c)->toolTip().isEmpty());
+      QVERIFY(!s.f->grdRighe->item(0, c)->data(TfrmImportaReferto::kRuoloIntero).isValid());
+    }
+    s.Importa();
+    QCOMPARE(Conta(), 1);
+    QCOMPARE(Leggi(1).Leggi(Campo::Rife), std::string("Desiderabile:< 200;Rischio 200-239;>= 240\x85"));
+
+    TRevisione pulito;
+    QVERIFY(pulito.f->lblCaratteri->isHidden());
   }
 
   // The attachments screen's rule: a file of that name is replaced only on Yes;

@@ -10,6 +10,10 @@ namespace Utf8 {
 // not valid UTF-8.
 bool A1252(const std::string& utf8, std::string& byte);
 
+// The same, with every byte that does not begin a valid UTF-8 character
+// made '?' as well (for outside documents that claim UTF-8 and are not).
+std::string A1252Sostituendo(const std::string& utf8);
+
 // Windows-1252 bytes as UTF-8.
 std::string Da1252(const std::string& byte);
 

@@ -4,12 +4,14 @@
 
 #include <cctype>
 #include <cstring>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "core/archive/Scheda.h"
 #include "core/common/Utf8.h"
+#include "core/referti/Accorcia.h"
 #include "core/summary/Intervallo.h"
 
 namespace {
@@ -89,11 +91,10 @@ std::string TestoDi(const pugi::xml_node& n) {
   return Compatta(t);
 }
 
-// UTF-8 into the archive's code page; what it lacks becomes '?'.
+// UTF-8 into the archive's code page; what it lacks becomes '?', and so
+// does a byte that is not UTF-8 (the reading tells the person there were some).
 std::string In1252(const std::string& utf8) {
-  std::string b;
-  if (!Utf8::A1252(utf8, b)) return std::string();
-  return Compatta(b);
+  return Compatta(Utf8::A1252Sostituendo(utf8));
 }
 
 // The deepest nesting of the document, walked without recursion.
@@ -216,17 +217,55 @@ std::pair<std::string, std::string> Quantita(const pugi::xml_node& pq) {
   return {Cda::DecimaleStampato(Attributo(pq, "value")), Cda::UnitaStampata(Attributo(pq, "unit"))};
 }
 
-// An interval of quantities: "low - high", "> low", "< high" (or "<=", ">="
-// for a result whose bound is said to be included); its unit beside it.
-std::pair<std::string, std::string> Intervallo(const pugi::xml_node& ivl, bool risultato) {
+// An interval of quantities as our reading of references and results reads
+// it back. HL7 bounds are included unless the document says
+// inclusive="false": "low - high" when both are, "<= high", ">= low",
+// "< high", "> low" for one bound, "> low e <= high" and the like when a
+// bound of two is excluded. Its unit beside it.
+std::pair<std::string, std::string> Intervallo(const pugi::xml_node& ivl) {
   const auto [basso, ub] = Quantita(Figlio(ivl, "low"));
   const auto [alto, ua] = Quantita(Figlio(ivl, "high"));
   const std::string unita = ub.empty() ? ua : ub;
-  auto incluso = [&](const char* nome) { return risultato && Attributo(Figlio(ivl, nome), "inclusive") == "true"; };
-  if (!basso.empty() && !alto.empty()) return {basso + " - " + alto, unita};
-  if (!basso.empty()) return {(incluso("low") ? ">= " : "> ") + basso, unita};
-  if (!alto.empty()) return {(incluso("high") ? "<= " : "< ") + alto, unita};
+  auto incluso = [&](const char* nome) { return Attributo(Figlio(ivl, nome), "inclusive") != "false"; };
+  const std::string sopra = (incluso("low") ? ">= " : "> ") + basso;
+  const std::string sotto = (incluso("high") ? "<= " : "< ") + alto;
+  if (!basso.empty() && !alto.empty())
+    return {incluso("low") && incluso("high") ? basso + " - " + alto : sopra + " e " + sotto, unita};
+  if (!basso.empty()) return {sopra, unita};
+  if (!alto.empty()) return {sotto, unita};
   return {};
+}
+
+// A text that is a quantity: an optional comparator, an HL7 decimal, an
+// optional UCUM unit; printed as a quantity would be ("> 20,0", "mg/L"). A
+// point before exactly three digits may group thousands in an Italian text:
+// such a number is left as written, for the reading to settle.
+std::optional<std::pair<std::string, std::string>> QuantitaScritta(const std::string& testo) {
+  static const std::pair<const char*, const char*> kConfronti[] = {
+      {"<=", "<= "}, {"=<", "<= "}, {"\xE2\x89\xA4", "<= "}, {">=", ">= "}, {"=>", ">= "},
+      {"\xE2\x89\xA5", ">= "}, {"<", "< "}, {">", "> "},
+  };
+  std::string confronto;
+  std::size_t i = 0;
+  for (const auto& [scritto, stampato] : kConfronti)
+    if (testo.compare(0, std::strlen(scritto), scritto) == 0) {
+      confronto = stampato;
+      i = std::strlen(scritto);
+      break;
+    }
+  while (i < testo.size() && testo[i] == ' ') ++i;
+  std::size_t fine = testo.find(' ', i);
+  const std::string numero = testo.substr(i, fine == std::string::npos ? std::string::npos : fine - i);
+  const std::size_t punto = numero.find('.');
+  if (punto != std::string::npos && numero.size() - punto - 1 == 3) return std::nullopt;
+  const std::string decimale = Cda::DecimaleStampato(numero);
+  if (decimale.empty() || decimale.find('x') != std::string::npos) return std::nullopt;
+  std::string unita;
+  if (fine != std::string::npos) {
+    unita = testo.substr(fine + 1);
+    if (unita.empty() || unita.find(' ') != std::string::npos) return std::nullopt;
+  }
+  return std::make_pair(confronto + decimale, Cda::UnitaStampata(unita));
 }
 
 // A coded value's words: its display name, else its original text, else the code.
@@ -242,7 +281,7 @@ std::pair<std::string, std::string> Valore(const pugi::xml_node& v, const TNarra
   if (Nullo(v)) return {};
   const std::string tipo = Tipo(v);
   if (tipo == "PQ") return Quantita(v);
-  if (tipo == "IVL_PQ") return Intervallo(v, true);
+  if (tipo == "IVL_PQ") return Intervallo(v);
   if (tipo == "CD" || tipo == "CE" || tipo == "CV" || tipo == "CO" || tipo == "CS")
     return {Codificato(v, narrativa), std::string()};
   if (tipo == "INT" || tipo == "REAL") return {Cda::DecimaleStampato(Attributo(v, "value")), std::string()};
@@ -255,8 +294,11 @@ std::pair<std::string, std::string> Valore(const pugi::xml_node& v, const TNarra
     const std::string d = Cda::DecimaleStampato(Attributo(Figlio(v, "denominator"), "value"));
     return {n.empty() || d.empty() ? std::string() : n + ":" + d, std::string()};
   }
-  // ST, ED and any other: the text it holds.
-  return {In1252(TestoDi(v)), std::string()};
+  // ST, ED and any other: the text it holds; a quantity written as text
+  // ("> 20.0", "<0.5 mg/L") as the quantity would be printed.
+  const std::string testo = TestoDi(v);
+  if (auto quantita = QuantitaScritta(testo)) return *quantita;
+  return {In1252(testo), std::string()};
 }
 
 // A condition a reference range applies to, in words: the patient's sex or
@@ -273,7 +315,7 @@ std::string Condizione(const pugi::xml_node& intervallo, const TNarrativa& narra
       const std::string unita = Attributo(tipo == "PQ" ? v : Nullo(basso) ? Figlio(v, "high") : basso, "unit");
       const char* parola = unita == "a" ? " anni" : unita == "mo" ? " mesi" : unita == "wk" ? " settimane"
                          : unita == "d" ? " giorni" : nullptr;
-      auto [t, u] = tipo == "PQ" ? Quantita(v) : Intervallo(v, false);
+      auto [t, u] = tipo == "PQ" ? Quantita(v) : Intervallo(v);
       if (!t.empty()) p = "et\xE0 " + t + (parola ? std::string(parola) : (u.empty() ? "" : " " + u));
     } else if (v) {
       const std::string codice = Attributo(v, "code");
@@ -304,7 +346,7 @@ std::string Riferimento(const pugi::xml_node& osservazione, const TNarrativa& na
     TIntervallo i;
     i.condizione = Condizione(o, narrativa);
     const pugi::xml_node v = Figlio(o, "value");
-    if (!Nullo(v) && (Tipo(v) == "IVL_PQ" || Tipo(v).empty())) i.valori = Intervallo(v, false).first;
+    if (!Nullo(v) && (Tipo(v) == "IVL_PQ" || Tipo(v).empty())) i.valori = Intervallo(v).first;
     else if (!Nullo(v)) i.valori = Valore(v, narrativa).first;
     i.testo = In1252(narrativa.Testo(Figlio(o, "text")));
     if (!i.valori.empty() || !i.testo.empty()) intervalli.push_back(i);
@@ -320,6 +362,20 @@ std::string Riferimento(const pugi::xml_node& osservazione, const TNarrativa& na
   return r;
 }
 
+// The unit of the first normal range given as quantities; empty when none.
+std::string UnitaRiferimento(const pugi::xml_node& osservazione) {
+  for (const pugi::xml_node& rr : Figli(osservazione, "referenceRange")) {
+    const pugi::xml_node o = Figlio(rr, "observationRange");
+    const std::string interpretazione = Attributo(Figlio(o, "interpretationCode"), "code");
+    if (!interpretazione.empty() && interpretazione != "N") continue;
+    const pugi::xml_node v = Figlio(o, "value");
+    if (Nullo(v) || !(Tipo(v) == "IVL_PQ" || Tipo(v).empty())) continue;
+    const std::string unita = Intervallo(v).second;
+    if (!unita.empty()) return unita;
+  }
+  return std::string();
+}
+
 // The laboratory's verdict for each interpretation code, and whether it
 // marks a critical value.
 struct TVerdetto {
@@ -332,6 +388,8 @@ constexpr TVerdetto kVerdetti[] = {
     {"HH", "HH", true},  {"LL", "LL", true},  {"AA", "AA", true},  {"HU", "H", false},
     {"LU", "L", false},  {"H>", "H", false},  {"L<", "L", false},  {">", "H", false},
     {"<", "L", false},   {"HX", "H", false},  {"LX", "L", false},
+    // An antibiotic against the isolate: susceptible, intermediate, resistant.
+    {"S", "S", false},   {"I", "I", false},   {"R", "R", false},
 };
 
 // The exam's name as the report gives it in Italian.
@@ -379,12 +437,18 @@ class TLettura {
     if (!riga.risultato.empty()) {
       riga.esame = NomeEsame(o, narrativa_);
       riga.riferimento = Riferimento(o, narrativa_);
+      // A quantity given as text has no unit of its own: its reference's is its.
+      const pugi::xml_node valore = Figlio(o, "value");
+      const std::string tipo = Tipo(valore);
+      if (riga.um.empty() && (tipo == "ST" || tipo == "ED") && QuantitaScritta(TestoDi(valore)))
+        riga.um = UnitaRiferimento(o);
       const std::string codice = Attributo(Figlio(o, "interpretationCode"), "code");
       for (const TVerdetto& v : kVerdetti)
         if (codice == v.codice) {
           riga.segnoLab = v.segno;
           riga.critico = v.critico;
         }
+      AccorciaRiga(riga);
       referto_.righe.push_back(riga);
       // The sampling day: the first result's time, or its act's or organizer's.
       for (auto i = tempi.rbegin(); i != tempi.rend() && referto_.dataPrelievo.empty(); ++i)
@@ -429,7 +493,8 @@ TEsito Leggi(const std::string& byte, TReferto& referto) {
   // pugixml never loads a DTD or an external entity; with parse_doctype the
   // declaration is kept as a node, so that it can be refused.
   const unsigned opzioni = pugi::parse_default | pugi::parse_doctype;
-  if (!xml.load_buffer(byte.data(), byte.size(), opzioni, pugi::encoding_auto)) return TEsito::NonValido;
+  const pugi::xml_parse_result letto = xml.load_buffer(byte.data(), byte.size(), opzioni, pugi::encoding_auto);
+  if (!letto) return TEsito::NonValido;
   for (pugi::xml_node n = xml.first_child(); n; n = n.next_sibling())
     if (n.type() == pugi::node_doctype) return TEsito::Dtd;
   if (Profondita(xml) > kProfonditaMassima) return TEsito::NonValido;
@@ -460,6 +525,11 @@ TEsito Leggi(const std::string& byte, TReferto& referto) {
     return TEsito::NessunEsame;
   }
   referto.strutturato = true;
+  // Other encodings are converted by the parser; UTF-8 is taken as it is,
+  // so its bad bytes (a Latin-1 letter in a document said to be UTF-8)
+  // reach the texts as "?".
+  std::string verifica;
+  referto.caratteriNonValidi = letto.encoding == pugi::encoding_utf8 && !Utf8::A1252(byte, verifica);
   return TEsito::Letto;
 }
 
@@ -542,6 +612,9 @@ std::string UnitaStampata(const std::string& ucum) {
     if (segue("10*")) {
       r += "10^";
       i += 3;
+    } else if (segue("[CFU]")) {
+      r += "UFC";
+      i += 5;
     } else if (segue("[IU]") || segue("[iU]")) {
       r += "UI";
       i += 4;

@@ -67,13 +67,24 @@ std::string EsitoDaValutazione(TValutazione v) {
   return std::string();
 }
 
+namespace {
+// An antibiogram's verdict on an antibiotic: the isolate's, not the patient's.
+const char* Sensibilita(const std::string& segnoLab) {
+  if (segnoLab == "S") return "Sensibile";
+  if (segnoLab == "I") return "Intermedio";
+  if (segnoLab == "R") return "Resistente";
+  return nullptr;
+}
+}  // namespace
+
 std::string EsitoDelLaboratorio(const std::string& segnoLab) {
   if (segnoLab.empty()) return std::string();
+  if (const char* s = Sensibilita(segnoLab)) return s;
   return segnoLab == "N" ? "NELLA NORMA" : "FUORI NORMA";
 }
 
 bool VerdettoDiscorde(const std::string& segnoLab, TValutazione v) {
-  if (segnoLab.empty() || v == TValutazione::NonValutabile) return false;
+  if (segnoLab.empty() || v == TValutazione::NonValutabile || Sensibilita(segnoLab)) return false;
   if (segnoLab == "N") return v != TValutazione::Nella;
   if (segnoLab == "H" || segnoLab == "HH") return v == TValutazione::Nella || v == TValutazione::Inferiore;
   if (segnoLab == "L" || segnoLab == "LL") return v == TValutazione::Nella || v == TValutazione::Superiore;

@@ -20,14 +20,16 @@ inline constexpr const char* kDescrizioneReferto = "Referto del laboratorio";
 std::string EsitoDaValutazione(TValutazione v);
 
 // The outcome the laboratory's own verdict gives: "NELLA NORMA" for "N",
-// "FUORI NORMA" for any other mark (H, L, A, HH, LL, AA, "*", ...), empty
-// when it gave none.
+// an antibiogram's "Sensibile", "Intermedio", "Resistente" for "S", "I",
+// "R", "FUORI NORMA" for any other mark (H, L, A, HH, LL, AA, "*", ...),
+// empty when it gave none.
 std::string EsitoDelLaboratorio(const std::string& segnoLab);
 
 // Whether the laboratory's verdict and our reading of the result against its
 // reference disagree: one within and the other outside, or pointing opposite
 // ways (H or HH against below, L or LL against above); never when either
-// says nothing.
+// says nothing, nor for an antibiogram's S, I, R (breakpoints, not the
+// patient's reference).
 bool VerdettoDiscorde(const std::string& segnoLab, TValutazione v);
 
 // The record of one row: the report's data and signer, the row's texts, the

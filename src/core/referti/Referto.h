@@ -23,6 +23,10 @@ struct TRigaReferto {
   std::string segnoLab;
   bool critico = false;  // the laboratory marks the value as critical
   std::vector<TRiquadro> riquadri;  // the row's words on the page, for the review's picture
+  // The whole text of a result, unit or reference that the record's field
+  // cannot hold, the field's own then shortened (core/referti/Accorcia.h);
+  // empty when the text is whole.
+  std::string risultatoIntero, umIntera, riferimentoIntero;
 };
 
 struct TReferto {
@@ -35,6 +39,9 @@ struct TReferto {
   std::string firmatario;
   bool letturaOcr = false;  // at least one page had no text and was read by OCR
   bool strutturato = false;  // read from a structured (HL7 CDA) document, not from the page
+  // The document had bytes that are not characters of its encoding: each is
+  // a "?" in the texts.
+  bool caratteriNonValidi = false;
 };
 
 enum class TLetturaReferto {

@@ -1,6 +1,7 @@
 #include "core/trends/Andamento.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include "core/archive/Archivio.h"
@@ -54,6 +55,61 @@ std::optional<TIntervalloValori> InUnita(const std::string& esame, TIntervalloVa
     e->valore = *v;
   }
   return r;
+}
+
+// The decimals a bound is written with: those of the number in the reference
+// text that stands for it ("3,90" has two), else the fewest that write the
+// value (the reference was in another unit, or its number not found).
+int Decimali(const std::string& testo, double valore) {
+  for (size_t i = 0; i < testo.size();) {
+    if (!std::isdigit(static_cast<unsigned char>(testo[i]))) {
+      ++i;
+      continue;
+    }
+    size_t j = i;
+    while (j < testo.size() && (std::isdigit(static_cast<unsigned char>(testo[j])) ||
+                                ((testo[j] == ',' || testo[j] == '.') && j + 1 < testo.size() &&
+                                 std::isdigit(static_cast<unsigned char>(testo[j + 1])))))
+      ++j;
+    const std::string numero = testo.substr(i, j - i);
+    i = j;
+    const std::optional<double> letto = LeggiNumero(numero);
+    if (!letto || !Vicini(*letto, valore)) continue;
+    const size_t virgola = numero.find_last_of(numero.find(',') != std::string::npos ? "," : ".");
+    // A point that groups thousands ("4.000" read as 4000) writes no decimals.
+    if (virgola == std::string::npos || (numero[virgola] == '.' && std::floor(valore) == valore &&
+                                         std::stod(numero.substr(0, virgola)) != valore))
+      return 0;
+    return static_cast<int>(numero.size() - virgola - 1);
+  }
+  int d = 0;
+  while (d < 9 && !Vicini(std::round(valore * std::pow(10.0, d)) / std::pow(10.0, d), valore)) ++d;
+  return d;
+}
+
+bool Arrotondato(double v, int decimali, double scritto) {
+  const double f = std::pow(10.0, decimali);
+  return Vicini(std::round(v * f) / f, scritto);
+}
+
+// Whether two records' references are the same band: in one unit, the same
+// bounds; in two, the same at the precision they are written with (one of
+// them, converted and rounded to the other's decimals, gives the other:
+// glucose 70 - 100 mg/dL and 3,9 - 5,6 mmol/L).
+bool StessaFascia(const std::string& esame, const TLetto& a, const TLetto& b) {
+  const TIntervalloValori& x = *a.riferimento;
+  const TIntervalloValori& y = *b.riferimento;
+  if (StessaUnita(a.punto.unita, b.punto.unita)) return StessiEstremi(x, y);
+  auto stesso = [&](const TEstremo& ex, const TEstremo& ey) {
+    if (ex.finito != ey.finito) return false;
+    if (!ex.finito) return true;
+    if (ex.incluso != ey.incluso) return false;
+    const std::optional<double> xy = Converti(esame, ex.valore, a.punto.unita, b.punto.unita);
+    const std::optional<double> yx = Converti(esame, ey.valore, b.punto.unita, a.punto.unita);
+    return (xy && Arrotondato(*xy, Decimali(b.punto.riferimento, ey.valore), ey.valore)) ||
+           (yx && Arrotondato(*yx, Decimali(a.punto.riferimento, ex.valore), ex.valore));
+  };
+  return stesso(x.min, y.min) && stesso(x.max, y.max);
 }
 }  // namespace
 
@@ -132,7 +188,7 @@ TDatiAndamento DatiAndamento(const std::vector<TScheda>& schede, const std::stri
     TSerieAndamento serie;
     serie.unita = letti[scelta.ultimo].punto.unita;
     const int indice = static_cast<int>(d.serie.size());
-    bool primo = true;
+    std::vector<const TLetto*> membri;
     for (TLetto& l : letti) {
       if (l.assegnato) continue;
       TPuntoAndamento& p = l.punto;
@@ -146,22 +202,26 @@ TDatiAndamento DatiAndamento(const std::vector<TScheda>& schede, const std::stri
       p.serie = indice;
       p.valore = *convertito;
       p.convertito = !stessa;
-
-      // The band only when every point's reference reads to the same bounds.
-      if (!serie.notaFascia.empty()) continue;
-      const std::optional<TIntervalloValori> letto =
-          l.riferimento ? InUnita(d.esame, *l.riferimento, p.unita, serie.unita) : std::nullopt;
-      if (!letto) {
-        serie.fascia.reset();
-        serie.notaFascia = kNotaRiferimentiIllegibili;
-      } else if (!primo && serie.fascia && !StessiEstremi(*serie.fascia, *letto)) {
-        serie.fascia.reset();
-        serie.notaFascia = kNotaRiferimentiDiversi;
-      } else if (primo) {
-        serie.fascia = letto;
-      }
-      primo = false;
+      membri.push_back(&l);
     }
+
+    // The band only when every point's reference is the same band; drawn as
+    // the first record written in the series' unit writes it.
+    const TLetto* base = nullptr;
+    for (const TLetto* l : membri)
+      if (!base && !l->punto.convertito && l->riferimento) base = l;
+    for (const TLetto* l : membri) {
+      if (!l->riferimento || !base ||
+          !InUnita(d.esame, *l->riferimento, l->punto.unita, serie.unita)) {
+        serie.notaFascia = kNotaRiferimentiIllegibili;
+        break;
+      }
+      if (!StessaFascia(d.esame, *base, *l)) {
+        serie.notaFascia = kNotaRiferimentiDiversi;
+        break;
+      }
+    }
+    if (serie.notaFascia.empty() && base) serie.fascia = InUnita(d.esame, *base->riferimento, base->punto.unita, serie.unita);
     d.serie.push_back(serie);
   }
   for (const TLetto& l : letti) d.punti.push_back(l.punto);
