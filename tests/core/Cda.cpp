@@ -251,10 +251,6 @@ TEST(Cda, ReferenceBoundsReadBackWithTheirInclusion) {
                 Cda::TEsito::Letto);
       EXPECT_EQ(r.righe[0].riferimento, c.scritto) << rif;
       const TValutazione v = ValutaRisultato(r.righe[0].risultato, r.righe[0].riferimento);
-      // TODO(lead): until the reading takes "> a e < b" and its kin, those
-      // references are not assessable; then drop this line so that every row
-      // must give its mark.
-      if (v == TValutazione::NonValutabile && std::string(c.scritto).find(" e ") != std::string::npos) continue;
       EXPECT_EQ(v, alto ? c.sulAlto : c.sulBasso) << valore << " against " << r.righe[0].riferimento;
     }
   }
