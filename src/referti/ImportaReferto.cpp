@@ -155,6 +155,11 @@ TfrmImportaReferto::TfrmImportaReferto(QWidget* parent, const TReferto& referto,
   // The report's page beside the rows.
   pagReferto = new TPaginaReferto(this);
   pagReferto->setGeometry(936, 104, 384, 540);
+  // Why the chosen row has no outline on the page.
+  lblContorno = Aspetto::Etichetta(this, "lblContorno", QString(), Aspetto::Carattere("Verdana", 10),
+                                   Qt::white, Qt::AlignLeft | Qt::AlignVCenter, QRect(936, 74, 384, 28));
+  lblContorno->setWordWrap(true);
+  lblContorno->hide();
 
   lblVerifica = Aspetto::Etichetta(
       this, "lblVerifica",
@@ -261,9 +266,16 @@ TfrmImportaReferto::TfrmImportaReferto(QWidget* parent, const TReferto& referto,
   MostraControlloCodFisc();
   pagReferto->ImpostaFile(percorso_);
 
-  connect(grdRighe, &QTableWidget::currentCellChanged, this, [this](int riga) {
-    if (riga >= 0 && riga < static_cast<int>(riquadri_.size()))
-      pagReferto->MostraRiquadri(riquadri_[static_cast<std::size_t>(riga)]);
+  connect(grdRighe, &QTableWidget::currentCellChanged, this, [this, strutturato = referto.strutturato](int riga) {
+    if (riga < 0 || riga >= static_cast<int>(riquadri_.size())) return;
+    const std::vector<TRiquadro>& riquadri = riquadri_[static_cast<std::size_t>(riga)];
+    pagReferto->MostraRiquadri(riquadri);
+    // A row with nothing to outline says why, so no outline is not taken for a fault.
+    lblContorno->setText(!riquadri.empty() ? QString()
+                         : strutturato
+                             ? QString::fromUtf8("Riga del documento strutturato: non ha una posizione sulla pagina.")
+                             : QString::fromUtf8("Riga senza posizione sulla pagina (aggiunta o non trovata)."));
+    lblContorno->setVisible(riquadri.empty());
   });
   connect(btnImporta, &QPushButton::clicked, this, &TfrmImportaReferto::btnImportaClick);
   connect(btnAnnulla, &QPushButton::clicked, this, &QDialog::reject);
@@ -311,6 +323,7 @@ void TfrmImportaReferto::MostraControlloCodFisc() {
 
 void TfrmImportaReferto::grdRigheChange(QTableWidgetItem* cella) {
   const int c = cella->column();
+  if (c == kSpunta) AggiornaNotaGiaPresenti();
   if (c == kEsame || c == kRisultato || c == kUM || c == kRiferimento) AggiornaSegno(cella->row());
 }
 
@@ -365,22 +378,42 @@ void TfrmImportaReferto::SegnaGiaPresenti(const TReferto& referto) {
   } catch (const std::exception&) {
     // An archive that cannot be read recognises nothing; the import says why later.
   }
-  int quante = 0;
+  presenti_ = presenti;
   for (std::size_t i = 0; i < presenti.size() && i < static_cast<std::size_t>(grdRighe->rowCount()); ++i) {
     if (!presenti[i]) continue;
     QTableWidgetItem* spunta = grdRighe->item(static_cast<int>(i), kSpunta);
     spunta->setCheckState(Qt::Unchecked);
     spunta->setToolTip(QString::fromUtf8("Già in archivio"));
-    ++quante;
   }
-  lblGiaPresenti->setText(
-      quante == 0 ? QString()
-      : quante == static_cast<int>(presenti.size())
-          ? QString::fromUtf8("Questo referto è già in archivio: nessun esame è spuntato.")
-      : quante == 1 ? QString::fromUtf8("1 esame di questo referto è già in archivio: non è spuntato.")
-                    : QString::fromUtf8("%1 esami di questo referto sono già in archivio: non sono spuntati.")
-                          .arg(quante));
-  lblGiaPresenti->setVisible(quante > 0);
+  AggiornaNotaGiaPresenti();
+}
+
+void TfrmImportaReferto::AggiornaNotaGiaPresenti() {
+  int quante = 0, spuntate = 0;
+  for (std::size_t i = 0; i < presenti_.size() && i < static_cast<std::size_t>(grdRighe->rowCount()); ++i) {
+    if (!presenti_[i]) continue;
+    ++quante;
+    const QTableWidgetItem* spunta = grdRighe->item(static_cast<int>(i), kSpunta);
+    spuntate += spunta && spunta->checkState() == Qt::Checked;
+  }
+  QString nota;
+  if (quante > 0 && spuntate > 0) {
+    // Ticked again by the person: said, since those rows would be in the archive twice.
+    nota = quante == 1 ? QString::fromUtf8("1 esame di questo referto è già in archivio ed è spuntato: sarà "
+                                           "inserito una seconda volta.")
+                       : QString::fromUtf8("%1 esami di questo referto sono già in archivio; %2 spuntati saranno "
+                                           "inseriti una seconda volta.")
+                             .arg(quante)
+                             .arg(spuntate);
+  } else if (quante > 0) {
+    nota = quante == static_cast<int>(presenti_.size())
+               ? QString::fromUtf8("Questo referto è già in archivio: nessun esame è spuntato.")
+           : quante == 1 ? QString::fromUtf8("1 esame di questo referto è già in archivio: non è spuntato.")
+                         : QString::fromUtf8("%1 esami di questo referto sono già in archivio: non sono spuntati.")
+                               .arg(quante);
+  }
+  lblGiaPresenti->setText(nota);
+  lblGiaPresenti->setVisible(!nota.isEmpty());
 }
 
 TReferto TfrmImportaReferto::RefertoDaSchermo() const {

@@ -40,6 +40,7 @@ class TfrmImportaReferto : public TDialogoFisso {
   QLabel* lblStrutturato;  // shown when the report was read from its CDA document
   QLabel* lblCaratteri;    // shown when the document had bytes that are no characters ("?")
   QLabel* lblGiaPresenti;  // shown when rows are already in the archive (those are unticked)
+  QLabel* lblContorno;     // why the chosen row has no outline on the page
   QLabel* lblFile;
   QPushButton* btnAnnulla;
   QPushButton* btnImporta;
@@ -68,6 +69,7 @@ class TfrmImportaReferto : public TDialogoFisso {
   void MostraControlloCodFisc();
   void AggiornaSegno(int riga);
   void SegnaGiaPresenti(const TReferto& referto);
+  void AggiornaNotaGiaPresenti();
   // Copies the report into the attachment folder once; false after telling
   // the user why it could not.
   bool CopiaReferto(const std::string& nome);
@@ -76,5 +78,6 @@ class TfrmImportaReferto : public TDialogoFisso {
   std::vector<std::vector<TRiquadro>> riquadri_;  // each grid row's words on the page
   bool copiato_ = false;
   bool sequenza_ = false;
+  std::vector<bool> presenti_;  // rows already in the archive when the review opened
   int importate_ = 0;
 };

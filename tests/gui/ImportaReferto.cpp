@@ -526,6 +526,14 @@ class TestImportaReferto : public QObject {
       QVERIFY(!altra.lblGiaPresenti->isHidden());
       QCOMPARE(altra.lblGiaPresenti->text(),
                QString::fromUtf8("3 esami di questo referto sono già in archivio: non sono spuntati."));
+      // Ticking one of them again is said at once, and unticking takes it back.
+      altra.grdRighe->item(0, TfrmImportaReferto::kSpunta)->setCheckState(Qt::Checked);
+      QCOMPARE(altra.lblGiaPresenti->text(),
+               QString::fromUtf8("3 esami di questo referto sono già in archivio; 1 spuntati saranno inseriti "
+                                 "una seconda volta."));
+      altra.grdRighe->item(0, TfrmImportaReferto::kSpunta)->setCheckState(Qt::Unchecked);
+      QCOMPARE(altra.lblGiaPresenti->text(),
+               QString::fromUtf8("3 esami di questo referto sono già in archivio: non sono spuntati."));
       altra.btnImporta->click();
       QCOMPARE(Conta(), 5);
       TfrmImportaReferto terza(s.scheda, Referto(), s.pdf);
@@ -554,6 +562,17 @@ class TestImportaReferto : public QObject {
     cmd->click();
     QCOMPARE(righe, 11);
     QVERIFY(strutturato);
+    // A structured row has no place on the page: the panel says so.
+    amb.Reg().suModale = [&](QDialog* d) {
+      auto* f = qobject_cast<TfrmImportaReferto*>(d);
+      QVERIFY(f);
+      f->grdRighe->setCurrentCell(2, TfrmImportaReferto::kEsame);
+      QVERIFY(!f->lblContorno->isHidden());
+      QVERIFY(f->lblContorno->text().contains("strutturato"));
+      f->reject();
+    };
+    amb.Reg().fileScelti = {QString(SORBATEL_TEST_DATA) + "/cda/referto_fse.pdf"};
+    cmd->click();
 
     QTemporaryDir esterni;
     const QString ostile = esterni.filePath("ostile.xml");
