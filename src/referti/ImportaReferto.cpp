@@ -401,10 +401,14 @@ void TfrmImportaReferto::AggiornaNotaGiaPresenti() {
     // Ticked again by the person: said, since those rows would be in the archive twice.
     nota = quante == 1 ? QString::fromUtf8("1 esame di questo referto è già in archivio ed è spuntato: sarà "
                                            "inserito una seconda volta.")
-                       : QString::fromUtf8("%1 esami di questo referto sono già in archivio; %2 spuntati saranno "
-                                           "inseriti una seconda volta.")
-                             .arg(quante)
-                             .arg(spuntate);
+                       : spuntate == 1
+                           ? QString::fromUtf8("%1 esami di questo referto sono già in archivio e 1 è spuntato: "
+                                               "sarà inserito una seconda volta.")
+                                 .arg(quante)
+                           : QString::fromUtf8("%1 esami di questo referto sono già in archivio e %2 sono spuntati: "
+                                               "saranno inseriti una seconda volta.")
+                                 .arg(quante)
+                                 .arg(spuntate);
   } else if (quante > 0) {
     nota = quante == static_cast<int>(presenti_.size())
                ? QString::fromUtf8("Questo referto è già in archivio: nessun esame è spuntato.")

@@ -529,7 +529,7 @@ class TestImportaReferto : public QObject {
       // Ticking one of them again is said at once, and unticking takes it back.
       altra.grdRighe->item(0, TfrmImportaReferto::kSpunta)->setCheckState(Qt::Checked);
       QCOMPARE(altra.lblGiaPresenti->text(),
-               QString::fromUtf8("3 esami di questo referto sono già in archivio; 1 spuntati saranno inseriti "
+               QString::fromUtf8("3 esami di questo referto sono già in archivio e 1 è spuntato: sarà inserito "
                                  "una seconda volta."));
       altra.grdRighe->item(0, TfrmImportaReferto::kSpunta)->setCheckState(Qt::Unchecked);
       QCOMPARE(altra.lblGiaPresenti->text(),
