@@ -155,7 +155,7 @@ void TfrmAnalisiCliniche::CreaControlli() {
   cmdImportaReferto->setAccessibleName(u("Importa referto PDF"));
   // A whole folder of reports from the button's context menu (or dropped on the screen).
   cmdImportaReferto->setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(cmdImportaReferto, &QWidget::customContextMenuRequested, this, [this](const QPoint& punto) {
+  connect(cmdImportaReferto, &QWidget::customContextMenuRequested, this, [this, u](const QPoint& punto) {
     QMenu menu(this);
     menu.setObjectName("mnuImportaReferto");
     menu.addAction(u("Importa referti..."), this, &TfrmAnalisiCliniche::cmdImportaRefertoClick);

@@ -33,25 +33,25 @@ void TIndicatoreRisultato::SeguiEsito(QLineEdit* esito) {
 }
 
 QString TIndicatoreRisultato::Descrizione(const TLettura& l, const QString& riferimento, const QString& esito) {
-  QString esito;
+  QString testoEsito;
   switch (l.valutazione) {
     case TValutazione::Superiore:
-      esito = QString::fromUtf8("Il risultato è superiore ai valori di riferimento");
+      testoEsito = QString::fromUtf8("Il risultato è superiore ai valori di riferimento");
       break;
     case TValutazione::Inferiore:
-      esito = QString::fromUtf8("Il risultato è inferiore ai valori di riferimento");
+      testoEsito = QString::fromUtf8("Il risultato è inferiore ai valori di riferimento");
       break;
     case TValutazione::Nella:
-      esito = QString::fromUtf8("Il risultato rientra nei valori di riferimento");
+      testoEsito = QString::fromUtf8("Il risultato rientra nei valori di riferimento");
       break;
     case TValutazione::Difforme:
-      esito = QString::fromUtf8("Il risultato è difforme dal valore di riferimento");
+      testoEsito = QString::fromUtf8("Il risultato è difforme dal valore di riferimento");
       break;
     case TValutazione::NonValutabile:
       return QString();
   }
   const QString parte = l.parte.empty() ? riferimento.trimmed() : Piattaforma::Da1252(l.parte);
-  QString testo = esito + " (" + parte + ").";
+  QString testo = testoEsito + " (" + parte + ").";
   if (QString nota = Piattaforma::Da1252(l.nota).trimmed(); !nota.isEmpty()) {
     nota[0] = nota[0].toUpper();
     testo += ' ' + nota + (nota.endsWith('.') ? "" : ".");
