@@ -507,6 +507,29 @@ class TestImportaReferto : public QObject {
     }
   }
 
+  // An antibiogram: each antibiotic's S, I, R in the Lab. column, said in
+  // words, never against our reading, and the record's outcome.
+  void antibiogramVerdicts() {
+    TReferto r = Referto();
+    r.strutturato = true;
+    r.righe = {{"Ampicillina", ">= 32", "mg/L", "", false},
+               {"Ciprofloxacina", "0,25", "mg/L", "", false},
+               {"Amikacina", "16", "mg/L", "<= 8", false}};
+    const char* segni[] = {"R", "S", "I"};
+    const char* esiti[] = {"Resistente", "Sensibile", "Intermedio"};
+    for (int i = 0; i < 3; ++i) r.righe[i].segnoLab = segni[i];
+    TRevisione s(r);
+    for (int i = 0; i < 3; ++i) {
+      QTableWidgetItem* lab = s.f->grdRighe->item(i, TfrmImportaReferto::kLab);
+      QCOMPARE(lab->text(), QString(segni[i]));
+      QCOMPARE(lab->toolTip(), QString::fromUtf8("La segnalazione del laboratorio: %1 (%2)").arg(segni[i], esiti[i]));
+      QVERIFY(!lab->data(Qt::UserRole).toBool());
+    }
+    s.Importa();
+    QCOMPARE(Conta(), 3);
+    for (int i = 0; i < 3; ++i) QCOMPARE(Leggi(i + 1).Leggi(Campo::Esito), std::string(esiti[i]));
+  }
+
   // A report already imported: its rows are recognised and unticked, and the
   // review says so; a missing archive is not created by looking.
   void recognisesRowsAlreadyImported() {
