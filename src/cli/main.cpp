@@ -457,7 +457,9 @@ int StampaEImporta(const TReferto& referto, const std::string& testo, const std:
                                        {"unit\xC3\xA0 di misura", &r.umIntera},
                                        {"valori di riferimento", &r.riferimentoIntero}})
       if (!intero->empty())
-        std::fprintf(stderr, "sorbatel-cli: attenzione: riga %zu (%s), %s: testo accorciato per la scheda; per intero: %s\n",
+        std::fprintf(stderr,
+                     "sorbatel-cli: attenzione: riga %zu (%s), %s: testo accorciato per la scheda; "
+                     "per intero: %s\n",
                      i + 1, Utf8::Da1252(r.esame).c_str(), nome, Utf8::Da1252(*intero).c_str());
   }
   if (prova) return 0;

@@ -252,7 +252,8 @@ class TestImportaReferto : public QObject {
     TRevisione s(r);
     QVERIFY(!s.f->lblCaratteri->isHidden());
     QCOMPARE(s.f->txtPaziente->text(), QString("Rossi Nicol?"));
-    const QString intero = QString::fromUtf8("Desiderabile: < 200; Rischio moderato: 200 - 239; Rischio elevato: >= 240");
+    const QString intero =
+        QString::fromUtf8("Desiderabile: < 200; Rischio moderato: 200 - 239; Rischio elevato: >= 240");
     QTableWidgetItem* rif = s.f->grdRighe->item(0, TfrmImportaReferto::kRiferimento);
     QCOMPARE(rif->text(), QString::fromUtf8("Desiderabile:< 200;Rischio 200-239;>= 240…"));
     QCOMPARE(rif->data(TfrmImportaReferto::kRuoloIntero).toString(), intero);
