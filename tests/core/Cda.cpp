@@ -260,6 +260,32 @@ TEST(Cda, ReferenceBoundsReadBackWithTheirInclusion) {
   }
 }
 
+// A result given as an interval (a value beyond what the method measures)
+// follows the same default, and reads back with its inclusion.
+TEST(Cda, ResultIntervalsReadBackWithTheirInclusion) {
+  const struct {
+    const char* estremo;
+    bool incluso;
+  } casi[] = {
+      {"<low value=\"32\"/>", true},
+      {"<low value=\"32\" inclusive=\"true\"/>", true},
+      {"<low value=\"32\" inclusive=\"false\"/>", false},
+      {"<high value=\"32\"/>", true},
+      {"<high value=\"32\" inclusive=\"false\"/>", false},
+  };
+  for (const auto& c : casi) {
+    TReferto r;
+    ASSERT_EQ(Cda::Leggi(Documento("", Voce(std::string("<value xsi:type=\"IVL_PQ\">") + c.estremo + "</value>")), r),
+              Cda::TEsito::Letto);
+    const std::optional<TIntervalloValori> v = LeggiRisultato(r.righe[0].risultato);
+    ASSERT_TRUE(v.has_value()) << r.righe[0].risultato;
+    const TEstremo& e = std::string(c.estremo).find("low") != std::string::npos ? v->min : v->max;
+    EXPECT_TRUE(e.finito) << r.righe[0].risultato;
+    EXPECT_EQ(e.valore, 32) << r.righe[0].risultato;
+    EXPECT_EQ(e.incluso, c.incluso) << r.righe[0].risultato;
+  }
+}
+
 // A quantity given as text takes its reference's unit, which is its own.
 TEST(Cda, QuantityAsTextKeepsTheReferencesUnit) {
   const std::string rif =
