@@ -390,6 +390,9 @@ TEST(Cda, LongTextsAreShortenedNeverCutSilently) {
       // Only blanks beside the separators go: nothing is lost.
       {"uomo: 13,0 - 17,0 g/dL; donna: 12,0 - 16,0 g/dL", true, "uomo: 13,0 - 17,0 g/dL; donna: 12,0 - 16,0 g/dL"},
       {"maschi: 13,0 - 17,0 g/dL; femmine: 12,0 - 16,0 g/dL", true, "maschi:13,0-17,0 g/dL;femmine:12,0-16,0 g/dL"},
+      // A dash that may be a sign keeps its blanks.
+      {"Intervallo di riferimento nel soggetto adulto: -3,0 - +3,0", true,
+       "Intervallo di riferimento nel -3,0 - +3,0\x85"},
       // Band names go, the last first, before any number.
       {"Desiderabile: < 200; Rischio moderato: 200 - 239; Rischio elevato: >= 240", true,
        "Desiderabile:< 200;Rischio 200-239;>= 240\x85"},
