@@ -454,6 +454,22 @@ int Restore(const TArgomenti& a) {
 // screen does with every row ticked.
 int StampaEImporta(const TReferto& referto, const std::string& testo, const std::string& file, bool prova) {
   std::fwrite(testo.data(), 1, testo.size(), stdout);
+  // With no review to show them, what the reading had to change is told here.
+  std::fflush(stdout);
+  if (referto.caratteriNonValidi)
+    std::fprintf(stderr, "sorbatel-cli: attenzione: il documento contiene byte che non sono caratteri validi, "
+                         "scritti come \"?\"\n");
+  for (std::size_t i = 0; i < referto.righe.size(); ++i) {
+    const TRigaReferto& r = referto.righe[i];
+    for (const auto& [nome, intero] : {std::pair<const char*, const std::string*>{"risultato", &r.risultatoIntero},
+                                       {"unit\xC3\xA0 di misura", &r.umIntera},
+                                       {"valori di riferimento", &r.riferimentoIntero}})
+      if (!intero->empty())
+        std::fprintf(stderr,
+                     "sorbatel-cli: attenzione: riga %zu (%s), %s: testo accorciato per la scheda; "
+                     "per intero: %s\n",
+                     i + 1, Utf8::Da1252(r.esame).c_str(), nome, Utf8::Da1252(*intero).c_str());
+  }
   if (prova) return 0;
   const std::string fermo = ImportaReferto(referto, file);
   if (!fermo.empty()) {

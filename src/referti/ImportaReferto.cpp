@@ -349,13 +349,17 @@ void TfrmImportaReferto::AggiornaSegno(int riga) {
   QTableWidgetItem* lab = grdRighe->item(riga, kLab);
   if (!lab) return;
   const bool discorde = VerdettoDiscorde(Piattaforma::A1252(lab->text()), l.valutazione);
+  // An antibiogram's S, I, R said in words.
+  const QString esito = Piattaforma::Da1252(EsitoDelLaboratorio(Piattaforma::A1252(lab->text())));
+  const QString parole = esito.isEmpty() || esito == "NELLA NORMA" || esito == "FUORI NORMA" ? QString()
+                                                                                             : " (" + esito + ")";
   lab->setData(Qt::UserRole, discorde);
   lab->setToolTip(lab->text().isEmpty() ? QString()
                   : discorde
                       ? QString::fromUtf8("Il laboratorio segnala %1, ma la lettura dei valori di riferimento "
                                           "dà un altro esito: verificare.")
                             .arg(lab->text())
-                      : QString::fromUtf8("La segnalazione del laboratorio: %1").arg(lab->text()));
+                      : QString::fromUtf8("La segnalazione del laboratorio: %1").arg(lab->text() + parole));
   // A disagreement colours the whole row; else a row read by OCR stands out in
   // every cell but the tick.
   const QTableWidgetItem* verifica = grdRighe->item(riga, kVerifica);

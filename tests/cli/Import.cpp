@@ -100,6 +100,34 @@ TEST(Import, ImportsTheRowsWithTheLabVerdicts) {
   fs::remove_all(dir);
 }
 
+// What the reading had to change, with no review to show it, is told:
+// bytes that are no characters, a text shortened for its field.
+TEST(Import, TellsWhatTheReadingChanged) {
+  const fs::path dir = CartellaProva("sorbatel-cli-import-");
+  const fs::path programma = dir / "programma";
+  fs::create_directories(programma);
+  const fs::path file = dir / "referto.xml";
+  std::ofstream(file, std::ios::binary)
+      << "<ClinicalDocument xmlns=\"urn:hl7-org:v3\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">"
+         "<templateId root=\"2.16.840.1.113883.2.9.10.1.1\"/><recordTarget><patientRole><patient><name>"
+         "<family>Rossi</family><given>Nicol\xF2</given></name></patient></patientRole></recordTarget>"
+         "<component><structuredBody><component><section><entry><observation moodCode=\"EVN\">"
+         "<code displayName=\"Colesterolo\"/><value xsi:type=\"PQ\" value=\"190\" unit=\"mg/dL\"/>"
+         "<referenceRange><observationRange><text>Desiderabile: &lt; 200; Rischio moderato: 200 - 239; "
+         "Rischio elevato: &gt;= 240</text></observationRange></referenceRange></observation></entry>"
+         "</section></component></structuredBody></component></ClinicalDocument>";
+  const TUscita u = Esegui(dir, programma, "import '" + file.string() + "' --dry-run");
+  EXPECT_EQ(u.rc, 0) << u.err;
+  EXPECT_NE(u.out.find("Paziente: Rossi Nicol?\n"), std::string::npos) << u.out;
+  EXPECT_NE(u.err.find("byte che non sono caratteri validi"), std::string::npos) << u.err;
+  EXPECT_NE(u.err.find("riga 1 (Colesterolo), valori di riferimento: testo accorciato per la scheda; per intero: "
+                       "Desiderabile: < 200; Rischio moderato: 200 - 239; Rischio elevato: >= 240\n"),
+            std::string::npos)
+      << u.err;
+  EXPECT_TRUE(fs::is_empty(programma));
+  fs::remove_all(dir);
+}
+
 // Hostile, damaged or foreign files: a message naming the file and the
 // reason, exit 1, nothing written, no byte of a file an entity names.
 TEST(Import, RefusedFilesChangeNothing) {

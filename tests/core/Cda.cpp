@@ -256,6 +256,32 @@ TEST(Cda, ReferenceBoundsReadBackWithTheirInclusion) {
   }
 }
 
+// A result given as an interval (a value beyond what the method measures)
+// follows the same default, and reads back with its inclusion.
+TEST(Cda, ResultIntervalsReadBackWithTheirInclusion) {
+  const struct {
+    const char* estremo;
+    bool incluso;
+  } casi[] = {
+      {"<low value=\"32\"/>", true},
+      {"<low value=\"32\" inclusive=\"true\"/>", true},
+      {"<low value=\"32\" inclusive=\"false\"/>", false},
+      {"<high value=\"32\"/>", true},
+      {"<high value=\"32\" inclusive=\"false\"/>", false},
+  };
+  for (const auto& c : casi) {
+    TReferto r;
+    ASSERT_EQ(Cda::Leggi(Documento("", Voce(std::string("<value xsi:type=\"IVL_PQ\">") + c.estremo + "</value>")), r),
+              Cda::TEsito::Letto);
+    const std::optional<TIntervalloValori> v = LeggiRisultato(r.righe[0].risultato);
+    ASSERT_TRUE(v.has_value()) << r.righe[0].risultato;
+    const TEstremo& e = std::string(c.estremo).find("low") != std::string::npos ? v->min : v->max;
+    EXPECT_TRUE(e.finito) << r.righe[0].risultato;
+    EXPECT_EQ(e.valore, 32) << r.righe[0].risultato;
+    EXPECT_EQ(e.incluso, c.incluso) << r.righe[0].risultato;
+  }
+}
+
 // A quantity given as text takes its reference's unit, which is its own.
 TEST(Cda, QuantityAsTextKeepsTheReferencesUnit) {
   const std::string rif =
@@ -360,6 +386,9 @@ TEST(Cda, LongTextsAreShortenedNeverCutSilently) {
       // Only blanks beside the separators go: nothing is lost.
       {"uomo: 13,0 - 17,0 g/dL; donna: 12,0 - 16,0 g/dL", true, "uomo: 13,0 - 17,0 g/dL; donna: 12,0 - 16,0 g/dL"},
       {"maschi: 13,0 - 17,0 g/dL; femmine: 12,0 - 16,0 g/dL", true, "maschi:13,0-17,0 g/dL;femmine:12,0-16,0 g/dL"},
+      // A dash that may be a sign keeps its blanks.
+      {"Intervallo di riferimento nel soggetto adulto: -3,0 - +3,0", true,
+       "Intervallo di riferimento nel -3,0 - +3,0\x85"},
       // Band names go, the last first, before any number.
       {"Desiderabile: < 200; Rischio moderato: 200 - 239; Rischio elevato: >= 240", true,
        "Desiderabile:< 200;Rischio 200-239;>= 240\x85"},

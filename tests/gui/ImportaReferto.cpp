@@ -252,7 +252,8 @@ class TestImportaReferto : public QObject {
     TRevisione s(r);
     QVERIFY(!s.f->lblCaratteri->isHidden());
     QCOMPARE(s.f->txtPaziente->text(), QString("Rossi Nicol?"));
-    const QString intero = QString::fromUtf8("Desiderabile: < 200; Rischio moderato: 200 - 239; Rischio elevato: >= 240");
+    const QString intero =
+        QString::fromUtf8("Desiderabile: < 200; Rischio moderato: 200 - 239; Rischio elevato: >= 240");
     QTableWidgetItem* rif = s.f->grdRighe->item(0, TfrmImportaReferto::kRiferimento);
     QCOMPARE(rif->text(), QString::fromUtf8("Desiderabile:< 200;Rischio 200-239;>= 240…"));
     QCOMPARE(rif->data(TfrmImportaReferto::kRuoloIntero).toString(), intero);
@@ -505,6 +506,29 @@ class TestImportaReferto : public QObject {
       QCOMPARE(scheda.Leggi(Campo::Allarme), std::string(allarmi[i]));
       QCOMPARE(scheda.Leggi(Campo::Firmatario), std::string("Dott. Paolo Neri"));
     }
+  }
+
+  // An antibiogram: each antibiotic's S, I, R in the Lab. column, said in
+  // words, never against our reading, and the record's outcome.
+  void antibiogramVerdicts() {
+    TReferto r = Referto();
+    r.strutturato = true;
+    r.righe = {{"Ampicillina", ">= 32", "mg/L", "", false},
+               {"Ciprofloxacina", "0,25", "mg/L", "", false},
+               {"Amikacina", "16", "mg/L", "<= 8", false}};
+    const char* segni[] = {"R", "S", "I"};
+    const char* esiti[] = {"Resistente", "Sensibile", "Intermedio"};
+    for (int i = 0; i < 3; ++i) r.righe[i].segnoLab = segni[i];
+    TRevisione s(r);
+    for (int i = 0; i < 3; ++i) {
+      QTableWidgetItem* lab = s.f->grdRighe->item(i, TfrmImportaReferto::kLab);
+      QCOMPARE(lab->text(), QString(segni[i]));
+      QCOMPARE(lab->toolTip(), QString::fromUtf8("La segnalazione del laboratorio: %1 (%2)").arg(segni[i], esiti[i]));
+      QVERIFY(!lab->data(Qt::UserRole).toBool());
+    }
+    s.Importa();
+    QCOMPARE(Conta(), 3);
+    for (int i = 0; i < 3; ++i) QCOMPARE(Leggi(i + 1).Leggi(Campo::Esito), std::string(esiti[i]));
   }
 
   // A report already imported: its rows are recognised and unticked, and the

@@ -16,20 +16,31 @@ bool Lettera(char c) {
 }
 bool Cifra(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
 
-// Blanks beside "-", ":" and ";" say nothing: "M: 13 - 17" is "M:13-17".
+// Blanks beside ":" and ";", and around the dash of a range between two
+// numbers, say nothing: "M: 13 - 17" is "M:13-17". A dash that may be a
+// sign ("-3 - +3", "5 - -2") keeps its blanks.
 std::string SenzaSpaziSeparatori(const std::string& s) {
   std::string r;
   for (std::size_t i = 0; i < s.size(); ++i) {
-    if (s[i] == ' ') {
-      std::size_t j = i;
-      while (j < s.size() && s[j] == ' ') ++j;
-      const bool dopo = !r.empty() && Separatore(r.back());
-      const bool prima = j < s.size() && Separatore(s[j]);
-      if (!dopo && !prima && !r.empty() && j < s.size()) r += ' ';
-      i = j - 1;
+    if (s[i] != ' ') {
+      r += s[i];
       continue;
     }
-    r += s[i];
+    std::size_t j = i;
+    while (j < s.size() && s[j] == ' ') ++j;
+    if (j < s.size() && s[j] == '-' && !r.empty() && Cifra(r.back())) {
+      std::size_t k = j + 1;
+      while (k < s.size() && s[k] == ' ') ++k;
+      if (k > j + 1 && k < s.size() && Cifra(s[k])) {
+        r += '-';
+        i = k - 1;
+        continue;
+      }
+    }
+    const bool dopo = !r.empty() && (r.back() == ':' || r.back() == ';');
+    const bool prima = j < s.size() && (s[j] == ':' || s[j] == ';');
+    if (!dopo && !prima && !r.empty() && j < s.size()) r += ' ';
+    i = j - 1;
   }
   return r;
 }

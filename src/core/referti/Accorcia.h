@@ -8,7 +8,7 @@
 #include "core/referti/Referto.h"
 
 // The text in at most `capacita` characters, shortened where it harms least:
-// blanks around the separators ("-", ":", ";") taken out; then, for a
+// blanks beside ":", ";" and a range's dash taken out; then, for a
 // reference (`fasce`), the words that name a band before its numbers, the
 // last band's first; then the end, at a blank or separator. Whatever took a
 // word or a number away ends with "…", which no reading takes for a value or

@@ -221,7 +221,8 @@ TDatiAndamento DatiAndamento(const std::vector<TScheda>& schede, const std::stri
         break;
       }
     }
-    if (serie.notaFascia.empty() && base) serie.fascia = InUnita(d.esame, *base->riferimento, base->punto.unita, serie.unita);
+    if (serie.notaFascia.empty() && base)
+      serie.fascia = InUnita(d.esame, *base->riferimento, base->punto.unita, serie.unita);
     d.serie.push_back(serie);
   }
   for (const TLetto& l : letti) d.punti.push_back(l.punto);
