@@ -763,8 +763,9 @@ void TfrmAnalisiCliniche::ImportaCartellaReferti() {
 
 void TfrmAnalisiCliniche::dragEnterEvent(QDragEnterEvent* e) {
   // Report files or folders dragged from the desktop.
-  if (e->mimeData()->hasUrls() && std::all_of(e->mimeData()->urls().begin(), e->mimeData()->urls().end(),
-                                              [](const QUrl& url) { return url.isLocalFile(); }))
+  const QList<QUrl> indirizzi = e->mimeData()->urls();
+  if (!indirizzi.isEmpty() &&
+      std::all_of(indirizzi.begin(), indirizzi.end(), [](const QUrl& url) { return url.isLocalFile(); }))
     e->acceptProposedAction();
 }
 

@@ -186,7 +186,8 @@ TEST(Import, FolderOfReportsImportsEachFileOnce) {
 
   const TUscita u = Esegui(dir, programma, "import '" + storia.string() + "'");
   EXPECT_EQ(u.rc, 1) << u.err;
-  const std::string copia = (storia / "2025" / "copie" / "ematologia_chimica.xml").string();
+  // "copie" comes first in name order: the other copy is the one skipped.
+  const std::string copia = (storia / "2025" / "ematologia_chimica.xml").string();
   EXPECT_EQ(u.out.rfind("File: 4, letti: 3\nSchede importate: 11\nReferti saltati: 3\n", 0), 0u) << u.out;
   EXPECT_NE(u.out.find(copia + ": gi\xC3\xA0 in archivio\n"), std::string::npos) << u.out;
   EXPECT_NE(u.out.find((storia / "rotto.pdf").string() + ": non \xC3\xA8 un referto leggibile"), std::string::npos)

@@ -90,7 +90,8 @@ TEST(Riferimenti, ValutaRisultatoTable) {
       {"4", "", V::NonValutabile},
       {"", "", V::NonValutabile},
       {"4", "vedi nota", V::NonValutabile},
-      {"5-10", "3 - 50", V::NonValutabile},
+      {"5-10", "3 - 50", V::Nella},           // a count over fields, a range: both ends within
+      {"5-10", "6 - 50", V::NonValutabile},
       {"4", "5 - 3", V::NonValutabile},
       {"4", "? 5", V::NonValutabile},         // "≤" typed on screen reaches the archive as "?"
       {"1234.567", "< 10", V::NonValutabile},  // a point before three digits after a long integer part

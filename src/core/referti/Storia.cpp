@@ -112,8 +112,9 @@ void ImportaFileReferto(TFileReferto& f, const TReferto& referto) {
   }
   f.esito = TEsitoFile::NonImportato;
   f.schede = 0;
+  // The summary lists reasons, not warnings.
   std::string m = fermo;
-  if (m.rfind("Attenzione: ", 0) == 0) m = m.substr(12);
+  for (size_t p; (p = m.find("Attenzione: ")) != std::string::npos;) m.erase(p, 12);
   f.motivo = m;
 }
 
