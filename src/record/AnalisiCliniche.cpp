@@ -30,6 +30,7 @@
 #include "core/archive/Scheda.h"
 #include "core/attachments/Allegati.h"
 #include "core/referti/Documento.h"
+#include "core/referti/Gabbia.h"
 
 #include "core/referti/Referto.h"
 #include "frequent/ImportaPresc.h"
@@ -743,11 +744,11 @@ void TfrmAnalisiCliniche::cmdImportaRefertoClick() {
   }
   TReferto referto;
   TLetturaReferto lettura = TLetturaReferto::NonLeggibile;
-  std::string motivo;  // why a CDA document could not be read
+  std::string motivo;  // why a CDA document, or a document beyond the reader's limits, could not be read
   // Scanned pages take a few seconds to read.
   QApplication::setOverrideCursor(Qt::WaitCursor);
   try {
-    lettura = LeggiDocumento(QFile::encodeName(percorso).toStdString(), referto, motivo);
+    lettura = LeggiDocumentoIsolato(QFile::encodeName(percorso).toStdString(), referto, motivo);
   } catch (const std::exception&) {
     // Whatever breaks inside the reader means the file could not be read.
   }

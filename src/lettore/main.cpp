@@ -1,0 +1,19 @@
+// sorbatel-lettore: reads one report document in a process of its own, for
+// the program and the command-line companion (see core/referti/Gabbia.h).
+#include "core/referti/Gabbia.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define SORBATEL_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SORBATEL_ASAN 1
+#endif
+#endif
+
+#ifdef SORBATEL_ASAN
+// The sanitizer build cannot bound the address space: resident memory instead.
+// A process ended for a hostile document is not a leak to report.
+extern "C" const char* __asan_default_options() { return "hard_rss_limit_mb=1536:detect_leaks=0"; }
+#endif
+
+int main(int argc, char** argv) { return Gabbia::Lettore(argc, argv); }
