@@ -730,6 +730,8 @@ void TfrmAnalisiCliniche::btnEsamiFrequentiClick() {
 }
 
 void TfrmAnalisiCliniche::cmdImportaRefertoClick() {
+  // The report's reader gets ready while the file is being chosen.
+  Gabbia::Prepara();
   const QString percorso = Piattaforma::ScegliFile(
       QString::fromUtf8("Selezionare il referto PDF o CDA da importare:"),
       QString::fromUtf8("Referti PDF o CDA (*.pdf *.xml)"));

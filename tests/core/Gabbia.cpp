@@ -216,6 +216,12 @@ TEST_F(GabbiaTest, ReadsAsTheReaderItself) {
   EXPECT_FALSE(r.righe.empty());
   EXPECT_FALSE(r.strutturato);
 
+  // A helper started ahead, while the file is chosen, reads the same.
+  Gabbia::Prepara();
+  TReferto qui;
+  ASSERT_EQ(LeggiDocumentoIsolato(files[1], r, motivo), LeggiDocumento(files[1], qui, motivo));
+  Uguali(r, qui);
+
   // Without the helper: said, not taken for a damaged document.
   Gabbia::ImpostaLettore((dir_ / "manca").string());
   EXPECT_EQ(LeggiDocumentoIsolato(files[0], r, motivo), TLetturaReferto::NonLeggibile);

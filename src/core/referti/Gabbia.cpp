@@ -1,12 +1,17 @@
 #include "core/referti/Gabbia.h"
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <poll.h>
+#include <poppler-document.h>
+#include <poppler-page-renderer.h>
+#include <poppler-page.h>
 #include <sched.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -69,6 +74,10 @@ TLimiti& LimitiCorrenti() {
   return l;
 }
 
+// Memory a reading keeps for reuse rather than giving it back at once: a page
+// drawn in colour at its largest, twice over.
+constexpr int kMemoriaTenuta = 32 * 1024 * 1024;
+
 // The address space the helper was given; 0 outside it.
 std::size_t gMemoriaGabbia = 0;
 
@@ -100,47 +109,123 @@ enum class TFine {
   NonAvviato   // the helper could not be started
 };
 
+// Signals as a fresh program has them, whatever the caller ignores or blocks.
+struct TAttributi {
+  posix_spawnattr_t a;
+  TAttributi() {
+    ::posix_spawnattr_init(&a);
+    sigset_t tutti, nessuno;
+    sigfillset(&tutti);
+    sigemptyset(&nessuno);
+    ::posix_spawnattr_setsigdefault(&a, &tutti);
+    ::posix_spawnattr_setsigmask(&a, &nessuno);
+    ::posix_spawnattr_setflags(&a, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+  }
+  ~TAttributi() { ::posix_spawnattr_destroy(&a); }
+};
+
+// A helper started ahead of need: its libraries loaded and its fonts'
+// configuration read while the person is still choosing the file, it waits
+// on `canale` for one document, then reads it like any other.
+struct TInAttesa {
+  pid_t pid = -1;
+  int canale = -1;
+  std::string lettore;
+};
+
+TInAttesa& Pronto() {
+  static TInAttesa p;
+  return p;
+}
+
+void Congeda(TInAttesa& h) {
+  if (h.canale >= 0) ::close(h.canale);
+  if (h.pid > 0) {
+    ::kill(h.pid, SIGKILL);
+    while (::waitpid(h.pid, nullptr, 0) < 0 && errno == EINTR) {
+    }
+  }
+  h = TInAttesa();
+}
+
+bool Avvia(TInAttesa& h) {
+  h = TInAttesa();
+  int coppia[2];
+  if (::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, coppia) != 0) return false;
+  const int nulla = ::open("/dev/null", O_RDWR | O_CLOEXEC);
+  posix_spawn_file_actions_t azioni;
+  ::posix_spawn_file_actions_init(&azioni);
+  ::posix_spawn_file_actions_adddup2(&azioni, coppia[1], 0);
+  for (int fd : {1, 2}) {
+    if (nulla >= 0)
+      ::posix_spawn_file_actions_adddup2(&azioni, nulla, fd);
+    else
+      ::posix_spawn_file_actions_addclose(&azioni, fd);
+  }
+  std::string lettore = PercorsoLettore(), attesa = "--attesa";
+  char* argv[] = {&lettore[0], &attesa[0], nullptr};
+  const TAttributi attributi;
+  pid_t pid = -1;
+  const int avvio = ::posix_spawn(&pid, argv[0], &azioni, &attributi.a, argv, environ);
+  ::posix_spawn_file_actions_destroy(&azioni);
+  ::close(coppia[1]);
+  if (nulla >= 0) ::close(nulla);
+  if (avvio != 0) {
+    ::close(coppia[0]);
+    return false;
+  }
+  h.pid = pid;
+  h.canale = coppia[0];
+  h.lettore = lettore;
+  return true;
+}
+
+// Hands a waiting helper its arguments, the document and the pipe's end that
+// becomes its standard output.
+bool Consegna(const TInAttesa& h, const std::vector<std::string>& argomenti, int documento, int uscita) {
+  std::string dati;
+  for (const std::string& a : argomenti) dati.append(a.c_str(), a.size() + 1);
+  iovec v{&dati[0], dati.size()};
+  alignas(cmsghdr) char controllo[CMSG_SPACE(2 * sizeof(int))] = {};
+  msghdr m{};
+  m.msg_iov = &v;
+  m.msg_iovlen = 1;
+  m.msg_control = controllo;
+  m.msg_controllen = sizeof controllo;
+  cmsghdr* c = CMSG_FIRSTHDR(&m);
+  c->cmsg_level = SOL_SOCKET;
+  c->cmsg_type = SCM_RIGHTS;
+  c->cmsg_len = CMSG_LEN(2 * sizeof(int));
+  const int fd[2] = {documento, uscita};
+  std::memcpy(CMSG_DATA(c), fd, sizeof fd);
+  ssize_t n = -1;
+  do n = ::sendmsg(h.canale, &m, MSG_NOSIGNAL);
+  while (n < 0 && errno == EINTR);
+  return n == static_cast<ssize_t>(dati.size());
+}
+
 TFine Esegui(const std::vector<std::string>& argomenti, int documento, std::size_t massimo, std::string& risposta) {
   risposta.clear();
   const TLimiti& limiti = LimitiCorrenti();
-  std::vector<std::string> a = {PercorsoLettore(), "--memoria", std::to_string(limiti.memoria), "--cpu",
+  std::vector<std::string> a = {"--memoria", std::to_string(limiti.memoria), "--cpu",
                                 std::to_string(limiti.secondiCpu)};
   if (!Ocr::Dati().empty()) a.insert(a.end(), {"--ocr", Ocr::Dati()});
   a.insert(a.end(), argomenti.begin(), argomenti.end());
-  std::vector<char*> argv;
-  for (std::string& s : a) argv.push_back(&s[0]);
-  argv.push_back(nullptr);
 
   int tubo[2];
   if (::pipe2(tubo, O_CLOEXEC) != 0) return TFine::NonAvviato;
-  const int nulla = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-  posix_spawn_file_actions_t azioni;
-  ::posix_spawn_file_actions_init(&azioni);
-  ::posix_spawn_file_actions_adddup2(&azioni, documento, 0);
-  ::posix_spawn_file_actions_adddup2(&azioni, tubo[1], 1);
-  if (nulla >= 0)
-    ::posix_spawn_file_actions_adddup2(&azioni, nulla, 2);
-  else
-    ::posix_spawn_file_actions_addclose(&azioni, 2);
-  // Signals as a fresh program has them, whatever the caller ignores or blocks.
-  posix_spawnattr_t attributi;
-  ::posix_spawnattr_init(&attributi);
-  sigset_t tutti, nessuno;
-  sigfillset(&tutti);
-  sigemptyset(&nessuno);
-  ::posix_spawnattr_setsigdefault(&attributi, &tutti);
-  ::posix_spawnattr_setsigmask(&attributi, &nessuno);
-  ::posix_spawnattr_setflags(&attributi, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
-  pid_t pid = -1;
-  const int avvio = ::posix_spawn(&pid, argv[0], &azioni, &attributi, argv.data(), environ);
-  ::posix_spawnattr_destroy(&attributi);
-  ::posix_spawn_file_actions_destroy(&azioni);
-  ::close(tubo[1]);
-  if (nulla >= 0) ::close(nulla);
-  if (avvio != 0) {
+  // The helper waiting, else one started now (once more if that one is gone).
+  TInAttesa h = std::exchange(Pronto(), TInAttesa());
+  if (h.pid > 0 && (h.lettore != PercorsoLettore() || !Consegna(h, a, documento, tubo[1]))) Congeda(h);
+  if (h.pid <= 0 && (!Avvia(h) || !Consegna(h, a, documento, tubo[1]))) {
+    Congeda(h);
     ::close(tubo[0]);
+    ::close(tubo[1]);
     return TFine::NonAvviato;
   }
+  ::close(tubo[1]);
+  ::close(h.canale);
+  const pid_t pid = h.pid;
 
   using Orologio = std::chrono::steady_clock;
   const Orologio::time_point scadenza = Orologio::now() + std::chrono::seconds(limiti.secondiMassimi);
@@ -264,9 +349,100 @@ bool Numero(const char* s, T& n) {
   return r.ec == std::errc() && r.ptr == fine;
 }
 
+// What the first page of any report costs once per process, paid before the
+// document comes: poppler's settings and fontconfig's configuration, read to
+// find a font a page names without carrying it.
+void Riscalda() {
+  const std::string contenuto = "BT /F1 12 Tf 72 720 Td (Emoglobina 13,5 g/dL) Tj ET";
+  const std::string oggetti[] = {
+      "<< /Type /Catalog /Pages 2 0 R >>",
+      "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Resources << /Font << /F1 5 0 R >> >> "
+      "/Contents 4 0 R >>",
+      "<< /Length " + std::to_string(contenuto.size()) + " >>\nstream\n" + contenuto + "\nendstream",
+      "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
+  };
+  std::string pdf = "%PDF-1.4\n";
+  std::string xref = "xref\n0 6\n0000000000 65535 f \n";
+  for (std::size_t i = 0; i < 5; ++i) {
+    char riga[24];
+    std::snprintf(riga, sizeof riga, "%010zu 00000 n \n", pdf.size());
+    xref += riga;
+    pdf += std::to_string(i + 1) + " 0 obj\n" + oggetti[i] + "\nendobj\n";
+  }
+  const std::size_t inizio = pdf.size();
+  pdf += xref + "trailer\n<< /Size 6 /Root 1 0 R >>\nstartxref\n" + std::to_string(inizio) + "\n%%EOF\n";
+  std::unique_ptr<poppler::document> doc(
+      poppler::document::load_from_raw_data(pdf.data(), static_cast<int>(pdf.size())));
+  if (!doc) return;
+  std::unique_ptr<poppler::page> pagina(doc->create_page(0));
+  if (!pagina) return;
+  pagina->text_list(poppler::page::text_list_include_font);
+  poppler::page_renderer().render_page(pagina.get(), 10, 10);
+  // Memory a page's pictures will take, touched now and kept (see mallopt above).
+  std::vector<std::unique_ptr<char[]>> blocchi;
+  for (int i = 0; i < 4; ++i) {
+    blocchi.emplace_back(new char[kMemoriaTenuta / 4]);
+    std::memset(blocchi.back().get(), 0, kMemoriaTenuta / 4);
+  }
+}
+
+// A helper started ahead: made ready, then waits on its standard input (a
+// socket) for the arguments, the document, which becomes its standard input,
+// and the pipe for the answer, which becomes its standard output. False when
+// the program went away first.
+bool Attendi(std::vector<std::string>& argomenti) {
+  try {
+    Riscalda();
+  } catch (...) {
+    // Only time saved is lost.
+  }
+  std::vector<char> dati(64 * 1024);
+  iovec v{dati.data(), dati.size()};
+  alignas(cmsghdr) char controllo[CMSG_SPACE(2 * sizeof(int))] = {};
+  msghdr m{};
+  m.msg_iov = &v;
+  m.msg_iovlen = 1;
+  m.msg_control = controllo;
+  m.msg_controllen = sizeof controllo;
+  ssize_t n = -1;
+  do n = ::recvmsg(0, &m, MSG_CMSG_CLOEXEC);
+  while (n < 0 && errno == EINTR);
+  const cmsghdr* c = n > 0 ? CMSG_FIRSTHDR(&m) : nullptr;
+  if (!c || c->cmsg_level != SOL_SOCKET || c->cmsg_type != SCM_RIGHTS || c->cmsg_len != CMSG_LEN(2 * sizeof(int)) ||
+      (m.msg_flags & (MSG_TRUNC | MSG_CTRUNC)))
+    return false;
+  int fd[2];
+  std::memcpy(fd, CMSG_DATA(c), sizeof fd);
+  if (::dup2(fd[0], 0) < 0 || ::dup2(fd[1], 1) < 0) return false;
+  ::close(fd[0]);
+  ::close(fd[1]);
+  argomenti.clear();
+  std::size_t inizio = 0;
+  for (std::size_t i = 0; i < static_cast<std::size_t>(n); ++i)
+    if (dati[i] == '\0') {
+      argomenti.emplace_back(dati.data() + inizio, i - inizio);
+      inizio = i + 1;
+    }
+  return true;
+}
+
 }  // namespace
 
-void ImpostaLettore(const std::string& percorso) { PercorsoLettore() = percorso; }
+void ImpostaLettore(const std::string& percorso) {
+  PercorsoLettore() = percorso;
+  Congeda(Pronto());
+}
+
+void Prepara() {
+  TInAttesa& h = Pronto();
+  if (h.pid > 0) {
+    const bool finito = ::waitpid(h.pid, nullptr, WNOHANG) != 0;  // ended by itself (and now reaped)
+    if (finito) h.pid = -1;
+    if (finito || h.lettore != PercorsoLettore()) Congeda(h);
+  }
+  if (h.pid <= 0) Avvia(h);
+}
 const std::string& Lettore() { return PercorsoLettore(); }
 void ImpostaLimiti(const TLimiti& limiti) { LimitiCorrenti() = limiti; }
 const TLimiti& Limiti() { return LimitiCorrenti(); }
@@ -292,6 +468,14 @@ int Lettore(int argc, char** argv) {
   ChiudiDescrittori();
   // Nothing this process runs may gain privileges (a set-uid program).
   ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0);
+  // A fresh process pays a page fault the first time it touches each page of
+  // memory, the larger part of a short reading's cost: memory freed (a page's
+  // picture) stays with the process for the next page instead of going back.
+  ::mallopt(M_MMAP_THRESHOLD, kMemoriaTenuta);
+  ::mallopt(M_TRIM_THRESHOLD, 4 * kMemoriaTenuta);
+
+  std::vector<std::string> argomenti(argv + 1, argv + argc);
+  if (argomenti.size() == 1 && argomenti[0] == "--attesa" && !Attendi(argomenti)) return 2;
   // No network: a namespace of its own where the system allows one to a user
   // (otherwise the reader goes on without: it never opens a connection).
   ::unshare(CLONE_NEWUSER | CLONE_NEWNET);
@@ -299,14 +483,15 @@ int Lettore(int argc, char** argv) {
   std::size_t memoria = kMemoria;
   rlim_t cpu = kSecondiCpu;
   std::vector<std::string> resto;
-  for (int i = 1; i < argc; ++i) {
-    const std::string a = argv[i];
-    if (a == "--memoria" && i + 1 < argc) {
-      if (!Numero(argv[++i], memoria)) return 2;
-    } else if (a == "--cpu" && i + 1 < argc) {
-      if (!Numero(argv[++i], cpu)) return 2;
-    } else if (a == "--ocr" && i + 1 < argc) {
-      Ocr::ImpostaDati(argv[++i]);
+  for (std::size_t i = 0; i < argomenti.size(); ++i) {
+    const std::string& a = argomenti[i];
+    const bool valore = i + 1 < argomenti.size();
+    if (a == "--memoria" && valore) {
+      if (!Numero(argomenti[++i].c_str(), memoria)) return 2;
+    } else if (a == "--cpu" && valore) {
+      if (!Numero(argomenti[++i].c_str(), cpu)) return 2;
+    } else if (a == "--ocr" && valore) {
+      Ocr::ImpostaDati(argomenti[++i]);
     } else {
       resto.push_back(a);
     }
@@ -388,6 +573,8 @@ TPagineIsolate::TPagineIsolate(const std::string& percorso) : d_(std::make_uniqu
     d_->misure.clear();
     d_->guasto = true;
   }
+  // The first drawing follows at once.
+  if (!d_->misure.empty()) Gabbia::Prepara();
 }
 
 TPagineIsolate::~TPagineIsolate() {
@@ -413,7 +600,10 @@ bool TPagineIsolate::Disegna(int n, double dpi, TImmaginePagina& immagine) const
   std::string risposta;
   const Gabbia::TFine fine = Gabbia::Esegui({"disegna", std::to_string(n), std::string(testo, r.ptr)}, d_->fd,
                                             Gabbia::kRispostaImmagine, risposta);
-  if (fine == Gabbia::TFine::Risposta && Scambio::Immagine(risposta, immagine)) return true;
+  if (fine == Gabbia::TFine::Risposta && Scambio::Immagine(risposta, immagine)) {
+    Gabbia::Prepara();  // for the next page or zoom
+    return true;
+  }
   if (fine != Gabbia::TFine::Niente) d_->guasto = true;
   immagine = TImmaginePagina();
   return false;

@@ -47,6 +47,11 @@ struct TLimiti {
 // own folder; tests point it at the build's.
 void ImpostaLettore(const std::string& percorso);
 const std::string& Lettore();
+// Starts a helper ahead of need (one at most, ending with the program), so
+// that the next document does not wait for a process to start and read its
+// fonts' configuration: the screens call it while the person is choosing
+// the file, and between the review's drawings.
+void Prepara();
 // Tests lower the limits to end their bombs sooner.
 void ImpostaLimiti(const TLimiti& limiti);
 const TLimiti& Limiti();
