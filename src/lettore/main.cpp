@@ -11,9 +11,12 @@
 #endif
 
 #ifdef SORBATEL_ASAN
-// The sanitizer build cannot bound the address space: resident memory instead.
-// A process ended for a hostile document is not a leak to report.
-extern "C" const char* __asan_default_options() { return "hard_rss_limit_mb=1536:detect_leaks=0"; }
+// The sanitizer build cannot bound the address space: resident memory and the
+// largest allocation instead. A process ended for a hostile document is not
+// a leak to report.
+extern "C" const char* __asan_default_options() {
+  return "hard_rss_limit_mb=1536:max_allocation_size_mb=1024:detect_leaks=0";
+}
 #endif
 
 int main(int argc, char** argv) { return Gabbia::Lettore(argc, argv); }

@@ -28,9 +28,9 @@ bool CdaIncorporato(const std::string& percorso, TReferto& referto) {
   for (poppler::embedded_file* f : doc->embedded_files()) {
     if (!f || !f->is_valid() || f->size() > static_cast<int>(Cda::kDimensioneMassima)) continue;
     // The declared size may be missing or false: in the reader's cage the
-    // bytes inflated are capped all the same (poppler gathers them doubling
-    // its buffer, so a little over four times a CDA's largest), and a file
-    // beyond the cap is not a CDA.
+    // bytes inflated are capped all the same (poppler gathers them in a
+    // buffer it doubles, hence room for a few times a CDA's largest), and a
+    // file beyond the cap is not a CDA.
     poppler::byte_array dati;
     try {
       const Gabbia::TTetto tetto(4 * Cda::kDimensioneMassima + kMargineIncorporato);

@@ -74,8 +74,9 @@ TLimiti& LimitiCorrenti() {
   return l;
 }
 
-// Memory a reading keeps for reuse rather than giving it back at once: a page
-// drawn in colour at its largest, twice over.
+// Memory a reading keeps for reuse rather than giving it back at once: the
+// most glibc serves from its heap, more than a page drawn in colour at its
+// largest.
 constexpr int kMemoriaTenuta = 32 * 1024 * 1024;
 
 // The address space the helper was given; 0 outside it.
@@ -392,10 +393,14 @@ void Riscalda() {
 // and the pipe for the answer, which becomes its standard output. False when
 // the program went away first.
 bool Attendi(std::vector<std::string>& argomenti) {
-  try {
-    Riscalda();
-  } catch (...) {
-    // Only time saved is lost.
+  // Started for a document already there, it reads at once.
+  pollfd p{0, POLLIN, 0};
+  if (::poll(&p, 1, 0) == 0) {
+    try {
+      Riscalda();
+    } catch (...) {
+      // Only time saved is lost.
+    }
   }
   std::vector<char> dati(64 * 1024);
   iovec v{dati.data(), dati.size()};
