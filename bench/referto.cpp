@@ -3,6 +3,7 @@
 #include "core/referti/Referto.h"
 
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <QGuiApplication>
@@ -45,6 +46,14 @@ BENCHMARK(LetturaTrePagine)->Unit(benchmark::kMillisecond);
 // read in this process, and in the reader's cage; the difference is the
 // cage's cost (a process started, the document opened again, the answer
 // sent back).
+// CPU seconds of the child processes ended so far.
+static double CpuFigli() {
+  rusage u{};
+  ::getrusage(RUSAGE_CHILDREN, &u);
+  return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+         static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
 enum class TModo { Processo, Gabbia, GabbiaPronta };
 static void TrePagine(benchmark::State& state, TModo modo) {
   TCampioneReferto c = CampioneColonne();
@@ -55,12 +64,14 @@ static void TrePagine(benchmark::State& state, TModo modo) {
     c.pagine.back().insert(c.pagine.back().begin(), n, TLineaCampione{});
   }
   const std::string file = Scrivi(c, "tre-pagine.pdf");
+  const double figliPrima = CpuFigli();
   for (auto _ : state) {
     if (modo == TModo::GabbiaPronta) {
-      // As the screen does: the helper started while the file is chosen.
+      // As the screen does: the helper started while the file is chosen
+      // (two seconds, enough for it to get ready on a busy machine).
       state.PauseTiming();
       Gabbia::Prepara();
-      ::usleep(500 * 1000);
+      ::sleep(2);
       state.ResumeTiming();
     }
     TReferto r;
@@ -69,13 +80,30 @@ static void TrePagine(benchmark::State& state, TModo modo) {
         modo == TModo::Processo ? LeggiDocumento(file, r, motivo) : LeggiDocumentoIsolato(file, r, motivo);
     if (l != TLetturaReferto::Letto || r.righe.size() != 21) state.SkipWithError("lettura");
   }
+  // The reader's processes' CPU, a helper started ahead included with its preparation.
+  state.counters["cpu_lettore_ms"] =
+      benchmark::Counter((CpuFigli() - figliPrima) * 1000, benchmark::Counter::kAvgIterations);
 }
+// Only a helper's preparation (started, made ready, then ended unused): its
+// CPU, to be told apart from the reading's in the line above.
+static void PreparazioneLettore(benchmark::State& state) {
+  const double figliPrima = CpuFigli();
+  for (auto _ : state) {
+    Gabbia::Prepara();
+    ::sleep(2);
+    Gabbia::ImpostaLettore(Gabbia::Lettore());
+  }
+  state.counters["cpu_lettore_ms"] =
+      benchmark::Counter((CpuFigli() - figliPrima) * 1000, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(PreparazioneLettore)->Unit(benchmark::kMillisecond)->Iterations(5);
+
 static void DocumentoTrePagine(benchmark::State& state) { TrePagine(state, TModo::Processo); }
 static void DocumentoTrePagineInGabbia(benchmark::State& state) { TrePagine(state, TModo::Gabbia); }
 static void DocumentoTrePagineInGabbiaPronta(benchmark::State& state) { TrePagine(state, TModo::GabbiaPronta); }
 BENCHMARK(DocumentoTrePagine)->Unit(benchmark::kMillisecond);
 BENCHMARK(DocumentoTrePagineInGabbia)->Unit(benchmark::kMillisecond);
-BENCHMARK(DocumentoTrePagineInGabbiaPronta)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(DocumentoTrePagineInGabbiaPronta)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 static void LetturaPaginaScansionata(benchmark::State& state) {
   const std::string file = Scrivi(CampioneScansione(), "scansione.pdf");
