@@ -139,9 +139,9 @@ TEST(Import, RefusedFilesChangeNothing) {
 }
 
 // Documents built to exhaust the reader (an embedded file inflating to
-// gigabytes, with a small declared size or none; XML nested beyond reason or
-// too large) end with a message, and the archive stays byte for byte as it
-// was.
+// gigabytes behind a small declared size; XML nested beyond reason or too
+// large) end with a message, and the archive stays byte for byte as it was.
+// (tests/core/Gabbia.cpp has the other bombs.)
 TEST(Import, HostileDocumentsLeaveTheArchiveAsItWas) {
   const fs::path dir = CartellaProva("sorbatel-cli-import-");
   const fs::path programma = dir / "programma";
@@ -157,13 +157,14 @@ TEST(Import, HostileDocumentsLeaveTheArchiveAsItWas) {
   ASSERT_GE(prima.size(), 2u);
   const std::pair<std::string, std::string> bombe[] = {
       {"dichiarato.pdf", Bombe::Pdf(0, 4096, 1024)},
-      {"senza-misura.pdf", Bombe::Pdf(0, 4096, -1)},
       {"annidato.xml", Bombe::XmlAnnidato(600000)},
       {"grande.xml", Bombe::XmlAnnidato(Cda::kDimensioneMassima / 7 + 10)},
   };
   for (const auto& [nome, byte] : bombe) {
     std::ofstream(dir / nome, std::ios::binary) << byte;
+    // import-pdf reads the same PDFs through the same cage; the XML it does not parse.
     for (const char* comando : {"import", "import-pdf"}) {
+      if (nome.find(".xml") != std::string::npos && comando == std::string("import-pdf")) continue;
       const TUscita u = Esegui(dir, programma, std::string(comando) + " '" + (dir / nome).string() + "'");
       EXPECT_EQ(u.rc, 1) << comando << " " << nome;
       EXPECT_EQ(u.out, "") << comando << " " << nome;
