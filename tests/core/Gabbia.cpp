@@ -216,6 +216,16 @@ TEST_F(GabbiaTest, ReadsAsTheReaderItself) {
   EXPECT_FALSE(r.righe.empty());
   EXPECT_FALSE(r.strutturato);
 
+  // A scanned page: Tesseract within the reader's limits reads as here.
+  {
+    const std::string scansione = (kDati / "scansioni" / "biochimica-150-colore-sbieco.pdf").string();
+    TReferto qui;
+    ASSERT_EQ(LeggiDocumentoIsolato(scansione, r, motivo), LeggiDocumento(scansione, qui, motivo));
+    EXPECT_TRUE(r.letturaOcr);
+    EXPECT_FALSE(r.righe.empty());
+    Uguali(r, qui);
+  }
+
   // A helper started ahead, while the file is chosen, reads the same.
   Gabbia::Prepara();
   TReferto qui;
