@@ -29,7 +29,6 @@
 #include "core/archive/Requisiti.h"
 #include "core/archive/Scheda.h"
 #include "core/attachments/Allegati.h"
-#include "core/referti/Documento.h"
 #include "core/referti/Gabbia.h"
 
 #include "core/referti/Referto.h"
