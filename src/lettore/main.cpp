@@ -1,8 +1,8 @@
 // sorbatel-lettore: reads one report document in a process of its own, for
 // the program and the command-line companion (see core/referti/Gabbia.h).
-#include "core/referti/Gabbia.h"
-
 #include <unistd.h>
+
+#include "core/referti/Gabbia.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define SORBATEL_ASAN 1

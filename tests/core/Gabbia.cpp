@@ -140,9 +140,9 @@ TEST(Scambio, DamagedAnswersAreRefused) {
     return b;
   };
   const std::string casi[] = {
-      cambia(0, "XRF1"),                  // another kind of answer
-      cambia(4, std::string("\x04", 1)),  // no such outcome
-      cambia(8, "\xFF\xFF\xFF\xFF"),      // a text longer than any field
+      cambia(0, "XRF1"),                              // another kind of answer
+      cambia(4, std::string("\x04", 1)),              // no such outcome
+      cambia(8, "\xFF\xFF\xFF\xFF"),                  // a text longer than any field
       cambia(8, std::string("\x01\x00\x00\x00", 4)),  // a text longer than written
       cambia(36, std::string("\x02", 1)),             // a flag neither true nor false
       cambia(38, "\xFF\xFF\xFF\x7F"),                 // more rows than any report
@@ -169,8 +169,8 @@ TEST(Scambio, DamagedAnswersAreRefused) {
   const std::string img = Scambio::Immagine(i);
   EXPECT_FALSE(Scambio::Immagine(img.substr(0, img.size() - 1), j));
   EXPECT_FALSE(Scambio::Immagine(img + "xxxx", j));
-  for (auto [largo, alto, dpi] : {std::tuple{0, 2, 72.0}, std::tuple{100000, 1000, 72.0}, std::tuple{2, 2, 0.0},
-                                  std::tuple{2, 2, std::nan("")}}) {
+  for (auto [largo, alto, dpi] : {std::tuple{0, 2, 72.0}, std::tuple{100000, 1000, 72.0},
+                                  std::tuple{2, 2, 0.0}, std::tuple{2, 2, std::nan("")}}) {
     TImmaginePagina k = i;
     k.largo = largo;
     k.alto = alto;

@@ -104,10 +104,10 @@ int ApriDocumento(const std::string& percorso, bool& troppoGrande) {
 }
 
 enum class TFine {
-  Risposta,    // ended well, its answer read
-  Niente,      // ended well with nothing to say (a page not drawn)
-  Oltre,       // beyond its limits, broken, or an answer too large
-  NonAvviato   // the helper could not be started
+  Risposta,   // ended well, its answer read
+  Niente,     // ended well with nothing to say (a page not drawn)
+  Oltre,      // beyond its limits, broken, or an answer too large
+  NonAvviato  // the helper could not be started
 };
 
 // Signals as a fresh program has them, whatever the caller ignores or blocks.
@@ -205,7 +205,8 @@ bool Consegna(const TInAttesa& h, const std::vector<std::string>& argomenti, int
   return n == static_cast<ssize_t>(dati.size());
 }
 
-TFine Esegui(const std::vector<std::string>& argomenti, int documento, std::size_t massimo, std::string& risposta) {
+TFine Esegui(const std::vector<std::string>& argomenti, int documento, std::size_t massimo,
+             std::string& risposta) {
   risposta.clear();
   const TLimiti& limiti = LimitiCorrenti();
   std::vector<std::string> a = {"--memoria", std::to_string(limiti.memoria), "--cpu",
@@ -292,7 +293,8 @@ TFine Esegui(const std::vector<std::string>& argomenti, int documento, std::size
   return WEXITSTATUS(stato) == 1 ? TFine::Niente : TFine::Oltre;
 }
 
-TLetturaReferto LeggiIsolato(const char* modo, const std::string& percorso, TReferto& referto, std::string& motivo) {
+TLetturaReferto LeggiIsolato(const char* modo, const std::string& percorso, TReferto& referto,
+                             std::string& motivo) {
   referto = TReferto();
   motivo.clear();
   bool troppoGrande = false;
@@ -414,8 +416,8 @@ bool Attendi(std::vector<std::string>& argomenti) {
   do n = ::recvmsg(0, &m, MSG_CMSG_CLOEXEC);
   while (n < 0 && errno == EINTR);
   const cmsghdr* c = n > 0 ? CMSG_FIRSTHDR(&m) : nullptr;
-  if (!c || c->cmsg_level != SOL_SOCKET || c->cmsg_type != SCM_RIGHTS || c->cmsg_len != CMSG_LEN(2 * sizeof(int)) ||
-      (m.msg_flags & (MSG_TRUNC | MSG_CTRUNC)))
+  if (!c || c->cmsg_level != SOL_SOCKET || c->cmsg_type != SCM_RIGHTS ||
+      c->cmsg_len != CMSG_LEN(2 * sizeof(int)) || (m.msg_flags & (MSG_TRUNC | MSG_CTRUNC)))
     return false;
   int fd[2];
   std::memcpy(fd, CMSG_DATA(c), sizeof fd);

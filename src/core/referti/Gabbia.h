@@ -35,7 +35,8 @@ inline constexpr long long kDimensioneFile = 256ll * 1024 * 1024;
 
 // What the person is told when the reader ends beyond its limits (or breaks)
 // (Windows-1252).
-inline constexpr const char* kMessaggio = "Attenzione: il file \xE8 troppo grande o danneggiato per essere letto.";
+inline constexpr const char* kMessaggio =
+    "Attenzione: il file \xE8 troppo grande o danneggiato per essere letto.";
 
 struct TLimiti {
   std::size_t memoria = kMemoria;

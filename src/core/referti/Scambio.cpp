@@ -91,7 +91,8 @@ std::string Referto(TLetturaReferto lettura, const TReferto& r, const std::strin
   TScrittura s(kReferto);
   s.Intero(static_cast<std::uint32_t>(lettura));
   s.Testo(motivo);
-  for (const std::string* t : {&r.paziente, &r.codFisc, &r.dataPrelievo, &r.dataReferto, &r.numero, &r.firmatario})
+  for (const std::string* t :
+       {&r.paziente, &r.codFisc, &r.dataPrelievo, &r.dataReferto, &r.numero, &r.firmatario})
     s.Testo(*t);
   s.Vero(r.letturaOcr);
   s.Vero(r.strutturato);

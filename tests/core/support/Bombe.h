@@ -66,10 +66,11 @@ inline std::string Pdf(unsigned long mbPagina, unsigned long mbIncorporato, long
     pdf += std::to_string(posizioni.size()) + " 0 obj\n" + corpo + "\nendobj\n";
   };
   auto flusso = [](const std::string& dizionario, const std::string& dati) {
-    return "<< " + dizionario + " /Length " + std::to_string(dati.size()) + " /Filter /FlateDecode >>\nstream\n" +
-           dati + "\nendstream";
+    return "<< " + dizionario + " /Length " + std::to_string(dati.size()) +
+           " /Filter /FlateDecode >>\nstream\n" + dati + "\nendstream";
   };
-  const std::string nomi = mbIncorporato > 0 ? " /Names << /EmbeddedFiles << /Names [(referto.xml) 5 0 R] >> >>" : "";
+  const std::string nomi =
+      mbIncorporato > 0 ? " /Names << /EmbeddedFiles << /Names [(referto.xml) 5 0 R] >> >>" : "";
   oggetto("<< /Type /Catalog /Pages 2 0 R" + nomi + " >>");
   oggetto("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
   oggetto("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Contents 4 0 R >>");
@@ -77,8 +78,10 @@ inline std::string Pdf(unsigned long mbPagina, unsigned long mbIncorporato, long
                        : flusso("", Sgonfiato(" ", 1)));
   if (mbIncorporato > 0) {
     oggetto("<< /Type /Filespec /F (referto.xml) /UF (referto.xml) /EF << /F 6 0 R >> >>");
-    const std::string misura = dichiarato >= 0 ? " /Params << /Size " + std::to_string(dichiarato) + " >>" : "";
-    oggetto(flusso("/Type /EmbeddedFile /Subtype /text#2Fxml" + misura, Sgonfiato(Mebibyte(" "), mbIncorporato)));
+    const std::string misura =
+        dichiarato >= 0 ? " /Params << /Size " + std::to_string(dichiarato) + " >>" : "";
+    oggetto(
+        flusso("/Type /EmbeddedFile /Subtype /text#2Fxml" + misura, Sgonfiato(Mebibyte(" "), mbIncorporato)));
   }
   const std::size_t xref = pdf.size();
   pdf += "xref\n0 " + std::to_string(posizioni.size() + 1) + "\n0000000000 65535 f \n";
