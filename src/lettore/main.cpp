@@ -17,7 +17,7 @@
 // largest allocation instead. A process ended for a hostile document is not
 // a leak to report.
 extern "C" const char* __asan_default_options() {
-  return "hard_rss_limit_mb=1536:max_allocation_size_mb=1024:detect_leaks=0";
+  return "hard_rss_limit_mb=1536:max_allocation_size_mb=256:detect_leaks=0";
 }
 #endif
 
