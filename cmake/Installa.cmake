@@ -4,7 +4,7 @@
 # leaves them alone.
 if(SORBATEL_BUILD_GUI)
   set(SORBATEL_CARTELLA_INSTALLATA lib/sorbatel)
-  install(TARGETS sorbatel sorbatel-cli RUNTIME DESTINATION ${SORBATEL_CARTELLA_INSTALLATA})
+  install(TARGETS sorbatel sorbatel-cli sorbatel-lettore RUNTIME DESTINATION ${SORBATEL_CARTELLA_INSTALLATA})
   install(FILES ${SORBATEL_PROGRAM_DIR}/Guida.pdf DESTINATION ${SORBATEL_CARTELLA_INSTALLATA})
   install(PROGRAMS ${CMAKE_SOURCE_DIR}/packaging/sorbatel.sh DESTINATION bin RENAME sorbatel)
   install(FILES ${CMAKE_SOURCE_DIR}/resources/app/icona.svg DESTINATION share/icons/hicolor/scalable/apps

@@ -14,7 +14,8 @@ endfunction()
 
 installa()
 set(cartella "${PREFIX}/lib/sorbatel")
-foreach(f "${cartella}/sorbatel" "${cartella}/sorbatel-cli" "${cartella}/Guida.pdf" "${cartella}/unins000.dll"
+foreach(f "${cartella}/sorbatel" "${cartella}/sorbatel-cli" "${cartella}/sorbatel-lettore"
+          "${cartella}/Guida.pdf" "${cartella}/unins000.dll"
           "${PREFIX}/bin/sorbatel" "${PREFIX}/share/applications/sorbatel.desktop"
           "${PREFIX}/share/icons/hicolor/scalable/apps/sorbatel.svg")
   if(NOT EXISTS "${f}")

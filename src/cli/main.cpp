@@ -27,6 +27,7 @@
 #include "core/output/Esportazione.h"
 #include "core/ranges/Discordanze.h"
 #include "core/referti/Documento.h"
+#include "core/referti/Gabbia.h"
 #include "core/referti/Storia.h"
 
 #include "core/ranges/Lettura.h"
@@ -483,12 +484,14 @@ int StampaEImporta(const TReferto& referto, const std::string& testo, const std:
 int ImportPdf(const TArgomenti& a) {
   const std::string file = a.at("");
   TReferto referto;
+  std::string motivo;
   TLetturaReferto lettura = TLetturaReferto::NonLeggibile;
   try {
-    lettura = LeggiReferto(file, referto);
+    lettura = LeggiRefertoIsolato(file, referto, motivo);
   } catch (const std::exception&) {
     // Whatever breaks inside the reader means the file could not be read.
   }
+  if (!motivo.empty()) return Errore(file + ": " + Utf8::Da1252(motivo));
   switch (lettura) {
     case TLetturaReferto::NonLeggibile:
       return Errore(file + ": non \xC3\xA8 un PDF leggibile, o \xC3\xA8 danneggiato");
@@ -533,7 +536,7 @@ int Import(const TArgomenti& a) {
   std::string motivo;
   TLetturaReferto lettura = TLetturaReferto::NonLeggibile;
   try {
-    lettura = LeggiDocumento(file, referto, motivo);
+    lettura = LeggiDocumentoIsolato(file, referto, motivo);
   } catch (const std::exception&) {
     // Whatever breaks inside a reader means the file could not be read.
   }

@@ -34,7 +34,7 @@
 #include "core/archive/Requisiti.h"
 #include "core/archive/Scheda.h"
 #include "core/attachments/Allegati.h"
-#include "core/referti/Documento.h"
+#include "core/referti/Gabbia.h"
 
 #include "core/referti/Referto.h"
 #include "frequent/ImportaPresc.h"
@@ -746,6 +746,8 @@ void TfrmAnalisiCliniche::btnEsamiFrequentiClick() {
 }
 
 void TfrmAnalisiCliniche::cmdImportaRefertoClick() {
+  // The report's reader gets ready while the file is being chosen.
+  Gabbia::Prepara();
   // One report as always, or several: a whole history at once.
   const QStringList percorsi = Piattaforma::ScegliFileMultipli(
       QString::fromUtf8("Selezionare il referto PDF o CDA da importare:"),

@@ -14,6 +14,7 @@
 #include "core/attachments/Allegati.h"
 #include "core/common/Percorsi.h"
 #include "core/referti/Documento.h"
+#include "core/referti/Gabbia.h"
 #include "core/referti/Importazione.h"
 #include "core/referti/Storia.h"
 #include "platform/Piattaforma.h"
@@ -39,11 +40,11 @@ void UnoSolo(QWidget* parent, const QString& percorso) {
   }
   TReferto referto;
   TLetturaReferto lettura = TLetturaReferto::NonLeggibile;
-  std::string motivo;  // why a CDA document could not be read
+  std::string motivo;  // why a CDA document, or a document beyond the reader's limits, could not be read
   // Scanned pages take a few seconds to read.
   QApplication::setOverrideCursor(Qt::WaitCursor);
   try {
-    lettura = LeggiDocumento(Nativo(percorso), referto, motivo);
+    lettura = LeggiDocumentoIsolato(Nativo(percorso), referto, motivo);
   } catch (const std::exception&) {
     // Whatever breaks inside the reader means the file could not be read.
   }
@@ -87,7 +88,7 @@ TLetto LeggiFuori(const std::string& percorso) {
     TLetturaReferto lettura = TLetturaReferto::NonLeggibile;
     std::string motivo;
     try {
-      lettura = LeggiDocumento(percorso, referto, motivo);
+      lettura = LeggiDocumentoIsolato(percorso, referto, motivo);
     } catch (const std::exception&) {
       lettura = TLetturaReferto::NonLeggibile;
     }

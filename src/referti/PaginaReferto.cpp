@@ -10,7 +10,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "core/referti/PagineReferto.h"
+#include "core/referti/Gabbia.h"
 #include "platform/Aspetto.h"
 
 namespace {
@@ -84,7 +84,7 @@ TPaginaReferto::~TPaginaReferto() = default;
 int TPaginaReferto::Pagine() const { return pagine_ ? pagine_->Pagine() : 0; }
 
 void TPaginaReferto::ImpostaFile(const QString& percorso) {
-  pagine_ = std::make_unique<TPagineReferto>(QFile::encodeName(percorso).toStdString());
+  pagine_ = std::make_unique<TPagineIsolate>(QFile::encodeName(percorso).toStdString());
   riquadri_.clear();
   zoom_ = 0;
   VaiA(0);

@@ -14,7 +14,7 @@
 class QLabel;
 class QScrollArea;
 class QToolButton;
-class TPagineReferto;
+class TPagineIsolate;
 
 class TPaginaReferto : public QWidget {
   Q_OBJECT
@@ -54,7 +54,7 @@ class TPaginaReferto : public QWidget {
   void Disegna();
   void Aggiorna();
 
-  std::unique_ptr<TPagineReferto> pagine_;
+  std::unique_ptr<TPagineIsolate> pagine_;  // drawn in the reader's cage
   int pagina_ = 0;
   double zoom_ = 0;  // 0 until the first page fits the view's width
   QImage immagine_;  // the page drawn at the zoom, without outlines

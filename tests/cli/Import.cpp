@@ -8,10 +8,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 
+#include "../core/support/Bombe.h"
 #include "../core/support/CartellaProva.h"
 #include "core/archive/Archivio.h"
 #include "core/common/Percorsi.h"
+#include "core/referti/Cda.h"
 
 namespace fs = std::filesystem;
 
@@ -212,3 +215,40 @@ TEST(Import, FolderOfReportsImportsEachFileOnce) {
   fs::remove_all(dir);
 }
 
+// Documents built to exhaust the reader (an embedded file inflating to
+// gigabytes behind a small declared size; XML nested beyond reason or too
+// large) end with a message, and the archive stays byte for byte as it was.
+// (tests/core/Gabbia.cpp has the other bombs.)
+TEST(Import, HostileDocumentsLeaveTheArchiveAsItWas) {
+  const fs::path dir = CartellaProva("sorbatel-cli-import-");
+  const fs::path programma = dir / "programma";
+  fs::create_directories(programma);
+  ASSERT_EQ(Esegui(dir, programma, "import '" + (kDati / "referto_fse.pdf").string() + "'").rc, 0);
+  auto contenuto = [&] {
+    std::map<std::string, std::string> file;
+    for (const auto& f : fs::recursive_directory_iterator(programma))
+      if (f.is_regular_file()) file[f.path().string()] = LeggiFile(f.path());
+    return file;
+  };
+  const auto prima = contenuto();
+  ASSERT_GE(prima.size(), 2u);
+  const std::pair<std::string, std::string> bombe[] = {
+      {"dichiarato.pdf", Bombe::Pdf(0, 4096, 1024)},
+      {"annidato.xml", Bombe::XmlAnnidato(600000)},
+      {"grande.xml", Bombe::XmlAnnidato(Cda::kDimensioneMassima / 7 + 10)},
+  };
+  for (const auto& [nome, byte] : bombe) {
+    std::ofstream(dir / nome, std::ios::binary) << byte;
+    // import-pdf reads the same PDFs through the same cage; the XML it does not parse.
+    for (const char* comando : {"import", "import-pdf"}) {
+      if (nome.find(".xml") != std::string::npos && comando == std::string("import-pdf")) continue;
+      const TUscita u = Esegui(dir, programma, std::string(comando) + " '" + (dir / nome).string() + "'");
+      EXPECT_EQ(u.rc, 1) << comando << " " << nome;
+      EXPECT_EQ(u.out, "") << comando << " " << nome;
+      // Nothing read from the page, or too large for the reader: said either way.
+      EXPECT_NE(u.err.find("sorbatel-cli: " + (dir / nome).string() + ": "), std::string::npos) << u.err;
+    }
+    EXPECT_TRUE(contenuto() == prima) << nome;
+  }
+  fs::remove_all(dir);
+}

@@ -8,7 +8,9 @@
 #include "core/common/FileIo.h"
 #include "core/common/Percorsi.h"
 #include "core/referti/Cda.h"
+#include "core/referti/Gabbia.h"
 #include "core/referti/Importazione.h"
+#include "../core/support/Bombe.h"
 #include "record/AnalisiCliniche.h"
 #include "support/Ambiente.h"
 #include "support/CampioniReferto.h"
@@ -704,6 +706,9 @@ class TestImportaReferto : public QObject {
                                    "Attenzione: nel referto non è stato riconosciuto nessun esame.\n\r\n\r"
                                    "Gli esami vanno inseriti a mano; se il referto è una scansione, verificare "
                                    "che sia installata la lettura dei testi in italiano (tesseract-ocr-ita).");
+    // A page whose content inflates to a gigabyte: the reader ends at its limits.
+    QTest::newRow("bomb") << "bomba"
+                          << QString::fromUtf8("Attenzione: il file è troppo grande o danneggiato per essere letto.");
     // A name the records could not hold: said before the file is read.
     QTest::newRow("name") << QString::fromUtf8("referto ✓")
                           << QString::fromUtf8(
@@ -722,6 +727,13 @@ class TestImportaReferto : public QObject {
       Scrivi(file, "not a PDF");
     } else if (tipo == "cifrato") {
       Scrivi(file, PdfCifrato());
+    } else if (tipo == "bomba") {
+      Scrivi(file, QByteArray::fromStdString(Bombe::Pdf(1024, 0, -1)));
+      // (limits lowered, to end it in seconds)
+      Gabbia::TLimiti limiti;
+      limiti.secondiCpu = 2;
+      limiti.secondiMassimi = 4;
+      Gabbia::ImpostaLimiti(limiti);
     } else {
       TCampioneReferto lettera;
       lettera.pagine = {{{{50, "Gentile paziente, i risultati saranno spediti a casa."}},
@@ -730,6 +742,7 @@ class TestImportaReferto : public QObject {
     }
     amb.Reg().fileScelti = {file};
     Controllo<QToolButton>(scheda, "cmdImportaReferto")->click();
+    Gabbia::ImpostaLimiti(Gabbia::TLimiti());
     QCOMPARE(amb.Reg().Testi("avviso"), QStringList{messaggio});
     QCOMPARE(amb.Reg().Testi("modale"), QStringList());
     QVERIFY(!QFile::exists(amb.File(Percorsi::kArchivio)));

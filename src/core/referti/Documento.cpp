@@ -6,10 +6,15 @@
 
 #include <fstream>
 #include <memory>
+#include <new>
 
 #include "core/referti/Cda.h"
+#include "core/referti/Gabbia.h"
 
 namespace {
+
+// What reading an embedded file allocates besides its bytes.
+constexpr std::size_t kMargineIncorporato = 16u * 1024 * 1024;
 
 void Silenzio(const std::string&, void*) {}
 
@@ -22,7 +27,18 @@ bool CdaIncorporato(const std::string& percorso, TReferto& referto) {
   if (!doc || doc->is_locked() || !doc->has_embedded_files()) return false;
   for (poppler::embedded_file* f : doc->embedded_files()) {
     if (!f || !f->is_valid() || f->size() > static_cast<int>(Cda::kDimensioneMassima)) continue;
-    const poppler::byte_array dati = f->data();
+    // The declared size may be missing or false: in the reader's cage the
+    // bytes inflated are capped all the same (poppler gathers them in a
+    // buffer it doubles, hence room for a few times a CDA's largest), and a
+    // file beyond the cap is not a CDA.
+    poppler::byte_array dati;
+    try {
+      const Gabbia::TTetto tetto(4 * Cda::kDimensioneMassima + kMargineIncorporato);
+      dati = f->data();
+    } catch (const std::bad_alloc&) {
+      continue;
+    }
+    if (dati.size() > Cda::kDimensioneMassima) continue;
     const std::string byte(dati.begin(), dati.end());
     if (!Cda::SembraXml(byte.substr(0, 64))) continue;
     TReferto letto;

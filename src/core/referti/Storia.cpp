@@ -9,6 +9,7 @@
 #include "core/common/Percorsi.h"
 #include "core/common/Testo.h"
 #include "core/referti/Documento.h"
+#include "core/referti/Gabbia.h"
 #include "core/referti/Importazione.h"
 
 namespace fs = std::filesystem;
@@ -57,7 +58,7 @@ TFileReferto LeggiFileReferto(const std::string& percorso, TReferto& referto) {
   TLetturaReferto lettura = TLetturaReferto::NonLeggibile;
   std::string motivo;
   try {
-    lettura = LeggiDocumento(percorso, referto, motivo);
+    lettura = LeggiDocumentoIsolato(percorso, referto, motivo);
   } catch (const std::exception&) {
     // Whatever breaks inside a reader means the file could not be read.
     lettura = TLetturaReferto::NonLeggibile;

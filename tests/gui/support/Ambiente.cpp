@@ -9,9 +9,11 @@
 
 #include "app/Schermate.h"
 #include "core/common/Percorsi.h"
+#include "core/referti/Gabbia.h"
 
 TAmbiente::TAmbiente() : reg_(std::make_unique<Piattaforma::TRegistratore>()) {
   Percorsi::ImpostaCartella(dir_.path().toStdString());
+  Gabbia::ImpostaLettore(SORBATEL_LETTORE);
   Schermate::Crea();
 }
 
