@@ -17,7 +17,7 @@
 
 #include "core/common/Utf8.h"
 #include "core/referti/Referto.h"
-#include "support/Scansioni.h"
+#include "Scansioni.h"
 
 namespace generati {
 
@@ -224,6 +224,20 @@ inline std::vector<TGenerato> Generati(const std::filesystem::path& cartella, bo
   return v;
 }
 
+// Every word of `letto` is a word of `stampato`.
+inline bool ParoleDi(const std::string& letto, const std::string& stampato) {
+  std::stringstream a(letto), b(stampato);
+  std::vector<std::string> parole;
+  std::string w;
+  while (b >> w) parole.push_back(scansioni_dettaglio::Piega(w));
+  int n = 0;
+  while (a >> w) {
+    if (std::find(parole.begin(), parole.end(), scansioni_dettaglio::Piega(w)) == parole.end()) return false;
+    ++n;
+  }
+  return n > 0;
+}
+
 struct TPunteggio {
   int referti = 0;
   int righe = 0, righeEsatte = 0;
@@ -290,9 +304,10 @@ inline TPunteggio Confronta(const TReferto& letto, const TGenerato& g, std::vect
     const std::string e = Piega(l.righe[i].esame);
     const bool somiglia = std::any_of(a.righe.begin(), a.righe.end(), [&](const TRigaReferto& r) {
       const std::string ea = Piega(r.esame);
-      // A wrapped name read in part is a mistake, not an invention.
+      // A wrapped name read in part or out of order is a mistake, not an invention.
       return Distanza(e, ea) <= std::max<size_t>(1, ea.size() / 4) ||
-             (e.size() >= 3 && (ea.find(e) != std::string::npos || e.find(ea) != std::string::npos));
+             (e.size() >= 3 && (ea.find(e) != std::string::npos || e.find(ea) != std::string::npos)) ||
+             ParoleDi(l.righe[i].esame, r.esame);
     });
     if (!somiglia) ++p.inventate;
     if (differenze) differenze->push_back((somiglia ? "letta: " : "inventata: ") + mostra(l.righe[i]));
