@@ -316,7 +316,7 @@ def righe_tabella(t, d, rng):
                     rosso, atteso_segno = True, "*"
                 elif stile == "grassetto":
                     grassetto, atteso_segno = True, "*"
-            um = r["um"].upper() if d["maiuscole"] and r["um"] in ("mg/dl",) else r["um"]
+            um = r["um"]  # units keep their case, as printouts do
             prec = ""
             if "precedente" in r:
                 prec = numero(r["precedente"], r["dec"], sep)
