@@ -259,6 +259,9 @@ TfrmImportaReferto::TfrmImportaReferto(QWidget* parent, const TReferto& referto,
     AggiornaSegno(r);
   }
   lblVerifica->setVisible(referto.letturaOcr && !referto.strutturato);
+  // A page whose text layer was no text: the person is told why it was read as a picture.
+  if (referto.testoIllegibile)
+    lblVerifica->setText(u("Il testo del PDF non è leggibile: la pagina è stata letta come immagine."));
   lblStrutturato->setVisible(referto.strutturato);
   lblCaratteri->setVisible(referto.caratteriNonValidi);
   SegnaGiaPresenti(referto);

@@ -158,6 +158,14 @@ class TestImportaReferto : public QObject {
     senzaOcr.letturaOcr = false;
     TfrmImportaReferto altro(s.scheda, senzaOcr, s.pdf);
     QVERIFY(altro.lblVerifica->isHidden());
+    // A text layer of glyph soup: the note says why the page was read as a picture.
+    TReferto zuppa = Referto();
+    zuppa.testoIllegibile = true;
+    TfrmImportaReferto illeggibile(s.scheda, zuppa, s.pdf);
+    QVERIFY(!illeggibile.lblVerifica->isHidden());
+    QCOMPARE(illeggibile.lblVerifica->text(),
+             QString::fromUtf8("Il testo del PDF non è leggibile: la pagina è stata letta come immagine."));
+    QVERIFY(s.f->lblVerifica->text().startsWith("Alcune pagine"));
   }
 
   // A row split by sex read for the patient the report's fiscal code names,

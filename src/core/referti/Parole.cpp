@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <ctime>
 #include <initializer_list>
 #include <map>
 #include <optional>
@@ -13,6 +14,7 @@
 #include "core/common/Testo.h"
 #include "core/ranges/Riferimenti.h"
 #include "core/ranges/Unita.h"
+#include "core/referti/CampiReferto.h"
 #include "core/referti/Testi.h"
 #include "core/summary/Intervallo.h"
 
@@ -294,7 +296,8 @@ std::optional<std::pair<TColonne, size_t>> Intestazione(const std::vector<TLinea
 
 // ---- Labels of the report's data ---------------------------------------------
 
-enum class TDato { Paziente, CodFisc, Prelievo, Referto, Numero };
+// Cognome and Nome: a name printed on two labels, joined when both are there.
+enum class TDato { Paziente, Cognome, Nome, CodFisc, Prelievo, Referto, Numero };
 
 struct TEtichetta {
   TDato dato;
@@ -317,6 +320,8 @@ const std::vector<TEtichetta>& Etichette() {
       {TDato::Paziente, 0, {"sig.ra/sig."}},
       {TDato::Paziente, 0, {"sig.ra"}},
       {TDato::Paziente, 0, {"sig."}},
+      {TDato::Cognome, 0, {"cognome"}},
+      {TDato::Nome, 0, {"nome"}},
       {TDato::CodFisc, 0, {"codice", "fiscale"}},
       {TDato::CodFisc, 0, {"cod.", "fiscale"}},
       {TDato::CodFisc, 0, {"cod.", "fisc."}},
@@ -331,6 +336,8 @@ const std::vector<TEtichetta>& Etichette() {
       {TDato::Prelievo, 1, {"data", "accettazione"}},
       {TDato::Prelievo, 1, {"accettazione", "del"}},
       {TDato::Prelievo, 1, {"accettato", "il"}},
+      {TDato::Prelievo, 1, {"data", "accett."}},
+      {TDato::Prelievo, 1, {"data", "acc."}},
       {TDato::Referto, 0, {"data", "del", "referto"}},
       {TDato::Referto, 0, {"data", "referto"}},
       {TDato::Referto, 0, {"data", "di", "refertazione"}},
@@ -359,6 +366,8 @@ const std::vector<TEtichetta>& Etichette() {
       {TDato::Numero, 1, {"n\xB0", "accettazione"}},
       {TDato::Numero, 1, {"accettazione", "n."}},
       {TDato::Numero, 1, {"accettazione", "n\xB0"}},
+      {TDato::Numero, 1, {"n.", "accett."}},
+      {TDato::Numero, 1, {"n.", "acc."}},
       {TDato::Numero, 2, {"id", "campione"}},
       {TDato::Numero, 2, {"n.", "campione"}},
   };
@@ -426,18 +435,44 @@ std::vector<TParolaReferto> ValoreDi(const std::vector<TLinea>& linee, size_t li
   return valore;
 }
 
-std::string DataDa(const std::vector<TParolaReferto>& valore) {
+// The year the report is read in, from the clock.
+int AnnoCorrente() {
+  const std::time_t t = std::time(nullptr);
+  std::tm tm{};
+  ::localtime_r(&t, &tm);
+  return tm.tm_year + 1900;
+}
+
+// `anno`: the year the report is read in, the century of a two-digit year.
+std::string DataDa(const std::vector<TParolaReferto>& valore, int anno) {
   // "5 marzo 2024" spans three words.
   for (size_t n : {size_t{3}, size_t{1}}) {
     if (valore.size() < n) continue;
     const std::string d = NormalizzaData(SenzaPunteggiatura(Unisci(valore, 0, n)));
     if (!d.empty()) return d;
   }
-  return {};
+  return valore.empty() ? std::string() : CampiReferto::DataDueCifre(SenzaPunteggiatura(valore[0].testo), anno);
 }
 
-void LeggiDati(const std::vector<TLinea>& linee, TReferto& referto) {
+// A person's name at the start of a label's value: it ends where the birth
+// date or sex begins.
+std::string NomeInValore(const std::vector<TParolaReferto>& valore) {
+  static const char* const kDopoNome[] = {"nato", "nata", "nato/a", "n.", "sesso", "eta",
+                                          "eta'", "data", "del",    "il", "(m)",   "(f)"};
+  size_t fine = 0;
+  for (; fine < valore.size(); ++fine) {
+    const std::string w = Piega(valore[fine].testo);
+    if (HaCifra(w) ||
+        std::any_of(std::begin(kDopoNome), std::end(kDopoNome), [&](const char* d) { return w == d; }))
+      break;
+  }
+  const std::string nome = fine == 0 ? std::string() : SenzaPunteggiatura(Unisci(valore, 0, fine));
+  return HaLettera(nome) && !HaCifra(nome) ? nome : std::string();
+}
+
+void LeggiDati(const std::vector<TLinea>& linee, int anno, TReferto& referto) {
   int rangoPrelievo = 99, rangoReferto = 99, rangoNumero = 99;
+  std::string cognome, nome;
   for (size_t li = 0; li < linee.size(); ++li) {
     const TLinea& l = linee[li];
     for (size_t i = 0; i < l.parole.size(); ++i) {
@@ -452,27 +487,20 @@ void LeggiDati(const std::vector<TLinea>& linee, TReferto& referto) {
       const int rango = e->first->rango;
       switch (e->first->dato) {
         case TDato::Paziente:
-          if (referto.paziente.empty()) {
-            // The name ends where the birth date or sex begins.
-            static const char* const kDopoNome[] = {"nato", "nata", "nato/a", "n.", "sesso", "eta",
-                                                    "eta'", "data", "del",    "il", "(m)",   "(f)"};
-            size_t fine = 0;
-            for (; fine < valore.size(); ++fine) {
-              const std::string w = Piega(valore[fine].testo);
-              if (HaCifra(w) || std::any_of(std::begin(kDopoNome), std::end(kDopoNome),
-                                            [&](const char* d) { return w == d; }))
-                break;
-            }
-            const std::string nome = fine == 0 ? std::string() : SenzaPunteggiatura(Unisci(valore, 0, fine));
-            if (HaLettera(nome) && !HaCifra(nome)) referto.paziente = nome;
-          }
+          if (referto.paziente.empty()) referto.paziente = NomeInValore(valore);
+          break;
+        case TDato::Cognome:
+          if (cognome.empty()) cognome = NomeInValore(valore);
+          break;
+        case TDato::Nome:
+          if (nome.empty()) nome = NomeInValore(valore);
           break;
         case TDato::CodFisc:
           break;
         case TDato::Prelievo:
           // The sampling date wins over the acceptance date.
           if (rango < rangoPrelievo) {
-            const std::string d = DataDa(valore);
+            const std::string d = DataDa(valore, anno);
             if (!d.empty()) {
               referto.dataPrelievo = d;
               rangoPrelievo = rango;
@@ -482,7 +510,7 @@ void LeggiDati(const std::vector<TLinea>& linee, TReferto& referto) {
         case TDato::Referto:
           // The report's own date wins over its validation's, that over the printing's.
           if (rango < rangoReferto) {
-            const std::string d = DataDa(valore);
+            const std::string d = DataDa(valore, anno);
             if (!d.empty()) {
               referto.dataReferto = d;
               rangoReferto = rango;
@@ -502,6 +530,7 @@ void LeggiDati(const std::vector<TLinea>& linee, TReferto& referto) {
       i += e->second - 1;
     }
   }
+  if (referto.paziente.empty()) referto.paziente = CampiReferto::Paziente(cognome, nome);
 }
 
 // ---- The signer ----------------------------------------------------------------
@@ -1420,7 +1449,7 @@ std::string NormalizzaData(const std::string& testo) {
 
 bool LeggiParole(const std::vector<TParolaReferto>& parole, TReferto& referto) {
   const std::vector<TLinea> linee = Linee(parole);
-  LeggiDati(linee, referto);
+  LeggiDati(linee, AnnoCorrente(), referto);
 
   // The first heading of each page: the lines above it are the page's header.
   std::map<int, size_t> primaIntestazione;

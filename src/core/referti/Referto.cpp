@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "core/referti/Inchiostro.h"
+#include "core/referti/Leggibilita.h"
 #include "core/referti/Ocr.h"
 #include "core/referti/Parole.h"
 #include "core/referti/Testi.h"
@@ -85,10 +86,12 @@ TLetturaReferto LeggiReferto(const std::string& percorso, TReferto& referto) {
     std::unique_ptr<poppler::page> pagina(doc->create_page(n));
     if (!pagina) continue;
     const size_t prima = parole.size();
+    std::vector<std::string> testi;  // the page's words as the text layer gives them
     // The fonts' names tell a bold face; the colours come from the page's picture.
     for (const poppler::text_box& box : pagina->text_list(poppler::page::text_list_include_font)) {
       TParolaReferto p;
-      if (!Testi::ParolaDaUtf8(Utf8Di(box.text()), p.testo)) continue;
+      testi.push_back(Utf8Di(box.text()));
+      if (!Testi::ParolaDaUtf8(testi.back(), p.testo)) continue;
       if (box.has_font_info()) p.grassetto = Testi::FontGrassetto(box.get_font_name());
       const poppler::rectf r = box.bbox();
       p.x0 = r.left();
@@ -98,13 +101,18 @@ TLetturaReferto LeggiReferto(const std::string& percorso, TReferto& referto) {
       p.pagina = n;
       parole.push_back(std::move(p));
     }
+    // A text layer of glyph soup is no text: the page is read as a picture.
+    if (parole.size() != prima && !Leggibilita::Esamina(testi).leggibile) {
+      parole.resize(prima);
+      referto.testoIllegibile = true;
+    }
     if (parole.size() != prima) {
       Colori(*pagina, parole.begin() + static_cast<long>(prima), parole.end());
       continue;
     }
     if (ocrMancante) continue;
 
-    // No text layer: a scanned page.
+    // No text layer, or none to trust: a scanned page.
     if (!ocr) {
       ocr = std::make_unique<Ocr::TLettore>();
       if (!ocr->Pronto()) {

@@ -38,6 +38,7 @@ struct TReferto {
   std::vector<TRigaReferto> righe;
   std::string firmatario;
   bool letturaOcr = false;  // at least one page had no text and was read by OCR
+  bool testoIllegibile = false;  // a page's text layer was not its text (glyph soup): read by OCR
   bool strutturato = false;  // read from a structured (HL7 CDA) document, not from the page
   // The document had bytes that are not characters of its encoding: each is
   // a "?" in the texts.
