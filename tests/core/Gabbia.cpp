@@ -59,6 +59,8 @@ TReferto Completo() {
   r.firmatario = std::string("Dott.ssa Anna \xC8 Bianchi\0x", 24);
   r.letturaOcr = true;
   r.strutturato = false;
+  r.testoIllegibile = true;
+  r.caratteriNonValidi = true;
   for (int i = 0; i < 3; ++i) {
     TRigaReferto riga;
     riga.esame = "Esame " + std::to_string(i);
@@ -68,6 +70,7 @@ TReferto Completo() {
     riga.segnoLab = i == 1 ? "HH" : "";
     riga.daVerificare = i == 2;
     riga.critico = i == 1;
+    if (i == 2) riga.riferimentoIntero = "uomini: 4,00 - 10,00; donne: 3,80 - 9,50; bambini: 5,00 - 12,00";
     for (int j = 0; j < i; ++j) riga.riquadri.push_back({j, 10.25, 20.5, 30.125 + i, 1e-9});
     r.righe.push_back(riga);
   }
@@ -97,6 +100,9 @@ TEST(Scambio, EverythingReadTravelsWhole) {
   EXPECT_EQ(letto.righe[1].segnoLab, "HH");
   EXPECT_TRUE(letto.righe[1].critico);
   EXPECT_TRUE(letto.righe[2].daVerificare);
+  EXPECT_EQ(letto.righe[2].riferimentoIntero, r.righe[2].riferimentoIntero);
+  EXPECT_TRUE(letto.testoIllegibile);
+  EXPECT_TRUE(letto.caratteriNonValidi);
   ASSERT_EQ(letto.righe[2].riquadri.size(), 2u);
   EXPECT_EQ(letto.righe[2].riquadri[1].pagina, 1);
   EXPECT_EQ(letto.righe[2].riquadri[1].x1, 32.125);

@@ -12,7 +12,7 @@ namespace {
 // 64-bit library we build with) until the exchange below carries it and the
 // sizes here are updated.
 #if defined(__GLIBCXX__) && __SIZEOF_POINTER__ == 8
-static_assert(sizeof(TReferto) == 224 && sizeof(TRigaReferto) == 200 && sizeof(TRiquadro) == 40,
+static_assert(sizeof(TReferto) == 224 && sizeof(TRigaReferto) == 296 && sizeof(TRiquadro) == 40,
               "a report field is not exchanged with the reader process");
 #endif
 
@@ -96,9 +96,12 @@ std::string Referto(TLetturaReferto lettura, const TReferto& r, const std::strin
     s.Testo(*t);
   s.Vero(r.letturaOcr);
   s.Vero(r.strutturato);
+  s.Vero(r.testoIllegibile);
+  s.Vero(r.caratteriNonValidi);
   s.Intero(static_cast<std::uint32_t>(r.righe.size()));
   for (const TRigaReferto& riga : r.righe) {
-    for (const std::string* t : {&riga.esame, &riga.risultato, &riga.um, &riga.riferimento, &riga.segnoLab})
+    for (const std::string* t : {&riga.esame, &riga.risultato, &riga.um, &riga.riferimento, &riga.segnoLab,
+                                 &riga.risultatoIntero, &riga.umIntera, &riga.riferimentoIntero})
       s.Testo(*t);
     s.Vero(riga.daVerificare);
     s.Vero(riga.critico);
@@ -123,10 +126,13 @@ bool Referto(const std::string& byte, TLetturaReferto& lettura, TReferto& refert
     *t = l.Testo();
   r.letturaOcr = l.Vero();
   r.strutturato = l.Vero();
+  r.testoIllegibile = l.Vero();
+  r.caratteriNonValidi = l.Vero();
   const std::uint32_t righe = l.Intero(kMassimeRighe);
   for (std::uint32_t i = 0; i < righe && l.Ok(); ++i) {
     TRigaReferto riga;
-    for (std::string* t : {&riga.esame, &riga.risultato, &riga.um, &riga.riferimento, &riga.segnoLab})
+    for (std::string* t : {&riga.esame, &riga.risultato, &riga.um, &riga.riferimento, &riga.segnoLab,
+                           &riga.risultatoIntero, &riga.umIntera, &riga.riferimentoIntero})
       *t = l.Testo();
     riga.daVerificare = l.Vero();
     riga.critico = l.Vero();
