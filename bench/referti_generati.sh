@@ -9,6 +9,7 @@ sorgenti="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$sorgenti/build-test}"
 cartella="$build/referti_generati"
 if [ ! -f "$cartella/fatto" ]; then
+  bash "$sorgenti/scripts/dipendenze.sh" --produttori
   rm -rf "$cartella"
   "$sorgenti/tests/generati/genera.py" "$cartella" --seme 24 --numero 300 --quote 7,2,1 >/dev/null
   touch "$cartella/fatto"

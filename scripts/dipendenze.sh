@@ -7,11 +7,13 @@ pacchetti=(build-essential cmake qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6
            libreoffice-calc-nogui libbenchmark-dev time libarchive-dev libssl-dev desktop-file-utils
            libpoppler-cpp-dev libtesseract-dev libleptonica-dev tesseract-ocr-ita tesseract-ocr-osd pkg-config
            libpugixml-dev ccache
-           clang libclang-rt-14-dev  # the fuzz targets: clang and its libFuzzer runtime
-           # The producers of the sample and generated reports (tests/data/referti/genera.sh,
-           # tests/generati/genera.py) and the pictures made of them.
-           python3-cairo weasyprint libreoffice-writer-nogui groff enscript ghostscript
-           python3-pil python3-numpy)
+           clang libclang-rt-14-dev)  # the fuzz targets: clang and its libFuzzer runtime
+# With --produttori, also the producers of the sample and generated reports
+# (tests/data/referti/genera.sh, tests/generati/genera.py) and the pictures
+# made of them: the tests read the committed samples and need none of them.
+if [ "${1:-}" = "--produttori" ]; then
+  pacchetti+=(python3-cairo weasyprint libreoffice-writer-nogui groff enscript ghostscript python3-pil python3-numpy)
+fi
 mancanti=()
 for p in "${pacchetti[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || mancanti+=("$p")

@@ -4,6 +4,7 @@
 # The PDFs are committed, so the tests need none of the producers.
 set -eu
 cd "$(dirname "$0")"
+bash ../../scripts/dipendenze.sh --produttori
 cartella=../data/generati
 rm -rf "$cartella"
 ./genera.py "$cartella" --seme 7 --numero 12 --tipi testo --quote 1 >/dev/null
