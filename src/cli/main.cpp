@@ -453,6 +453,13 @@ int StampaEImporta(const TReferto& referto, const std::string& testo, const std:
     std::fprintf(stderr, "sorbatel-cli: %s\n", Utf8::Da1252(fermo).c_str());
     return 1;
   }
+  try {
+    ImparaNomiEsami(referto);
+  } catch (const std::exception& e) {
+    // The records are in: a join not learned only leaves the names apart.
+    std::fflush(stdout);
+    std::fprintf(stderr, "sorbatel-cli: attenzione: %s non aggiornato: %s\n", Percorsi::kNomiEsami, e.what());
+  }
   return 0;
 }
 

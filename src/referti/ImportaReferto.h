@@ -61,5 +61,6 @@ class TfrmImportaReferto : public TDialogoFisso {
 
   QString percorso_;
   std::vector<std::vector<TRiquadro>> riquadri_;  // each grid row's words on the page
+  std::vector<std::string> loinc_;                // each grid row's LOINC code (structured reports)
   bool copiato_ = false;
 };

@@ -23,6 +23,7 @@ struct TRigaReferto {
   std::string segnoLab;
   bool critico = false;  // the laboratory marks the value as critical
   std::vector<TRiquadro> riquadri;  // the row's words on the page, for the review's picture
+  std::string loinc;  // the exam's LOINC code, from a structured report; empty otherwise
 };
 
 struct TReferto {
