@@ -193,6 +193,14 @@ int TGruppo::Schede() const {
   return n;
 }
 
+std::string NomeComune(const std::vector<std::string>& nomi, const TRaggruppamento& r) {
+  if (nomi.empty()) return std::string();
+  const std::string k = Chiave(nomi.front());
+  for (const std::string& n : nomi)
+    if (Chiave(n) != k) return r.NomeGruppo(nomi.front());
+  return Testo::Trim(nomi.front());
+}
+
 std::vector<TGruppo> Raggruppa(const std::vector<std::string>& nomi, const TRaggruppamento& r) {
   std::vector<TGruppo> gruppi;
   std::map<std::string, std::size_t> indice;

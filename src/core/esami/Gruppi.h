@@ -100,6 +100,11 @@ struct TGruppo {
   int Schede() const;
 };
 
+// The name a set of one group's names is shown by: theirs, as the first
+// writes it, when they all are one name once folded (Chiave); else the
+// group's name (NomeGruppo). A record's own name is never rewritten.
+std::string NomeComune(const std::vector<std::string>& nomi, const TRaggruppamento& r);
+
 // The groups of the records' exam names (one entry per record), by group
 // name with the letters folded.
 std::vector<TGruppo> Raggruppa(const std::vector<std::string>& nomi, const TRaggruppamento& r);
