@@ -445,12 +445,8 @@ int EsamiCmd(const TArgomenti& a) {
   if (!verbo.empty() || a.count("2")) return UsoDelComando();
   std::string codFisc;
   if (!Testo1252(a, "--codfisc", codFisc)) return kUso;
-  const std::string cf = Testo::MinuscoleAscii(Testo::Trim(codFisc));
-  std::vector<std::string> nomi;
   auto archivio = ApriArchivio();
-  archivio->Scorri([&](const TScheda& s, int) {
-    if (cf.empty() || Testo::MinuscoleAscii(s.Leggi(Campo::CodFisc)) == cf) nomi.push_back(s.Leggi(Campo::Esame));
-  });
+  const std::vector<std::string> nomi = Esami::NomiDelPaziente(*archivio, codFisc);
   archivio->Chiudi();
   const Esami::TRaggruppamento r = Esami::RaggruppamentoCorrente();
   for (const Esami::TGruppo& g : Esami::Raggruppa(nomi, r)) {

@@ -466,8 +466,8 @@ TEST_F(Comandi, ExamNamesOfSeveralLaboratoriesAreOneHistory) {
   const std::string griglia = "grid --csv --codfisc RSSMRA80A01H501U --from 01/01/2024 --to 31/12/2025";
   EXPECT_EQ(Esegui(griglia).out,
             "esame;unit\xC3\xA0;riferimento;10/03/2024;12/09/2024;15/01/2025;20/02/2025\n"
-            "Colesterolo HDL;mg/dL;> 40;;;55;\n"
             "Colesterolo;mg/dL;< 200;;;190;\n"
+            "Colesterolo HDL;mg/dL;> 40;;;55;\n"
             "Glucosio;mg/dL;\"70 - 110; 70 - 100\";92;;101 \xE2\x96\xB2;\n"
             "Glucosio;mmol/L;3,9 - 5,6;;5,2;;\n"
             "Glucosio urine;mg/dL;< 15;;;0;\n"

@@ -4,6 +4,7 @@
 #include <map>
 #include <unordered_set>
 
+#include "core/archive/Archivio.h"
 #include "core/common/FileIo.h"
 #include "core/common/Percorsi.h"
 #include "core/common/Testo.h"
@@ -183,6 +184,15 @@ bool TRaggruppamento::ImparaLoinc(const std::string& nome, const std::string& co
   scelte_.Imposta({Testo::Trim(nome), false, esame.nome, "LOINC " + Testo::Trim(codice)});
   cache_.clear();
   return true;
+}
+
+std::vector<std::string> NomiDelPaziente(const TArchivio& archivio, const std::string& codFisc) {
+  const std::string cf = Testo::MinuscoleAscii(Testo::Trim(codFisc));
+  std::vector<std::string> nomi;
+  archivio.Scorri([&](const TScheda& s, int) {
+    if (cf.empty() || Testo::MinuscoleAscii(s.Leggi(Campo::CodFisc)) == cf) nomi.push_back(s.Leggi(Campo::Esame));
+  });
+  return nomi;
 }
 
 TRaggruppamento RaggruppamentoCorrente() { return TRaggruppamento(TScelte::Carica()); }

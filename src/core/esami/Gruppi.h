@@ -9,6 +9,8 @@
 
 #include "core/esami/Esami.h"
 
+class TArchivio;
+
 namespace Esami {
 
 // One choice of the person's, for one name (compared by Chiave).
@@ -104,6 +106,11 @@ struct TGruppo {
 // writes it, when they all are one name once folded (Chiave); else the
 // group's name (NomeGruppo). A record's own name is never rewritten.
 std::string NomeComune(const std::vector<std::string>& nomi, const TRaggruppamento& r);
+
+// The exam name of every record of the patient (the fiscal code compared
+// trimmed, letters A..Z folded; every record's when it is blank), in archive
+// order. Throws EArchivio when the archive cannot be read.
+std::vector<std::string> NomiDelPaziente(const TArchivio& archivio, const std::string& codFisc);
 
 // The groups of the records' exam names (one entry per record), by group
 // name with the letters folded.

@@ -41,7 +41,6 @@ TTabellaMedico TabellaMedico(const std::vector<TScheda>& schede, const Esami::TR
   // (exam's group, canonical unit) -> row
   std::map<std::pair<std::string, std::string>, size_t> indice;
   std::vector<size_t> primaColonna;  // of each row, for the order of an exam's rows
-  std::vector<std::string> ordineGruppo;  // of each row: its group's name folded, then the group
   std::map<std::string, std::vector<std::string>> nomiGruppo;  // group -> every record's name
   std::vector<std::string> gruppoRiga;
   for (const TScheda& s : schede) {
@@ -59,7 +58,6 @@ TTabellaMedico TabellaMedico(const std::vector<TScheda>& schede, const Esami::TR
       r.celle.resize(t.date.size());
       t.righe.push_back(r);
       primaColonna.push_back(colonna);
-      ordineGruppo.push_back(Esami::Chiave(gruppi.NomeGruppo(esame)) + '\n' + gruppo);
       gruppoRiga.push_back(gruppo);
     }
     TRigaTabella& r = t.righe[it->second];
@@ -72,7 +70,12 @@ TTabellaMedico TabellaMedico(const std::vector<TScheda>& schede, const Esami::TR
     r.celle[colonna].risultati.push_back({s.Leggi(Campo::Risultato), LeggiScheda(s).valutazione});
   }
   // Every row of an exam shows the same name.
-  for (size_t i = 0; i < t.righe.size(); ++i) t.righe[i].esame = Esami::NomeComune(nomiGruppo[gruppoRiga[i]], gruppi);
+  // Every row of an exam shows the same name, by which the rows are ordered.
+  std::vector<std::string> ordineGruppo(t.righe.size());
+  for (size_t i = 0; i < t.righe.size(); ++i) {
+    t.righe[i].esame = Esami::NomeComune(nomiGruppo[gruppoRiga[i]], gruppi);
+    ordineGruppo[i] = Esami::Chiave(t.righe[i].esame) + '\n' + gruppoRiga[i];
+  }
   std::vector<size_t> ordine(t.righe.size());
   for (size_t i = 0; i < ordine.size(); ++i) ordine[i] = i;
   std::stable_sort(ordine.begin(), ordine.end(), [&](size_t a, size_t b) {

@@ -44,7 +44,7 @@ struct TRigaTabella {
 
 struct TTabellaMedico {
   std::vector<std::string> date;  // dd/mm/yyyy, by date
-  // By exam (its group's name folded); an exam's rows by the first date of each.
+  // By exam (the rows' name folded); an exam's rows by the first date of each.
   std::vector<TRigaTabella> righe;
 };
 
