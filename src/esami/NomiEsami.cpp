@@ -52,7 +52,7 @@ void TfrmNomiEsami::CreaControlli() {
       this, "lblSpiega",
       u("Laboratori diversi stampano lo stesso esame con nomi diversi: il programma li riunisce in un solo "
         "esame nel grafico, nella tabella per il medico e nel riepilogo. Per correggere, scegliere un nome "
-        "nell'elenco: Unisci lo rende lo stesso esame del nome indicato sotto, Separa ne fa un esame a sé. "
+        "nell'elenco: Unisci a lo rende lo stesso esame del nome scelto accanto, Separa ne fa un esame a sé. "
         "Le schede conservano sempre il nome del loro referto."),
       Aspetto::Carattere("Verdana", 12), Aspetto::kMarrone);
   lblSpiega->setWordWrap(true);
