@@ -34,6 +34,7 @@ QString Descrivi(const std::string& percorso) {
   if (percorso == Percorsi::kArchivio) return u("l'archivio delle analisi (") + Percorsi::kArchivio + ")";
   if (percorso == Percorsi::kPassword) return u("la password di accesso (") + Percorsi::kPassword + ")";
   if (percorso == Percorsi::kEsamiFrequenti) return u("l'elenco degli esami frequenti (") + Percorsi::kEsamiFrequenti + ")";
+  if (percorso == Percorsi::kNomiEsami) return u("i nomi degli esami uniti o separati (") + Percorsi::kNomiEsami + ")";
   return u("il documento allegato ") + u(percorso.substr(std::string(Percorsi::kAllegati).size() + 1));
 }
 

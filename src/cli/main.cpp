@@ -21,6 +21,7 @@
 #include "core/common/Percorsi.h"
 #include "core/common/Testo.h"
 #include "core/common/Utf8.h"
+#include "core/esami/Gruppi.h"
 #include "core/lists/Selezione.h"
 #include "core/manutenzione/SchedeDemo.h"
 #include "core/manutenzione/Verifica.h"
@@ -51,11 +52,13 @@ struct TComando {
   bool operando;                     // takes one operand
   int (*esegui)(const TArgomenti&);
   std::vector<std::string> interruttori = {};  // options that take no value
-  bool altriOperandi = false;                  // takes more operands after the first (in gOperandi)
+  int altriOperandi = 0;  // operands it may take beyond the first, kept under "2", "3", ... (all in gOperandi)
 };
 
 // Every operand of a command that takes several, in order.
 std::vector<std::string> gOperandi;
+// As many operands as a shell passes: the files of a history.
+constexpr int kMoltiOperandi = 1 << 20;
 
 const std::vector<TComando>& Comandi();
 
@@ -413,6 +416,65 @@ int Demo(const TArgomenti& a) {
   return 0;
 }
 
+// A name given on the command line, as the archive's bytes; false (after
+// saying so) when it is not UTF-8 or is blank.
+bool Nome1252(const std::string& utf8, std::string& byte) {
+  if (!Utf8::A1252(utf8, byte)) {
+    std::fprintf(stderr, "sorbatel-cli: %s: il testo non \xC3\xA8 UTF-8 valido\n", utf8.c_str());
+    return false;
+  }
+  return !Esami::Chiave(byte).empty();
+}
+
+// What a name's own choice in the names file says of it, or nothing.
+std::string SceltaDi(const Esami::TRaggruppamento& r, const std::string& nome) {
+  const Esami::TScelta* s = r.Scelte().Di(nome);
+  if (!s) return std::string();
+  if (s->separa) return "  (separato)";
+  return "  (unito a \"" + s->con + "\"" + (s->nota.empty() ? "" : ", " + s->nota) + ")";
+}
+
+int EsamiCmd(const TArgomenti& a) {
+  const std::string verbo = a.count("") ? a.at("") : "";
+  std::string primo, secondo;
+  if (verbo == "unisci" || verbo == "separa") {
+    const bool unisci = verbo == "unisci";
+    if (a.count("--codfisc") || !a.count("2") || a.count("3") != (unisci ? 1u : 0u)) return UsoDelComando();
+    if (!Nome1252(a.at("2"), primo) || (unisci && !Nome1252(a.at("3"), secondo))) return UsoDelComando();
+    Esami::TRaggruppamento r = Esami::RaggruppamentoCorrente();
+    if (unisci ? !r.Unisci(primo, secondo) : !r.Separa(primo)) {
+      Stampa(unisci ? "\"" + primo + "\" e \"" + secondo + "\" sono gi\xE0 lo stesso esame: nulla cambia"
+                    : "\"" + primo + "\" \xE8 gi\xE0 un esame a s\xE9: nulla cambia");
+      return 0;
+    }
+    r.Scelte().Salva();
+    Stampa(unisci ? "\"" + primo + "\" \xE8 ora lo stesso esame di \"" + secondo + "\": " + r.NomeGruppo(primo)
+                  : "\"" + primo + "\" \xE8 ora un esame a s\xE9");
+    return 0;
+  }
+  if (!verbo.empty() || a.count("2")) return UsoDelComando();
+  std::string codFisc;
+  if (!Testo1252(a, "--codfisc", codFisc)) return kUso;
+  auto archivio = ApriArchivio();
+  const std::vector<std::string> nomi = Esami::NomiDelPaziente(*archivio, codFisc);
+  archivio->Chiudi();
+  const Esami::TRaggruppamento r = Esami::RaggruppamentoCorrente();
+  for (const Esami::TGruppo& g : Esami::Raggruppa(nomi, r)) {
+    std::string riga = g.nome;
+    if (g.esame >= 0) {
+      const Esami::TEsame& e = r.DizionarioUsato().Esami()[static_cast<std::size_t>(g.esame)];
+      riga += "  [dizionario: " + e.campione;
+      for (const std::string& c : e.loinc) riga += (&c == &e.loinc.front() ? "; LOINC " : ", ") + c;
+      riga += "]";
+    }
+    Stampa(riga);
+    for (const Esami::TNomeGruppo& n : g.nomi)
+      Stampa("  " + n.nome + ": " + std::to_string(n.schede) + (n.schede == 1 ? " scheda" : " schede") +
+             SceltaDi(r, n.nome));
+  }
+  return 0;
+}
+
 // Backup texts are UTF-8 already, like the file names they carry.
 void StampaUtf8(std::FILE* f, const std::string& riga) { std::fprintf(f, "%s\n", riga.c_str()); }
 
@@ -477,6 +539,13 @@ int StampaEImporta(const TReferto& referto, const std::string& testo, const std:
     std::fflush(stdout);
     std::fprintf(stderr, "sorbatel-cli: %s\n", Utf8::Da1252(fermo).c_str());
     return 1;
+  }
+  try {
+    ImparaNomiEsami(referto);
+  } catch (const std::exception& e) {
+    // The records are in: a join not learned only leaves the names apart.
+    std::fflush(stdout);
+    std::fprintf(stderr, "sorbatel-cli: attenzione: %s non aggiornato: %s\n", Percorsi::kNomiEsami, e.what());
   }
   return 0;
 }
@@ -610,12 +679,17 @@ const std::vector<TComando>& Comandi() {
       {"import-pdf", "FILE [--dry-run]",
        "legge un referto PDF e ne aggiunge una scheda per esame (--dry-run: stampa soltanto quel che legge)",
        {}, true, ImportPdf, {"--dry-run"}},
+      {"esami", "[--codfisc T] | unisci NOME1 NOME2 | separa NOME",
+       "i nomi degli esami in archivio (di un paziente) raggruppati per esame: dal dizionario degli esami e dalle "
+       "scelte in Nomi_Esami.txt; unisci: NOME1 diventa lo stesso esame di NOME2; separa: NOME diventa un esame "
+       "a s\xC3\xA9",
+       {"--codfisc"}, false, EsamiCmd, {}, 3},
       {"import", "FILE... | CARTELLA [--dry-run]",
        "legge un referto PDF o CDA (XML, anche allegato al PDF) e ne aggiunge una scheda per esame "
        "(--dry-run: stampa soltanto quel che legge, con la sua origine: CDA, testo o OCR); con pi\xC3\xB9 "
        "file o una cartella (anche le sottocartelle) importa ogni referto per intero o per niente, salta "
        "quelli gi\xC3\xA0 in archivio e stampa il riepilogo (uscita 1 se un file non \xC3\xA8 stato importato)",
-       {}, true, Import, {"--dry-run"}, true},
+       {}, true, Import, {"--dry-run"}, kMoltiOperandi},
   };
   return comandi;
 }
@@ -645,6 +719,7 @@ int main(int argc, char* argv[]) {
   }
   gComando = comando;
   TArgomenti argomenti;
+  int posizionali = 0;
   for (++i; i < arg.size(); ++i) {
     const std::string& a = arg[i];
     if (a == "--help" || a == "-h") {
@@ -658,9 +733,10 @@ int main(int argc, char* argv[]) {
       argomenti[a] = "";
     } else if (opzione && i + 1 < arg.size() && !argomenti.count(a)) {
       argomenti[a] = arg[++i];
-    } else if (comando->operando && (!argomenti.count("") || comando->altriOperandi) && a.rfind("--", 0) != 0) {
-      if (!argomenti.count("")) argomenti[""] = a;
+    } else if (a.rfind("--", 0) != 0 && posizionali < (comando->operando ? 1 : 0) + comando->altriOperandi) {
+      argomenti[posizionali == 0 ? std::string() : std::to_string(posizionali + 1)] = a;
       gOperandi.push_back(a);
+      ++posizionali;
     } else {
       return UsoDelComando();
     }

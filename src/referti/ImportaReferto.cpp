@@ -209,6 +209,7 @@ TfrmImportaReferto::TfrmImportaReferto(QWidget* parent, const TReferto& referto,
   grdRighe->setRowCount(static_cast<int>(referto.righe.size()));
   for (int r = 0; r < grdRighe->rowCount(); ++r) {
     const TRigaReferto& riga = referto.righe[static_cast<std::size_t>(r)];
+    loinc_.push_back(riga.loinc);
     auto* spunta = new QTableWidgetItem;
     spunta->setFlags(Qt::ItemIsUserCheckable | Qt::ItemIsEnabled | Qt::ItemIsSelectable);
     spunta->setCheckState(Qt::Checked);
@@ -445,6 +446,7 @@ TReferto TfrmImportaReferto::RefertoDaSchermo() const {
     riga.daVerificare = !grdRighe->item(i, kVerifica)->text().isEmpty();
     riga.segnoLab = Piattaforma::A1252(grdRighe->item(i, kLab)->text());
     riga.critico = grdRighe->item(i, kAllarme)->checkState() == Qt::Checked;
+    riga.loinc = loinc_[static_cast<std::size_t>(i)];
     r.righe.push_back(riga);
   }
   return r;
@@ -513,6 +515,11 @@ void TfrmImportaReferto::btnImportaClick() {
   } catch (const std::exception&) {
     Piattaforma::Errore(kMsgErroreArchivio);
     return;
+  }
+  try {
+    ImparaNomiEsami(referto);
+  } catch (const std::exception&) {
+    // The records are in: a join not learned only leaves the names apart.
   }
   if (ISchedaAperta* scheda = SchedaAperta::Attuale()) scheda->MostraScheda(schede.front(), primo);
   const int n = static_cast<int>(schede.size());

@@ -76,6 +76,7 @@ class TfrmImportaReferto : public TDialogoFisso {
 
   QString percorso_;
   std::vector<std::vector<TRiquadro>> riquadri_;  // each grid row's words on the page
+  std::vector<std::string> loinc_;                // each grid row's LOINC code (structured reports)
   bool copiato_ = false;
   bool sequenza_ = false;
   std::vector<bool> presenti_;  // rows already in the archive when the review opened

@@ -156,6 +156,21 @@ void TProspetto::Prepara(const TTabellaMedico& t, const TTitoloProspetto& titolo
     testata << nome << dati;
   }
 
+  // A row that gathers several names of one exam (reports of several
+  // laboratories) carries a number; the footnote lists the names.
+  QStringList note;
+  std::vector<int> richiamo(t.righe.size(), 0);
+  for (size_t n = 0; n < t.righe.size(); ++n) {
+    const TRigaTabella& r = t.righe[n];
+    if (r.nomi.size() < 2) continue;
+    QStringList nomi;
+    for (const std::string& nome : r.nomi) nomi << Piattaforma::Da1252(nome);
+    note << QStringLiteral("(%1) ").arg(note.size() + 1) + Piattaforma::Da1252(r.esame) +
+                (r.unita.empty() ? QString() : QStringLiteral(" (") + Piattaforma::Da1252(r.unita) + ")") +
+                QStringLiteral(": ") + nomi.join(QStringLiteral("; "));
+    richiamo[n] = static_cast<int>(note.size());
+  }
+
   const auto pagine = ColonnePerPagina(static_cast<int>(t.date.size()), DatePerPagina());
   int numero = 0;
   for (const auto& [prima, quante] : pagine) {
@@ -167,7 +182,8 @@ void TProspetto::Prepara(const TTabellaMedico& t, const TTitoloProspetto& titolo
       const QColor fondo = n % 2 ? kRigaAlterna : QColor(Qt::white);
       riga.oggetti << Cornice(QRectF(kSinistra, 0, kLarghezzaEsame, 0), fondo);
       TOggetto esame = Memo(QRectF(kSinistra, 0, kLarghezzaEsame, 0), 8, true, Qt::AlignLeft | Qt::AlignTop);
-      esame.righe = ADaCapo(esame, Piattaforma::Da1252(r.esame));
+      esame.righe = ADaCapo(esame, Piattaforma::Da1252(r.esame) +
+                                       (richiamo[n] ? QStringLiteral(" (%1)").arg(richiamo[n]) : QString()));
       QStringList voci;
       if (!r.unita.empty()) voci << QStringLiteral("U.M.: ") + Piattaforma::Da1252(r.unita);
       if (!r.riferimento.empty()) voci << QStringLiteral("Rif.: ") + Piattaforma::Da1252(r.riferimento);
@@ -274,6 +290,16 @@ void TProspetto::Prepara(const TTabellaMedico& t, const TTitoloProspetto& titolo
       banda.altezza = y;
       report_.bande << banda;
     } while (da < righe.size());
+  }
+  if (!note.isEmpty()) {
+    TOggetto testo = Memo(QRectF(kSinistra, Mm(3), area.width() - 2 * kSinistra, 0), 7, false,
+                          Qt::AlignLeft | Qt::AlignTop);
+    testo.nome = QStringLiteral("txtNomiEsami");
+    testo.righe = QStringList{QStringLiteral("Nomi degli esami riuniti in una riga:")};
+    for (const QString& nota : note) testo.righe << ADaCapo(testo, nota);
+    testo.r.setHeight(testo.righe.size() * Report::PassoRighe(testo));
+    TBanda banda{QStringLiteral("NomiEsami"), TBanda::Tipo::Dati, testo.r.bottom(), true, {testo}};
+    report_.bande << banda;
   }
   report_.bande << piede;
 }

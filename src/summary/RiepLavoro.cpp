@@ -21,6 +21,7 @@
 #include "core/archive/Scheda.h"
 #include "core/trends/Andamento.h"
 #include "core/trends/Tabella.h"
+#include "esami/NomiEsami.h"
 #include "lists/Elenchi.h"
 #include "platform/Aspetto.h"
 #include "platform/Piattaforma.h"
@@ -165,6 +166,10 @@ void TfrmRiepLavoro::CreaControlli() {
   btnTabella = Pulsante(this, "btnTabella", u("Tabella"), 150);
   comandi->insertSpacing(1, 12);
   comandi->insertWidget(2, btnTabella);
+  // Beside the totals, where the row of commands has no room left.
+  btnNomi = Pulsante(this, "btnNomi", u("Nomi esami"), 140);
+  btnNomi->setFixedHeight(36);
+  valori->addWidget(btnNomi, 0, 0, 2, 1, Qt::AlignLeft | Qt::AlignVCenter);
 
   auto* v = new QVBoxLayout(this);
   v->setContentsMargins(14, 12, 14, 12);
@@ -185,13 +190,15 @@ void TfrmRiepLavoro::CreaControlli() {
   setTabOrder(btnStampa, btnEsci);
   setTabOrder(lstRecords, btnGrafico);
   setTabOrder(btnGrafico, btnTabella);
-  setTabOrder(btnTabella, btnStampa);
+  setTabOrder(btnTabella, btnNomi);
+  setTabOrder(btnNomi, btnStampa);
 
   connect(btnTrova, &QPushButton::clicked, this, &TfrmRiepLavoro::btnTrovaClick);
   connect(btnStampa, &QPushButton::clicked, this, &TfrmRiepLavoro::btnStampaClick);
   connect(btnEsci, &QPushButton::clicked, this, &TfrmRiepLavoro::btnEsciClick);
   connect(btnGrafico, &QPushButton::clicked, this, &TfrmRiepLavoro::btnGraficoClick);
   connect(btnTabella, &QPushButton::clicked, this, &TfrmRiepLavoro::btnTabellaClick);
+  connect(btnNomi, &QPushButton::clicked, this, &TfrmRiepLavoro::btnNomiClick);
   connect(imgGuida, &TImmagineAttiva::clicked, this, &TfrmRiepLavoro::imgGuidaClick);
 }
 
@@ -340,6 +347,14 @@ void TfrmRiepLavoro::btnTabellaClick() {
                                 Rifila(richiesta->lblDataInizio->text()), Rifila(richiesta->lblDataFine->text())};
   TProspetto prospetto;
   prospetto.Stampa(TabellaMedico(schede), titolo);
+}
+
+void TfrmRiepLavoro::btnNomiClick() {
+  TfrmNomiEsami f(this);
+  f.lblCodFisc->setText(Rifila(Schermate::MenuRiepLavoro()->txtCodFisc->text()));
+  Piattaforma::EseguiModale(&f);
+  // The exam filter gathers names by exam: a join or separation changes the list.
+  if (f.Cambiato()) FormShow();
 }
 
 void TfrmRiepLavoro::btnEsciClick() { close(); }

@@ -38,6 +38,8 @@ class TfrmRiepLavoro : public QDialog {
   QPushButton* btnGrafico;
   // The doctor's table of the listed records, printed.
   QPushButton* btnTabella;
+  // The patient's exam names and the exam each is, where names are joined or separated.
+  QPushButton* btnNomi;
 
   void done(int risultato) override;
 
@@ -52,6 +54,7 @@ class TfrmRiepLavoro : public QDialog {
   void imgGuidaClick();
   void btnGraficoClick();
   void btnTabellaClick();
+  void btnNomiClick();
 
  private:
   void CreaControlli();

@@ -27,6 +27,8 @@
 
 #include "core/archive/Archivio.h"
 #include "core/common/Testo.h"
+#include "core/esami/Esami.h"
+#include "esami/NomiEsami.h"
 #include "platform/Aspetto.h"
 #include "platform/Piattaforma.h"
 #include "platform/TestoCampi.h"
@@ -164,6 +166,17 @@ void TfrmAndamento::CreaControlli() {
   connect(btnStampa, &QPushButton::clicked, this, &TfrmAndamento::btnStampaClick);
   connect(btnSalva, &QPushButton::clicked, this, &TfrmAndamento::btnSalvaClick);
   connect(btnEsci, &QPushButton::clicked, this, &QDialog::close);
+
+  btnNomi = pulsante("btnNomi", u("Nomi esami"), 170);
+  comandi->insertWidget(0, btnNomi);
+  connect(btnNomi, &QPushButton::clicked, this, &TfrmAndamento::btnNomiClick);
+}
+
+void TfrmAndamento::btnNomiClick() {
+  TfrmNomiEsami f(this);
+  f.lblCodFisc->setText(lblCodFisc->text());
+  Piattaforma::EseguiModale(&f);
+  if (f.Cambiato()) FormShow();
 }
 
 void TfrmAndamento::paintEvent(QPaintEvent*) {
@@ -219,6 +232,8 @@ QString TfrmAndamento::TestoEsclusi() const {
 QString TfrmAndamento::Suggerimento(const TDatiAndamento& d, const TPuntoAndamento& p) {
   const QString unita = Piattaforma::Da1252(d.serie[p.serie].unita);
   QString t = Piattaforma::Da1252(p.dataTesto) + ": ";
+  // A trend of several laboratories' names: each point says its record's.
+  const bool altroNome = Esami::Chiave(p.esame) != Esami::Chiave(d.esame);
   if (p.convertito)
     t += (p.aperto ? u("limite ") : QString()) + QLocale(QLocale::Italian).toString(p.valore, 'g', 4) + " " +
          unita + u("\nconvertito da ") + Piattaforma::Da1252(Testo::Trim(p.risultato + " " + p.unita));
@@ -229,6 +244,7 @@ QString TfrmAndamento::Suggerimento(const TDatiAndamento& d, const TPuntoAndamen
     t += u("\nriferimento: ") + Piattaforma::Da1252(p.parte);
   else if (!Testo::Trim(p.riferimento).empty())
     t += u("\nriferimento: ") + Piattaforma::Da1252(p.riferimento);
+  if (altroNome) t += u("\nnel referto: ") + Piattaforma::Da1252(p.esame);
   return t;
 }
 

@@ -30,6 +30,8 @@ class TfrmAndamento : public QDialog {
   QPushButton* btnStampa;
   QPushButton* btnSalva;
   QPushButton* btnEsci;
+  // The patient's exam names, where names are joined or separated; the chart is redrawn after a change.
+  QPushButton* btnNomi;
 
   // What the chart shows, as built when the screen was shown.
   const TDatiAndamento& Dati() const { return dati_; }
@@ -47,6 +49,7 @@ class TfrmAndamento : public QDialog {
  private slots:
   void btnStampaClick();
   void btnSalvaClick();
+  void btnNomiClick();
 
  private:
   void CreaControlli();

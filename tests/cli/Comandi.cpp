@@ -304,7 +304,7 @@ TEST_F(Comandi, BadUseGivesTheUsageAndExitTwo) {
   const TEsito e = Esegui("--help");
   EXPECT_EQ(e.rc, 0);
   for (const char* c : {"init-password", "search", "alarming", "summary", "trend", "grid", "flags", "export",
-                        "check", "show", "demo"})
+                        "check", "show", "demo", "esami"})
     EXPECT_NE(e.out.find(std::string("  ") + c + " "), std::string::npos) << c;
 }
 
@@ -440,7 +440,81 @@ TEST_F(Comandi, GridKeepsUnitsApartAndEveryMarkOfADay) {
   EXPECT_EQ(e.out,
             "esame;unit\xC3\xA0;riferimento;10/03/2024;12/09/2024\n"
             "Glicemia;mg/dL;70 - 110;130 \xE2\x96\xB2 / 60 \xE2\x96\xBC;95\n"
-            "glicemia;mmol/L;3,9 - 5,6;;5,2\n");
+            "Glicemia;mmol/L;3,9 - 5,6;;5,2\n");  // an exam's rows bear one name
+}
+
+// One patient's glucose from two laboratories under three names, with
+// look-alikes that are other exams and a name no dictionary knows.
+TEST_F(Comandi, ExamNamesOfSeveralLaboratoriesAreOneHistory) {
+  const char* rossi = "RSSMRA80A01H501U";
+  Archivio({Esame(rossi, "Glicemia", "10/03/2024", "92", "mg/dL", "70 - 110", false),
+            Esame(rossi, "GLU - Glucosio", "12/09/2024", "5,2", "mmol/L", "3,9 - 5,6", false),
+            Esame(rossi, "Glucosio (siero)", "15/01/2025", "101", "mg/dL", "70 - 100", false),
+            Esame(rossi, "Glucosio urine", "15/01/2025", "0", "mg/dL", "< 15", false),
+            Esame(rossi, "Colesterolo HDL", "15/01/2025", "55", "mg/dL", "> 40", false),
+            Esame(rossi, "Colesterolo", "15/01/2025", "190", "mg/dL", "< 200", false),
+            Esame(rossi, "Zucchero lab", "20/02/2025", "99", "mg/dL", "70 - 110", false),
+            Esame("BNCNNA85M41F205X", "Glucosio", "12/09/2024", "200", "mg/dL", "70 - 110", false)});
+  const std::string intestazione = "data;risultato;unit\xC3\xA0;riferimento;esito\n";
+  EXPECT_EQ(Esegui("trend --codfisc RSSMRA80A01H501U --esame glicemia").out,
+            intestazione +
+                "10/03/2024;92;mg/dL;70 - 110;nella norma\n"
+                "12/09/2024;5,2;mmol/L;3,9 - 5,6;nella norma\n"
+                "15/01/2025;101;mg/dL;70 - 100;superiore\n");
+  EXPECT_EQ(Esegui("trend --codfisc RSSMRA80A01H501U --esame Colesterolo").out,
+            intestazione + "15/01/2025;190;mg/dL;< 200;nella norma\n");
+  const std::string griglia = "grid --csv --codfisc RSSMRA80A01H501U --from 01/01/2024 --to 31/12/2025";
+  EXPECT_EQ(Esegui(griglia).out,
+            "esame;unit\xC3\xA0;riferimento;10/03/2024;12/09/2024;15/01/2025;20/02/2025\n"
+            "Colesterolo;mg/dL;< 200;;;190;\n"
+            "Colesterolo HDL;mg/dL;> 40;;;55;\n"
+            "Glucosio;mg/dL;\"70 - 110; 70 - 100\";92;;101 \xE2\x96\xB2;\n"
+            "Glucosio;mmol/L;3,9 - 5,6;;5,2;;\n"
+            "Glucosio urine;mg/dL;< 15;;;0;\n"
+            "Zucchero lab;mg/dL;70 - 110;;;;99\n");
+  // The summary's exam filter, and so the grid's, takes the whole exam.
+  EXPECT_EQ(Esegui(griglia + " --esame GLU").out,
+            "esame;unit\xC3\xA0;riferimento;10/03/2024;12/09/2024;15/01/2025\n"
+            "Glucosio;mg/dL;\"70 - 110; 70 - 100\";92;;101 \xE2\x96\xB2\n"
+            "Glucosio;mmol/L;3,9 - 5,6;;5,2;\n"
+            "Glucosio urine;mg/dL;< 15;;;0\n");
+  EXPECT_EQ(Esegui("esami --codfisc rssmra80a01h501u").out,
+            "Colesterolo HDL  [dizionario: sangue; LOINC 2085-9]\n"
+            "  Colesterolo HDL: 1 scheda\n"
+            "Colesterolo totale  [dizionario: sangue; LOINC 2093-3]\n"
+            "  Colesterolo: 1 scheda\n"
+            "Glucosio  [dizionario: sangue; LOINC 2345-7, 2339-0, 1558-6]\n"
+            "  Glicemia: 1 scheda\n"
+            "  Glucosio (siero): 1 scheda\n"
+            "  GLU - Glucosio: 1 scheda\n"
+            "Glucosio urine  [dizionario: urine; LOINC 2350-7, 5792-7, 25428-4]\n"
+            "  Glucosio urine: 1 scheda\n"
+            "Zucchero lab\n"
+            "  Zucchero lab: 1 scheda\n");
+
+  // The person joins and separates; the records stay as they were.
+  const std::string archivio = LeggiFile(dir_ / Percorsi::kArchivio);
+  const TEsito unito = Esegui("esami unisci 'Zucchero lab' Glicemia");
+  EXPECT_EQ(unito.rc, 0) << unito.err;
+  EXPECT_EQ(unito.out, "\"Zucchero lab\" \xC3\xA8 ora lo stesso esame di \"Glicemia\": Glucosio\n");
+  EXPECT_EQ(Esegui("esami unisci 'ZUCCHERO LAB' glucosio").out,
+            "\"ZUCCHERO LAB\" e \"glucosio\" sono gi\xC3\xA0 lo stesso esame: nulla cambia\n");
+  EXPECT_EQ(Esegui("esami separa 'GLU - Glucosio'").rc, 0);
+  const std::string scelte = LeggiFile(dir_ / Percorsi::kNomiEsami);
+  EXPECT_EQ(scelte.substr(scelte.find("\nunisci") + 1), "unisci\tZucchero lab\tGlicemia\nsepara\tGLU - Glucosio\n");
+  EXPECT_EQ(LeggiFile(dir_ / Percorsi::kArchivio), archivio);
+  EXPECT_EQ(Esegui("trend --codfisc RSSMRA80A01H501U --esame 'zucchero lab'").out,
+            intestazione +
+                "10/03/2024;92;mg/dL;70 - 110;nella norma\n"
+                "15/01/2025;101;mg/dL;70 - 100;superiore\n"
+                "20/02/2025;99;mg/dL;70 - 110;nella norma\n");
+  const std::string esami = Esegui("esami --codfisc RSSMRA80A01H501U").out;
+  EXPECT_NE(esami.find("GLU - Glucosio\n  GLU - Glucosio: 1 scheda  (separato)\n"), std::string::npos) << esami;
+  EXPECT_NE(esami.find("  Zucchero lab: 1 scheda  (unito a \"Glicemia\")\n"), std::string::npos) << esami;
+
+  for (const char* sbagliato : {"esami unisci Glicemia", "esami unisci A B C", "esami separa", "esami cancella A",
+                                "esami separa A --codfisc RSSMRA80A01H501U", "esami unisci '  ' Glicemia"})
+    EXPECT_EQ(Esegui(sbagliato).rc, 2) << sbagliato;
 }
 
 TEST_F(Comandi, FlagsListsTheMarksThatDisagreeWithTheResult) {

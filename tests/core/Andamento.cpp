@@ -46,7 +46,7 @@ std::vector<TScheda> Archivio() {
       Scheda(kRossi, "Potassio", "20/01/2024", "emolizzato", "3,5 - 5,0"),             // not a value
       Scheda(kRossi, "Potassio", "31/02/2024", "4,2", "3,5 - 5,0"),                    // not a date
       Scheda(kRossi, "Potassio", "25/02/2024", "4.500", "3.500 - 5,0"),                // points and commas: unsure
-      Scheda(kRossi, "Potassio Sierico", "01/03/2024", "4,2", "3,5 - 5,0"),            // not the same exam
+      Scheda(kRossi, "Potassio urine", "01/03/2024", "42", "25 - 125"),                // not the same exam
       Scheda(kRossi, "Potassio", "10/01/2021", ">6", "3,5 - 5,0"),                     // open, above: red
   };
 }
@@ -116,6 +116,31 @@ TEST_F(AndamentoArchivio, PointsByDateWithRedAndHollowMarkers) {
   ASSERT_TRUE(d.inizio && d.fine);
   EXPECT_EQ(d.inizio->Numero(), 20240101);
   EXPECT_EQ(d.fine->Numero(), 20241231);
+}
+
+// Two laboratories' names of one exam make one trend, titled with the exam's
+// name; each point keeps its record's name; the person's separation holds.
+TEST_F(AndamentoArchivio, OneExamUnderEveryNameItsLaboratoriesGaveIt) {
+  Scrivi({Scheda(kRossi, "Potassio", "10/01/2024", "4,0", "3,5 - 5,0"),
+          Scheda(kRossi, "K+", "10/02/2024", "4,1", "3,5 - 5,1"),
+          Scheda(kRossi, "Kaliemia", "10/03/2024", "4,2", "3,5 - 5,0"),
+          Scheda(kRossi, "Potassio urine", "10/03/2024", "40", "25 - 125"),
+          Scheda(kRossi, "Potassio (sangue)", "10/04/2024", "4,3", "3,5 - 5,0")});
+  for (const char* esame : {"potassio", "K+", "KALIEMIA"}) {
+    const TDatiAndamento d = Dati(esame);
+    EXPECT_EQ(d.esame, "Potassio") << esame;
+    std::vector<std::string> nomi;
+    for (const TPuntoAndamento& p : d.punti) nomi.push_back(p.esame);
+    EXPECT_EQ(nomi, (std::vector<std::string>{"Potassio", "K+", "Kaliemia", "Potassio (sangue)"})) << esame;
+  }
+  // One name alone is the trend's title as its records write it.
+  EXPECT_EQ(Dati("Potassio urine").esame, "Potassio urine");
+  std::FILE* f = std::fopen(Percorsi::File(Percorsi::kNomiEsami).c_str(), "wb");
+  ASSERT_TRUE(f);
+  std::fputs("separa\tKaliemia\n", f);
+  std::fclose(f);
+  EXPECT_EQ(Dati().punti.size(), 3u);
+  EXPECT_EQ(Dati("kaliemia").esame, "Kaliemia");
 }
 
 TEST_F(AndamentoArchivio, BandWhenTheReferencesReadAlike) {

@@ -91,6 +91,11 @@ TEST(Cda, ReadsEveryRowOfTheBloodAndChemistryReport) {
       {"Sodio", "118", "mmol/L", "136 - 145", "LL", true},
       {"Vitamina B12", "0,045", "\xB5g/dL", "et\xE0 >= 18 anni: 0,019 - 0,090", "", false},
   });
+  // Each row keeps its exam's LOINC code, which joins the lab's name to its exam.
+  std::vector<std::string> codici;
+  for (const TRigaReferto& riga : r.righe) codici.push_back(riga.loinc);
+  EXPECT_EQ(codici, (std::vector<std::string>{"6690-2", "718-7", "777-3", "787-2", "2345-7", "3016-3", "2085-9",
+                                              "2571-8", "2823-3", "2951-2", "2132-9"}));
 }
 
 // Prefixed elements, results straight in the entries, text and coded values,

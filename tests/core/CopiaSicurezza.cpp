@@ -115,6 +115,7 @@ class CopiaSicurezzaTest : public ::testing::Test {
     a->Chiudi();
     Scrivi(dir_ / Percorsi::kPassword, "[Accesso]\r\nValore=1A2B" + nota + "\r\n");
     Scrivi(dir_ / Percorsi::kEsamiFrequenti, "Glicemia   mg/dL   70 - 100" + nota + "\r\n");
+    Scrivi(dir_ / Percorsi::kNomiEsami, "unisci\tGlucosio ematico\tGlucosio" + nota + "\nsepara\tGLU\n");
     fs::create_directories(dir_ / Percorsi::kAllegati);
     Scrivi(dir_ / Percorsi::kAllegati / "referto è.pdf", std::string("%PDF\0\xff\x01", 7) + nota);
     Scrivi(dir_ / Percorsi::kAllegati / "richiesta.jpg", std::string(200000, 'j') + nota);
@@ -130,7 +131,7 @@ TEST_F(CopiaSicurezzaTest, BackupOfEmptiedFolderRestoresEveryFileByteForByte) {
   const CS::TContenuto c = CS::Crea(zip.string());
   EXPECT_EQ(c.schede, 3);
   EXPECT_EQ(c.allegati, 2);
-  EXPECT_EQ(c.voci.size(), 5u);
+  EXPECT_EQ(c.voci.size(), 6u);
   EXPECT_FALSE(fs::exists(dir_ / Percorsi::kAllegati / "copia.zip"));
   // Only the backup itself beside it: no temporary file is left.
   EXPECT_EQ(std::distance(fs::directory_iterator(base_), {}), 2);
@@ -176,12 +177,12 @@ TEST_F(CopiaSicurezzaTest, RestoreKeepsWhatItReplaced) {
   Scrivi(dir_ / Percorsi::kAllegati / "nuovo.txt", "aggiunto dopo la copia");
   const auto dopo = Stato(dir_);
 
-  ASSERT_EQ(CS::DaSostituire(CS::Verifica(zip.string()).contenuto).size(), 5u);
+  ASSERT_EQ(CS::DaSostituire(CS::Verifica(zip.string()).contenuto).size(), 6u);
   const CS::TRipristino r = CS::Ripristina(zip.string());
   ASSERT_TRUE(r.verifica.Integra());
   ASSERT_EQ(r.cartellaVecchi.rfind(CS::kPrefissoRipristino, 0), 0u);
   EXPECT_EQ(r.cartellaVecchi.size(), std::string("Ripristino_2026-12-15_20-00-00").size());
-  EXPECT_EQ(r.ripristinati.size(), 5u);
+  EXPECT_EQ(r.ripristinati.size(), 6u);
 
   // Everything the backup holds is back; the replaced files are in the
   // restore folder under the same names; the later attachment stays.

@@ -71,6 +71,7 @@ TReferto Completo() {
     riga.daVerificare = i == 2;
     riga.critico = i == 1;
     if (i == 2) riga.riferimentoIntero = "uomini: 4,00 - 10,00; donne: 3,80 - 9,50; bambini: 5,00 - 12,00";
+    riga.loinc = i == 0 ? "6690-2" : "";
     for (int j = 0; j < i; ++j) riga.riquadri.push_back({j, 10.25, 20.5, 30.125 + i, 1e-9});
     r.righe.push_back(riga);
   }
@@ -101,6 +102,7 @@ TEST(Scambio, EverythingReadTravelsWhole) {
   EXPECT_TRUE(letto.righe[1].critico);
   EXPECT_TRUE(letto.righe[2].daVerificare);
   EXPECT_EQ(letto.righe[2].riferimentoIntero, r.righe[2].riferimentoIntero);
+  EXPECT_EQ(letto.righe[0].loinc, "6690-2");
   EXPECT_TRUE(letto.testoIllegibile);
   EXPECT_TRUE(letto.caratteriNonValidi);
   ASSERT_EQ(letto.righe[2].riquadri.size(), 2u);

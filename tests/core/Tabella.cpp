@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/archive/Scheda.h"
+#include "core/esami/Gruppi.h"
 
 namespace {
 TScheda Scheda(const std::string& esame, const std::string& data, const std::string& risultato,
@@ -56,6 +57,32 @@ TEST(Tabella, RowsByExamAndUnitColumnsByDate) {
 
 // Each result read with its own record's context: the patient's sex, the
 // record's unit (converted where the exam allows) and exam.
+// A history from several laboratories: one row per exam and unit, every row
+// of an exam under its name, the names each row gathers kept for the footnote.
+TEST(Tabella, OneRowPerExamWhateverItsLaboratoriesCalledIt) {
+  const Esami::TRaggruppamento gruppi(Esami::TScelte::Leggi("unisci\tZucchero lab\tGlicemia\n"));
+  const TTabellaMedico t = TabellaMedico({Scheda("Glicemia", "10/03/2024", "92", "70 - 110"),
+                                          Scheda("GLU - Glucosio", "12/09/2024", "101", "70 - 100"),
+                                          Scheda("glicemia", "12/10/2024", "99", "70 - 110"),
+                                          Scheda("Zucchero lab", "12/11/2024", "95", "70 - 110"),
+                                          Scheda("Glucosio urine", "12/09/2024", "0", "< 15"),
+                                          Scheda("Glucosio", "12/09/2024", "5,5", "3,9 - 5,6", "mmol/L")},
+                                         gruppi);
+  const struct {
+    std::string esame, unita;
+    std::vector<std::string> nomi;
+  } attese[] = {{"Glucosio", "mg/dL", {"Glicemia", "GLU - Glucosio", "Zucchero lab"}},
+                {"Glucosio", "mmol/L", {"Glucosio"}},
+                {"Glucosio urine", "mg/dL", {"Glucosio urine"}}};
+  ASSERT_EQ(t.righe.size(), std::size(attese));
+  for (std::size_t i = 0; i < t.righe.size(); ++i) {
+    EXPECT_EQ(t.righe[i].esame, attese[i].esame) << i;
+    EXPECT_EQ(t.righe[i].unita, attese[i].unita) << i;
+    EXPECT_EQ(t.righe[i].nomi, attese[i].nomi) << i;
+  }
+  EXPECT_EQ(t.righe[0].riferimento, "70 - 110; 70 - 100");
+}
+
 TEST(Tabella, EachResultReadWithItsRecord) {
   auto di = [](const char* codFisc, TScheda s) {
     s.Scrivi(Campo::CodFisc, codFisc);

@@ -435,7 +435,7 @@ class TestAndamento : public QObject {
     auto posti = [&] {
       QStringList r;
       for (QWidget* w : v.f->findChildren<QWidget*>())
-        if (w != v.f->btnGrafico && w != v.f->btnTabella && w->isVisible()) {
+        if (w != v.f->btnGrafico && w != v.f->btnTabella && w != v.f->btnNomi && w->isVisible()) {
           const QRect g = w->geometry();
           r << QString("%1 %2,%3 %4x%5").arg(w->objectName()).arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height());
         }
@@ -446,8 +446,11 @@ class TestAndamento : public QObject {
     QCOMPARE(v.f->btnGrafico->geometry().top(), v.f->btnStampa->geometry().top());
     QCOMPARE(v.f->btnTabella->geometry().top(), v.f->btnStampa->geometry().top());
     QVERIFY(v.f->btnTabella->geometry().left() > v.f->btnGrafico->geometry().right());
+    QCOMPARE(v.f->btnNomi->geometry().left(), 14);
+    QVERIFY(v.f->btnNomi->geometry().right() < v.f->infIntervallo->geometry().left());
     v.f->btnGrafico->hide();
     v.f->btnTabella->hide();
+    v.f->btnNomi->hide();
     v.f->layout()->activate();
     QCOMPARE(posti(), con);
   }

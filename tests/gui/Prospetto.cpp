@@ -201,6 +201,26 @@ class TestProspetto : public QObject {
     QVERIFY(parole[alto].r.center().y() < parole[basso].r.center().y());
   }
 
+  // A history from two laboratories: one row per exam and unit, numbered
+  // where it gathers several names, the names listed under the table.
+  void rowsGatheringSeveralNamesListThemInTheFootnote() {
+    TAmbiente amb;
+    const std::vector<TScheda> schede = {
+        Scheda(kRossi, "Glicemia", "10/03/2024", "92", "mg/dL", "70 - 110"),
+        Scheda(kRossi, "GLU - Glucosio", "12/09/2024", "101", "mg/dL", "70 - 100"),
+        Scheda(kRossi, "Potassio", "12/09/2024", "4,1", "mmol/L", "3,5 - 5,0"),
+    };
+    const QString pdf = amb.File("laboratori.pdf");
+    amb.Reg().stampe = {pdf};
+    TProspetto p;
+    QVERIFY(p.Stampa(TabellaMedico(schede), {"Mario Rossi", kRossi, "01/01/2024", "31/12/2024"}));
+    const QString t = PagineTesto(pdf).join(' ').simplified();
+    QVERIFY2(t.contains(u("Glucosio (1)")), qPrintable(t));
+    QVERIFY2(t.contains(u("Nomi degli esami riuniti in una riga: (1) Glucosio (mg/dL): Glicemia; GLU - Glucosio")),
+             qPrintable(t));
+    QVERIFY2(!t.contains(u("Potassio (")), qPrintable(t));
+  }
+
   void columnsAndRowsThatDoNotFitGoOnWithTheirHeadings() {
     TAmbiente amb;
     const int perPagina = TProspetto::DatePerPagina();

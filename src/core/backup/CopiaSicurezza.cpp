@@ -73,7 +73,9 @@ bool Allegato(const std::string& p) { return p.compare(0, kCartellaAllegati.size
 // refused, so that a crafted backup cannot write outside the program folder
 // or over the executables.
 bool Ammesso(const std::string& p) {
-  if (p == Percorsi::kArchivio || p == Percorsi::kPassword || p == Percorsi::kEsamiFrequenti) return true;
+  if (p == Percorsi::kArchivio || p == Percorsi::kPassword || p == Percorsi::kEsamiFrequenti ||
+      p == Percorsi::kNomiEsami)
+    return true;
   if (!Allegato(p)) return false;
   const std::string nome = p.substr(kCartellaAllegati.size());
   if (nome.empty() || nome == "." || nome == ".." || nome.find('/') != std::string::npos) return false;
@@ -95,7 +97,7 @@ bool Ammesso(const std::string& p) {
 std::vector<std::string> FileDelProgramma() {
   std::vector<std::string> r = {Percorsi::kArchivio};
   struct stat st {};
-  for (const char* nome : {Percorsi::kPassword, Percorsi::kEsamiFrequenti})
+  for (const char* nome : {Percorsi::kPassword, Percorsi::kEsamiFrequenti, Percorsi::kNomiEsami})
     if (::stat(Percorsi::File(nome).c_str(), &st) == 0 && S_ISREG(st.st_mode)) r.push_back(nome);
   const std::string cartella = Percorsi::File(Percorsi::kAllegati);
   DIR* d = ::opendir(cartella.c_str());

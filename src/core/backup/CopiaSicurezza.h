@@ -1,6 +1,7 @@
 #pragma once
 // Backups of the program folder as one ZIP file: the archive, the password
-// store, the frequent-exams list and every attached document, with a
+// store, the frequent-exams list, the exam names the person joined or
+// separated and every attached document, with a
 // MANIFEST.txt giving each entry's size and SHA-256 and the archive's record
 // count. Shared by the backup screen and the command line.
 //

@@ -11,6 +11,8 @@ inline constexpr const char* kEsamiFrequenti = "Esami_Frequenti.lst";
 inline constexpr const char* kAllegati = "Documenti_Allegati";
 inline constexpr const char* kEsportazione = "Analisi_Cliniche.xls";
 inline constexpr const char* kGuida = "Guida.pdf";
+// The exam names the person joined or separated.
+inline constexpr const char* kNomiEsami = "Nomi_Esami.txt";
 
 // The folder, always with its trailing separator.
 const std::string& Cartella();

@@ -403,6 +403,16 @@ std::string NomeEsame(const pugi::xml_node& osservazione, const TNarrativa& narr
   return nome;
 }
 
+// The exam's LOINC code: the code's own or a translation's, in LOINC's system.
+std::string CodiceLoinc(const pugi::xml_node& osservazione) {
+  constexpr const char* kSistemaLoinc = "2.16.840.1.113883.6.1";
+  const pugi::xml_node codice = Figlio(osservazione, "code");
+  if (Attributo(codice, "codeSystem") == kSistemaLoinc) return Attributo(codice, "code");
+  for (const pugi::xml_node& t : Figli(codice, "translation"))
+    if (Attributo(t, "codeSystem") == kSistemaLoinc) return Attributo(t, "code");
+  return std::string();
+}
+
 class TLettura {
  public:
   TLettura(const TNarrativa& narrativa, TReferto& referto) : narrativa_(narrativa), referto_(referto) {}
@@ -436,6 +446,7 @@ class TLettura {
     std::tie(riga.risultato, riga.um) = Valore(Figlio(o, "value"), narrativa_);
     if (!riga.risultato.empty()) {
       riga.esame = NomeEsame(o, narrativa_);
+      riga.loinc = CodiceLoinc(o);
       riga.riferimento = Riferimento(o, narrativa_);
       // A quantity given as text has no unit of its own: its reference's is its.
       const pugi::xml_node valore = Figlio(o, "value");

@@ -1,5 +1,6 @@
 #include "core/referti/Importazione.h"
 
+#include <algorithm>
 #include <exception>
 #include <filesystem>
 #include <map>
@@ -9,6 +10,7 @@
 #include "core/common/FileIo.h"
 #include "core/common/Testo.h"
 #include "core/common/Utf8.h"
+#include "core/esami/Gruppi.h"
 #include "core/ranges/Lettura.h"
 #include "core/summary/Intervallo.h"
 
@@ -186,6 +188,18 @@ std::string ImportaReferto(const TReferto& referto, const std::string& pdf) {
   archivio->AccodaTutte(SchedeDaReferto(referto, nome1252));
   archivio->Chiudi();
   return std::string();
+}
+
+int ImparaNomiEsami(const TReferto& referto) {
+  // Reports without codes leave the names file unread.
+  if (std::none_of(referto.righe.begin(), referto.righe.end(), [](const TRigaReferto& r) { return !r.loinc.empty(); }))
+    return 0;
+  Esami::TRaggruppamento gruppi = Esami::RaggruppamentoCorrente();
+  int imparati = 0;
+  for (const TRigaReferto& r : referto.righe)
+    if (!r.loinc.empty() && gruppi.ImparaLoinc(r.esame, r.loinc)) ++imparati;
+  if (imparati) gruppi.Scelte().Salva();
+  return imparati;
 }
 
 std::string CampoCsv(const std::string& campo) {

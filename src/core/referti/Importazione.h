@@ -71,6 +71,13 @@ bool AllegatoUguale(const std::string& origine, const std::string& nome);
 // or archive, the archive left as it was.
 std::string ImportaReferto(const TReferto& referto, const std::string& pdf);
 
+// The joins an imported structured report's LOINC codes teach: each row's
+// name joins its code's exam where nothing else settled it (see
+// Esami::TRaggruppamento::ImparaLoinc), saved in the program folder's names
+// file. How many were learned; throws when that file cannot be read or
+// written (the import itself stands).
+int ImparaNomiEsami(const TReferto& referto);
+
 // What the command line prints of a report, in UTF-8: its data one a line,
 // an empty line, then the rows as CSV with semicolons under the header
 // "Esame;Risultato;U.M.;Valori di riferimento;Segnalazione". The last

@@ -27,6 +27,7 @@ struct TRigaReferto {
   // cannot hold, the field's own then shortened (core/referti/Accorcia.h);
   // empty when the text is whole.
   std::string risultatoIntero, umIntera, riferimentoIntero;
+  std::string loinc;  // the exam's LOINC code, from a structured report; empty otherwise
 };
 
 struct TReferto {

@@ -12,7 +12,7 @@ namespace {
 // 64-bit library we build with) until the exchange below carries it and the
 // sizes here are updated.
 #if defined(__GLIBCXX__) && __SIZEOF_POINTER__ == 8
-static_assert(sizeof(TReferto) == 224 && sizeof(TRigaReferto) == 296 && sizeof(TRiquadro) == 40,
+static_assert(sizeof(TReferto) == 224 && sizeof(TRigaReferto) == 328 && sizeof(TRiquadro) == 40,
               "a report field is not exchanged with the reader process");
 #endif
 
@@ -101,7 +101,7 @@ std::string Referto(TLetturaReferto lettura, const TReferto& r, const std::strin
   s.Intero(static_cast<std::uint32_t>(r.righe.size()));
   for (const TRigaReferto& riga : r.righe) {
     for (const std::string* t : {&riga.esame, &riga.risultato, &riga.um, &riga.riferimento, &riga.segnoLab,
-                                 &riga.risultatoIntero, &riga.umIntera, &riga.riferimentoIntero})
+                                 &riga.risultatoIntero, &riga.umIntera, &riga.riferimentoIntero, &riga.loinc})
       s.Testo(*t);
     s.Vero(riga.daVerificare);
     s.Vero(riga.critico);
@@ -132,7 +132,7 @@ bool Referto(const std::string& byte, TLetturaReferto& lettura, TReferto& refert
   for (std::uint32_t i = 0; i < righe && l.Ok(); ++i) {
     TRigaReferto riga;
     for (std::string* t : {&riga.esame, &riga.risultato, &riga.um, &riga.riferimento, &riga.segnoLab,
-                           &riga.risultatoIntero, &riga.umIntera, &riga.riferimentoIntero})
+                           &riga.risultatoIntero, &riga.umIntera, &riga.riferimentoIntero, &riga.loinc})
       *t = l.Testo();
     riga.daVerificare = l.Vero();
     riga.critico = l.Vero();

@@ -4,6 +4,7 @@
 
 #include "core/archive/Archivio.h"
 #include "core/common/Testo.h"
+#include "core/esami/Gruppi.h"
 #include "core/lists/Righe.h"
 #include "core/summary/Intervallo.h"
 
@@ -39,13 +40,20 @@ template <typename F>
 void ScorriRiepilogo(const TArchivio& archivio, const TRichiestaRiepilogo& richiesta, F usa) {
   const std::string codFisc = Criterio(richiesta.codFisc);
   const std::string esame = Criterio(richiesta.esame);
+  // A record's exam also satisfies the criterion when it is the typed name's exam.
+  const Esami::TRaggruppamento gruppi =
+      esame.empty() ? Esami::TRaggruppamento() : Esami::RaggruppamentoCorrente();
+  const std::string gruppo = esame.empty() ? std::string() : gruppi.Gruppo(richiesta.esame);
+  const auto stessoEsame = [&](const TScheda& s) {
+    return Contiene(s, Campo::Esame, esame) || (!esame.empty() && gruppi.Gruppo(s.Leggi(Campo::Esame)) == gruppo);
+  };
   const int richiesti = ContaCriteri(richiesta);
   const int inizio = Estremo(richiesta.dataInizio).Numero();
   const int fine = Estremo(richiesta.dataFine).Numero();
 
   archivio.Scorri([&](const TScheda& s, int n) {
     const int soddisfatti =
-        (Contiene(s, Campo::CodFisc, codFisc) ? 1 : 0) + (Contiene(s, Campo::Esame, esame) ? 1 : 0);
+        (Contiene(s, Campo::CodFisc, codFisc) ? 1 : 0) + (stessoEsame(s) ? 1 : 0);
     if (soddisfatti < richiesti) return;
     const std::optional<TData> prelievo = LeggiData(s.Leggi(Campo::Data));
     if (!prelievo) throw EDataRiepilogo("record " + std::to_string(n) + ": sampling date is not a date");

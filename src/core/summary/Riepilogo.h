@@ -32,7 +32,9 @@ std::string MessaggioCodFisc(const std::string& codFisc);
 int ContaCriteri(const TRichiestaRiepilogo& richiesta);
 
 // The result line of each record that satisfies every given criterion (its
-// CodFisc, resp. Esame, contains the trimmed text, letters A..Z folded) and
+// CodFisc, resp. Esame, contains the trimmed text, letters A..Z folded; an
+// Esame also when it is the same exam as the text, by the dictionary and the
+// person's joins and separations of the program folder) and
 // whose sampling date lies within the interval. The archive is read once,
 // record by record; a record's date is read only once its criteria hold.
 // Throws EArchivio when the archive cannot be read and EDataRiepilogo for a

@@ -7,6 +7,7 @@
 #include "core/archive/Archivio.h"
 #include "core/archive/Scheda.h"
 #include "core/common/Testo.h"
+#include "core/esami/Gruppi.h"
 #include "core/lists/Righe.h"
 #include "core/ranges/Lettura.h"
 #include "core/ranges/Unita.h"
@@ -17,12 +18,18 @@ std::string Piegato(const std::string& s) { return Testo::MinuscoleAscii(Testo::
 
 std::vector<TScheda> SchedeAndamento(const TArchivio& archivio, const std::string& codFisc,
                                      const std::string& esame) {
+  return SchedeAndamento(archivio, codFisc, esame, Esami::RaggruppamentoCorrente());
+}
+
+std::vector<TScheda> SchedeAndamento(const TArchivio& archivio, const std::string& codFisc,
+                                     const std::string& esame, const Esami::TRaggruppamento& gruppi) {
   const std::string cf = Piegato(codFisc);
-  const std::string es = Piegato(esame);
   std::vector<TScheda> schede;
-  if (cf.empty() || es.empty()) return schede;
+  if (cf.empty() || Piegato(esame).empty()) return schede;
+  const std::string gruppo = gruppi.Gruppo(esame);
   archivio.Scorri([&](const TScheda& s, int) {
-    if (Piegato(s.Leggi(Campo::CodFisc)) == cf && Piegato(s.Leggi(Campo::Esame)) == es) schede.push_back(s);
+    if (Piegato(s.Leggi(Campo::CodFisc)) == cf && gruppi.Gruppo(s.Leggi(Campo::Esame)) == gruppo)
+      schede.push_back(s);
   });
   return schede;
 }
@@ -115,10 +122,17 @@ bool StessaFascia(const std::string& esame, const TLetto& a, const TLetto& b) {
 
 TDatiAndamento DatiAndamento(const std::vector<TScheda>& schede, const std::string& inizio,
                              const std::string& fine) {
+  return DatiAndamento(schede, inizio, fine, Esami::RaggruppamentoCorrente());
+}
+
+TDatiAndamento DatiAndamento(const std::vector<TScheda>& schede, const std::string& inizio,
+                             const std::string& fine, const Esami::TRaggruppamento& gruppi) {
   TDatiAndamento d;
   d.inizio = LeggiData(Testo::Trim(inizio));
   d.fine = LeggiData(Testo::Trim(fine));
-  if (!schede.empty()) d.esame = schede.front().Leggi(Campo::Esame);
+  std::vector<std::string> nomi;
+  for (const TScheda& s : schede) nomi.push_back(s.Leggi(Campo::Esame));
+  d.esame = Esami::NomeComune(nomi, gruppi);
 
   struct TEscluso {
     std::optional<TData> data;
@@ -143,6 +157,7 @@ TDatiAndamento DatiAndamento(const std::vector<TScheda>& schede, const std::stri
     TPuntoAndamento& p = l.punto;
     p.data = *data;
     p.dataTesto = dataTesto;
+    p.esame = s.Leggi(Campo::Esame);
     p.risultato = risultato;
     p.aperto = !valore.Puntuale();
     p.valore = valore.min.finito ? valore.min.valore : valore.max.valore;

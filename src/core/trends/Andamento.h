@@ -11,10 +11,14 @@
 
 class TArchivio;
 class TScheda;
+namespace Esami {
+class TRaggruppamento;
+}
 
 struct TPuntoAndamento {
   TData data;              // sampling date
   std::string dataTesto;   // as stored, dd/mm/yyyy
+  std::string esame;       // as its record writes it
   std::string risultato;   // as stored
   // The value, or the bound of an open value, in the unit of its series
   // (converted when the record's unit differs from it).
@@ -47,7 +51,10 @@ struct TValoreEscluso {
 };
 
 struct TDatiAndamento {
-  std::string esame;  // as the first record of the trend writes it
+  // As the trend's records write it when they all write one name (case,
+  // accents, blanks and punctuation folded); else the name of the exam they
+  // all are (see Esami::NomeComune).
+  std::string esame;
   std::vector<TPuntoAndamento> punti;  // by sampling date, archive order within a day
   // The first is the unit with most points (the most recent one's on a tie),
   // every point that converts to it included; then one series per unit left,
@@ -63,15 +70,21 @@ inline constexpr const char* kNotaRiferimentiIllegibili =
 inline constexpr const char* kNotaRiferimentiDiversi =
     "Fascia di riferimento non disegnata: i valori di riferimento non sono uguali in tutte le schede.";
 
-// Every record of the patient (fiscal code) and exam, each compared trimmed
-// with the letters A..Z folded, all years, in archive order. Throws EArchivio
-// when the archive cannot be read.
+// Every record of the patient (fiscal code, compared trimmed with the
+// letters A..Z folded) and exam, all years, in archive order: the records of
+// every name of the exam's group (the dictionary's and the person's joins
+// and separations, those of the program folder unless given). Throws
+// EArchivio when the archive cannot be read.
 std::vector<TScheda> SchedeAndamento(const TArchivio& archivio, const std::string& codFisc,
                                      const std::string& esame);
+std::vector<TScheda> SchedeAndamento(const TArchivio& archivio, const std::string& codFisc,
+                                     const std::string& esame, const Esami::TRaggruppamento& gruppi);
 
 // What the chart shows for those records and the summary's interval.
 TDatiAndamento DatiAndamento(const std::vector<TScheda>& schede, const std::string& inizio,
                              const std::string& fine);
+TDatiAndamento DatiAndamento(const std::vector<TScheda>& schede, const std::string& inizio,
+                             const std::string& fine, const Esami::TRaggruppamento& gruppi);
 
 // The exam of the first record of the patient whose result line is `riga`:
 // the line keeps only the first characters of the exam, the record all of them.

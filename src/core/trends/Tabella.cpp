@@ -5,13 +5,12 @@
 #include <optional>
 
 #include "core/archive/Scheda.h"
-#include "core/common/Testo.h"
+#include "core/esami/Gruppi.h"
 #include "core/ranges/Lettura.h"
 #include "core/ranges/Unita.h"
 #include "core/summary/Intervallo.h"
 
 namespace {
-std::string Piegato(const std::string& s) { return Testo::MinuscoleAscii(Testo::Trim(s)); }
 
 // Appends `voce` to a "; "-joined list unless it is already one of its items
 // (not ", ": references hold decimal commas).
@@ -24,6 +23,10 @@ void AggiungiDistinto(std::string& elenco, const std::string& voce) {
 }  // namespace
 
 TTabellaMedico TabellaMedico(const std::vector<TScheda>& schede) {
+  return TabellaMedico(schede, Esami::RaggruppamentoCorrente());
+}
+
+TTabellaMedico TabellaMedico(const std::vector<TScheda>& schede, const Esami::TRaggruppamento& gruppi) {
   TTabellaMedico t;
   std::map<int, std::string> giorni;  // yyyymmdd -> the date as written
   for (const TScheda& s : schede) {
@@ -35,34 +38,48 @@ TTabellaMedico TabellaMedico(const std::vector<TScheda>& schede) {
     numeri.push_back(n);
     t.date.push_back(testo);
   }
-  // (folded exam, canonical unit) -> row
+  // (exam's group, canonical unit) -> row
   std::map<std::pair<std::string, std::string>, size_t> indice;
   std::vector<size_t> primaColonna;  // of each row, for the order of an exam's rows
+  std::map<std::string, std::vector<std::string>> nomiGruppo;  // group -> every record's name
+  std::vector<std::string> gruppoRiga;
   for (const TScheda& s : schede) {
     const auto d = LeggiData(s.Leggi(Campo::Data));
     if (!d) continue;
     const size_t colonna = std::lower_bound(numeri.begin(), numeri.end(), d->Numero()) - numeri.begin();
-    const auto chiave = std::make_pair(Piegato(s.Leggi(Campo::Esame)), UnitaCanonica(s.Leggi(Campo::UM)));
+    const std::string esame = s.Leggi(Campo::Esame);
+    const std::string gruppo = gruppi.Gruppo(esame);
+    const auto chiave = std::make_pair(gruppo, UnitaCanonica(s.Leggi(Campo::UM)));
     auto it = indice.find(chiave);
     if (it == indice.end()) {
       it = indice.emplace(chiave, t.righe.size()).first;
       TRigaTabella r;
-      r.esame = s.Leggi(Campo::Esame);
       r.unita = s.Leggi(Campo::UM);
       r.celle.resize(t.date.size());
       t.righe.push_back(r);
       primaColonna.push_back(colonna);
+      gruppoRiga.push_back(gruppo);
     }
     TRigaTabella& r = t.righe[it->second];
+    nomiGruppo[gruppo].push_back(esame);
+    const std::string k = Esami::Chiave(esame);
+    if (std::none_of(r.nomi.begin(), r.nomi.end(), [&](const std::string& n) { return Esami::Chiave(n) == k; }))
+      r.nomi.push_back(esame);
     AggiungiDistinto(r.riferimento, s.Leggi(Campo::Rife));
     primaColonna[it->second] = std::min(primaColonna[it->second], colonna);
     r.celle[colonna].risultati.push_back({s.Leggi(Campo::Risultato), LeggiScheda(s).valutazione});
   }
+  // Every row of an exam shows the same name.
+  // Every row of an exam shows the same name, by which the rows are ordered.
+  std::vector<std::string> ordineGruppo(t.righe.size());
+  for (size_t i = 0; i < t.righe.size(); ++i) {
+    t.righe[i].esame = Esami::NomeComune(nomiGruppo[gruppoRiga[i]], gruppi);
+    ordineGruppo[i] = Esami::Chiave(t.righe[i].esame) + '\n' + gruppoRiga[i];
+  }
   std::vector<size_t> ordine(t.righe.size());
   for (size_t i = 0; i < ordine.size(); ++i) ordine[i] = i;
   std::stable_sort(ordine.begin(), ordine.end(), [&](size_t a, size_t b) {
-    const std::string ea = Piegato(t.righe[a].esame), eb = Piegato(t.righe[b].esame);
-    return ea != eb ? ea < eb : primaColonna[a] < primaColonna[b];
+    return ordineGruppo[a] != ordineGruppo[b] ? ordineGruppo[a] < ordineGruppo[b] : primaColonna[a] < primaColonna[b];
   });
   std::vector<TRigaTabella> righe;
   righe.reserve(ordine.size());

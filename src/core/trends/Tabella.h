@@ -9,6 +9,9 @@
 #include "core/ranges/Riferimenti.h"
 
 class TScheda;
+namespace Esami {
+class TRaggruppamento;
+}
 
 // One result in a cell, with its own reading.
 struct TRisultatoTabella {
@@ -27,7 +30,13 @@ struct TCellaTabella {
 };
 
 struct TRigaTabella {
-  std::string esame;                 // as the row's first record writes it
+  // As the exam's records (those of every row of it) write it when they all
+  // write one name (folded), else the exam's name (see Esami::NomeComune).
+  std::string esame;
+  // The names the row gathers, as the first record of each writes it (one
+  // per name once folded), in the order met: more than one when the row
+  // joins a history from several laboratories.
+  std::vector<std::string> nomi;
   std::string unita;                 // as the row's first record writes it
   std::string riferimento;           // every reference met, joined by "; "
   std::vector<TCellaTabella> celle;  // one per column
@@ -35,15 +44,18 @@ struct TRigaTabella {
 
 struct TTabellaMedico {
   std::vector<std::string> date;  // dd/mm/yyyy, by date
-  // By exam, letters A..Z folded; an exam's rows by the first date of each.
+  // By exam (the rows' name folded); an exam's rows by the first date of each.
   std::vector<TRigaTabella> righe;
 };
 
 // The table of the records (all of one patient). Exams are the same when
-// equal once trimmed and folded, units when they are the same unit (a missing
-// unit is a unit of its own): results in different units never share a row.
-// A record whose sampling date is not a date has no column and is left out.
+// their names are one exam's (the dictionary's and the person's joins and
+// separations, those of the program folder unless given), units when they
+// are the same unit (a missing unit is a unit of its own): results in
+// different units never share a row. A record whose sampling date is not a
+// date has no column and is left out.
 TTabellaMedico TabellaMedico(const std::vector<TScheda>& schede);
+TTabellaMedico TabellaMedico(const std::vector<TScheda>& schede, const Esami::TRaggruppamento& gruppi);
 
 // The columns of each page: the first column and how many, `perPagina` at most.
 std::vector<std::pair<int, int>> ColonnePerPagina(int colonne, int perPagina);
