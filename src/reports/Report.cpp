@@ -189,11 +189,11 @@ QList<TPagina> TReport::Impagina(double altezzaPagina) const {
   }
   if (piede > 0)
     for (TPagina& pagina : pagine) {
-      double y = tuttaPagina - piede;
+      double yPiede = tuttaPagina - piede;
       for (int i = 0; i < bande.size(); ++i)
         if (bande[i].tipo == TBanda::Tipo::PiePagina) {
-          pagina.append({i, 0, bande[i].altezza, y});
-          y += bande[i].altezza;
+          pagina.append({i, 0, bande[i].altezza, yPiede});
+          yPiede += bande[i].altezza;
         }
     }
   return pagine;

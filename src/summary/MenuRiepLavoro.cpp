@@ -202,9 +202,9 @@ void TfrmMenuRiepLavoro::CreaControlli() {
     c->installEventFilter(this);
     return c;
   };
-  auto riquadro = [&](const char* nome, const QString& titolo, int x, const char* nomi[6], QLabel*& titGiorno,
+  auto riquadro = [&](const char* nome, const QString& intestazione, int x, const char* nomi[6], QLabel*& titGiorno,
                       QComboBox*& giorno, QLabel*& titMese, QComboBox*& mese, QLabel*& anno) {
-    auto* g = new QGroupBox(titolo, panIntervallo);
+    auto* g = new QGroupBox(intestazione, panIntervallo);
     g->setObjectName(nome);
     g->setFont(Aspetto::Carattere("Verdana", 14, true));
     g->setStyleSheet(
@@ -225,10 +225,10 @@ void TfrmMenuRiepLavoro::CreaControlli() {
     anno->setPalette(p);
     anno->setAlignment(Qt::AlignCenter);
     anno->setGeometry(266, 82, 196, 44);
-    auto* data = new QLabel(g);
-    data->setObjectName(nomi[5]);
-    data->hide();
-    return std::pair{g, data};
+    auto* nascosta = new QLabel(g);
+    nascosta->setObjectName(nomi[5]);
+    nascosta->hide();
+    return std::pair{g, nascosta};
   };
   const char* nomiInizio[6] = {"titGiornoInizio", "txtGiornoInizio", "titMeseInizio",
                                "txtMeseInizio",   "lblAnnoInizio",   "lblDataInizio"};
