@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <utility>
 
 #include "../data/TreSchede.h"
 #include "app/Guida.h"
@@ -75,7 +76,7 @@ struct TSchermo {
   QString Cella(int r, int c) const { return Indice(r, c).data().toString(); }
   void Modifica(int r, int c, const QString& testo) const { QVERIFY(Griglia()->setData(Indice(r, c), testo)); }
   void Esporta(QList<Risposta> risposte) {
-    Reg().risposte = risposte;
+    Reg().risposte = std::move(risposte);
     Clic("cmdEsporta");
   }
 };
