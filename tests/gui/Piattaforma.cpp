@@ -93,7 +93,7 @@ class TestPiattaforma : public QObject {
     QStringList testi;
     for (auto* b : d.findChildren<QAbstractButton*>()) testi << b->text();
     for (auto* l : d.findChildren<QLabel*>()) testi << l->text();
-    for (const char* atteso : {"&Apri", "Annulla", "Guarda in:", "Nome file:", "File di tipo:"})
+    for (const char* atteso : {"&Apri", "Annulla", "Cerca in:", "&Nome del file:", "File di tipo:"})
       QVERIFY2(testi.contains(atteso), qPrintable(testi.join(" | ")));
 
     QPrinter stampante;
