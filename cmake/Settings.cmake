@@ -10,14 +10,37 @@ endif()
 # A compiler cache, when there is one: a second build directory of the same
 # tree (or a rebuild after switching branches) compiles only what changed.
 find_program(SORBATEL_CCACHE ccache)
+# The precompiled Qt headers are cached too when ccache may take their
+# definitions and time stamps as they are.
 if(SORBATEL_CCACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
-  set(CMAKE_CXX_COMPILER_LAUNCHER ${SORBATEL_CCACHE})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${CMAKE_COMMAND} -E env CCACHE_SLOPPINESS=pch_defines,time_macros
+                                  ${SORBATEL_CCACHE})
 endif()
+
+# compile_commands.json for clang-tidy (scripts/tidy.sh).
+set(CMAKE_EXPORT_COMPILE_COMMANDS ON)
 
 option(SORBATEL_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 
+# Warnings are errors, so none of them piles up unread; a compiler newer than
+# the one the project is built with may bring new ones: -DSORBATEL_WERROR=OFF.
+option(SORBATEL_WERROR "Treat compiler warnings as errors" ON)
+
 add_library(sorbatel_settings INTERFACE)
-target_compile_options(sorbatel_settings INTERFACE -Wall -Wextra)
+# An aggregate given its first members leaves the others to their defaults
+# on purpose (a report row's verdict and word boxes, in many tests): not a warning.
+target_compile_options(sorbatel_settings INTERFACE -Wall -Wextra -Wshadow -Wno-missing-field-initializers)
+if(SORBATEL_WERROR)
+  target_compile_options(sorbatel_settings INTERFACE -Werror)
+endif()
+
+# LLVM's linker when there is one: every test is an executable of its own,
+# and lld links them (with their debug information) several times faster.
+include(CheckLinkerFlag)
+check_linker_flag(CXX -fuse-ld=lld SORBATEL_LLD)
+if(SORBATEL_LLD)
+  target_link_options(sorbatel_settings INTERFACE -fuse-ld=lld)
+endif()
 if(SORBATEL_SANITIZE)
   target_compile_options(sorbatel_settings INTERFACE
     -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)

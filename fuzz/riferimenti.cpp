@@ -75,7 +75,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t n) {
   if (const auto r = LeggiRiferimento(riferimento)) Sensato(*r);
   RiferimentoRiconoscibile(riferimento);
   if (const auto v = Converti(esame, 1.5, unita, riferimento)) VERIFICA(std::isfinite(*v));
-  VERIFICA(StessaUnita(unita, unita) || UnitaCanonica(unita) != UnitaCanonica(unita));
+  // A unit is the same as itself and as its canonical spelling, which spells itself; sameness is symmetric.
+  const std::string canonica = UnitaCanonica(unita);
+  VERIFICA(StessaUnita(unita, unita) && StessaUnita(unita, canonica) && StessaUnita(canonica, unita));
+  VERIFICA(UnitaCanonica(canonica) == canonica);
+  VERIFICA(StessaUnita(unita, riferimento) == StessaUnita(riferimento, unita));
 
   const TContesto contesto = Paziente(esame.empty() ? 0 : static_cast<unsigned char>(esame[0]), unita, esame);
   const TLettura l = Leggi(risultato, riferimento, contesto);

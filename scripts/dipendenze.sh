@@ -6,7 +6,7 @@ pacchetti=(build-essential cmake qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6
            qt6-qpa-plugins libgl-dev libgtest-dev fonts-dejavu-core poppler-utils
            libreoffice-calc-nogui libbenchmark-dev time libarchive-dev libssl-dev desktop-file-utils
            libpoppler-cpp-dev libtesseract-dev libleptonica-dev tesseract-ocr-ita tesseract-ocr-osd pkg-config
-           libpugixml-dev ccache
+           libpugixml-dev ccache ninja-build lld clang-tidy
            clang libclang-rt-14-dev)  # the fuzz targets: clang and its libFuzzer runtime
 # With --produttori, also the producers of the sample and generated reports
 # (tests/data/referti/genera.sh, tests/generati/genera.py) and the pictures

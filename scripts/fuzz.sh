@@ -8,7 +8,8 @@
 #   scripts/fuzz.sh [seconds per target, default 60] [target ...]
 #
 # fuzz/<name>.options, when present, holds extra libFuzzer flags for the
-# target (one line); fuzz/<name>.dict a dictionary of its words.
+# target (one line); fuzz/<name>.dict a dictionary of its words. The targets
+# run side by side, one per processor.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 secondi="${1:-60}"
@@ -33,26 +34,41 @@ fi
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 lavoro="$(mktemp -d)"
 trap 'rm -rf "$lavoro"' EXIT
-riepilogo=()
-esito=0
-for nome in "${bersagli[@]}"; do
-  eseguibile="build-fuzz/fuzz/fuzz_$nome"
-  corpus="$lavoro/$nome"
+
+# One target on its own copy of the seeds; its line of the summary goes into
+# $lavoro/<name>.esito, and the file <name>.guasto marks a finding.
+esegui() {
+  local nome="$1" eseguibile="build-fuzz/fuzz/fuzz_$1" corpus="$lavoro/$1" esecuzioni
   mkdir -p "$corpus" "build-fuzz/trovati/$nome"
   [ -d "fuzz/corpus/$nome" ] && cp -r "fuzz/corpus/$nome/." "$corpus/"
-  opzioni=()
+  local opzioni=()
   [ -f "fuzz/$nome.options" ] && read -r -a opzioni < "fuzz/$nome.options"
   [ -f "fuzz/$nome.dict" ] && opzioni+=("-dict=fuzz/$nome.dict")
-  echo "== fuzz_$nome: ${secondi}s"
   if "$eseguibile" -max_total_time="$secondi" -timeout=20 -print_final_stats=1 \
        -artifact_prefix="build-fuzz/trovati/$nome/" "${opzioni[@]}" "$corpus" >"$lavoro/$nome.log" 2>&1; then
     esecuzioni="$(sed -n 's/^stat::number_of_executed_units: *//p' "$lavoro/$nome.log")"
-    riepilogo+=("$(printf '%-16s %12s executions  %5s inputs in corpus' "$nome" "$esecuzioni" "$(ls "$corpus" | wc -l)")")
+    printf '%-16s %12s executions  %5s inputs in corpus\n' "$nome" "$esecuzioni" "$(ls "$corpus" | wc -l)" >"$lavoro/$nome.esito"
   else
+    touch "$lavoro/$nome.guasto"
+    printf '%-16s FOUND A FAULT: see build-fuzz/trovati/%s/\n' "$nome" "$nome" >"$lavoro/$nome.esito"
+  fi
+}
+
+# Each target uses one processor: as many at once as there are processors.
+paralleli="$(nproc)"
+for nome in "${bersagli[@]}"; do
+  while [ "$(jobs -rp | wc -l)" -ge "$paralleli" ]; do wait -n || true; done
+  echo "== fuzz_$nome: ${secondi}s"
+  esegui "$nome" &
+done
+wait
+esito=0
+for nome in "${bersagli[@]}"; do
+  if [ -e "$lavoro/$nome.guasto" ]; then
     esito=1
+    echo "== fuzz_$nome"
     tail -n 60 "$lavoro/$nome.log"
-    riepilogo+=("$(printf '%-16s FOUND A FAULT: see build-fuzz/trovati/%s/' "$nome" "$nome")")
   fi
 done
-printf '%s\n' "${riepilogo[@]}"
+for nome in "${bersagli[@]}"; do cat "$lavoro/$nome.esito"; done
 exit "$esito"

@@ -296,8 +296,8 @@ int Grid(const TArgomenti& a) {
     // Results of one day each with its own mark: "5,1 ▲ / 4,2".
     for (const TCellaTabella& c : riga.celle) {
       std::string testo;
-      for (const TRisultatoTabella& r : c.risultati)
-        testo += (testo.empty() ? "" : " / ") + Utf8::Da1252(r.risultato) + Segno(r.valutazione);
+      for (const TRisultatoTabella& ris : c.risultati)
+        testo += (testo.empty() ? "" : " / ") + Utf8::Da1252(ris.risultato) + Segno(ris.valutazione);
       celle.push_back(testo);
     }
     righe.push_back(celle);

@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QTranslator>
 #include <QUrl>
+#include <utility>
 
 #include "core/common/Testo.h"
 
@@ -186,11 +187,32 @@ QString Da1252(const std::string& byte) {
   return s;
 }
 
+namespace {
+// What Qt's Italian catalogue lacks: the file picker's names for the kinds
+// of entries (Qt 6 moved them to a context the catalogue does not have yet).
+class TTraduzioniAggiunte : public QTranslator {
+ public:
+  bool isEmpty() const override { return false; }
+  QString translate(const char* contesto, const char* testo, const char* /*disambiguazione*/,
+                    int /*n*/) const override {
+    if (qstrcmp(contesto, "QAbstractFileIconProvider") != 0) return QString();
+    static const std::pair<const char*, const char*> kVoci[] = {
+        {"Folder", "Cartella"}, {"File", "File"},     {"%1 File", "File %1"},        {"Drive", "Unit\u00E0"},
+        {"Alias", "Alias"},     {"Shortcut", "Collegamento"}, {"Unknown", "Sconosciuto"}};
+    for (const auto& [inglese, italiano] : kVoci)
+      if (qstrcmp(testo, inglese) == 0) return QString::fromUtf8(italiano);
+    return QString();
+  }
+};
+}  // namespace
+
 void CaricaTraduzioni() {
   static QTranslator qt;
   if (qt.load(QLocale(QLocale::Italian, QLocale::Italy), "qtbase", "_",
               QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
     QCoreApplication::installTranslator(&qt);
+  static TTraduzioniAggiunte aggiunte;
+  QCoreApplication::installTranslator(&aggiunte);
 }
 
 void ImpostaFormatiRegionali() { QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy)); }

@@ -175,7 +175,8 @@ void TPaginaReferto::Aggiorna() {
     imgPagina->setPixmap(QPixmap());
     imgPagina->setText(QString::fromUtf8("Anteprima del referto non disponibile."));
     imgPagina->setStyleSheet("QLabel#imgPagina { color: white; }");
-    imgPagina->resize(scrPagina->viewport()->size());
+    // The message fills the view at whatever size the window takes later.
+    scrPagina->setWidgetResizable(true);
     return;
   }
   QImage figura = immagine_;
@@ -188,5 +189,6 @@ void TPaginaReferto::Aggiorna() {
   }
   imgPagina->setText(QString());
   imgPagina->setPixmap(QPixmap::fromImage(figura));
+  scrPagina->setWidgetResizable(false);
   imgPagina->resize(figura.size());
 }

@@ -211,8 +211,8 @@ void TProspetto::Prepara(const TTabellaMedico& t, const TTitoloProspetto& titolo
         const TOggetto campione = Memo(QRectF(x, 0, kLarghezzaData, 0), 8, true, Qt::AlignCenter);
         const size_t entrano = std::max<size_t>(1, static_cast<size_t>(utile / Report::PassoRighe(campione)));
         const size_t quanti = std::min(cella.risultati.size(), entrano);
-        for (size_t n = 0; n < quanti; ++n) {
-          const TRisultatoTabella& risultato = cella.risultati[n];
+        for (size_t j = 0; j < quanti; ++j) {
+          const TRisultatoTabella& risultato = cella.risultati[j];
           TOggetto memo = Memo(QRectF(x, 0, kLarghezzaData, 0), 8, false, Qt::AlignCenter);
           const QString segno = Segno(risultato.valutazione);
           if (!segno.isEmpty()) {
@@ -222,7 +222,7 @@ void TProspetto::Prepara(const TTabellaMedico& t, const TTitoloProspetto& titolo
           memo.righe = ADaCapo(memo, Piattaforma::Da1252(risultato.risultato) + segno);
           const double passo = Report::PassoRighe(memo);
           Tronca(memo.righe, static_cast<qsizetype>(utile / static_cast<double>(quanti) / passo));
-          if (n + 1 == quanti && quanti < cella.risultati.size() && !memo.righe.isEmpty())
+          if (j + 1 == quanti && quanti < cella.risultati.size() && !memo.righe.isEmpty())
             memo.righe.last() += QStringLiteral("\u2026");
           memo.r.setHeight(memo.righe.size() * passo);
           blocco += memo.r.height();

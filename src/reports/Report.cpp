@@ -189,11 +189,11 @@ QList<TPagina> TReport::Impagina(double altezzaPagina) const {
   }
   if (piede > 0)
     for (TPagina& pagina : pagine) {
-      double y = tuttaPagina - piede;
+      double yPiede = tuttaPagina - piede;
       for (int i = 0; i < bande.size(); ++i)
         if (bande[i].tipo == TBanda::Tipo::PiePagina) {
-          pagina.append({i, 0, bande[i].altezza, y});
-          y += bande[i].altezza;
+          pagina.append({i, 0, bande[i].altezza, yPiede});
+          yPiede += bande[i].altezza;
         }
     }
   return pagine;
@@ -231,19 +231,20 @@ bool TReport::Stampa() const {
   // margins; the report then starts at its printable area.
   stampante.setPageMargins(QMarginsF(margineMm, margineMm, margineMm, margineMm), QPageLayout::Millimeter);
   if (!Piattaforma::DialogoStampa(&stampante)) return false;
+  const QString chiamato = titolo.isEmpty() ? nome : titolo;
   switch (Esegui(&stampante)) {
     case Esito::Stampato:
       return true;
     case Esito::NessunaPagina:
       Piattaforma::Avviso(
           QStringLiteral("Attenzione: le pagine indicate non fanno parte di \"%1\"; non è stato stampato nulla.")
-              .arg(nome));
+              .arg(chiamato));
       return false;
     case Esito::NonDisponibile:
       break;
   }
   Piattaforma::Errore(
-      QStringLiteral("Impossibile stampare \"%1\": la stampante scelta non è disponibile.").arg(nome));
+      QStringLiteral("Impossibile stampare \"%1\": la stampante scelta non è disponibile.").arg(chiamato));
   return false;
 }
 

@@ -100,6 +100,9 @@ class TReport {
  public:
   // Document name given to the printer (the print queue shows it).
   QString nome;
+  // What the user's messages call the document, when not its name: the
+  // title of the list being printed, say.
+  QString titolo;
   QPageSize::PageSizeId formato = QPageSize::A4;
   QPageLayout::Orientation orientamento = QPageLayout::Portrait;
   double margineMm = 10;

@@ -48,11 +48,25 @@ TRiepilogoDati::TRiepilogoDati() {
   pagina.riempimento = kArdesia;
   pagina.allineamento = Qt::AlignCenter;
   report_.bande.append({QStringLiteral("Footer"), TBanda::Tipo::PieDati, Mm(8), false, {pagina}});
+
+  // At the foot of every page, small: the list's title and the page's
+  // number, so that a loose page says what it belongs to.
+  TOggetto piede;
+  piede.nome = QStringLiteral("txtPiePagina");
+  piede.r = QRectF(Mm(3), Mm(1), Mm(272), Mm(4));
+  piede.famiglia = QStringLiteral("Verdana");
+  piede.punti = 7;
+  piede.colore = kArdesia;
+  piede.allineamento = Qt::AlignRight | Qt::AlignVCenter;
+  report_.bande.append({QStringLiteral("PiePagina"), TBanda::Tipo::PiePagina, Mm(5), false, {piede}});
 }
 
 void TRiepilogoDati::Prepara(const QString& titolo, const QStringList& righe) {
+  report_.titolo = titolo;
   report_.Oggetto(QStringLiteral("txtTitolo")).righe = QStringList{titolo};
   report_.Oggetto(QStringLiteral("txtPagina")).righe = QStringList{Report::DataOraStampa()};
+  report_.Oggetto(QStringLiteral("txtPiePagina")).righe =
+      QStringList{titolo + QStringLiteral(" - Pagina [PAGINA] di [PAGINE]")};
   TOggetto& memo = report_.Oggetto(QStringLiteral("txtRiepilogo"));
   memo.righe = righe;
   memo.r.setHeight(static_cast<double>(righe.size()) * kAltezzaRiga);

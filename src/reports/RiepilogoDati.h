@@ -1,7 +1,8 @@
 #pragma once
 // The list report "Riepilogo dati": a title on the first page, the lines in
 // one memo that runs on over as many pages as it needs, and the print date
-// once after the last line. A4 landscape.
+// once after the last line; at the foot of every page the title again with
+// the page's number. A4 landscape.
 #include <QString>
 #include <QStringList>
 

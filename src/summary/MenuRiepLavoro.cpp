@@ -1,11 +1,13 @@
 #include "summary/MenuRiepLavoro.h"
 
 #include <QAbstractItemView>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDate>
 #include <QFrame>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -44,6 +46,23 @@ bool TastoDiModifica(int tasto) {
 }
 // Moving between controls is not typing: the filters leave it to the window.
 bool TastoDiNavigazione(int tasto) { return tasto == Qt::Key_Tab || tasto == Qt::Key_Backtab; }
+// Keys that move in the year and the fiscal code or take a copy of them,
+// without typing anything.
+bool TastoDiCampo(const QKeyEvent* e) {
+  return e->key() == Qt::Key_Home || e->key() == Qt::Key_End || e->matches(QKeySequence::SelectAll) ||
+         e->matches(QKeySequence::Copy);
+}
+
+// Pastes into the field what its key filter would have let through of the
+// clipboard's text, as far as the field's capacity goes.
+void Incolla(QLineEdit* campo, bool lettere) {
+  QString testo;
+  for (const QChar c : QGuiApplication::clipboard()->text()) {
+    const char a = c.toLatin1();
+    if ((a >= '0' && a <= '9') || (lettere && ((a >= 'A' && a <= 'Z') || (a >= 'a' && a <= 'z')))) testo += c;
+  }
+  campo->insert(testo);
+}
 
 bool Carattere(const QKeyEvent* e, char da, char a) {
   if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
@@ -202,9 +221,9 @@ void TfrmMenuRiepLavoro::CreaControlli() {
     c->installEventFilter(this);
     return c;
   };
-  auto riquadro = [&](const char* nome, const QString& titolo, int x, const char* nomi[6], QLabel*& titGiorno,
+  auto riquadro = [&](const char* nome, const QString& intestazione, int x, const char* nomi[6], QLabel*& titGiorno,
                       QComboBox*& giorno, QLabel*& titMese, QComboBox*& mese, QLabel*& anno) {
-    auto* g = new QGroupBox(titolo, panIntervallo);
+    auto* g = new QGroupBox(intestazione, panIntervallo);
     g->setObjectName(nome);
     g->setFont(Aspetto::Carattere("Verdana", 14, true));
     g->setStyleSheet(
@@ -225,10 +244,10 @@ void TfrmMenuRiepLavoro::CreaControlli() {
     anno->setPalette(p);
     anno->setAlignment(Qt::AlignCenter);
     anno->setGeometry(266, 82, 196, 44);
-    auto* data = new QLabel(g);
-    data->setObjectName(nomi[5]);
-    data->hide();
-    return std::pair{g, data};
+    auto* nascosta = new QLabel(g);
+    nascosta->setObjectName(nomi[5]);
+    nascosta->hide();
+    return std::pair{g, nascosta};
   };
   const char* nomiInizio[6] = {"titGiornoInizio", "txtGiornoInizio", "titMeseInizio",
                                "txtMeseInizio",   "lblAnnoInizio",   "lblDataInizio"};
@@ -363,6 +382,16 @@ bool TfrmMenuRiepLavoro::eventFilter(QObject* oggetto, QEvent* evento) {
       if (oggetto == btnVisualizza || oggetto == txtEsame || TastoDiNavigazione(k)) break;
       if (selettore) return TastoSelettore(selettore, k);
       if (TastoDiModifica(k)) break;
+      if (oggetto == txtAnno || oggetto == txtCodFisc) {
+        if (TastoDiCampo(e)) break;
+        if (e->matches(QKeySequence::Paste)) {
+          // A pasted code turns upper case like a typed one; the year labels follow.
+          Incolla(static_cast<QLineEdit*>(oggetto), oggetto == txtCodFisc);
+          if (oggetto == txtCodFisc) txtCodFiscTyping();
+          else AnnoNeiRiquadri();
+          return true;
+        }
+      }
       if (oggetto == txtAnno) return !Carattere(e, '0', '9');
       if (oggetto == txtCodFisc)
         return !(Carattere(e, '0', '9') || Carattere(e, 'A', 'Z') || Carattere(e, 'a', 'z'));

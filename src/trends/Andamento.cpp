@@ -382,7 +382,7 @@ QChart* TfrmAndamento::CreaGrafico(const TDatiAndamento& d) {
     const QString conv = u(", convertito");
     // The other series' legend entries short: the unit says which is which.
     const QString unita = Piattaforma::Da1252(d.serie[k].unita);
-    auto nome = [&](const char* primo, const char* altro) { return k == 0 ? u(primo) : u("In ") + unita + u(altro); };
+    auto nome = [&](const char* proprio, const char* altro) { return k == 0 ? u(proprio) : u("In ") + unita + u(altro); };
     QScatterSeries* gruppi[] = {
         Punti(nome("Valore", ""), colore, false, false),
         Punti(nome("Fuori norma o allarmante", ", fuori norma"), Aspetto::kFuoriNorma, false, false),

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
 #include <sched.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -334,7 +335,9 @@ TEST_F(CopiaSicurezzaTest, BackupWhileAnotherProcessAppendsHoldsOnlyWholeRecords
   const pid_t figlio = ::fork();
   ASSERT_GE(figlio, 0);
   if (figlio == 0) {
-    for (int i = 0; !fs::exists(basta); ++i) {
+    // Its own deadline too: a test that stopped early never leaves it writing.
+    const auto fine = std::chrono::steady_clock::now() + std::chrono::minutes(5);
+    for (int i = 0; !fs::exists(basta) && std::chrono::steady_clock::now() < fine; ++i) {
       auto a = ApriArchivio();
       a->Accoda(Paziente("Paziente numero " + std::to_string(i)));
       a->Chiudi();
@@ -342,7 +345,21 @@ TEST_F(CopiaSicurezzaTest, BackupWhileAnotherProcessAppendsHoldsOnlyWholeRecords
     ::_exit(0);
   }
   const fs::path archivio = dir_ / Percorsi::kArchivio;
-  while (!fs::exists(archivio) || fs::file_size(archivio) < 50 * TScheda::kDimensione) ::sched_yield();
+  // Until it has appended a few records; a process that died or never got the
+  // machine fails the test instead of spinning it forever.
+  const auto avvio = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  const auto avviato = [&] { return fs::exists(archivio) && fs::file_size(archivio) >= 50 * TScheda::kDimensione; };
+  pid_t finito = 0;
+  while (!avviato() && std::chrono::steady_clock::now() < avvio &&
+         (finito = ::waitpid(figlio, nullptr, WNOHANG)) == 0)
+    ::sched_yield();
+  if (!avviato()) {
+    if (finito == 0) {
+      ::kill(figlio, SIGKILL);
+      ::waitpid(figlio, nullptr, 0);
+    }
+    FAIL() << "the other process appended nothing within a minute";
+  }
   std::vector<fs::path> copie;
   std::string errore;
   for (int i = 0; i < 4 && errore.empty(); ++i) {

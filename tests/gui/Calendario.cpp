@@ -140,8 +140,11 @@ class TestCalendario : public QObject {
     TfrmCalendario f(Schermate::AnalisiCliniche());
     f.show();
     QVERIFY(QTest::qWaitForWindowExposed(&f));
-    auto* mese = f.calAppuntamenti->findChild<QToolButton*>("qt_calendar_monthbutton");
-    QVERIFY(mese && mese->menu());
+    // The month's button is the header's one button with a drop-down (not found by Qt's own internal name).
+    QToolButton* mese = nullptr;
+    for (auto* b : f.calAppuntamenti->findChildren<QToolButton*>())
+      if (b->menu()) mese = b;
+    QVERIFY(mese);
     mese->menu()->actions().at(4)->trigger();
     for (int stato = 0; stato < 3; ++stato) {
       if (stato >= 1) {

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <utility>
 
 #include "../data/TreSchede.h"
 #include "app/Guida.h"
@@ -75,7 +76,7 @@ struct TSchermo {
   QString Cella(int r, int c) const { return Indice(r, c).data().toString(); }
   void Modifica(int r, int c, const QString& testo) const { QVERIFY(Griglia()->setData(Indice(r, c), testo)); }
   void Esporta(QList<Risposta> risposte) {
-    Reg().risposte = risposte;
+    Reg().risposte = std::move(risposte);
     Clic("cmdEsporta");
   }
 };
@@ -98,7 +99,8 @@ class TestExpAnalisi : public QObject {
     QCOMPARE(f->panContainer->geometry().center(), f->rect().center());
     QCOMPARE(f->panInfo->text(), QString("Esportazione archivio in Microsoft Excel."));
     QCOMPARE(f->panInfo->font().family(), QString("Tahoma"));
-    QCOMPARE(f->panInfo->font().pixelSize(), 12);
+    // The hint reads whole in its bar.
+    QVERIFY(f->panInfo->fontMetrics().horizontalAdvance(f->panInfo->text()) <= f->panInfo->contentsRect().width());
     for (const char* nome : {"cmdEsporta", "cmdGuida", "cmdEsci"})
       QCOMPARE(Controllo<TImmagineAttiva>(f, nome)->cursor().shape(), Qt::PointingHandCursor);
 
@@ -108,28 +110,26 @@ class TestExpAnalisi : public QObject {
     QVERIFY(g->alternatingRowColors());
     QCOMPARE(m->rowCount(), 10);
     QCOMPARE(m->columnCount(), 15);
-    const std::tuple<const char*, int, bool> colonne[] = {{"N.", 60, true},
-                                                          {"Paziente", 250, false},
-                                                          {"Codice fiscale", 200, false},
-                                                          {"Referto n.", 160, false},
-                                                          {"Data referto", 150, false},
-                                                          {"Data prelievo", 150, true},
-                                                          {"Esame", 250, true},
-                                                          {"Risultato", 200, true},
-                                                          {"U.M.", 200, true},
-                                                          {"Valori di riferimento", 250, false},
-                                                          {"Esito", 200, false},
-                                                          {"Commento", 300, false},
-                                                          {"Firmatario referto", 200, false},
-                                                          {"Note", 350, false},
-                                                          {"Risultato allarmante", 150, false}};
+    // What a user meets in each column: its title, whole in its header, and
+    // a cell that opens for typing or does not.
+    const QStringList titoli{"N.",        "Paziente",   "Codice fiscale", "Referto n.", "Data referto",
+                             "Data prelievo", "Esame",  "Risultato",      "U.M.",       "Valori di riferimento",
+                             "Esito",     "Commento",   "Firmatario referto", "Note",   "Risultato allarmante"};
+    const QStringList fisse{"N.", "Data prelievo", "Esame", "Risultato", "U.M."};
+    f->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f));
+    const QFontMetrics metrica(g->horizontalHeader()->font());
     for (int c = 0; c < 15; ++c) {
-      const auto& [titolo, larghezza, solaLettura] = colonne[c];
-      QCOMPARE(m->headerData(c, Qt::Horizontal).toString(), QString(titolo));
-      QCOMPARE(g->columnWidth(c), larghezza);
+      const QString titolo = m->headerData(c, Qt::Horizontal).toString();
+      QCOMPARE(titolo, titoli[c]);
+      QVERIFY2(metrica.horizontalAdvance(titolo) + 8 <= g->columnWidth(c), qPrintable(titolo));
       for (int r : {0, 9}) {
         QCOMPARE(m->index(r, c).data().toString(), QString());
-        QVERIFY2(m->flags(m->index(r, c)).testFlag(Qt::ItemIsEditable) == !solaLettura, titolo);
+        g->setCurrentIndex(m->index(r, c));
+        QTest::keyClick(g, Qt::Key_F2);
+        auto* editor = g->viewport()->findChild<QLineEdit*>();
+        QVERIFY2((editor && editor->isVisible()) == !fisse.contains(titolo), qPrintable(titolo));
+        if (editor) QTest::keyClick(editor, Qt::Key_Escape);
       }
     }
     for (int r = 0; r < 10; ++r) QCOMPARE(g->rowHeight(r), 21);

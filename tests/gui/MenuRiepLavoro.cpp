@@ -297,9 +297,11 @@ class TestMenuRiepLavoro : public QObject {
     QTest::keyClicks(s.f->txtAnno, "19");
     QCOMPARE(s.f->txtAnno->text(), QString("2192"));
     QCOMPARE(s.f->lblAnnoFine->text(), QString("2192"));
-    QTest::keyClick(s.f->txtAnno, Qt::Key_Home);  // not a key the year lets through
+    QTest::keyClick(s.f->txtAnno, Qt::Key_Home);
+    QTest::keyClick(s.f->txtAnno, Qt::Key_Delete);
+    QTest::keyClick(s.f->txtAnno, Qt::Key_End);
     QTest::keyClick(s.f->txtAnno, '5');
-    QCOMPARE(s.f->txtAnno->text(), QString("2192"));
+    QCOMPARE(s.f->txtAnno->text(), QString("1925"));
 
     s.f->txtCodFisc->setFocus();
     Digita(s.f->txtCodFisc, u("rss mra-8è0a01/h501u"));
@@ -310,6 +312,39 @@ class TestMenuRiepLavoro : public QObject {
     s.f->txtEsame->setFocus();
     Digita(s.f->txtEsame, u("Glicemia - 2° prelievo"));
     QCOMPARE(s.f->txtEsame->text(), u("Glicemia - 2° prelievo"));
+    QVERIFY(s.Reg().eventi.isEmpty());
+  }
+
+  // Both fields take the keys to select, copy and paste; what is pasted goes
+  // through the field's filter, a fiscal code turns upper case.
+  void yearAndCodeCopyAndPaste() {
+    TSchermo s;
+    s.f->txtCodFisc->setFocus();
+    QApplication::clipboard()->setText(u(" rss mra-80a01 h501u è\n"));
+    QTest::keyClick(s.f->txtCodFisc, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(s.f->txtCodFisc->text(), QString("RSSMRA80A01H501U"));
+    QTest::keyClick(s.f->txtCodFisc, Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(s.f->txtCodFisc->selectedText(), QString("RSSMRA80A01H501U"));
+    QApplication::clipboard()->clear();
+    QTest::keyClick(s.f->txtCodFisc, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), QString("RSSMRA80A01H501U"));
+    QTest::keyClick(s.f->txtCodFisc, Qt::Key_Delete);
+    QApplication::clipboard()->setText("rss mra 80a01h501uXYZ");  // as much as the field holds
+    QTest::keyClick(s.f->txtCodFisc, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(s.f->txtCodFisc->text(), QString("RSSMRA80A01H501U"));
+
+    s.f->txtAnno->setFocus();
+    s.f->txtAnno->clear();
+    QApplication::clipboard()->setText(u("anno 2.0-2 1"));
+    QTest::keyClick(s.f->txtAnno, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(s.f->txtAnno->text(), QString("2021"));
+    QCOMPARE(s.f->lblAnnoInizio->text(), QString("2021"));
+    QTest::keyClick(s.f->txtAnno, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(s.f->txtAnno, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), QString("2021"));
+    // Other shortcuts stay refused.
+    QTest::keyClick(s.f->txtAnno, Qt::Key_X, Qt::ControlModifier);
+    QCOMPARE(s.f->txtAnno->text(), QString("2021"));
     QVERIFY(s.Reg().eventi.isEmpty());
   }
 

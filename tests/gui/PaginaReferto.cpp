@@ -142,6 +142,12 @@ class TestPaginaReferto : public QObject {
     f.grdRighe->setCurrentCell(0, TfrmImportaReferto::kEsame);
     QVERIFY(f.pagReferto->Contorni().empty());
     QCOMPARE(f.pagReferto->imgPagina->text(), QString::fromUtf8("Anteprima del referto non disponibile."));
+    // The message is whole once the window is laid out, not cut to the size the view had before.
+    f.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f));
+    const QWidget* vista = f.pagReferto->scrPagina->viewport();
+    QTRY_COMPARE(f.pagReferto->imgPagina->size(), vista->size());
+    QVERIFY(f.pagReferto->imgPagina->heightForWidth(vista->width()) <= vista->height());
     QVERIFY(!f.pagReferto->btnSuccessiva->isEnabled());
     QVERIFY(!f.pagReferto->btnIngrandisci->isEnabled());
   }

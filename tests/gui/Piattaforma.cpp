@@ -4,6 +4,8 @@
 
 #include <QtTest>
 #include <QtWidgets>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <functional>
 
 namespace {
@@ -61,6 +63,44 @@ class TestPiattaforma : public QObject {
     QCOMPARE(Rispondi([] { return Piattaforma::Avviso("Attenzione."); },
                       [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); }),
              Risposta::Annulla);
+  }
+
+  // Qt's own dialogs speak Italian once the program has loaded its
+  // translations: the file picker's buttons, labels, column titles and the
+  // type of a folder, the print dialog's page range. (Sizes are written by
+  // the system's regional settings, in the IEC units "KiB" Italian uses too.)
+  void qtDialogsInItalian() {
+    Piattaforma::CaricaTraduzioni();
+    Piattaforma::ImpostaFormatiRegionali();
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir("sotto"));
+    QFile f(dir.filePath("referto.pdf"));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.close();
+
+    QFileDialog d(nullptr, "Apri", dir.path(), "Documenti PDF (*.pdf)");
+    d.setOption(QFileDialog::DontUseNativeDialog);
+    d.setViewMode(QFileDialog::Detail);
+    d.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&d));
+    auto* modello = d.findChild<QFileSystemModel*>();
+    QVERIFY(modello);
+    QTRY_VERIFY(modello->index(dir.filePath("sotto")).isValid() && modello->index(f.fileName()).isValid());
+    QStringList titoli;
+    for (int c = 0; c < modello->columnCount(); ++c) titoli << modello->headerData(c, Qt::Horizontal).toString();
+    QCOMPARE(titoli, (QStringList{"Nome", "Dimensione", "Tipo", "Data di modifica"}));
+    QCOMPARE(modello->index(dir.filePath("sotto")).siblingAtColumn(2).data().toString(), QString("Cartella"));
+    QStringList testi;
+    for (auto* b : d.findChildren<QAbstractButton*>()) testi << b->text();
+    for (auto* l : d.findChildren<QLabel*>()) testi << l->text();
+    for (const char* atteso : {"&Apri", "Annulla", "Cerca in:", "&Nome del file:", "File di tipo:"})
+      QVERIFY2(testi.contains(atteso), qPrintable(testi.join(" | ")));
+
+    QPrinter stampante;
+    QPrintDialog p(&stampante);
+    testi.clear();
+    for (auto* b : p.findChildren<QAbstractButton*>()) testi << b->text();
+    QVERIFY2(testi.contains("Pagine da"), qPrintable(testi.join(" | ")));
   }
 };
 

@@ -1,5 +1,6 @@
 #include "reports/RiepilogoDati.h"
 
+#include <QPrinter>
 #include <QRegularExpression>
 #include <QtTest>
 #include <string>
@@ -44,8 +45,14 @@ class TestRiepilogoDati : public QObject {
 
     const QStringList pagine = PagineTesto(pdf);
     QVERIFY2(pagine.size() >= 2, qPrintable(QString::number(pagine.size())));
-    QVERIFY(pagine[0].contains("Riepilogo analisi cliniche"));
-    for (qsizetype p = 1; p < pagine.size(); ++p) QVERIFY(!pagine[p].contains("Riepilogo analisi cliniche"));
+    QVERIFY(pagine[0].simplified().startsWith("Riepilogo analisi cliniche Riga 001"));
+    // Every page ends with the list's title and its number, and only the first begins with the title.
+    for (qsizetype p = 0; p < pagine.size(); ++p) {
+      const QString pagina = pagine[p].simplified();
+      QVERIFY2(pagina.endsWith(QString("Riepilogo analisi cliniche - Pagina %1 di %2").arg(p + 1).arg(pagine.size())),
+               qPrintable(pagina.right(80)));
+      QCOMPARE(pagina.count("Riepilogo analisi cliniche"), p == 0 ? 2 : 1);
+    }
     // The text reader collapses runs of blanks: compare words.
     const QString tutto = pagine.join(u'\f').simplified();
     QCOMPARE(tutto.count("Stampa eseguita in data"), 1);
@@ -90,8 +97,9 @@ class TestRiepilogoDati : public QObject {
     QCOMPARE(qRound(altezza * 10), qRound(Report::Mm(190) * 10));
     const QList<Report::TPagina> pagine = m.Impagina(altezza);
     QCOMPARE(pagine.size(), 6);
-    QCOMPARE(pagine[0].size(), 2);  // title and the first stretch of lines
+    QCOMPARE(pagine[0].size(), 3);  // title, the first stretch of lines and the page's foot
     QCOMPARE(pagine[0][0].banda, 0);
+    for (const Report::TPagina& p : pagine) QCOMPARE(m.bande[p.last().banda].tipo, Report::TBanda::Tipo::PiePagina);
     double fatto = 0;
     for (const Report::TPagina& p : pagine) {
       for (const Report::TPezzo& pezzo : p) {
@@ -106,12 +114,13 @@ class TestRiepilogoDati : public QObject {
       }
     }
     QCOMPARE(fatto, m.Banda("MasterData").altezza);
-    QCOMPARE(pagine.last().last().banda, 2);  // the footer, once, at the end
+    // The data's footer, once, at the end, before the page's foot.
+    QCOMPARE(pagine.last()[pagine.last().size() - 2].banda, 2);
 
     // Paper lower than a line still gets everything printed, page by page.
     r.Prepara("T", {"a", "b"});
     const QList<Report::TPagina> strette = r.Modello().Impagina(5);
-    QCOMPARE(strette.last().last().banda, 2);
+    QCOMPARE(strette.last()[strette.last().size() - 2].banda, 2);
     QVERIFY(strette.size() > 5);
   }
 
@@ -143,7 +152,22 @@ class TestRiepilogoDati : public QObject {
     StampaElenco("Riepilogo", Righe(3));
     QCOMPARE(amb.Reg().Testi("errore"),
              QStringList{QString::fromUtf8(
-                 "Impossibile stampare \"Riepilogo dati\": la stampante scelta non è disponibile.")});
+                 "Impossibile stampare \"Riepilogo\": la stampante scelta non è disponibile.")});
+  }
+
+  // A range without pages of the list names the list, whichever screen prints it.
+  void rangeWithoutPagesNamesTheList() {
+    TAmbiente amb;
+    amb.Reg().stampe = QStringList{amb.File("nulla.pdf")};
+    amb.Reg().suStampa = [](QPrinter* p) {
+      p->setPrintRange(QPrinter::PageRange);
+      p->setPageRanges(QPageRanges::fromString("4-5"));
+    };
+    StampaElenco(QString::fromUtf8("Riepilogo analisi cliniche"), Righe(3));
+    QCOMPARE(amb.Reg().Testi("avviso"),
+             QStringList{QString::fromUtf8("Attenzione: le pagine indicate non fanno parte di \"Riepilogo analisi "
+                                           "cliniche\"; non è stato stampato nulla.")});
+    QVERIFY(!QFile::exists(amb.File("nulla.pdf")));
   }
 };
 

@@ -1338,10 +1338,12 @@ std::optional<TLettura> RigaDaSchema(const TLinea& l, size_t fine, const std::st
     }
     // As in a table: a value in bold where its name is not, or in red.
     if (riga.segnoLab.empty()) {
-      const auto nome = t.begin(), valore = t.begin() + static_cast<long>(r), oltre = t.begin() + static_cast<long>(dopo);
-      lettura.grassetto = std::all_of(valore, oltre, [](const TParolaReferto& p) { return p.grassetto; }) &&
-                          std::none_of(nome, valore, [](const TParolaReferto& p) { return p.grassetto; });
-      lettura.rosso = std::all_of(valore, oltre, [](const TParolaReferto& p) { return p.rosso; });
+      const auto inizioNome = t.begin(), inizioValore = t.begin() + static_cast<long>(r),
+                 oltre = t.begin() + static_cast<long>(dopo);
+      lettura.grassetto =
+          std::all_of(inizioValore, oltre, [](const TParolaReferto& p) { return p.grassetto; }) &&
+          std::none_of(inizioNome, inizioValore, [](const TParolaReferto& p) { return p.grassetto; });
+      lettura.rosso = std::all_of(inizioValore, oltre, [](const TParolaReferto& p) { return p.rosso; });
       if (lettura.grassetto || lettura.rosso) Segna(riga, "*");
     }
     for (const auto& p : t) lettura.usate.push_back(&p);
@@ -1574,7 +1576,7 @@ bool LeggiParole(const std::vector<TParolaReferto>& parole, TReferto& referto) {
     referto.righe.push_back(std::move(riga));
     dopoUltima = i + 1;
   }
-  for (const auto& [colonne, st] : stili) {
+  for (const auto& [colonneStile, st] : stili) {
     const bool stileGrassetto = st.righe > 1 && st.grassetti == st.righe;
     const bool stileRosso = st.righe > 1 && st.rossi == st.righe;
     for (const auto& [k, come] : st.segnate)
