@@ -220,11 +220,11 @@ void Tabella(const std::string& testo) {
         usato += largo + kBlank;
       }
     }
-    bool intestazione = false;
-    for (const auto& parole : riga)
-      for (const std::string& w : parole)
-        for (const std::string& f : Forme(w)) intestazione = intestazione || NomeColonnaEsami(f);
-    if (intestazione) continue;
+    bool comeIntestazione = false;
+    for (const auto& paroleColonna : riga)
+      for (const std::string& w : paroleColonna)
+        for (const std::string& f : Forme(w)) comeIntestazione = comeIntestazione || NomeColonnaEsami(f);
+    if (comeIntestazione) continue;
     // A value with a digit keeps the line from reading as a heading line.
     bool cifra = false;
     for (const std::string& w : riga[1])

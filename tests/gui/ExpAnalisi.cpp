@@ -127,8 +127,11 @@ class TestExpAnalisi : public QObject {
         QCOMPARE(m->index(r, c).data().toString(), QString());
         g->setCurrentIndex(m->index(r, c));
         QTest::keyClick(g, Qt::Key_F2);
-        auto* editor = g->viewport()->findChild<QLineEdit*>();
-        QVERIFY2((editor && editor->isVisible()) == !fisse.contains(titolo), qPrintable(titolo));
+        // (an editor closed before may linger hidden until deleted: the open one is the visible one)
+        QLineEdit* editor = nullptr;
+        for (auto* e : g->viewport()->findChildren<QLineEdit*>())
+          if (e->isVisible()) editor = e;
+        QVERIFY2((editor != nullptr) == !fisse.contains(titolo), qPrintable(titolo));
         if (editor) QTest::keyClick(editor, Qt::Key_Escape);
       }
     }
