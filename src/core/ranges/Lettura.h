@@ -39,6 +39,19 @@
 // - One band named as the normal values ("valori normali", "v.n.",
 //   "desiderabile") is the reference itself. A bare "m" or "u" with no other
 //   sex named is a unit ("5 - 40 U").
+// - Bounds with their kind ("<= 21", "> 0 e <= 21"), "max"/"min", signed
+//   ends ("-3 / +3"), a cut-off ("cut-off 1,0": on it, not assessable),
+//   cut-offs computed from the age ("et\xE0/2"), ages in days and months
+//   ("primi 10 gg"), decades printed bare after a band with its measure,
+//   sex words ("sesso femminile"), a woman's life stages (a mark only when
+//   every stage agrees; from 60 the menopause's band), abnormal bands with
+//   no side ("borderline", "diabete") placed against the normal band, the
+//   measure's name or a date note after a range ("(INR)", "in uso dal ...").
+// - Results in words ("minore di 2"), grouped by blanks ("2 350"), as a
+//   range over fields ("3-6"), or a word with its index ("Positivo 3,2").
+// - Counts of known exams (white and red cells, platelets) read at the
+//   scale their usual size settles; a value that cannot be one of them is
+//   set aside.
 // Anything else in a reference makes it not assessable. A reference that
 // writes no unit is taken to be in the record's unit.
 #include <optional>
