@@ -83,9 +83,9 @@ QStringList Punti(QChart* c, const char* nome) {
 
 // The mouse moved over a point of a series on the chart view, as a person
 // moves it: the tooltip the point shows, or empty when none appears.
-QString Sorvola(QChartView* vista, QXYSeries* serie, int i) {
+QString Sorvola(QChartView* vista, QXYSeries* serie, int punto) {
   QChart* c = vista->chart();
-  const QPoint sopra = vista->mapFromScene(c->mapToScene(c->mapToPosition(serie->at(i), serie)));
+  const QPoint sopra = vista->mapFromScene(c->mapToScene(c->mapToPosition(serie->at(punto), serie)));
   // From outside the point, so that the move enters it, and with no
   // tooltip left from another point.
   QTest::mouseMove(vista->viewport(), sopra + QPoint(0, 60));
