@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -143,7 +144,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t n) {
   fs::remove_all(programma);
   fs::create_directories(programma);
   Percorsi::ImpostaCartella(programma.string());
-  const CS::TRipristino r = CS::Ripristina(zip.string());
+  CS::TRipristino r;
+  try {
+    r = CS::Ripristina(zip.string());
+  } catch (const std::exception&) {
+    // A whole backup the file system cannot hold (a name too long for it):
+    // the restore refuses, and the program folder must be as it was, empty.
+    std::size_t rimasti = 0;
+    for (const auto& e : fs::recursive_directory_iterator(programma))
+      if (e.is_regular_file()) ++rimasti;
+    VERIFICA(rimasti == 0);
+    return 0;
+  }
   VERIFICA(r.verifica.Integra());
   VERIFICA(r.cartellaVecchi.empty());
   std::size_t file = 0;
