@@ -1,11 +1,13 @@
 #include "referti/ImportaReferto.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
@@ -17,6 +19,7 @@
 #include "core/attachments/Allegati.h"
 #include "core/checks/Identificativi.h"
 #include "core/common/Percorsi.h"
+#include "core/esami/Gruppi.h"
 #include "core/referti/Importazione.h"
 #include "platform/Piattaforma.h"
 #include "platform/SchedaAperta.h"
@@ -63,6 +66,35 @@ class TLimiteCampi : public QStyledItemDelegate {
         e->setMaxLength(static_cast<int>(InfoCampo(campi[indice.column()]).capacita));
     }
     return editor;
+  }
+  // An exam the archive holds under another name shows that name after the
+  // report's, in grey, so the person sees the row joins a known history.
+  void paint(QPainter* pittore, const QStyleOptionViewItem& opzioni, const QModelIndex& indice) const override {
+    const QString inArchivio = indice.data(TfrmImportaReferto::kRuoloInArchivio).toString();
+    if (inArchivio.isEmpty()) return QStyledItemDelegate::paint(pittore, opzioni, indice);
+    QStyleOptionViewItem o(opzioni);
+    initStyleOption(&o, indice);
+    const QString nota = QString::fromUtf8("= ") + inArchivio;
+    QFont corsivo = o.font;
+    corsivo.setItalic(true);
+    const QFontMetrics misura(corsivo);
+    constexpr int kMargine = 6;  // between the report's name and the archive's, and at the right edge
+    // The note takes what the report's name leaves, at least half the cell.
+    const int largoNome = QFontMetrics(o.font).horizontalAdvance(o.text) + 2 * kMargine;
+    const int largoNota = std::min(misura.horizontalAdvance(nota) + 2 * kMargine,
+                                   std::max(o.rect.width() / 2, o.rect.width() - largoNome));
+    o.text = QFontMetrics(o.font).elidedText(o.text, Qt::ElideRight, o.rect.width() - largoNota - kMargine);
+    const QWidget* w = o.widget;
+    QStyle* stile = w ? w->style() : QApplication::style();
+    stile->drawControl(QStyle::CE_ItemViewItem, &o, pittore, w);
+    pittore->save();
+    pittore->setFont(corsivo);
+    pittore->setPen(o.state & QStyle::State_Selected ? o.palette.color(QPalette::HighlightedText)
+                                                     : QColor(0x70, 0x70, 0x70));
+    const QRect spazio(o.rect.right() - largoNota, o.rect.top(), largoNota - kMargine, o.rect.height());
+    pittore->drawText(spazio, Qt::AlignRight | Qt::AlignVCenter,
+                      misura.elidedText(nota, Qt::ElideRight, spazio.width()));
+    pittore->restore();
   }
 };
 
@@ -266,6 +298,7 @@ TfrmImportaReferto::TfrmImportaReferto(QWidget* parent, const TReferto& referto,
   lblStrutturato->setVisible(referto.strutturato);
   lblCaratteri->setVisible(referto.caratteriNonValidi);
   SegnaGiaPresenti(referto);
+  LeggiNomiInArchivio();
   lblFile->setText(u("File: ") + QFileInfo(percorso_).fileName());
   MostraControlloCodFisc();
   pagReferto->ImpostaFile(percorso_);
@@ -288,6 +321,10 @@ TfrmImportaReferto::TfrmImportaReferto(QWidget* parent, const TReferto& referto,
   connect(grdRighe, &QTableWidget::itemChanged, this, &TfrmImportaReferto::grdRigheChange);
   for (QLineEdit* e : {txtCodFisc, txtData})
     connect(e, &QLineEdit::textChanged, this, &TfrmImportaReferto::AggiornaSegni);
+  // Another patient's history once the fiscal code is whole (or cleared).
+  connect(txtCodFisc, &QLineEdit::textChanged, this, [this](const QString& cf) {
+    if (cf.trimmed().isEmpty() || cf.trimmed().size() == 16) LeggiNomiInArchivio();
+  });
 
   QWidget* ordine[] = {txtPaziente, txtCodFisc,    txtData,  txtDataRef, txtNumRef,
                        txtFirmatario, grdRighe, btnAnnulla, btnImporta};
@@ -325,9 +362,46 @@ void TfrmImportaReferto::MostraControlloCodFisc() {
                              : QString::fromUtf8("Il codice fiscale è ERRATO."));
 }
 
+TfrmImportaReferto::~TfrmImportaReferto() = default;
+
+void TfrmImportaReferto::LeggiNomiInArchivio() {
+  const QString cf = txtCodFisc->text().trimmed().toUpper();
+  if (gruppi_ && cf == codFiscNomi_) return;
+  codFiscNomi_ = cf;
+  nomiArchivio_.clear();
+  try {
+    if (!gruppi_) gruppi_ = std::make_unique<Esami::TRaggruppamento>(Esami::RaggruppamentoCorrente());
+    // Looking must not create an archive that is not there.
+    if (QFile::exists(QFile::decodeName(Percorsi::File(Percorsi::kArchivio).c_str()))) {
+      auto archivio = ApriArchivio();
+      nomiArchivio_ = Esami::NomiDelPaziente(*archivio, Piattaforma::A1252(cf));
+      archivio->Chiudi();
+    }
+  } catch (const std::exception&) {
+    // No history to show: the rows are imported as they are all the same.
+    if (!gruppi_) gruppi_ = std::make_unique<Esami::TRaggruppamento>();
+  }
+  for (int r = 0; r < grdRighe->rowCount(); ++r) MostraNomeInArchivio(r);
+}
+
+void TfrmImportaReferto::MostraNomeInArchivio(int riga) {
+  QTableWidgetItem* cella = grdRighe->item(riga, kEsame);
+  if (!cella || !gruppi_) return;
+  const std::vector<std::string> nomi =
+      Esami::NomiInArchivio({Piattaforma::A1252(cella->text())}, nomiArchivio_, *gruppi_);
+  const QString nome = Piattaforma::Da1252(nomi.front());
+  const QSignalBlocker quieto(grdRighe);
+  cella->setData(kRuoloInArchivio, nome);
+  cella->setToolTip(nome.isEmpty() ? QString()
+                                   : QString::fromUtf8("In archivio questo esame si chiama «%1»: la scheda "
+                                                       "tiene il nome del referto, l'andamento li riunisce.")
+                                         .arg(nome));
+}
+
 void TfrmImportaReferto::grdRigheChange(QTableWidgetItem* cella) {
   const int c = cella->column();
   if (c == kSpunta) AggiornaNotaGiaPresenti();
+  if (c == kEsame) MostraNomeInArchivio(cella->row());
   if (c == kEsame || c == kRisultato || c == kUM || c == kRiferimento) AggiornaSegno(cella->row());
 }
 

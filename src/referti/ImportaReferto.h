@@ -3,6 +3,7 @@
 // report's data and every row it was read into, all editable; the ticked rows
 // become one record each, with the report attached.
 #include <QString>
+#include <memory>
 #include <vector>
 
 #include "core/referti/Referto.h"
@@ -14,6 +15,9 @@ class QPushButton;
 class QTableWidget;
 class QTableWidgetItem;
 class TPaginaReferto;
+namespace Esami {
+class TRaggruppamento;
+}
 
 class TfrmImportaReferto : public TDialogoFisso {
   Q_OBJECT
@@ -24,9 +28,13 @@ class TfrmImportaReferto : public TDialogoFisso {
   // A result, unit or reference cell whose text was shortened to fit the
   // record's field holds the whole text under this role (its tooltip says it).
   static constexpr int kRuoloIntero = Qt::UserRole + 1;
+  // An exam cell whose exam the archive holds under another name: that name
+  // (shown after the report's, which the record keeps).
+  static constexpr int kRuoloInArchivio = Qt::UserRole + 2;
 
   // `percorso` is the chosen PDF, copied into the attachment folder on import.
   TfrmImportaReferto(QWidget* parent, const TReferto& referto, const QString& percorso);
+  ~TfrmImportaReferto() override;
 
   QLineEdit* txtPaziente;
   QLineEdit* txtCodFisc;
@@ -70,6 +78,10 @@ class TfrmImportaReferto : public TDialogoFisso {
   void AggiornaSegno(int riga);
   void SegnaGiaPresenti(const TReferto& referto);
   void AggiornaNotaGiaPresenti();
+  // The names the patient's exams have in the archive, read again for the
+  // fiscal code the screen holds; then every exam cell's.
+  void LeggiNomiInArchivio();
+  void MostraNomeInArchivio(int riga);
   // Copies the report into the attachment folder once; false after telling
   // the user why it could not.
   bool CopiaReferto(const std::string& nome);
@@ -81,4 +93,7 @@ class TfrmImportaReferto : public TDialogoFisso {
   bool sequenza_ = false;
   std::vector<bool> presenti_;  // rows already in the archive when the review opened
   int importate_ = 0;
+  std::vector<std::string> nomiArchivio_;  // the patient's record names
+  std::unique_ptr<Esami::TRaggruppamento> gruppi_;
+  QString codFiscNomi_;  // the fiscal code nomiArchivio_ was read for
 };

@@ -53,6 +53,26 @@ TEST(GruppiEsami, DictionaryGroupsTwoLaboratoriesNamesAndLeavesTheRestApart) {
                                       "Glucosio urine: Glucosio urine"}));
 }
 
+TEST(GruppiEsami, ReportRowsShowTheNameTheirExamAlreadyHasInTheArchive) {
+  TRaggruppamento r;
+  const std::vector<std::string> archivio = {"Glicemia", "Glicemia", "HGB", "Hb", "Colesterolo", "Esame proprio"};
+  // A new name of a held exam shows the archive's; a name the archive writes
+  // (folded), an exam it lacks, a look-alike exam, an unknown name: nothing.
+  const std::pair<const char*, const char*> casi[] = {
+      {"GLU - Glucosio", "Glicemia"},   {"Emoglobina", "Emoglobina"},  // two spellings: the exam's name
+      {"GLICEMIA.", ""},                {"Colesterolo HDL", ""},        {"Emoglobina glicata", ""},
+      {"Glucosio urine", ""},           {"Esame del laboratorio", ""}, {"", ""},
+      {"Colesterolo totale", "Colesterolo"}};
+  std::vector<std::string> righe;
+  for (const auto& c : casi) righe.push_back(c.first);
+  const std::vector<std::string> nomi = Esami::NomiInArchivio(righe, archivio, r);
+  ASSERT_EQ(nomi.size(), righe.size());
+  for (std::size_t i = 0; i < righe.size(); ++i) EXPECT_EQ(nomi[i], casi[i].second) << righe[i];
+  // The person's join counts like the dictionary's.
+  ASSERT_TRUE(r.Unisci("Esame nuovo", "Esame proprio"));
+  EXPECT_EQ(Esami::NomiInArchivio({"Esame nuovo"}, archivio, r), std::vector<std::string>{"Esame proprio"});
+}
+
 TEST(GruppiEsami, PersonJoinsAndSeparatesNames) {
   TRaggruppamento r;
   // An unknown name joins an exam of the dictionary, another name joins it.

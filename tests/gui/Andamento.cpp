@@ -212,12 +212,16 @@ class TestAndamento : public QObject {
     QTRY_VERIFY(!QToolTip::isVisible());
   }
 
-  // The household demo: a woman's haemoglobin printed in g/dL, then in g/L.
+  // The household demo: a woman's haemoglobin printed in g/dL, then in g/L
+  // by a second laboratory that calls it "HGB".
   void convertedPointsJoinTheMainLineAndSaySo() {
     TAmbiente amb;
     std::vector<TScheda> emo;
     for (const TScheda& s : SchedeFamiglia())
-      if (s.Leggi(Campo::Paziente) == "Bassi Elena" && s.Leggi(Campo::Esame) == "Emoglobina") emo.push_back(s);
+      if (s.Leggi(Campo::Paziente) == "Bassi Elena" &&
+          (s.Leggi(Campo::Esame) == "Emoglobina" || s.Leggi(Campo::Esame) == "HGB"))
+        emo.push_back(s);
+    QVERIFY(emo.front().Leggi(Campo::Esame) == "Emoglobina" && emo.back().Leggi(Campo::Esame) == "HGB");
     {
       auto a = ApriArchivio();
       AccodaSchedeFamiglia(*a);

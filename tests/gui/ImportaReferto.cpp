@@ -576,6 +576,44 @@ class TestImportaReferto : public QObject {
     }
   }
 
+  // A row whose exam the patient's archive holds under another name shows
+  // that name beside the report's, which the record still keeps.
+  void showsTheNameAnExamHasInTheArchive() {
+    TRevisione s;
+    TReferto vecchio = Referto();
+    vecchio.righe = {{"Glucosio (siero)", "95", "mg/dL", "70 - 100", false},
+                     {"Hb", "13", "g/dL", "12 - 16", false}};
+    TReferto altro = vecchio;
+    altro.codFisc = "VRDLGU75B02F205X";
+    altro.righe = {{"HDL", "60", "mg/dL", "> 40", false}};
+    {
+      auto a = ApriArchivio();
+      a->AccodaTutte(SchedeDaReferto(vecchio, "vecchio.pdf"));
+      a->AccodaTutte(SchedeDaReferto(altro, "altro.pdf"));
+      a->Chiudi();
+    }
+    TfrmImportaReferto f(s.scheda, Referto(), s.pdf);
+    auto nome = [&f](int r) {
+      return f.grdRighe->item(r, TfrmImportaReferto::kEsame)->data(TfrmImportaReferto::kRuoloInArchivio).toString();
+    };
+    QCOMPARE(nome(0), QString::fromUtf8("Glucosio (siero)"));
+    QCOMPARE(nome(1), QString::fromUtf8("Hb"));
+    QCOMPARE(nome(2), QString());  // another patient's history is not this one's
+    QVERIFY(f.grdRighe->item(0, TfrmImportaReferto::kEsame)->toolTip().contains("Glucosio (siero)"));
+    f.show();
+    QVERIFY(!f.grdRighe->grab().isNull());  // drawn with the archive's name beside
+    // An edited name is judged again; the record keeps the report's.
+    f.grdRighe->item(0, TfrmImportaReferto::kEsame)->setText("Nitriti");
+    QCOMPARE(nome(0), QString());
+    f.grdRighe->item(0, TfrmImportaReferto::kEsame)->setText("GLU");
+    QCOMPARE(nome(0), QString::fromUtf8("Glucosio (siero)"));
+    QCOMPARE(f.RefertoDaSchermo().righe.front().esame, std::string("GLU"));
+    // Another patient's fiscal code: that patient's names.
+    f.txtCodFisc->setText("VRDLGU75B02F205X");
+    QCOMPARE(nome(2), QString::fromUtf8("HDL"));
+    QCOMPARE(nome(0), QString());
+  }
+
   // From the record screen, a CDA document: its rows in the review; a
   // document that must not be read says why and opens nothing.
   void recordScreenReadsACdaDocument() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <unordered_set>
 
 #include "core/archive/Archivio.h"
@@ -209,6 +210,24 @@ std::string NomeComune(const std::vector<std::string>& nomi, const TRaggruppamen
   for (const std::string& n : nomi)
     if (Chiave(n) != k) return r.NomeGruppo(nomi.front());
   return Testo::Trim(nomi.front());
+}
+
+std::vector<std::string> NomiInArchivio(const std::vector<std::string>& righe,
+                                        const std::vector<std::string>& archivio, const TRaggruppamento& r) {
+  std::map<std::string, std::vector<std::string>> perGruppo;  // group -> the archive's names
+  std::set<std::string> scritti;                                // Chiave of every archive name
+  for (const std::string& n : archivio) {
+    if (Testo::Trim(n).empty()) continue;
+    perGruppo[r.Gruppo(n)].push_back(n);
+    scritti.insert(Chiave(n));
+  }
+  std::vector<std::string> nomi;
+  nomi.reserve(righe.size());
+  for (const std::string& n : righe) {
+    const auto g = Testo::Trim(n).empty() || scritti.count(Chiave(n)) ? perGruppo.end() : perGruppo.find(r.Gruppo(n));
+    nomi.push_back(g == perGruppo.end() ? std::string() : NomeComune(g->second, r));
+  }
+  return nomi;
 }
 
 std::vector<TGruppo> Raggruppa(const std::vector<std::string>& nomi, const TRaggruppamento& r) {

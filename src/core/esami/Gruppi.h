@@ -112,6 +112,14 @@ std::string NomeComune(const std::vector<std::string>& nomi, const TRaggruppamen
 // order. Throws EArchivio when the archive cannot be read.
 std::vector<std::string> NomiDelPaziente(const TArchivio& archivio, const std::string& codFisc);
 
+// For each of a report's row names, the name its exam already has in the
+// archive (`archivio`: the patient's record names), when the archive holds
+// the exam only under other names: "Glucosio" of a new laboratory against
+// "Glicemia" kept for years. Empty for a name the archive already writes
+// (compared by Chiave), or whose exam it does not hold.
+std::vector<std::string> NomiInArchivio(const std::vector<std::string>& righe,
+                                        const std::vector<std::string>& archivio, const TRaggruppamento& r);
+
 // The groups of the records' exam names (one entry per record), by group
 // name with the letters folded.
 std::vector<TGruppo> Raggruppa(const std::vector<std::string>& nomi, const TRaggruppamento& r);

@@ -321,6 +321,26 @@ const TSerieFam kSerieFam[] = {
     {4, "Vitamina D (25-OH)", {"ng/mL", kVitD, 1, 0, 0}, 30.5, 1000, 33, 0, 3, 7},
 };
 
+// The names the second laboratory prints its exams under: one exam each, as
+// the dictionary of exams knows them, so the history still reads as one.
+struct TNomeNuovoLab {
+  const char* primo;
+  const char* poi;
+};
+constexpr TNomeNuovoLab kNomiNuovoLab[] = {
+    {"Glicemia", "GLU - Glucosio"},        {"Emoglobina", "HGB"},
+    {"Creatinina", "Creatinina sierica"},  {"Azotemia", "Urea"},
+    {"Colesterolo totale", "Colesterolo"}, {"Colesterolo HDL", "HDL colesterolo"},
+    {"Trigliceridi", "TRIGLICERIDI"},      {"Emoglobina glicata (HbA1c)", "HbA1c"},
+    {"Potassio", "K"},                     {"Vitamina D (25-OH)", "25-OH vitamina D"},
+    {"TSH", "Tireotropina (TSH)"},         {"Ferritina", "FERRITINA"}};
+
+const char* NomeNuovoLab(const char* esame) {
+  for (const TNomeNuovoLab& n : kNomiNuovoLab)
+    if (std::string(n.primo) == esame) return n.poi;
+  return esame;
+}
+
 // The signers before and after a person's change of laboratory.
 constexpr const char* kFirmaPrima = "Dott.ssa Laura Conti";
 constexpr const char* kFirmaPoi = "Dott. Paolo Marchetti";
@@ -405,7 +425,7 @@ std::vector<TScheda> SchedeFamiglia() {
         s.Scrivi(Campo::NumRef, numero);
         s.Scrivi(Campo::DataRef, dataReferto);
         s.Scrivi(Campo::Data, Data(prelievo));
-        s.Scrivi(Campo::Esame, f.esame);
+        s.Scrivi(Campo::Esame, nuovoLab ? NomeNuovoLab(f.esame) : f.esame);
         s.Scrivi(Campo::Risultato, Decimale(stampato, u.decimali));
         s.Scrivi(Campo::UM, u.um);
         s.Scrivi(Campo::Rife, u.rife);

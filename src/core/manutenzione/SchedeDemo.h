@@ -32,7 +32,8 @@ void AccodaSchedeDemo(TArchivio& archivio, int quante, std::uint64_t seme);
 // a child, an elderly man) with valid personal fiscal codes, each with
 // periodic panels of the same exams over years; values drift slowly, a few
 // fall outside their reference, references split by sex or graded where
-// laboratories print them so, and a few exams change unit once when the
-// person changes laboratory. Always the same records.
+// laboratories print them so; three of them change laboratory once, and the
+// second prints its exams under other names ("HGB", "GLU - Glucosio") and a
+// few in other units. Always the same records.
 std::vector<TScheda> SchedeFamiglia();
 void AccodaSchedeFamiglia(TArchivio& archivio);
