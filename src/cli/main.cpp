@@ -567,7 +567,7 @@ int ImportPdf(const TArgomenti& a) {
     case TLetturaReferto::Cifrato:
       return Errore(file + ": il PDF \xC3\xA8 protetto da password");
     case TLetturaReferto::NienteRiconosciuto:
-      return Errore(file + ": nel referto non \xC3\xA8 stato riconosciuto nessun esame");
+      return Errore(file + ": " + Utf8::Da1252(TestoNienteRiconosciuto(referto)));
     case TLetturaReferto::Letto:
       break;
   }
@@ -616,7 +616,7 @@ int Import(const TArgomenti& a) {
     case TLetturaReferto::Cifrato:
       return Errore(file + ": il PDF \xC3\xA8 protetto da password");
     case TLetturaReferto::NienteRiconosciuto:
-      return Errore(file + ": nel referto non \xC3\xA8 stato riconosciuto nessun esame");
+      return Errore(file + ": " + Utf8::Da1252(TestoNienteRiconosciuto(referto)));
     case TLetturaReferto::Letto:
       break;
   }

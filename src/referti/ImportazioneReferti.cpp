@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QProgressDialog>
 #include <QThread>
+#include <atomic>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -26,7 +27,82 @@ namespace {
 
 QString u(const char* s) { return QString::fromUtf8(s); }
 
+// A reading shorter than this (ms) shows no progress window: a text PDF is read at once.
+constexpr int kAttesaFinestra = 400;
+// Wide enough for its longest line, a file's name aside (pixels).
+constexpr int kLarghezzaFinestra = 420;
+
 std::string Nativo(const QString& percorso) { return QFile::encodeName(percorso).toStdString(); }
+
+struct TLetto {
+  TFileReferto file;
+  TReferto referto;
+  TLetturaReferto lettura = TLetturaReferto::NonLeggibile;
+  std::string motivo;      // why a document could not be read, when the reader said it
+  bool annullato = false;  // the person stopped the reading: nothing read
+};
+
+// Reads one file on a thread of its own while the progress window stays
+// alive: its label tells the page being read after `intestazione`, and its
+// Annulla ends the reading at once.
+TLetto LeggiFuori(const std::string& percorso, QProgressDialog& finestra, const QString& intestazione) {
+  TLetto r;
+  r.file.percorso = percorso;
+  std::atomic<bool> annulla{finestra.wasCanceled()};
+  const QMetaObject::Connection fermo =
+      QObject::connect(&finestra, &QProgressDialog::canceled, [&annulla] { annulla = true; });
+  // Told on the reading's thread, shown on the screen's.
+  const TAvanzamento avanzamento = [&finestra, intestazione](int pagina, int pagine) {
+    QMetaObject::invokeMethod(
+        &finestra,
+        [&finestra, intestazione, pagina, pagine] {
+          finestra.setLabelText(intestazione + u("Lettura della pagina %1 di %2...").arg(pagina).arg(pagine));
+          // A single report's bar counts its pages; several reports' counts the files.
+          if (intestazione.isEmpty()) {
+            finestra.setMaximum(pagine);
+            finestra.setValue(pagina - 1);
+          }
+        },
+        Qt::QueuedConnection);
+  };
+  std::unique_ptr<QThread> filo(QThread::create([&] {
+    try {
+      r.lettura = LeggiDocumentoIsolato(percorso, r.referto, r.motivo, avanzamento, &annulla);
+    } catch (const std::exception&) {
+      r.lettura = TLetturaReferto::NonLeggibile;
+    }
+    const TLetturaReferto lettura = r.lettura;
+    switch (lettura) {
+      case TLetturaReferto::Letto: r.file.esito = TEsitoFile::DaImportare; break;
+      case TLetturaReferto::Cifrato:
+        r.file.esito = TEsitoFile::Cifrato;
+        r.file.motivo = "il PDF \xE8 protetto da password";
+        break;
+      case TLetturaReferto::NienteRiconosciuto:
+        r.file.esito = TEsitoFile::NienteRiconosciuto;
+        r.file.motivo = TestoNienteRiconosciuto(r.referto);
+        break;
+      case TLetturaReferto::NonLeggibile:
+        r.file.esito = TEsitoFile::NonLeggibile;
+        r.file.motivo =
+            r.motivo.empty() ? "non \xE8 un referto leggibile (PDF o CDA), o \xE8 danneggiato" : r.motivo;
+        break;
+    }
+  }));
+  QEventLoop attesa;
+  QObject::connect(filo.get(), &QThread::finished, &attesa, &QEventLoop::quit);
+  filo->start();
+  if (!filo->isFinished()) attesa.exec();
+  filo->wait();
+  QObject::disconnect(fermo);
+  r.annullato = annulla;
+  if (r.annullato) {
+    r.referto = TReferto();
+    r.file.esito = TEsitoFile::Interrotto;
+    r.file.motivo = "importazione interrotta durante la lettura";
+  }
+  return r;
+}
 
 // The single report, read and reviewed as the record screen always did.
 void UnoSolo(QWidget* parent, const QString& percorso) {
@@ -38,19 +114,26 @@ void UnoSolo(QWidget* parent, const QString& percorso) {
           "Rinominare il referto e sceglierlo di nuovo."));
     return;
   }
-  TReferto referto;
-  TLetturaReferto lettura = TLetturaReferto::NonLeggibile;
-  std::string motivo;  // why a CDA document, or a document beyond the reader's limits, could not be read
-  // Scanned pages take a few seconds to read.
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  try {
-    lettura = LeggiDocumentoIsolato(Nativo(percorso), referto, motivo);
-  } catch (const std::exception&) {
-    // Whatever breaks inside the reader means the file could not be read.
+  // Scanned pages take seconds each: read away from the screen's thread, a
+  // progress window (shown only when the reading lasts) telling the page.
+  TLetto letto;
+  {
+    QProgressDialog finestra(u("Lettura del referto..."), u("Annulla"), 0, 0, parent);
+    finestra.setObjectName("dlgLetturaReferto");
+    finestra.setWindowTitle(u(" Importa referto PDF"));
+    finestra.setWindowModality(Qt::WindowModal);
+    finestra.setMinimumDuration(kAttesaFinestra);
+    finestra.setMinimumWidth(kLarghezzaFinestra);
+    finestra.setAutoClose(false);
+    finestra.setAutoReset(false);
+    finestra.setValue(0);
+    letto = LeggiFuori(Nativo(percorso), finestra, QString());
   }
-  QApplication::restoreOverrideCursor();
-  if (!motivo.empty()) {
-    Piattaforma::Avviso(Piattaforma::Da1252(motivo));
+  if (letto.annullato) return;
+  const TReferto& referto = letto.referto;
+  const TLetturaReferto lettura = letto.lettura;
+  if (!letto.motivo.empty()) {
+    Piattaforma::Avviso(Piattaforma::Da1252(letto.motivo));
     return;
   }
   switch (lettura) {
@@ -63,59 +146,15 @@ void UnoSolo(QWidget* parent, const QString& percorso) {
             "Salvarne una copia senza protezione e importare quella."));
       return;
     case TLetturaReferto::NienteRiconosciuto:
-      Piattaforma::Avviso(
-          u("Attenzione: nel referto non è stato riconosciuto nessun esame.\n\r\n\r"
-            "Gli esami vanno inseriti a mano; se il referto è una scansione, verificare che sia installata "
-            "la lettura dei testi in italiano (tesseract-ocr-ita)."));
+      // The cause the reading met, so the person knows what to do.
+      Piattaforma::Avviso(u("Attenzione: ") + Piattaforma::Da1252(TestoNienteRiconosciuto(referto)) +
+                          u(".\n\r\n\rGli esami vanno inseriti a mano."));
       return;
     case TLetturaReferto::Letto:
       break;
   }
   TfrmImportaReferto f(parent, referto, percorso);
   Piattaforma::EseguiModale(&f);
-}
-
-struct TLetto {
-  TFileReferto file;
-  TReferto referto;
-};
-
-// Reads one file on a thread of its own while the progress window stays alive.
-TLetto LeggiFuori(const std::string& percorso) {
-  TLetto r;
-  std::unique_ptr<QThread> filo(QThread::create([&] {
-    TReferto referto;
-    TLetturaReferto lettura = TLetturaReferto::NonLeggibile;
-    std::string motivo;
-    try {
-      lettura = LeggiDocumentoIsolato(percorso, referto, motivo);
-    } catch (const std::exception&) {
-      lettura = TLetturaReferto::NonLeggibile;
-    }
-    r.file.percorso = percorso;
-    r.referto = std::move(referto);
-    switch (lettura) {
-      case TLetturaReferto::Letto: r.file.esito = TEsitoFile::DaImportare; break;
-      case TLetturaReferto::Cifrato:
-        r.file.esito = TEsitoFile::Cifrato;
-        r.file.motivo = "il PDF \xE8 protetto da password";
-        break;
-      case TLetturaReferto::NienteRiconosciuto:
-        r.file.esito = TEsitoFile::NienteRiconosciuto;
-        r.file.motivo = "nel referto non \xE8 stato riconosciuto nessun esame";
-        break;
-      case TLetturaReferto::NonLeggibile:
-        r.file.esito = TEsitoFile::NonLeggibile;
-        r.file.motivo = motivo.empty() ? "non \xE8 un referto leggibile (PDF o CDA), o \xE8 danneggiato" : motivo;
-        break;
-    }
-  }));
-  QEventLoop attesa;
-  QObject::connect(filo.get(), &QThread::finished, &attesa, &QEventLoop::quit);
-  filo->start();
-  if (!filo->isFinished()) attesa.exec();
-  filo->wait();
-  return r;
 }
 
 // The rows the archive holds now (earlier files of the same import included).
@@ -154,14 +193,17 @@ void Importa(QWidget* parent, const QStringList& percorsi) {
     avanzamento.setWindowTitle(u(" Importazione dei referti"));
     avanzamento.setWindowModality(Qt::WindowModal);
     avanzamento.setMinimumDuration(0);
+    avanzamento.setMinimumWidth(kLarghezzaFinestra);
     avanzamento.setAutoClose(false);
     avanzamento.setAutoReset(false);
     for (int i = 0; i < n; ++i) {
       if (avanzamento.wasCanceled()) break;
       const QString nome = QFile::decodeName(QByteArray::fromStdString(file[static_cast<std::size_t>(i)]));
-      avanzamento.setLabelText(u("Lettura del file %1 di %2:\n%3").arg(i + 1).arg(n).arg(QFileInfo(nome).fileName()));
+      const QString intestazione = u("Lettura del file %1 di %2:\n%3\n").arg(i + 1).arg(n).arg(QFileInfo(nome).fileName());
+      avanzamento.setLabelText(intestazione);
       avanzamento.setValue(i);
-      letti.push_back(LeggiFuori(file[static_cast<std::size_t>(i)]));
+      letti.push_back(LeggiFuori(file[static_cast<std::size_t>(i)], avanzamento, intestazione));
+      if (letti.back().annullato) break;
     }
     avanzamento.setValue(n);
   }

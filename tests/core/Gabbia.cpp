@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <atomic>
 #include <cmath>
 #include <fstream>
 #include <limits>
@@ -61,6 +62,9 @@ TReferto Completo() {
   r.strutturato = false;
   r.testoIllegibile = true;
   r.caratteriNonValidi = true;
+  r.pagine = 3;
+  r.pagineImmagine = 2;
+  r.ocrMancante = true;
   for (int i = 0; i < 3; ++i) {
     TRigaReferto riga;
     riga.esame = "Esame " + std::to_string(i);
@@ -105,6 +109,9 @@ TEST(Scambio, EverythingReadTravelsWhole) {
   EXPECT_EQ(letto.righe[0].loinc, "6690-2");
   EXPECT_TRUE(letto.testoIllegibile);
   EXPECT_TRUE(letto.caratteriNonValidi);
+  EXPECT_EQ(letto.pagine, 3);
+  EXPECT_EQ(letto.pagineImmagine, 2);
+  EXPECT_TRUE(letto.ocrMancante);
   ASSERT_EQ(letto.righe[2].riquadri.size(), 2u);
   EXPECT_EQ(letto.righe[2].riquadri[1].pagina, 1);
   EXPECT_EQ(letto.righe[2].riquadri[1].x1, 32.125);
@@ -271,6 +278,37 @@ TEST_F(GabbiaTest, PagesAsTheReaderDrawsThem) {
 
   const TPagineIsolate nessuna(Scrivi("testo.pdf", "not a report at all"));
   EXPECT_EQ(nessuna.Pagine(), 0);
+}
+
+// A reading tells each page as it begins it, and reads the same as without;
+// a reading stopped by another thread ends the reader at once, with nothing
+// read and no message (the page bomb would otherwise run to its limits).
+TEST_F(GabbiaTest, PagesToldAndReadingStopped) {
+  const std::string pdf = (kDati / "referti" / "groff_puntini.pdf").string();
+  std::vector<std::pair<int, int>> detto;
+  TReferto r, senza;
+  std::string motivo;
+  ASSERT_EQ(LeggiDocumentoIsolato(pdf, r, motivo, [&](int p, int n) { detto.emplace_back(p, n); }),
+            TLetturaReferto::Letto);
+  EXPECT_EQ(detto, (std::vector<std::pair<int, int>>{{1, 2}, {2, 2}}));
+  EXPECT_EQ(r.pagine, 2);
+  ASSERT_EQ(LeggiDocumentoIsolato(pdf, senza, motivo), TLetturaReferto::Letto);
+  Uguali(r, senza);
+
+  const std::string bomba = Scrivi("pagina.pdf", Bombe::Pdf(1024, 0, -1));
+  std::atomic<bool> annulla{false};
+  int pagine = 0;
+  motivo = "x";
+  // Stopped once its first page is begun, from the thread the page is told on.
+  EXPECT_EQ(LeggiDocumentoIsolato(bomba, r, motivo, [&](int, int) { ++pagine, annulla = true; }, &annulla),
+            TLetturaReferto::NonLeggibile);
+  EXPECT_EQ(pagine, 1);
+  EXPECT_EQ(motivo, "");
+  EXPECT_TRUE(r.righe.empty());
+  // Stopped before it starts: nothing read either; the next reading is whole.
+  EXPECT_EQ(LeggiDocumentoIsolato(pdf, r, motivo, TAvanzamento(), &annulla), TLetturaReferto::NonLeggibile);
+  EXPECT_EQ(motivo, "");
+  EXPECT_EQ(LeggiDocumentoIsolato(pdf, r, motivo), TLetturaReferto::Letto);
 }
 
 // Each bomb ends the reader by itself, with the message (or, where only the

@@ -364,3 +364,28 @@ TEST_F(ImportazioneArchivio, RecognisesRowsAlreadyInTheArchive) {
   EXPECT_EQ(RigheGiaInArchivio(nuovo, *ApriArchivio()), attese);
   EXPECT_TRUE(RigheGiaInArchivio(TReferto{}, *ApriArchivio()).empty());
 }
+
+// "Nessun esame riconosciuto" says the cause the reading met; the OCR
+// package is named only when it is really missing.
+TEST(Importazione, NothingRecognisedSaysWhy) {
+  auto referto = [](int pagine, int immagini, bool illegibile, bool senzaOcr) {
+    TReferto r;
+    r.pagine = pagine;
+    r.pagineImmagine = immagini;
+    r.testoIllegibile = illegibile;
+    r.ocrMancante = senzaOcr;
+    return r;
+  };
+  const std::pair<TReferto, const char*> casi[] = {
+      {referto(1, 0, false, false), "nella pagina non \xE8 stata trovata una tabella di esami"},
+      {referto(3, 1, false, false), "nelle 3 pagine lette non \xE8 stata trovata una tabella di esami"},
+      {referto(2, 2, false, false), "le pagine sono immagini e nella loro lettura non \xE8 stata trovata una tabella di esami"},
+      {referto(1, 1, false, false), "la pagina \xE8 un'immagine e nella sua lettura non \xE8 stata trovata una tabella di esami"},
+      {referto(1, 1, true, false), "il testo del PDF non \xE8 leggibile e, letto come immagine, non mostra una tabella di esami"},
+      {referto(2, 2, false, true), "le pagine sono immagini e la lettura dei testi in italiano (tesseract-ocr-ita) non \xE8 installata"},
+      {referto(1, 1, true, true), "la pagina \xE8 un'immagine e la lettura dei testi in italiano (tesseract-ocr-ita) non \xE8 installata"},
+      {referto(0, 0, false, false), "il documento non ha pagine"},
+  };
+  for (const auto& [r, causa] : casi)
+    EXPECT_EQ(TestoNienteRiconosciuto(r), std::string("nel referto non \xE8 stato riconosciuto nessun esame: ") + causa);
+}

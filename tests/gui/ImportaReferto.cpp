@@ -749,9 +749,9 @@ class TestImportaReferto : public QObject {
                                      "letto.\n\r\n\rSalvarne una copia senza protezione e importare quella.");
     QTest::newRow("no row") << "lettera"
                             << QString::fromUtf8(
-                                   "Attenzione: nel referto non è stato riconosciuto nessun esame.\n\r\n\r"
-                                   "Gli esami vanno inseriti a mano; se il referto è una scansione, verificare "
-                                   "che sia installata la lettura dei testi in italiano (tesseract-ocr-ita).");
+                                   "Attenzione: nel referto non è stato riconosciuto nessun esame: nella pagina "
+                                   "non è stata trovata una tabella di esami.\n\r\n\rGli esami vanno inseriti a "
+                                   "mano.");
     // A page whose content inflates to a gigabyte: the reader ends at its limits.
     QTest::newRow("bomb") << "bomba"
                           << QString::fromUtf8("Attenzione: il file è troppo grande o danneggiato per essere letto.");
@@ -793,6 +793,36 @@ class TestImportaReferto : public QObject {
     QCOMPARE(amb.Reg().Testi("modale"), QStringList());
     QVERIFY(!QFile::exists(amb.File(Percorsi::kArchivio)));
     QVERIFY(!QDir(amb.Cartella() + "Documenti_Allegati").exists());
+  }
+
+  // A long reading shows which page it is on, and Annulla ends it: no
+  // message, no review, nothing written (the page bomb would run to its limits).
+  void readingShowsItsPageAndStops() {
+    TAmbiente amb;
+    TfrmAnalisiCliniche* scheda = Schermate::AnalisiCliniche();
+    scheda->show();
+    QTemporaryDir esterni;
+    const QString file = esterni.filePath("lungo.pdf");
+    Scrivi(file, QByteArray::fromStdString(Bombe::Pdf(1024, 0, -1)));
+    QString visto;
+    QTimer guarda;
+    QObject::connect(&guarda, &QTimer::timeout, [&] {
+      for (QWidget* w : QApplication::topLevelWidgets()) {
+        for (auto* d : w->findChildren<QProgressDialog*>("dlgLetturaReferto")) {
+          if (!d->isVisible() || !d->labelText().contains("pagina")) continue;
+          visto = d->labelText();
+          d->findChild<QPushButton*>()->click();  // Annulla
+          guarda.stop();
+        }
+      }
+    });
+    guarda.start(50);
+    amb.Reg().fileScelti = {file};
+    Controllo<QToolButton>(scheda, "cmdImportaReferto")->click();
+    QCOMPARE(visto, QString::fromUtf8("Lettura della pagina 1 di 1..."));
+    QCOMPARE(amb.Reg().Testi("avviso"), QStringList());
+    QCOMPARE(amb.Reg().Testi("modale"), QStringList());
+    QVERIFY(!QFile::exists(amb.File(Percorsi::kArchivio)));
   }
 
   // A laboratory's PDF picked on the record screen, one value corrected in the

@@ -57,7 +57,8 @@ const char* OrigineReferto(const TReferto& referto) {
   return referto.letturaOcr ? "OCR" : "testo";
 }
 
-TLetturaReferto LeggiDocumento(const std::string& percorso, TReferto& referto, std::string& motivo) {
+TLetturaReferto LeggiDocumento(const std::string& percorso, TReferto& referto, std::string& motivo,
+                               const TAvanzamento& avanzamento) {
   referto = TReferto();
   motivo.clear();
   std::ifstream f(percorso, std::ios::binary);
@@ -83,5 +84,5 @@ TLetturaReferto LeggiDocumento(const std::string& percorso, TReferto& referto, s
   }
   f.close();
   if (CdaIncorporato(percorso, referto)) return TLetturaReferto::Letto;
-  return LeggiReferto(percorso, referto);
+  return LeggiReferto(percorso, referto, avanzamento);
 }

@@ -16,5 +16,7 @@ const char* OrigineReferto(const TReferto& referto);
 // laboratory report is read from that document (the page is left for the
 // eye); any other PDF as LeggiReferto reads it. When an XML file cannot be
 // read, `motivo` says why (Windows-1252) and NonLeggibile is returned;
-// otherwise `motivo` is left empty.
-TLetturaReferto LeggiDocumento(const std::string& percorso, TReferto& referto, std::string& motivo);
+// otherwise `motivo` is left empty. A PDF read from its pages tells each page
+// to `avanzamento`.
+TLetturaReferto LeggiDocumento(const std::string& percorso, TReferto& referto, std::string& motivo,
+                               const TAvanzamento& avanzamento = TAvanzamento());

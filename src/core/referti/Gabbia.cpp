@@ -19,6 +19,7 @@
 #include <cerrno>
 #include <charconv>
 #include <chrono>
+#include <cstdint>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -107,7 +108,20 @@ enum class TFine {
   Risposta,   // ended well, its answer read
   Niente,     // ended well with nothing to say (a page not drawn)
   Oltre,      // beyond its limits, broken, or an answer too large
-  NonAvviato  // the helper could not be started
+  NonAvviato,  // the helper could not be started
+  Annullato    // the caller asked to stop: the helper was ended
+};
+
+// Before its answer, a reader of a report may tell the page it reads: a mark
+// no answer starts with, the page (from 1) and the pages, native order.
+constexpr unsigned char kMarcaAvanzamento = 0xFF;
+constexpr std::size_t kLungoAvanzamento = 1 + 2 * sizeof(std::uint32_t);
+// How often a reading that may be stopped looks whether it must (ms).
+constexpr int kAttesaAnnullabile = 100;
+
+struct TControllo {
+  const TAvanzamento* avanzamento = nullptr;
+  const std::atomic<bool>* annulla = nullptr;
 };
 
 // Signals as a fresh program has them, whatever the caller ignores or blocks.
@@ -206,7 +220,7 @@ bool Consegna(const TInAttesa& h, const std::vector<std::string>& argomenti, int
 }
 
 TFine Esegui(const std::vector<std::string>& argomenti, int documento, std::size_t massimo,
-             std::string& risposta) {
+             std::string& risposta, const TControllo& controllo = TControllo()) {
   risposta.clear();
   const TLimiti& limiti = LimitiCorrenti();
   std::vector<std::string> a = {"--memoria", std::to_string(limiti.memoria), "--cpu",
@@ -234,7 +248,8 @@ TFine Esegui(const std::vector<std::string>& argomenti, int documento, std::size
   auto restano = [&] {
     return std::chrono::duration_cast<std::chrono::milliseconds>(scadenza - Orologio::now()).count();
   };
-  bool oltre = false;
+  bool oltre = false, annullato = false;
+  bool primaDellaRisposta = controllo.avanzamento != nullptr;  // progress marks may still come
   std::vector<char> blocco(1 << 16);
   for (;;) {
     const long long ms = restano();
@@ -242,8 +257,13 @@ TFine Esegui(const std::vector<std::string>& argomenti, int documento, std::size
       oltre = true;
       break;
     }
+    if (controllo.annulla && controllo.annulla->load()) {
+      annullato = true;
+      break;
+    }
     pollfd p{tubo[0], POLLIN, 0};
-    const int n = ::poll(&p, 1, static_cast<int>(std::min<long long>(ms, 1000)));
+    const int n =
+        ::poll(&p, 1, static_cast<int>(std::min<long long>(ms, controllo.annulla ? kAttesaAnnullabile : 1000)));
     if (n < 0 && errno != EINTR) {
       oltre = true;
       break;
@@ -261,8 +281,30 @@ TFine Esegui(const std::vector<std::string>& argomenti, int documento, std::size
       break;
     }
     risposta.append(blocco.data(), static_cast<std::size_t>(letti));
+    // Progress marks are taken off the front as they come; the answer follows them.
+    while (primaDellaRisposta && !risposta.empty()) {
+      if (static_cast<unsigned char>(risposta[0]) != kMarcaAvanzamento) {
+        primaDellaRisposta = false;
+        break;
+      }
+      if (risposta.size() < kLungoAvanzamento) break;
+      std::uint32_t pagina = 0, pagine = 0;
+      std::memcpy(&pagina, risposta.data() + 1, sizeof pagina);
+      std::memcpy(&pagine, risposta.data() + 1 + sizeof pagina, sizeof pagine);
+      risposta.erase(0, kLungoAvanzamento);
+      if (pagina >= 1 && pagina <= pagine && pagine <= Scambio::kMassimePagine)
+        (*controllo.avanzamento)(static_cast<int>(pagina), static_cast<int>(pagine));
+    }
   }
   ::close(tubo[0]);
+  if (annullato) {
+    ::kill(pid, SIGKILL);
+    int fine = 0;
+    while (::waitpid(pid, &fine, 0) < 0 && errno == EINTR) {
+    }
+    risposta.clear();
+    return TFine::Annullato;
+  }
 
   // Its output closed, the helper is ending: waited for until the same deadline.
   int stato = 0;
@@ -294,7 +336,7 @@ TFine Esegui(const std::vector<std::string>& argomenti, int documento, std::size
 }
 
 TLetturaReferto LeggiIsolato(const char* modo, const std::string& percorso, TReferto& referto,
-                             std::string& motivo) {
+                             std::string& motivo, const TControllo& controllo = TControllo()) {
   referto = TReferto();
   motivo.clear();
   bool troppoGrande = false;
@@ -304,10 +346,14 @@ TLetturaReferto LeggiIsolato(const char* modo, const std::string& percorso, TRef
     return TLetturaReferto::NonLeggibile;
   }
   std::string risposta;
-  const TFine fine = Esegui({modo}, fd, kRispostaReferto, risposta);
+  std::vector<std::string> argomenti = {modo};
+  if (controllo.avanzamento) argomenti.emplace_back("--avanzamento");
+  const TFine fine = Esegui(argomenti, fd, kRispostaReferto, risposta, controllo);
   ::close(fd);
   TLetturaReferto lettura = TLetturaReferto::NonLeggibile;
-  if (fine == TFine::NonAvviato) {
+  if (fine == TFine::Annullato) {
+    referto = TReferto();  // nothing read: the caller knows it stopped
+  } else if (fine == TFine::NonAvviato) {
     motivo = kMessaggioManca;
   } else if (fine != TFine::Risposta || !Scambio::Referto(risposta, lettura, referto, motivo)) {
     referto = TReferto();
@@ -522,8 +568,20 @@ int Lettore(int argc, char** argv) {
     if (modo == "documento" || modo == "pdf") {
       TReferto referto;
       std::string motivo;
-      const TLetturaReferto lettura =
-          modo == "pdf" ? LeggiReferto(documento, referto) : LeggiDocumento(documento, referto, motivo);
+      // Each page told to the program as it is begun.
+      TAvanzamento avanzamento;
+      if (resto.size() == 2 && resto[1] == "--avanzamento")
+        avanzamento = [](int pagina, int pagine) {
+          char marca[kLungoAvanzamento];
+          marca[0] = static_cast<char>(kMarcaAvanzamento);
+          const std::uint32_t numeri[2] = {static_cast<std::uint32_t>(pagina), static_cast<std::uint32_t>(pagine)};
+          std::memcpy(marca + 1, numeri, sizeof numeri);
+          ScriviTutto(std::string(marca, sizeof marca));
+        };
+      else if (resto.size() != 1)
+        return 2;
+      const TLetturaReferto lettura = modo == "pdf" ? LeggiReferto(documento, referto, avanzamento)
+                                                    : LeggiDocumento(documento, referto, motivo, avanzamento);
       risposta = Scambio::Referto(lettura, referto, motivo);
     } else if (modo == "misure") {
       const TPagineReferto pagine(documento);
@@ -554,8 +612,12 @@ int Lettore(int argc, char** argv) {
 
 }  // namespace Gabbia
 
-TLetturaReferto LeggiDocumentoIsolato(const std::string& percorso, TReferto& referto, std::string& motivo) {
-  return Gabbia::LeggiIsolato("documento", percorso, referto, motivo);
+TLetturaReferto LeggiDocumentoIsolato(const std::string& percorso, TReferto& referto, std::string& motivo,
+                                      const TAvanzamento& avanzamento, const std::atomic<bool>* annulla) {
+  Gabbia::TControllo controllo;
+  if (avanzamento) controllo.avanzamento = &avanzamento;
+  controllo.annulla = annulla;
+  return Gabbia::LeggiIsolato("documento", percorso, referto, motivo, controllo);
 }
 
 TLetturaReferto LeggiRefertoIsolato(const std::string& percorso, TReferto& referto, std::string& motivo) {

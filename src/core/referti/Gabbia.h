@@ -11,6 +11,7 @@
 // locks nor any of the program's memory. It gets the document as its
 // standard input and a pipe as its standard output; its messages (poppler's,
 // Tesseract's, Leptonica's) go nowhere.
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -61,7 +62,12 @@ const TLimiti& Limiti();
 
 // As LeggiDocumento, in the cage. A document the reader could not finish
 // within its limits gives NonLeggibile with `motivo` = Gabbia::kMessaggio.
-TLetturaReferto LeggiDocumentoIsolato(const std::string& percorso, TReferto& referto, std::string& motivo);
+// `avanzamento` is told each page as the reader begins it (on the calling
+// thread); `annulla` set to true by another thread ends the reader within a
+// tenth of a second: NonLeggibile, nothing read, `motivo` empty.
+TLetturaReferto LeggiDocumentoIsolato(const std::string& percorso, TReferto& referto, std::string& motivo,
+                                      const TAvanzamento& avanzamento = TAvanzamento(),
+                                      const std::atomic<bool>* annulla = nullptr);
 // As LeggiReferto (a PDF read from its pages only), in the cage; `motivo` as above.
 TLetturaReferto LeggiRefertoIsolato(const std::string& percorso, TReferto& referto, std::string& motivo);
 

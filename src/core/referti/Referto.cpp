@@ -70,7 +70,7 @@ std::string Utf8Di(const poppler::ustring& u) {
 
 }  // namespace
 
-TLetturaReferto LeggiReferto(const std::string& percorso, TReferto& referto) {
+TLetturaReferto LeggiReferto(const std::string& percorso, TReferto& referto, const TAvanzamento& avanzamento) {
   referto = TReferto();
   // poppler reports a damaged file on the terminal; the outcome says it here.
   poppler::set_debug_error_function(Silenzio, nullptr);
@@ -82,7 +82,9 @@ TLetturaReferto LeggiReferto(const std::string& percorso, TReferto& referto) {
   std::unique_ptr<Ocr::TLettore> ocr;  // loaded at the first page without text
   bool ocrMancante = false;
   const int pagine = doc->pages();
+  referto.pagine = std::max(pagine, 0);
   for (int n = 0; n < pagine; ++n) {
+    if (avanzamento) avanzamento(n + 1, pagine);
     std::unique_ptr<poppler::page> pagina(doc->create_page(n));
     if (!pagina) continue;
     const size_t prima = parole.size();
@@ -110,13 +112,13 @@ TLetturaReferto LeggiReferto(const std::string& percorso, TReferto& referto) {
       Colori(*pagina, parole.begin() + static_cast<long>(prima), parole.end());
       continue;
     }
-    if (ocrMancante) continue;
-
     // No text layer, or none to trust: a scanned page.
+    ++referto.pagineImmagine;
+    if (ocrMancante) continue;
     if (!ocr) {
       ocr = std::make_unique<Ocr::TLettore>();
       if (!ocr->Pronto()) {
-        ocrMancante = true;
+        ocrMancante = referto.ocrMancante = true;
         continue;
       }
     }
@@ -145,4 +147,25 @@ TLetturaReferto LeggiReferto(const std::string& percorso, TReferto& referto) {
     for (TRiquadro& q : r.riquadri) ocr->SullaPagina(q);
   }
   return TLetturaReferto::Letto;
+}
+
+std::string TestoNienteRiconosciuto(const TReferto& r) {
+  std::string causa;
+  if (r.strutturato)
+    causa = "il documento strutturato non contiene risultati di esami";
+  else if (r.ocrMancante)
+    causa = std::string(r.pagineImmagine > 1 ? "le pagine sono immagini" : "la pagina \xE8 un'immagine") +
+            " e la lettura dei testi in italiano (tesseract-ocr-ita) non \xE8 installata";
+  else if (r.testoIllegibile)
+    causa = "il testo del PDF non \xE8 leggibile e, letto come immagine, non mostra una tabella di esami";
+  else if (r.pagine > 0 && r.pagineImmagine == r.pagine)
+    causa = r.pagine > 1 ? "le pagine sono immagini e nella loro lettura non \xE8 stata trovata una tabella di esami"
+                         : "la pagina \xE8 un'immagine e nella sua lettura non \xE8 stata trovata una tabella di esami";
+  else if (r.pagine > 1)
+    causa = "nelle " + std::to_string(r.pagine) + " pagine lette non \xE8 stata trovata una tabella di esami";
+  else if (r.pagine == 1)
+    causa = "nella pagina non \xE8 stata trovata una tabella di esami";
+  else
+    causa = "il documento non ha pagine";
+  return "nel referto non \xE8 stato riconosciuto nessun esame: " + causa;
 }

@@ -2,6 +2,7 @@
 // A laboratory's PDF report read into its data and its result rows.
 // Texts are Windows-1252 bytes like the archive's; what is not recognised
 // stays empty (never filled with a guess).
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,12 @@ struct TReferto {
   // The document had bytes that are not characters of its encoding: each is
   // a "?" in the texts.
   bool caratteriNonValidi = false;
+  // What the reading met, for saying why no row was found: the document's
+  // pages, those read from their picture (or that would have been), and
+  // whether such pages went unread for want of the Italian OCR data.
+  int pagine = 0;
+  int pagineImmagine = 0;
+  bool ocrMancante = false;
 };
 
 enum class TLetturaReferto {
@@ -53,5 +60,15 @@ enum class TLetturaReferto {
   NienteRiconosciuto  // readable, but no row was recognised (or no OCR data)
 };
 
+// Told before each page is read: the page (from 1) and how many there are.
+using TAvanzamento = std::function<void(int pagina, int pagine)>;
+
 // Reads the PDF at `percorso` (a path in the local encoding).
-TLetturaReferto LeggiReferto(const std::string& percorso, TReferto& referto);
+TLetturaReferto LeggiReferto(const std::string& percorso, TReferto& referto,
+                             const TAvanzamento& avanzamento = TAvanzamento());
+
+// Why a report gave NienteRiconosciuto, in words (Windows-1252, no final
+// stop): "nel referto non è stato riconosciuto nessun esame: " and the
+// cause its reading met (no table on the pages read; pages read as
+// pictures; a text layer that is no text; the Italian OCR data missing).
+std::string TestoNienteRiconosciuto(const TReferto& referto);

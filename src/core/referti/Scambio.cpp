@@ -1,5 +1,6 @@
 #include "core/referti/Scambio.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -12,7 +13,7 @@ namespace {
 // 64-bit library we build with) until the exchange below carries it and the
 // sizes here are updated.
 #if defined(__GLIBCXX__) && __SIZEOF_POINTER__ == 8
-static_assert(sizeof(TReferto) == 224 && sizeof(TRigaReferto) == 328 && sizeof(TRiquadro) == 40,
+static_assert(sizeof(TReferto) == 232 && sizeof(TRigaReferto) == 328 && sizeof(TRiquadro) == 40,
               "a report field is not exchanged with the reader process");
 #endif
 
@@ -98,6 +99,10 @@ std::string Referto(TLetturaReferto lettura, const TReferto& r, const std::strin
   s.Vero(r.strutturato);
   s.Vero(r.testoIllegibile);
   s.Vero(r.caratteriNonValidi);
+  // Counts only: a document of more pages than the bound says the bound.
+  for (int n : {r.pagine, r.pagineImmagine})
+    s.Intero(static_cast<std::uint32_t>(std::clamp<long long>(n, 0, static_cast<long long>(kMassimePagine))));
+  s.Vero(r.ocrMancante);
   s.Intero(static_cast<std::uint32_t>(r.righe.size()));
   for (const TRigaReferto& riga : r.righe) {
     for (const std::string* t : {&riga.esame, &riga.risultato, &riga.um, &riga.riferimento, &riga.segnoLab,
@@ -128,6 +133,9 @@ bool Referto(const std::string& byte, TLetturaReferto& lettura, TReferto& refert
   r.strutturato = l.Vero();
   r.testoIllegibile = l.Vero();
   r.caratteriNonValidi = l.Vero();
+  r.pagine = static_cast<int>(l.Intero(kMassimePagine));
+  r.pagineImmagine = static_cast<int>(l.Intero(kMassimePagine));
+  r.ocrMancante = l.Vero();
   const std::uint32_t righe = l.Intero(kMassimeRighe);
   for (std::uint32_t i = 0; i < righe && l.Ok(); ++i) {
     TRigaReferto riga;

@@ -74,7 +74,7 @@ TFileReferto LeggiFileReferto(const std::string& percorso, TReferto& referto) {
       return f;
     case TLetturaReferto::NienteRiconosciuto:
       f.esito = TEsitoFile::NienteRiconosciuto;
-      f.motivo = "nel referto non \xE8 stato riconosciuto nessun esame";
+      f.motivo = TestoNienteRiconosciuto(referto);
       return f;
     case TLetturaReferto::Letto:
       break;
