@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
-# Builds Sorbatel and runs every test: once in a normal build, once under
-# AddressSanitizer and UndefinedBehaviorSanitizer; then each fuzz target runs
-# briefly, so none of them rots (scripts/fuzz.sh alone is the long run). The
-# benchmarks are built in the normal build, not run, for the same reason.
-#
-# The integration tests (ctest label "integrazione": LibreOffice opening an
-# export, Tesseract reading whole scans, the built guide, an installation)
-# run in the normal build only: their time goes to the outside programs,
-# which the sanitizers do not look into. Every other test runs in both.
+# Builds Sorbatel and runs every test, each once:
+# - the normal build (the program's compiler, warnings as errors) makes the
+#   program, its helpers, the benchmarks (built, not run, so they cannot rot)
+#   and the integration tests (ctest label "integrazione": LibreOffice opening
+#   an export, Tesseract reading whole scans, the built guide, an
+#   installation), and runs those: their time goes to outside programs, which
+#   the sanitizers do not look into;
+# - the AddressSanitizer and UndefinedBehaviorSanitizer build runs every other
+#   test (its compile commands serve clang-tidy too);
+# - each fuzz target runs briefly, so none of them rots (scripts/fuzz.sh alone
+#   is the long run).
 # Each phase prints the time it took.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -27,13 +29,17 @@ fase() {
 
 fase "dependencies" bash scripts/dipendenze.sh
 
-fase "normal build" cmake -S . -B build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSORBATEL_BUILD_BENCH=ON
-fase "normal build: compile" cmake --build build-test -j"$jobs"
-fase "normal build: tests" ctest --test-dir build-test --output-on-failure -j"$jobs"
-fase "clang-tidy, files changed against main" bash scripts/tidy.sh --cambiati
+fase "normal build" cmake -S . -B build-ci -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSORBATEL_BUILD_BENCH=ON \
+  -DSORBATEL_SOLO_INTEGRAZIONE=ON
+fase "normal build: compile" cmake --build build-ci -j"$jobs"
+fase "normal build: integration tests" ctest --test-dir build-ci --output-on-failure -j"$jobs"
 
-fase "sanitizer build" cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DSORBATEL_SANITIZE=ON
+# Optimised a little: the tests run several times faster than unoptimised,
+# and the line tables still name each line of a report.
+fase "sanitizer build" cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
+  -DSORBATEL_SANITIZE=ON
 fase "sanitizer build: compile" cmake --build build-asan -j"$jobs"
+fase "clang-tidy, files changed against main" env SORBATEL_TIDY_BUILD=build-asan bash scripts/tidy.sh --cambiati
 # LeakSanitizer checks the core and command-line tests; the screen tests run
 # without it, since the GUI libraries keep allocations alive until exit.
 fase "sanitizer build: core and command-line tests" \
