@@ -10,7 +10,7 @@
 #include "core/archive/Archivio.h"
 #include "core/common/Percorsi.h"
 #include "core/lists/Selezione.h"
-#include "lists/Elenchi.h"
+#include "widgets/Elenchi.h"
 #include "lists/TrovaAnalisi.h"
 
 namespace fs = std::filesystem;

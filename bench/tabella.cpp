@@ -35,9 +35,9 @@
 #include "core/lists/Selezione.h"
 #include "core/output/Esportazione.h"
 #include "core/summary/Riepilogo.h"
-#include "lists/Elenchi.h"
+#include "widgets/Elenchi.h"
 #include "lists/TrovaAnalisi.h"
-#include "app/ImmagineAttiva.h"
+#include "widgets/ImmagineAttiva.h"
 #include "output/ExpAnalisi.h"
 #include "platform/Piattaforma.h"
 

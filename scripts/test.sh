@@ -34,10 +34,7 @@ fase "normal build" cmake -S . -B build-ci -DCMAKE_BUILD_TYPE=RelWithDebInfo -DS
 fase "normal build: compile" cmake --build build-ci -j"$jobs"
 fase "normal build: integration tests" ctest --test-dir build-ci --output-on-failure -j"$jobs"
 
-# Optimised a little: the tests run several times faster than unoptimised,
-# and the line tables still name each line of a report.
-fase "sanitizer build" cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
-  -DSORBATEL_SANITIZE=ON
+fase "sanitizer build" cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DSORBATEL_SANITIZE=ON
 fase "sanitizer build: compile" cmake --build build-asan -j"$jobs"
 fase "clang-tidy, files changed against main" env SORBATEL_TIDY_BUILD=build-asan bash scripts/tidy.sh --cambiati
 # LeakSanitizer checks the core and command-line tests; the screen tests run

@@ -11,13 +11,13 @@
 #include <QVBoxLayout>
 
 #include "Impostazioni.h"
-#include "app/Guida.h"
-#include "app/ImmagineAttiva.h"
+#include "guida/Guida.h"
+#include "widgets/ImmagineAttiva.h"
 #include "app/Info.h"
-#include "app/OpenURL.h"
+#include "widgets/OpenURL.h"
 #include "app/Schermate.h"
 #include "app/Splash.h"
-#include "app/TestiGuida.h"
+#include "widgets/TestiGuida.h"
 #include "backup/Backup.h"
 #include "platform/Aspetto.h"
 #include "platform/Piattaforma.h"

@@ -5,7 +5,7 @@
 #include <QPushButton>
 
 #include "Impostazioni.h"
-#include "app/Collegamento.h"
+#include "widgets/Collegamento.h"
 
 TfrmInfo::TfrmInfo(QWidget* parent)
     : TDialogoFisso(parent, QSize(473, 579), Aspetto::kAcciaio, Qt::white, Centro::Schermo) {

@@ -1,8 +1,12 @@
 #include "app/Schermate.h"
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 #include "app/Avvio.h"
 #include "app/CambiaPassword.h"
-#include "app/Guida.h"
+#include "guida/Guida.h"
 #include "app/Info.h"
 #include "app/Password.h"
 #include "app/Splash.h"
@@ -19,6 +23,8 @@
 #include "record/Calendario.h"
 #include "summary/MenuRiepLavoro.h"
 #include "summary/RiepLavoro.h"
+#include "platform/MenuAvvio.h"
+#include "platform/SchedaAperta.h"
 
 namespace Schermate {
 namespace {
@@ -44,79 +50,68 @@ struct TIstanze {
   TfrmRiepLavoro* riepLavoro = nullptr;
 };
 TIstanze g;
+bool gAttive = false;  // between Crea and Distruggi
+int gLivelli = 0;      // Crea called within Crea (tests nest their surroundings): the outermost ends them
+// How to end each screen made, in the order they were made.
+std::vector<std::function<void()>> gFine;
 
+// A screen is made the first time it is asked for.
 template <typename T>
-void Elimina(T*& p) {
-  delete p;
-  p = nullptr;
+T* Prendi(T*& p, void (*dopo)(T*) = nullptr, void (*prima)() = nullptr) {
+  if (!p && gAttive) {
+    p = new T;
+    if (dopo) dopo(p);
+    gFine.push_back([&p, prima] {
+      if (prima) prima();
+      delete p;
+      p = nullptr;
+    });
+  }
+  return p;
 }
 }  // namespace
 
 void Crea() {
-  g.password = new TfrmPassword;
-  g.avvio = new TfrmAvvio;
-  g.cambiaPassword = new TfrmCambiaPassword;
-  g.guida = new TfrmGuida;
-  g.info = new TfrmInfo;
-  g.splash = new TfrmSplash;
-  g.analisiCliniche = new TfrmAnalisiCliniche;
-  SchedaAperta::Imposta(g.analisiCliniche);
-  g.codFisc = new TfrmCodFisc;
-  g.partitaIva = new TfrmPartitaIva;
-  g.allegaCartella = new TfrmAllegaCartella;
-  g.calendario = new TfrmCalendario;
-  g.listaPresc = new TfrmListaPresc;
-  g.importaPresc = new TfrmImportaPresc;
-  g.trovaAnalisi = new TfrmTrovaAnalisi;
-  g.stampaAnalisi = new TfrmStampaAnalisi;
-  g.expAnalisi = new TfrmExpAnalisi;
-  g.allarmanti = new TfrmAllarmanti;
-  g.menuRiepLavoro = new TfrmMenuRiepLavoro;
-  g.riepLavoro = new TfrmRiepLavoro;
+  if (gLivelli++ > 0) return;
+  gAttive = true;
+  MenuAvvio::Imposta([] { Avvio()->showMaximized(); });
+  Password();
 }
 
 void Distruggi() {
-  // Reverse order of creation.
-  Elimina(g.riepLavoro);
-  Elimina(g.menuRiepLavoro);
-  Elimina(g.allarmanti);
-  Elimina(g.expAnalisi);
-  Elimina(g.stampaAnalisi);
-  Elimina(g.trovaAnalisi);
-  Elimina(g.importaPresc);
-  Elimina(g.listaPresc);
-  Elimina(g.calendario);
-  Elimina(g.allegaCartella);
-  Elimina(g.partitaIva);
-  Elimina(g.codFisc);
-  SchedaAperta::Imposta(nullptr);
-  Elimina(g.analisiCliniche);
-  Elimina(g.splash);
-  Elimina(g.info);
-  Elimina(g.guida);
-  Elimina(g.cambiaPassword);
-  Elimina(g.avvio);
-  Elimina(g.password);
+  if (gLivelli == 0 || --gLivelli > 0) return;
+  // The reverse of the order they were made in.
+  while (!gFine.empty()) {
+    const std::function<void()> fine = std::move(gFine.back());
+    gFine.pop_back();
+    fine();
+  }
+  MenuAvvio::Imposta(nullptr);
+  gAttive = false;
 }
 
-TfrmPassword* Password() { return g.password; }
-TfrmAvvio* Avvio() { return g.avvio; }
-TfrmCambiaPassword* CambiaPassword() { return g.cambiaPassword; }
-TfrmGuida* Guida() { return g.guida; }
-TfrmInfo* Info() { return g.info; }
-TfrmSplash* Splash() { return g.splash; }
-TfrmAnalisiCliniche* AnalisiCliniche() { return g.analisiCliniche; }
-TfrmCodFisc* CodFisc() { return g.codFisc; }
-TfrmPartitaIva* PartitaIva() { return g.partitaIva; }
-TfrmAllegaCartella* AllegaCartella() { return g.allegaCartella; }
-TfrmCalendario* Calendario() { return g.calendario; }
-TfrmListaPresc* ListaPresc() { return g.listaPresc; }
-TfrmImportaPresc* ImportaPresc() { return g.importaPresc; }
-TfrmStampaAnalisi* StampaAnalisi() { return g.stampaAnalisi; }
-TfrmExpAnalisi* ExpAnalisi() { return g.expAnalisi; }
-TfrmTrovaAnalisi* TrovaAnalisi() { return g.trovaAnalisi; }
-TfrmAllarmanti* Allarmanti() { return g.allarmanti; }
-TfrmMenuRiepLavoro* MenuRiepLavoro() { return g.menuRiepLavoro; }
-TfrmRiepLavoro* RiepLavoro() { return g.riepLavoro; }
+TfrmPassword* Password() { return Prendi(g.password); }
+TfrmAvvio* Avvio() { return Prendi(g.avvio); }
+TfrmCambiaPassword* CambiaPassword() { return Prendi(g.cambiaPassword); }
+TfrmGuida* Guida() { return Prendi(g.guida); }
+TfrmInfo* Info() { return Prendi(g.info); }
+TfrmSplash* Splash() { return Prendi(g.splash); }
+TfrmAnalisiCliniche* AnalisiCliniche() {
+  return Prendi<TfrmAnalisiCliniche>(
+      g.analisiCliniche, [](TfrmAnalisiCliniche* f) { SchedaAperta::Imposta(f); },
+      [] { SchedaAperta::Imposta(nullptr); });
+}
+TfrmCodFisc* CodFisc() { return Prendi(g.codFisc); }
+TfrmPartitaIva* PartitaIva() { return Prendi(g.partitaIva); }
+TfrmAllegaCartella* AllegaCartella() { return Prendi(g.allegaCartella); }
+TfrmCalendario* Calendario() { return Prendi(g.calendario); }
+TfrmListaPresc* ListaPresc() { return Prendi(g.listaPresc); }
+TfrmImportaPresc* ImportaPresc() { return Prendi(g.importaPresc); }
+TfrmStampaAnalisi* StampaAnalisi() { return Prendi(g.stampaAnalisi); }
+TfrmExpAnalisi* ExpAnalisi() { return Prendi(g.expAnalisi); }
+TfrmTrovaAnalisi* TrovaAnalisi() { return Prendi(g.trovaAnalisi); }
+TfrmAllarmanti* Allarmanti() { return Prendi(g.allarmanti); }
+TfrmMenuRiepLavoro* MenuRiepLavoro() { return Prendi(g.menuRiepLavoro); }
+TfrmRiepLavoro* RiepLavoro() { return Prendi(g.riepLavoro); }
 
 }  // namespace Schermate

@@ -1,6 +1,8 @@
 #pragma once
-// The screens created once at start-up, in their fixed order; the first is
-// the main window. Screens reach each other's start-up instances from here.
+// The program's lasting screens: each made the first time it is asked for,
+// between Crea and Distruggi (which ends them in the reverse order they were
+// made in); Crea makes the login window, the first shown. A Crea within
+// Crea shares the screens, and only the outermost Distruggi ends them.
 class TfrmPassword;
 class TfrmAvvio;
 class TfrmCambiaPassword;

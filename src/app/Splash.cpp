@@ -3,7 +3,7 @@
 #include <QLabel>
 
 #include "Impostazioni.h"
-#include "app/Collegamento.h"
+#include "widgets/Collegamento.h"
 
 TfrmSplash::TfrmSplash(QWidget* parent)
     : TDialogoFisso(parent, QSize(661, 467), Qt::white, Aspetto::kBluMedio, Centro::Proprietario) {

@@ -9,8 +9,8 @@
 #include <QPushButton>
 #include <exception>
 
-#include "app/ImmagineAttiva.h"
-#include "app/OpenURL.h"
+#include "widgets/ImmagineAttiva.h"
+#include "widgets/OpenURL.h"
 #include "core/attachments/Allegati.h"
 #include "platform/Piattaforma.h"
 #include "platform/SchedaAperta.h"

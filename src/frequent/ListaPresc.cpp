@@ -8,7 +8,7 @@
 
 #include "core/common/Percorsi.h"
 #include "core/frequent/EsamiFrequenti.h"
-#include "lists/Elenchi.h"
+#include "widgets/Elenchi.h"
 #include "platform/Piattaforma.h"
 #include "platform/TestoCampi.h"
 

@@ -7,9 +7,9 @@
 
 #include "core/archive/Archivio.h"
 #include "core/lists/Selezione.h"
-#include "lists/Elenchi.h"
+#include "widgets/Elenchi.h"
 #include "platform/Piattaforma.h"
-#include "record/ErroreArchivio.h"
+#include "widgets/ErroreArchivio.h"
 
 std::string TfrmAllarmanti::UltimaRicerca;
 

@@ -9,7 +9,7 @@
 
 #include "core/archive/Archivio.h"
 #include "core/lists/Selezione.h"
-#include "lists/Elenchi.h"
+#include "widgets/Elenchi.h"
 #include "platform/SchedaAperta.h"
 
 namespace {

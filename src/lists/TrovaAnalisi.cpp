@@ -10,11 +10,11 @@
 
 #include "core/archive/Archivio.h"
 #include "core/lists/Selezione.h"
-#include "lists/Elenchi.h"
+#include "widgets/Elenchi.h"
 #include "platform/Evidenziazione.h"
 #include "platform/Piattaforma.h"
 #include "platform/TestoCampi.h"
-#include "record/ErroreArchivio.h"
+#include "widgets/ErroreArchivio.h"
 
 std::string TfrmTrovaAnalisi::UltimaRicerca;
 

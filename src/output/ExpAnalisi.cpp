@@ -10,10 +10,10 @@
 #include <exception>
 #include <vector>
 
-#include "app/Guida.h"
-#include "app/ImmagineAttiva.h"
-#include "app/OpenURL.h"
-#include "app/TestiGuida.h"
+#include "guida/Guida.h"
+#include "widgets/ImmagineAttiva.h"
+#include "widgets/OpenURL.h"
+#include "widgets/TestiGuida.h"
 #include "core/archive/Archivio.h"
 #include "core/common/Percorsi.h"
 #include "core/output/Esportazione.h"

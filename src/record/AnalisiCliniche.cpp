@@ -24,10 +24,8 @@
 #include <algorithm>
 #include <exception>
 
-#include "app/Avvio.h"
-#include "app/Guida.h"
-#include "app/Schermate.h"
-#include "app/TestiGuida.h"
+#include "guida/Guida.h"
+#include "widgets/TestiGuida.h"
 #include "attachments/AllegaCartella.h"
 #include "checks/ApriControllo.h"
 #include "core/archive/Archivio.h"
@@ -42,16 +40,17 @@
 #include "lists/Allarmanti.h"
 #include "lists/TrovaAnalisi.h"
 #include "output/ExpAnalisi.h"
-#include "record/IndicatoreRisultato.h"
+#include "widgets/IndicatoreRisultato.h"
 #include "referti/ImportaReferto.h"
 #include "referti/ImportazioneReferti.h"
 #include "output/StampaAnalisi.h"
 #include "platform/Aspetto.h"
+#include "platform/MenuAvvio.h"
 #include "platform/Piattaforma.h"
 #include "platform/Suggerimenti.h"
 #include "platform/TestoCampi.h"
 #include "record/Calendario.h"
-#include "record/ErroreArchivio.h"
+#include "widgets/ErroreArchivio.h"
 
 namespace {
 const QString kMsgArchivioVuoto = QString::fromUtf8("L'archivio non contiene nessuna scheda.");
@@ -465,7 +464,7 @@ void TfrmAnalisiCliniche::closeEvent(QCloseEvent* evento) {
 }
 
 void TfrmAnalisiCliniche::FormClose() {
-  Schermate::Avvio()->showMaximized();
+  MenuAvvio::Mostra();
   hide();
 }
 
@@ -521,9 +520,9 @@ void TfrmAnalisiCliniche::TastoData(QLineEdit* campo, int tasto) {
     campo->clear();
     return;
   }
+  // The picker returns the day; the field that asked for it takes it.
   TfrmCalendario f(this);
-  f.lblMemory->setText(campo == txtDataRef ? QStringLiteral("analisi_dataref") : QStringLiteral("analisi_data"));
-  Piattaforma::EseguiModale(&f);
+  if (Piattaforma::EseguiModale(&f) == QDialog::Accepted && !f.DataScelta().isEmpty()) campo->setText(f.DataScelta());
 }
 
 // --- Record and screen -----------------------------------------------------

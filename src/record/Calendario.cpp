@@ -4,19 +4,11 @@
 #include <QDate>
 #include <QFrame>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QTextCharFormat>
 
-#include "app/Schermate.h"
 #include "platform/Aspetto.h"
 #include "platform/Piattaforma.h"
-#include "record/AnalisiCliniche.h"
-
-namespace {
-const char* kTagDataReferto = "analisi_dataref";
-const char* kTagDataPrelievo = "analisi_data";
-}  // namespace
 
 TfrmCalendario::TfrmCalendario(QWidget* parent) : QDialog(parent) {
   setObjectName("frmCalendario");
@@ -79,9 +71,6 @@ TfrmCalendario::TfrmCalendario(QWidget* parent) : QDialog(parent) {
   // A double click (or Enter) on a day is the same as Importa.
   connect(calAppuntamenti, &QCalendarWidget::activated, this, &TfrmCalendario::btnImportaDataClick);
 
-  lblMemory = new QLabel(this);
-  lblMemory->setObjectName("lblMemory");
-  lblMemory->hide();
 
   calAppuntamenti->setFocus();
 }
@@ -93,16 +82,7 @@ void TfrmCalendario::FormCreate() {
 }
 
 void TfrmCalendario::btnImportaDataClick() {
-  TfrmAnalisiCliniche* scheda = Schermate::AnalisiCliniche();
-  QLineEdit* campo = nullptr;
-  const QString tag = lblMemory->text();
-  if (tag == QLatin1String(kTagDataReferto))
-    campo = scheda ? scheda->txtDataRef : nullptr;
-  else if (tag == QLatin1String(kTagDataPrelievo))
-    campo = scheda ? scheda->txtData : nullptr;
-  // An unknown tag names no field: the picker stays open.
-  if (!campo) return;
-  campo->setText(calAppuntamenti->selectedDate().toString(QStringLiteral("dd/MM/yyyy")));
+  scelta_ = calAppuntamenti->selectedDate().toString(QStringLiteral("dd/MM/yyyy"));
   accept();
 }
 

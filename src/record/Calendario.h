@@ -1,4 +1,7 @@
 #pragma once
+// The date picker: it returns the day chosen and writes into no other screen;
+// whoever opened it puts the date where it belongs.
+#include <QDate>
 #include <QDialog>
 
 class QCalendarWidget;
@@ -11,8 +14,10 @@ class TfrmCalendario : public QDialog {
  public:
   explicit TfrmCalendario(QWidget* parent = nullptr);
 
-  // The tag of the record-screen field that receives the date.
-  QLabel* lblMemory;
+  // The day chosen with Importa (or Enter on a day), as the archive writes
+  // dates ("dd/mm/yyyy", years 1900 to 9999); empty until then.
+  QString DataScelta() const { return scelta_; }
+
   QCalendarWidget* calAppuntamenti;
   QLabel* titCalendario;
   QFrame* panCalendario;
@@ -28,4 +33,5 @@ class TfrmCalendario : public QDialog {
 
  private:
   void FormCreate();
+  QString scelta_;
 };

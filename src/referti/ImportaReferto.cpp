@@ -24,8 +24,8 @@
 #include "platform/Piattaforma.h"
 #include "platform/SchedaAperta.h"
 #include "platform/TestoCampi.h"
-#include "record/ErroreArchivio.h"
-#include "record/IndicatoreRisultato.h"
+#include "widgets/ErroreArchivio.h"
+#include "widgets/IndicatoreRisultato.h"
 #include "referti/PaginaReferto.h"
 
 namespace {

@@ -18,13 +18,12 @@
 #include <exception>
 #include <tuple>
 
-#include "app/Avvio.h"
-#include "app/ImmagineAttiva.h"
-#include "app/Schermate.h"
+#include "widgets/ImmagineAttiva.h"
 #include "checks/ApriControllo.h"
 #include "core/summary/Intervallo.h"
 #include "core/summary/Riepilogo.h"
 #include "platform/Aspetto.h"
+#include "platform/MenuAvvio.h"
 #include "platform/Piattaforma.h"
 #include "platform/TestoCampi.h"
 #include "summary/RiepLavoro.h"
@@ -326,7 +325,7 @@ void TfrmMenuRiepLavoro::closeEvent(QCloseEvent* evento) {
 }
 
 void TfrmMenuRiepLavoro::FormClose() {
-  Schermate::Avvio()->showMaximized();
+  MenuAvvio::Mostra();
   hide();
 }
 
@@ -498,15 +497,20 @@ bool TfrmMenuRiepLavoro::RichiestaValida() {
   return false;
 }
 
+TRichiestaRiepilogo TfrmMenuRiepLavoro::Richiesta() const {
+  return {Piattaforma::A1252(txtCodFisc->text()), Piattaforma::A1252(txtEsame->text()),
+          Piattaforma::A1252(lblDataInizio->text()), Piattaforma::A1252(lblDataFine->text())};
+}
+
 void TfrmMenuRiepLavoro::btnVisualizzaClick() {
   try {
     if (!RichiestaValida()) {
       lblAttendere->hide();
       return;
     }
-    // The view hides lblAttendere when it closes.
-    TfrmRiepLavoro f(this);
+    TfrmRiepLavoro f(this, Richiesta());
     Piattaforma::EseguiModale(&f);
+    lblAttendere->hide();
   } catch (const std::exception&) {
     lblAttendere->hide();
     Piattaforma::Messaggio(TfrmRiepLavoro::MessaggioArchivio());

@@ -2,6 +2,8 @@
 #include <QHash>
 #include <QWidget>
 
+#include "core/summary/Riepilogo.h"
+
 class QComboBox;
 class QFrame;
 class QGroupBox;
@@ -11,12 +13,14 @@ class QPushButton;
 class TImmagineAttiva;
 
 // The summary work area: the user asks for one patient's results over an
-// interval of one year. Created once at start-up; the summary view reads the
-// request from its controls.
+// interval of one year. Created once at start-up; it hands its request to
+// the summary view it opens.
 class TfrmMenuRiepLavoro : public QWidget {
   Q_OBJECT
  public:
   explicit TfrmMenuRiepLavoro(QWidget* parent = nullptr);
+  // The request as the fields hold it (Windows-1252), for the summary view.
+  TRichiestaRiepilogo Richiesta() const;
 
   QLabel* lblInfo01;
   QLabel* lblInfo02;

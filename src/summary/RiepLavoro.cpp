@@ -13,21 +13,19 @@
 #include <exception>
 #include <optional>
 
-#include "app/Guida.h"
-#include "app/ImmagineAttiva.h"
-#include "app/Schermate.h"
+#include "guida/Guida.h"
+#include "widgets/ImmagineAttiva.h"
 #include "core/archive/Archivio.h"
 #include "core/summary/Riepilogo.h"
 #include "core/archive/Scheda.h"
 #include "core/trends/Andamento.h"
 #include "core/trends/Tabella.h"
 #include "esami/NomiEsami.h"
-#include "lists/Elenchi.h"
+#include "widgets/Elenchi.h"
 #include "platform/Aspetto.h"
 #include "platform/Piattaforma.h"
 #include "platform/TestoCampi.h"
 #include "reports/Prospetto.h"
-#include "summary/MenuRiepLavoro.h"
 #include "trends/Andamento.h"
 
 namespace {
@@ -60,7 +58,8 @@ QString TfrmRiepLavoro::MessaggioArchivio() {
   return u("Attenzione: il file di archivio non risulta accessibile.");
 }
 
-TfrmRiepLavoro::TfrmRiepLavoro(QWidget* parent) : QDialog(parent) {
+TfrmRiepLavoro::TfrmRiepLavoro(QWidget* parent, TRichiestaRiepilogo richiesta)
+    : QDialog(parent), richiesta_(std::move(richiesta)) {
   setObjectName("frmRiepLavoro");
   setWindowTitle(u(" Sorbatel - Riepilogo Risultati Esami"));
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
@@ -216,13 +215,9 @@ void TfrmRiepLavoro::showEvent(QShowEvent* evento) {
 }
 
 void TfrmRiepLavoro::FormShow() {
-  const TfrmMenuRiepLavoro* richiesta = Schermate::MenuRiepLavoro();
-  const QString codice = Rifila(richiesta->txtCodFisc->text());
+  const QString codice = Rifila(Piattaforma::Da1252(richiesta_.codFisc));
   titTipologia->setText(codice.isEmpty() ? u("- - -") : codice);
-  const TRichiestaRiepilogo r{Piattaforma::A1252(richiesta->txtCodFisc->text()),
-                              Piattaforma::A1252(richiesta->txtEsame->text()),
-                              Piattaforma::A1252(richiesta->lblDataInizio->text()),
-                              Piattaforma::A1252(richiesta->lblDataFine->text())};
+  const TRichiestaRiepilogo& r = richiesta_;
   lblConta->setText(QString::number(ContaCriteri(r)));
   lstRecords->Svuota();
   try {
@@ -237,8 +232,8 @@ void TfrmRiepLavoro::FormShow() {
     Piattaforma::Messaggio(MessaggioArchivio());
     return;
   }
-  lblIntervallo->setText(u("Dal   ") + Rifila(richiesta->lblDataInizio->text()) + u("   al   ") +
-                         Rifila(richiesta->lblDataFine->text()));
+  lblIntervallo->setText(u("Dal   ") + Rifila(Piattaforma::Da1252(r.dataInizio)) + u("   al   ") +
+                         Rifila(Piattaforma::Da1252(r.dataFine)));
   lblTotCosti->setText(QString::number(lstRecords->Conta()));
   txtTrova->setFocus();
 }
@@ -294,12 +289,10 @@ void TfrmRiepLavoro::btnGraficoClick() {
     return;
   }
   const int riga = std::max(lstRecords->Selezionata(), 0);
-  const TfrmMenuRiepLavoro* richiesta = Schermate::MenuRiepLavoro();
   std::optional<std::string> esame;
   try {
     auto archivio = ApriArchivio();
-    esame = EsameDellaRiga(*archivio, Piattaforma::A1252(richiesta->txtCodFisc->text()),
-                           lstRecords->Righe()[riga]);
+    esame = EsameDellaRiga(*archivio, richiesta_.codFisc, lstRecords->Righe()[riga]);
     archivio->Chiudi();
   } catch (const std::exception&) {
     Piattaforma::Messaggio(MessaggioArchivio());
@@ -311,10 +304,10 @@ void TfrmRiepLavoro::btnGraficoClick() {
     return;
   }
   TfrmAndamento f(this);
-  f.lblCodFisc->setText(Rifila(richiesta->txtCodFisc->text()));
+  f.lblCodFisc->setText(Rifila(Piattaforma::Da1252(richiesta_.codFisc)));
   f.lblEsame->setText(Piattaforma::Da1252(*esame));
-  f.lblDataInizio->setText(Rifila(richiesta->lblDataInizio->text()));
-  f.lblDataFine->setText(Rifila(richiesta->lblDataFine->text()));
+  f.lblDataInizio->setText(Rifila(Piattaforma::Da1252(richiesta_.dataInizio)));
+  f.lblDataFine->setText(Rifila(Piattaforma::Da1252(richiesta_.dataFine)));
   Piattaforma::EseguiModale(&f);
 }
 
@@ -323,11 +316,7 @@ void TfrmRiepLavoro::btnTabellaClick() {
     AvvisaRiepilogoVuoto();
     return;
   }
-  const TfrmMenuRiepLavoro* richiesta = Schermate::MenuRiepLavoro();
-  const TRichiestaRiepilogo r{Piattaforma::A1252(richiesta->txtCodFisc->text()),
-                              Piattaforma::A1252(richiesta->txtEsame->text()),
-                              Piattaforma::A1252(richiesta->lblDataInizio->text()),
-                              Piattaforma::A1252(richiesta->lblDataFine->text())};
+  const TRichiestaRiepilogo& r = richiesta_;
   std::vector<TScheda> schede;
   try {
     auto archivio = ApriArchivio();
@@ -344,14 +333,14 @@ void TfrmRiepLavoro::btnTabellaClick() {
   }
   const TTitoloProspetto titolo{Piattaforma::Da1252(schede.front().Leggi(Campo::Paziente)),
                                 Piattaforma::Da1252(schede.front().Leggi(Campo::CodFisc)),
-                                Rifila(richiesta->lblDataInizio->text()), Rifila(richiesta->lblDataFine->text())};
+                                Rifila(Piattaforma::Da1252(r.dataInizio)), Rifila(Piattaforma::Da1252(r.dataFine))};
   TProspetto prospetto;
   prospetto.Stampa(TabellaMedico(schede), titolo);
 }
 
 void TfrmRiepLavoro::btnNomiClick() {
   TfrmNomiEsami f(this);
-  f.lblCodFisc->setText(Rifila(Schermate::MenuRiepLavoro()->txtCodFisc->text()));
+  f.lblCodFisc->setText(Rifila(Piattaforma::Da1252(richiesta_.codFisc)));
   Piattaforma::EseguiModale(&f);
   // The exam filter gathers names by exam: a join or separation changes the list.
   if (f.Cambiato()) FormShow();
@@ -367,7 +356,4 @@ void TfrmRiepLavoro::done(int risultato) {
   QDialog::done(risultato);
 }
 
-void TfrmRiepLavoro::FormClose() {
-  lstRecords->Svuota();
-  Schermate::MenuRiepLavoro()->lblAttendere->hide();
-}
+void TfrmRiepLavoro::FormClose() { lstRecords->Svuota(); }

@@ -2,18 +2,21 @@
 #include <QDialog>
 #include <string>
 
+#include "core/summary/Riepilogo.h"
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class TElencoRighe;
 class TImmagineAttiva;
 
-// The summary view: opened by the request screen, it lists the requested
-// patient's results over the interval when shown, and finds and prints them.
+// The summary view: opened by the request screen with its request, it lists
+// the requested patient's results over the interval when shown, and finds
+// and prints them.
 class TfrmRiepLavoro : public QDialog {
   Q_OBJECT
  public:
-  explicit TfrmRiepLavoro(QWidget* parent = nullptr);
+  explicit TfrmRiepLavoro(QWidget* parent = nullptr, TRichiestaRiepilogo richiesta = TRichiestaRiepilogo());
 
   // The plain message of a summary that cannot be built.
   static QString MessaggioArchivio();
@@ -65,4 +68,5 @@ class TfrmRiepLavoro : public QDialog {
   // The key of the last find, kept for the whole run: a new view goes on
   // from where the same key left off.
   static std::string UltimaRicerca;
+  TRichiestaRiepilogo richiesta_;  // Windows-1252, as the request screen's fields hold it
 };

@@ -6,7 +6,7 @@
 #include "app/Schermate.h"
 #include "core/archive/Archivio.h"
 #include "core/common/Percorsi.h"
-#include "lists/Elenchi.h"
+#include "widgets/Elenchi.h"
 #include "record/AnalisiCliniche.h"
 #include "support/Ambiente.h"
 

@@ -3,7 +3,7 @@
 #include <QtTest>
 #include <QtWidgets>
 
-#include "app/ImmagineAttiva.h"
+#include "widgets/ImmagineAttiva.h"
 #include "app/Schermate.h"
 #include "core/common/FileIo.h"
 #include "core/common/Percorsi.h"

@@ -2,9 +2,9 @@
 #include <QtWidgets>
 
 #include "app/Avvio.h"
-#include "app/Guida.h"
+#include "guida/Guida.h"
 #include "app/Schermate.h"
-#include "app/TestiGuida.h"
+#include "widgets/TestiGuida.h"
 #include "checks/CodFisc.h"
 #include "checks/PartitaIVA.h"
 #include "core/archive/Archivio.h"
@@ -716,16 +716,22 @@ class TestAnalisiCliniche : public QObject {
     QCOMPARE(s.f->txtDataRef->text(), QString());
   }
 
-  void datePickerGetsTheFieldTag() {
+  // The report date's picker fills the report date; a picker left with
+  // Annulla fills nothing.
+  void datePickerFillsTheFieldThatAsked() {
     TSchermo s;
-    QStringList etichette;
+    s.f->txtData->setText("01/01/2020");
+    bool importa = true;
     s.Reg().suModale = [&](QDialog* d) {
-      etichette << qobject_cast<TfrmCalendario*>(d)->lblMemory->text();
-      d->reject();
+      auto* cal = qobject_cast<TfrmCalendario*>(d);
+      cal->calAppuntamenti->setSelectedDate(QDate(2021, 3, 5));
+      Controllo<QPushButton>(cal, importa ? "btnImportaData" : "btnAnnulla")->click();
     };
     QTest::keyClick(s.f->txtDataRef, Qt::Key_5);
+    importa = false;
     QTest::keyClick(s.f->txtData, Qt::Key_Return);
-    QCOMPARE(etichette, (QStringList{"analisi_dataref", "analisi_data"}));
+    QCOMPARE(s.f->txtDataRef->text(), QString("05/03/2021"));
+    QCOMPARE(s.f->txtData->text(), QString("01/01/2020"));
     QVERIFY(s.f->findChildren<QDialog*>().isEmpty());  // destroyed on return
   }
 

@@ -11,7 +11,7 @@
 #include "core/common/Percorsi.h"
 #include "core/lists/Righe.h"
 #include "core/manutenzione/SchedeDemo.h"
-#include "lists/Elenchi.h"
+#include "widgets/Elenchi.h"
 #include "summary/MenuRiepLavoro.h"
 #include "summary/RiepLavoro.h"
 #include "support/Ambiente.h"
@@ -63,7 +63,7 @@ void Richiedi(const QString& codFisc) {
 }
 
 struct TVista {
-  TfrmRiepLavoro* f = new TfrmRiepLavoro(Schermate::MenuRiepLavoro());
+  TfrmRiepLavoro* f = new TfrmRiepLavoro(Schermate::MenuRiepLavoro(), Schermate::MenuRiepLavoro()->Richiesta());
   TVista() {
     f->show();
     QApplication::setActiveWindow(f);

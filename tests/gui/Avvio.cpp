@@ -5,13 +5,13 @@
 #include "app/Avvio.h"
 #include <QPlainTextEdit>
 
-#include "app/Guida.h"
-#include "app/ImmagineAttiva.h"
+#include "guida/Guida.h"
+#include "widgets/ImmagineAttiva.h"
 #include "app/Info.h"
 #include "app/Password.h"
 #include "app/Schermate.h"
 #include "app/Splash.h"
-#include "app/TestiGuida.h"
+#include "widgets/TestiGuida.h"
 #include "record/AnalisiCliniche.h"
 #include "summary/MenuRiepLavoro.h"
 #include "support/Ambiente.h"

@@ -8,7 +8,7 @@
 #include <QPushButton>
 
 #include "app/Avvio.h"
-#include "app/ImmagineAttiva.h"
+#include "widgets/ImmagineAttiva.h"
 #include "app/Schermate.h"
 #include "core/archive/Archivio.h"
 #include "core/backup/CopiaSicurezza.h"

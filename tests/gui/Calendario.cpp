@@ -32,12 +32,10 @@ class TestCalendario : public QObject {
     Prepara();
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     TfrmCalendario f(Schermate::AnalisiCliniche());
-    f.lblMemory->setText("analisi_dataref");
     QCOMPARE(QLocale().language(), QLocale::Italian);
     QCOMPARE(f.windowTitle(), QString(" Importazione data"));
     QCOMPARE(f.size(), QSize(253, 294));
     QVERIFY(!(f.windowFlags() & Qt::WindowCloseButtonHint));
-    QVERIFY(f.lblMemory->isHidden());
     QCOMPARE(Controllo<QLabel>(&f, "titCalendario")->text(), QString("Importare una data:"));
     QCOMPARE(Controllo<QPushButton>(&f, "btnAnnulla")->text(), QString("Annulla"));
     QCOMPARE(Controllo<QPushButton>(&f, "btnImportaData")->text(), QString("Importa"));
@@ -47,58 +45,38 @@ class TestCalendario : public QObject {
     QCOMPARE(f.calAppuntamenti->firstDayOfWeek(), Qt::Monday);
   }
 
-  void importWritesTheTaggedField_data() {
-    QTest::addColumn<QString>("tag");
-    QTest::addColumn<QString>("dataRef");
-    QTest::addColumn<QString>("data");
-    QTest::addColumn<bool>("chiude");
-    QTest::newRow("report date") << "analisi_dataref" << "05/03/2021" << kPrimaPrelievo << true;
-    QTest::newRow("sampling date") << "analisi_data" << kPrima << "05/03/2021" << true;
-    QTest::newRow("empty tag") << "" << kPrima << kPrimaPrelievo << false;
-    QTest::newRow("unknown tag") << "analisicliniche" << kPrima << kPrimaPrelievo << false;
-    QTest::newRow("tag with a blank") << "analisi_data " << kPrima << kPrimaPrelievo << false;
-    QTest::newRow("tag in upper case") << "ANALISI_DATA" << kPrima << kPrimaPrelievo << false;
-  }
-  void importWritesTheTaggedField() {
-    QFETCH(QString, tag);
-    QFETCH(QString, dataRef);
-    QFETCH(QString, data);
-    QFETCH(bool, chiude);
+  // The picker returns the day and writes into no other screen (the record
+  // screen puts it into the field that asked: its own test).
+  void importReturnsTheDay() {
     TAmbiente amb;
     Prepara();
-    TfrmCalendario f(Schermate::AnalisiCliniche());
-    f.lblMemory->setText(tag);
-    f.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&f));
-    f.calAppuntamenti->setSelectedDate(QDate(2021, 3, 5));
-    Controllo<QPushButton>(&f, "btnImportaData")->click();
-    QCOMPARE(Schermate::AnalisiCliniche()->txtDataRef->text(), dataRef);
-    QCOMPARE(Schermate::AnalisiCliniche()->txtData->text(), data);
-    QCOMPARE(f.isVisible(), !chiude);
-    if (chiude) QCOMPARE(f.result(), int(QDialog::Accepted));
-    QVERIFY(amb.Reg().eventi.isEmpty());
+    {
+      TfrmCalendario f(Schermate::AnalisiCliniche());
+      f.calAppuntamenti->setSelectedDate(QDate(2021, 3, 5));
+      Controllo<QPushButton>(&f, "btnImportaData")->click();
+      QCOMPARE(f.result(), int(QDialog::Accepted));
+      QCOMPARE(f.DataScelta(), QString("05/03/2021"));
+      QCOMPARE(Schermate::AnalisiCliniche()->txtDataRef->text(), kPrima);  // untouched by the picker
+    }
   }
 
   void annullaWritesNothing() {
     TAmbiente amb;
     Prepara();
     auto* f = new TfrmCalendario(Schermate::AnalisiCliniche());
-    f->lblMemory->setText("analisi_dataref");
     amb.Reg().suModale = [](QDialog* d) {
       Controllo<QCalendarWidget>(d, "calAppuntamenti")->setSelectedDate(QDate(2021, 3, 5));
       Controllo<QPushButton>(d, "btnAnnulla")->click();
     };
     QCOMPARE(Piattaforma::EseguiModale(f), int(QDialog::Rejected));
+    QCOMPARE(f->DataScelta(), QString());
     delete f;
-    QCOMPARE(Schermate::AnalisiCliniche()->txtDataRef->text(), kPrima);
-    QCOMPARE(Schermate::AnalisiCliniche()->txtData->text(), kPrimaPrelievo);
   }
 
   void enterOnADayImportsIt() {
     TAmbiente amb;
     Prepara();
     auto* f = new TfrmCalendario(Schermate::AnalisiCliniche());
-    f->lblMemory->setText("analisi_data");
     amb.Reg().suModale = [](QDialog* d) {
       auto* cal = Controllo<QCalendarWidget>(d, "calAppuntamenti");
       cal->setSelectedDate(QDate(1999, 12, 31));
@@ -106,9 +84,8 @@ class TestCalendario : public QObject {
       if (d->isVisible()) d->reject();
     };
     QCOMPARE(Piattaforma::EseguiModale(f), int(QDialog::Accepted));
+    QCOMPARE(f->DataScelta(), QString("31/12/1999"));
     delete f;
-    QCOMPARE(Schermate::AnalisiCliniche()->txtData->text(), QString("31/12/1999"));
-    QCOMPARE(Schermate::AnalisiCliniche()->txtDataRef->text(), kPrima);
   }
   // The archive's date fields hold dd/mm/yyyy: the calendar offers no year
   // before 1900 or past 9999, so every import is ten characters.
@@ -126,10 +103,9 @@ class TestCalendario : public QObject {
     QFETCH(QString, importata);
     TAmbiente amb;
     TfrmCalendario f(Schermate::AnalisiCliniche());
-    f.lblMemory->setText("analisi_data");
     f.calAppuntamenti->setSelectedDate(scelta);
     Controllo<QPushButton>(&f, "btnImportaData")->click();
-    QCOMPARE(Schermate::AnalisiCliniche()->txtData->text(), importata);
+    QCOMPARE(f.DataScelta(), importata);
   }
 
   // The month's name stays white on the dark header in every state of its

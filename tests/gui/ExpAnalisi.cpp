@@ -10,8 +10,8 @@
 #include <utility>
 
 #include "../data/TreSchede.h"
-#include "app/Guida.h"
-#include "app/ImmagineAttiva.h"
+#include "guida/Guida.h"
+#include "widgets/ImmagineAttiva.h"
 #include "app/Schermate.h"
 #include "core/archive/Archivio.h"
 #include "core/common/FileIo.h"

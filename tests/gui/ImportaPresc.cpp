@@ -6,7 +6,7 @@
 #include "app/Schermate.h"
 #include "core/common/Percorsi.h"
 #include "core/frequent/EsamiFrequenti.h"
-#include "lists/Elenchi.h"
+#include "widgets/Elenchi.h"
 #include "record/AnalisiCliniche.h"
 #include "support/Ambiente.h"
 

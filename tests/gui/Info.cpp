@@ -8,8 +8,8 @@
 #include <memory>
 
 #include "Impostazioni.h"
-#include "app/Guida.h"
-#include "app/ImmagineAttiva.h"
+#include "guida/Guida.h"
+#include "widgets/ImmagineAttiva.h"
 #include "app/Info.h"
 #include "app/Splash.h"
 #include "core/common/Percorsi.h"

@@ -4,7 +4,7 @@
 #include <QtWidgets>
 
 #include "app/Avvio.h"
-#include "app/ImmagineAttiva.h"
+#include "widgets/ImmagineAttiva.h"
 #include "app/Schermate.h"
 #include "checks/CodFisc.h"
 #include "checks/PartitaIVA.h"

@@ -9,7 +9,7 @@
 #include "app/Schermate.h"
 #include "core/archive/Archivio.h"
 #include "core/common/Percorsi.h"
-#include "lists/Elenchi.h"
+#include "widgets/Elenchi.h"
 #include "summary/MenuRiepLavoro.h"
 #include "summary/RiepLavoro.h"
 #include "support/Ambiente.h"
@@ -119,7 +119,7 @@ class TestNomiEsami : public QObject {
     m->txtEsame->setText("Glicemia");
     m->lblDataInizio->setText("01/01/2024");
     m->lblDataFine->setText("31/12/2024");
-    TfrmRiepLavoro v(m);
+    TfrmRiepLavoro v(m, m->Richiesta());
     v.show();
     QCOMPARE(v.lstRecords->Conta(), 3);  // the two glucose names
     amb.Reg().suModale = [&](QDialog* d) {

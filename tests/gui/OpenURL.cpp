@@ -6,10 +6,10 @@
 
 #include "Impostazioni.h"
 #include "app/Avvio.h"
-#include "app/Guida.h"
-#include "app/ImmagineAttiva.h"
+#include "guida/Guida.h"
+#include "widgets/ImmagineAttiva.h"
 #include "app/Info.h"
-#include "app/OpenURL.h"
+#include "widgets/OpenURL.h"
 #include "app/Schermate.h"
 #include "app/Splash.h"
 #include "attachments/AllegaCartella.h"

@@ -7,7 +7,7 @@
 #include "app/Schermate.h"
 #include "core/archive/Archivio.h"
 #include "core/archive/Scheda.h"
-#include "lists/Elenchi.h"
+#include "widgets/Elenchi.h"
 #include "platform/Aspetto.h"
 #include "summary/MenuRiepLavoro.h"
 #include "summary/RiepLavoro.h"
@@ -96,7 +96,7 @@ class TestProspetto : public QObject {
         Scheda("BNCNNA85M41F205X", "Glicemia", "10/03/2024", "250", "mg/dL", "70 - 110"),
     });
     Richiedi(kRossi);
-    TfrmRiepLavoro f(Schermate::MenuRiepLavoro());
+    TfrmRiepLavoro f(Schermate::MenuRiepLavoro(), Schermate::MenuRiepLavoro()->Richiesta());
     f.show();
     QCOMPARE(f.lstRecords->Conta(), 5);
     const QString pdf = amb.File("tabella.pdf");
@@ -273,7 +273,7 @@ class TestProspetto : public QObject {
     CreaArchivio({Scheda(kRossi, "Glicemia", "10/03/2024", "92", "mg/dL", "70 - 110")});
     Richiedi("XXXXXX00X00X000X");
     {
-      TfrmRiepLavoro f(Schermate::MenuRiepLavoro());
+      TfrmRiepLavoro f(Schermate::MenuRiepLavoro(), Schermate::MenuRiepLavoro()->Richiesta());
       f.show();
       f.btnTabella->click();
     }
@@ -281,7 +281,7 @@ class TestProspetto : public QObject {
     QCOMPARE(amb.Reg().eventi.first().tipo, QString("avviso"));
     amb.Reg().eventi.clear();
     Richiedi(kRossi);
-    TfrmRiepLavoro f(Schermate::MenuRiepLavoro());
+    TfrmRiepLavoro f(Schermate::MenuRiepLavoro(), Schermate::MenuRiepLavoro()->Richiesta());
     f.show();
     f.btnTabella->click();  // no print answer scripted: the user cancels
     QCOMPARE(amb.Reg().Testi("stampa"), QStringList{"Tabella dei risultati"});

@@ -3,12 +3,12 @@
 #include <QtTest>
 #include <QtWidgets>
 
-#include "app/Guida.h"
+#include "guida/Guida.h"
 #include "app/Schermate.h"
 #include "core/archive/Archivio.h"
 #include "core/common/Percorsi.h"
 #include "core/lists/Righe.h"
-#include "lists/Elenchi.h"
+#include "widgets/Elenchi.h"
 #include "summary/MenuRiepLavoro.h"
 #include "support/Ambiente.h"
 
@@ -58,7 +58,7 @@ void Richiedi(const QString& codFisc, const QString& esame, const QString& inizi
 
 // A view opened by the request screen, shown and active.
 struct TVista {
-  TfrmRiepLavoro* f = new TfrmRiepLavoro(Schermate::MenuRiepLavoro());
+  TfrmRiepLavoro* f = new TfrmRiepLavoro(Schermate::MenuRiepLavoro(), Schermate::MenuRiepLavoro()->Richiesta());
   TVista() {
     f->show();
     QApplication::setActiveWindow(f);
@@ -158,7 +158,7 @@ class TestRiepLavoro : public QObject {
       QDir().mkpath(amb.File(Percorsi::kArchivio));  // a folder where the file should be
     }
     Richiedi(kRossi, "", "01/03/2024", "31/03/2024");
-    TfrmRiepLavoro* f = new TfrmRiepLavoro(Schermate::MenuRiepLavoro());
+    TfrmRiepLavoro* f = new TfrmRiepLavoro(Schermate::MenuRiepLavoro(), Schermate::MenuRiepLavoro()->Richiesta());
     f->show();
     QCOMPARE(amb.Reg().eventi.size(), 1);
     QCOMPARE(amb.Reg().eventi.first().tipo, QString("messaggio"));
@@ -233,20 +233,20 @@ class TestRiepLavoro : public QObject {
     QVERIFY(amb.Reg().eventi.isEmpty());
   }
 
-  void closingEmptiesTheListAndHidesTheWaitLabel_data() {
+  void closingEmptiesTheList_data() {
     QTest::addColumn<QString>("come");
     QTest::newRow("Esci") << "esci";
     QTest::newRow("close box") << "close";
     QTest::newRow("Esc") << "esc";
   }
-  void closingEmptiesTheListAndHidesTheWaitLabel() {
+  // (The request screen hides its wait label once the view it opened returns: its own test.)
+  void closingEmptiesTheList() {
     QFETCH(QString, come);
     TAmbiente amb;
     CreaArchivio({std::begin(kSchede), std::end(kSchede)});
     Schermate::MenuRiepLavoro()->show();  // showing it empties the request: fill it afterwards
     Richiedi(kRossi, "", "01/03/2024", "31/03/2024");
     TVista v;
-    QVERIFY(Schermate::MenuRiepLavoro()->lblAttendere->isVisible());
     QCOMPARE(v.f->lstRecords->Conta(), 4);
     if (come == "esci")
       QTest::mouseClick(v.f->btnEsci, Qt::LeftButton);
@@ -256,7 +256,6 @@ class TestRiepLavoro : public QObject {
       QTest::keyClick(v.f->txtTrova, Qt::Key_Escape);
     QVERIFY(!v.f->isVisible());
     QCOMPARE(v.f->lstRecords->Conta(), 0);
-    QVERIFY(!Schermate::MenuRiepLavoro()->lblAttendere->isVisible());
     QCOMPARE(Schermate::MenuRiepLavoro()->txtCodFisc->text(), kRossi);
   }
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "lists/Elenchi.h"
+#include "widgets/Elenchi.h"
 #include "reports/Report.h"
 #include "support/Ambiente.h"
 #include "support/Pdf.h"

@@ -8,7 +8,7 @@
 #include "core/archive/Archivio.h"
 #include "core/common/Percorsi.h"
 #include "core/lists/Righe.h"
-#include "lists/Elenchi.h"
+#include "widgets/Elenchi.h"
 #include "platform/Evidenziazione.h"
 #include "record/AnalisiCliniche.h"
 #include "support/Ambiente.h"

@@ -1,9 +1,9 @@
-#include "app/Collegamento.h"
+#include "widgets/Collegamento.h"
 
 #include <QPalette>
 
-#include "app/ImmagineAttiva.h"
-#include "app/OpenURL.h"
+#include "widgets/ImmagineAttiva.h"
+#include "widgets/OpenURL.h"
 #include "platform/Aspetto.h"
 
 namespace {

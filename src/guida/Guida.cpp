@@ -1,10 +1,10 @@
-#include "app/Guida.h"
+#include "guida/Guida.h"
 
 #include <QFrame>
 #include <QLabel>
 #include <QPlainTextEdit>
 
-#include "app/Collegamento.h"
+#include "widgets/Collegamento.h"
 #include "core/common/Percorsi.h"
 
 TfrmGuida::TfrmGuida(QWidget* parent)

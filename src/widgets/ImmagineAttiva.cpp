@@ -1,4 +1,4 @@
-#include "app/ImmagineAttiva.h"
+#include "widgets/ImmagineAttiva.h"
 
 #include <QMouseEvent>
 

@@ -1,4 +1,4 @@
-#include "lists/Elenchi.h"
+#include "widgets/Elenchi.h"
 
 #include <QAbstractListModel>
 #include <QItemSelectionModel>

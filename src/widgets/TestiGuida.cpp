@@ -1,4 +1,4 @@
-#include "app/TestiGuida.h"
+#include "widgets/TestiGuida.h"
 
 #include "Impostazioni.h"
 

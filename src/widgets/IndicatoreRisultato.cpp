@@ -1,4 +1,4 @@
-#include "record/IndicatoreRisultato.h"
+#include "widgets/IndicatoreRisultato.h"
 
 #include <QLineEdit>
 
