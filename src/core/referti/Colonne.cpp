@@ -1,0 +1,334 @@
+#include "core/referti/Colonne.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/referti/DatiReferto.h"
+#include "core/referti/Valori.h"
+
+namespace LetturaParole {
+
+namespace {
+
+// Cells under headings the reading does not know, at most: more are a
+// paragraph, not a heading line.
+constexpr int kMassimoAltre = 4;
+// Words in such a cell, at most ("Risultato precedente del 12/03/24").
+constexpr size_t kMassimoParoleAltra = 6;
+// Lines of a wrapped heading follow one another at most this many line
+// heights apart (centre to centre).
+constexpr double kPassoIntestazione = 1.6;
+// A gutter narrower than this (points) is the blank between two words.
+constexpr double kCorridoioMinimo = 1.0;
+
+// The headings of lines [i, i + n): their fields gathered into cells where
+// they lie one above the other, each cell a known column or one that is read
+// and left out ("Precedente", "Metodo", a date under a title).
+std::optional<TColonne> IntestazioneSu(const std::vector<TLinea>& linee, size_t i, size_t n) {
+  struct TPezzo {
+    double x0, x1;
+    size_t linea;
+    std::vector<const TParolaReferto*> parole;
+    std::vector<std::string> piegate;
+  };
+  std::vector<TPezzo> pezzi;
+  for (size_t k = i; k < i + n; ++k) {
+    const TLinea& l = linee[k];
+    if (l.parole.size() > kMassimoParoleRiga) return std::nullopt;
+    for (const TCampo& c : Campi(l)) {
+      TPezzo p{l.parole[c.da].x0, l.parole[c.a - 1].x1, k, {}, {}};
+      for (size_t j = c.da; j < c.a; ++j) {
+        p.parole.push_back(&l.parole[j]);
+        p.piegate.push_back(l.piegate[j]);
+      }
+      pezzi.push_back(std::move(p));
+    }
+  }
+  std::sort(pezzi.begin(), pezzi.end(), [](const TPezzo& a, const TPezzo& b) { return a.x0 < b.x0; });
+  // Cells: pieces whose spans overlap, from any of the lines.
+  std::vector<std::vector<const TPezzo*>> celle;
+  double fine = 0;
+  for (const auto& p : pezzi) {
+    if (celle.empty() || p.x0 >= fine) {
+      celle.emplace_back();
+      fine = p.x1;
+    }
+    celle.back().push_back(&p);
+    fine = std::max(fine, p.x1);
+  }
+  if (n > 1) {
+    // The first and the last line of a wrapped heading hold a piece of a
+    // wrapped cell (the one between may hold cells set in the middle): a line
+    // of its own is a row or a title, not part of the heading.
+    for (size_t k : {i, i + n - 1}) {
+      const bool sola = std::none_of(celle.begin(), celle.end(), [&](const auto& cella) {
+        return cella.size() > 1 &&
+               std::any_of(cella.begin(), cella.end(), [&](const TPezzo* p) { return p->linea == k; });
+      });
+      if (sola) return std::nullopt;
+    }
+  }
+
+  TColonne c;
+  bool viste[static_cast<int>(TColonna::Altra) + 1] = {};
+  int altre = 0;
+  for (auto& cella : celle) {
+    std::stable_sort(cella.begin(), cella.end(),
+                     [](const TPezzo* a, const TPezzo* b) { return a->linea < b->linea; });
+    std::vector<std::string> w;
+    std::vector<const TParolaReferto*> parole;
+    for (const TPezzo* p : cella) {
+      w.insert(w.end(), p->piegate.begin(), p->piegate.end());
+      parole.insert(parole.end(), p->parole.begin(), p->parole.end());
+    }
+    std::vector<TCella> trovate;
+    const auto nomi = NomiIn(w, 0, w.size());
+    if (nomi && (cella.size() == 1 || nomi->size() == 1)) {
+      // One name, or names side by side in one field ("Risultato U.M.").
+      for (size_t k = 0; k < nomi->size(); ++k) {
+        const size_t fineNome = k + 1 < nomi->size() ? (*nomi)[k + 1].first : w.size();
+        TCella t{parole[(*nomi)[k].first]->x0, parole[fineNome - 1]->x1, (*nomi)[k].second};
+        if (nomi->size() == 1)
+          for (const auto* p : cella) t.x0 = std::min(t.x0, p->x0), t.x1 = std::max(t.x1, p->x1);
+        trovate.push_back(t);
+      }
+    } else {
+      std::string testo;
+      for (const auto* p : parole) testo += p->testo;
+      if (++altre > kMassimoAltre || w.size() > kMassimoParoleAltra || !HaLettera(testo)) return std::nullopt;
+      TCella t{cella.front()->x0, cella.front()->x1, TColonna::Altra};
+      for (const auto* p : cella) t.x0 = std::min(t.x0, p->x0), t.x1 = std::max(t.x1, p->x1);
+      trovate.push_back(t);
+    }
+    for (const auto& t : trovate) {
+      const int indice = static_cast<int>(t.colonna);
+      if (t.colonna != TColonna::Altra && viste[indice]) return std::nullopt;
+      viste[indice] = true;
+      c.celle.push_back(t);
+    }
+  }
+  if (!viste[static_cast<int>(TColonna::Esame)] || !viste[static_cast<int>(TColonna::Risultato)])
+    return std::nullopt;
+  return c;
+}
+
+size_t CellaVicina(const TColonne& c, double x0, double x1) {
+  size_t migliore = 0;
+  double sopra = 0, distanza = 1e300;
+  bool sovrapposta = false;
+  for (size_t k = 0; k < c.celle.size(); ++k) {
+    const TCella& t = c.celle[k];
+    const double s = std::min(x1, t.x1) - std::max(x0, t.x0);
+    if (s > 0 && s > sopra) {
+      sopra = s;
+      migliore = k;
+      sovrapposta = true;
+    }
+    const double d = std::max(t.x0 - x1, x0 - t.x1);
+    if (!sovrapposta && d < distanza) {
+      distanza = d;
+      migliore = k;
+    }
+  }
+  return migliore;
+}
+
+// A word of a table's line, and whether it begins its field.
+struct TParolaCorpo {
+  double x0 = 0, x1 = 0;
+  bool inizio = false;
+};
+
+// The body's columns from its rows' words: where they lie one under the
+// other. Each goes under the heading's cell it overlaps; one that overlaps
+// none, under the one cell left free between its neighbours' cells, in order,
+// when it lies past that cell's start (numbers set right under a heading set
+// in the middle): a column never lies wholly before its own heading, so a
+// word spilt from one column is never carried over to the next one, whose
+// body may well be empty. A column only of words run on from fields begun
+// elsewhere (a long name or unit spilling past its heading, the rest of a
+// word past its leaders) is no column of its own and takes no cell by order.
+void Blocchi(std::vector<TParolaCorpo> parole, TColonne& c) {
+  c.blocchi.clear();
+  std::sort(parole.begin(), parole.end(),
+            [](const TParolaCorpo& a, const TParolaCorpo& b) { return a.x0 < b.x0; });
+  std::vector<bool> propri;  // a field begins in the block
+  for (const TParolaCorpo& p : parole) {
+    if (c.blocchi.empty() || p.x0 >= c.blocchi.back().first.second) {
+      c.blocchi.push_back({{p.x0, p.x1}, c.celle.size()});
+      propri.push_back(false);
+    }
+    auto& b = c.blocchi.back().first;
+    b.second = std::max(b.second, p.x1);
+    propri.back() = propri.back() || p.inizio;
+  }
+  for (size_t i = c.blocchi.size(); i-- > 0;)
+    if (!(c.blocchi[i].first.second > c.blocchi[i].first.first)) {
+      c.blocchi.erase(c.blocchi.begin() + static_cast<long>(i));
+      propri.erase(propri.begin() + static_cast<long>(i));
+    }
+  // Under the heading's cell each overlaps, when just one.
+  for (auto& [b, cella] : c.blocchi) {
+    int sopra = 0;
+    for (size_t k = 0; k < c.celle.size(); ++k)
+      if (std::min(b.second, c.celle[k].x1) > std::max(b.first, c.celle[k].x0)) {
+        ++sopra;
+        cella = k;
+      }
+    if (sopra != 1) cella = c.celle.size();
+  }
+  // The others of their own, by order between their neighbours.
+  std::vector<size_t> ordine;
+  for (size_t i = 0; i < c.blocchi.size(); ++i)
+    if (c.blocchi[i].second != c.celle.size() || propri[i]) ordine.push_back(i);
+  for (size_t i = 0; i < ordine.size(); ++i) {
+    if (c.blocchi[ordine[i]].second != c.celle.size()) continue;
+    size_t j = i;
+    while (j < ordine.size() && c.blocchi[ordine[j]].second == c.celle.size()) ++j;
+    const size_t sinistra = i == 0 ? 0 : c.blocchi[ordine[i - 1]].second + 1;
+    const size_t destra = j == ordine.size() ? c.celle.size() : c.blocchi[ordine[j]].second;
+    bool dopoIntestazione = sinistra <= destra && destra - sinistra == j - i;
+    for (size_t k = i; k < j && dopoIntestazione; ++k)
+      dopoIntestazione = c.blocchi[ordine[k]].first.first >= c.celle[sinistra + (k - i)].x0;
+    if (dopoIntestazione)
+      for (size_t k = i; k < j; ++k) c.blocchi[ordine[k]].second = sinistra + (k - i);
+    i = j;
+  }
+}
+
+}  // namespace
+
+std::optional<std::pair<TColonne, size_t>> Intestazione(const std::vector<TLinea>& linee, size_t i) {
+  // The widest reading first: a heading wrapped on two lines also reads, wrongly,
+  // as its first line alone.
+  for (size_t n = 3; n >= 1; --n) {
+    if (i + n > linee.size()) continue;
+    bool vicine = true;
+    for (size_t k = i + 1; k < i + n && vicine; ++k)
+      vicine = linee[k].pagina == linee[i].pagina &&
+               linee[k].Centro() - linee[k - 1].Centro() <=
+                   kPassoIntestazione * std::max(linee[k].alto, linee[k - 1].alto);
+    if (!vicine) continue;
+    if (auto c = IntestazioneSu(linee, i, n)) return std::make_pair(std::move(*c), n);
+  }
+  return std::nullopt;
+}
+
+std::optional<size_t> CellaSotto(const TColonne& c, double x0, double x1) {
+  std::optional<size_t> migliore;
+  double sopra = 0;
+  for (size_t k = 0; k < c.celle.size(); ++k) {
+    const double s = std::min(x1, c.celle[k].x1) - std::max(x0, c.celle[k].x0);
+    if (s > sopra) {
+      sopra = s;
+      migliore = k;
+    }
+  }
+  return migliore;
+}
+
+size_t CellaDi(const TColonne& c, double x0, double x1) {
+  if (const auto sotto = CellaSotto(c, x0, x1)) return *sotto;
+  double sopra = 0;
+  size_t blocco = c.celle.size();
+  for (const auto& [b, cella] : c.blocchi) {
+    const double s = std::min(x1, b.second) - std::max(x0, b.first);
+    if (s > sopra) sopra = s, blocco = cella;
+  }
+  if (blocco < c.celle.size()) return blocco;
+  double sinistra = -kMassimo, destra = kMassimo;
+  for (const auto& [g0, g1] : c.corridoi) {
+    if (g1 <= x0 + 0.5) sinistra = std::max(sinistra, g1);
+    if (g0 >= x1 - 0.5) destra = std::min(destra, g0);
+  }
+  if (!c.corridoi.empty())
+    if (const auto banda = CellaSotto(c, sinistra, destra)) return *banda;
+  return CellaVicina(c, x0, x1);
+}
+
+std::optional<size_t> CellaCerta(const TColonne& c, double x0, double x1) {
+  if (const auto sotto = CellaSotto(c, x0, x1)) return sotto;
+  double sopra = 0;
+  std::optional<size_t> cella;
+  for (const auto& [b, k] : c.blocchi) {
+    const double s = std::min(x1, b.second) - std::max(x0, b.first);
+    if (s > sopra) sopra = s, cella = k < c.celle.size() ? std::optional<size_t>(k) : std::nullopt;
+  }
+  return cella;
+}
+
+std::vector<TCampo> PerCorridoi(const TLinea& l, const TCampo& campo, const TColonne& c) {
+  std::vector<TCampo> v{{campo.da, campo.da + 1}};
+  for (size_t i = campo.da + 1; i < campo.a; ++i) {
+    const double a = l.parole[i - 1].x1, b = l.parole[i].x0;
+    bool taglio = std::any_of(c.corridoi.begin(), c.corridoi.end(),
+                              [&](const auto& g) { return g.first >= a - 0.5 && g.second <= b + 0.5; });
+    if (taglio) {
+      const auto prima = CellaCerta(c, l.parole[i - 1].x0, a), dopo = CellaCerta(c, b, l.parole[i].x1);
+      taglio = prima && dopo && *prima != *dopo;
+    }
+    if (taglio) v.push_back({i, i});
+    v.back().a = i + 1;
+  }
+  return v;
+}
+
+// The gutters of the body under the headings `c`, from lines [da, a): the
+// stretches of the page that neither a heading's cell nor a word of a line of
+// the table covers. Only lines of three fields or more count: those of one
+// field, or whose fields run over two headings' cells, are prose, and a line
+// of two ("Tel. ...   Fax ...") may be a footer.
+void Corridoi(const std::vector<TLinea>& linee, size_t da, size_t a, TColonne& c,
+              const std::vector<TSegmento>& rigature) {
+  std::vector<std::pair<double, double>> coperti;
+  for (const auto& t : c.celle) coperti.emplace_back(t.x0, t.x1);
+  std::vector<TParolaCorpo> corpo;
+  for (size_t li = da; li < a; ++li) {
+    const TLinea& l = linee[li];
+    if (l.ripetuta || l.parole.size() > kMassimoParoleRiga || Nota(l) || HaEtichetta(l)) continue;
+    const std::vector<TCampo> campi = Campi(l);
+    if (campi.size() < 3) continue;
+    bool tabella = true;
+    for (const TCampo& campo : campi) {
+      std::optional<size_t> prima;
+      for (size_t i = campo.da; i < campo.a && tabella; ++i) {
+        const auto sotto = CellaSotto(c, l.parole[i].x0, l.parole[i].x1);
+        if (sotto && prima && *sotto != *prima) tabella = false;
+        if (sotto) prima = sotto;
+      }
+    }
+    if (!tabella) continue;
+    for (size_t i = 0; i < l.parole.size(); ++i) {
+      coperti.emplace_back(l.parole[i].x0, l.parole[i].x1);
+      // A field begins here only after a real gap, not after leaders alone.
+      const bool inizio = (i == 0 || l.stacco[i]) && l.catena[i] >= l.parole[i].x0;
+      corpo.push_back({l.parole[i].x0, l.parole[i].x1, inizio});
+    }
+  }
+  Blocchi(std::move(corpo), c);
+  std::sort(coperti.begin(), coperti.end());
+  c.corridoi.clear();
+  double fine = coperti.empty() ? 0 : coperti.front().second;
+  for (const auto& [x0, x1] : coperti) {
+    if (x0 > fine + kCorridoioMinimo) c.corridoi.emplace_back(fine, x0);
+    fine = std::max(fine, x1);
+  }
+  // A vertical ruling across the body parts two columns even where their
+  // words come close; one that a word runs over is no column's bound.
+  if (da >= a) return;
+  const int pagina = linee[da].pagina;
+  const double alto = linee[da].y0;
+  double basso = linee[da].y1;
+  for (size_t li = da; li < a && linee[li].pagina == pagina; ++li) basso = std::max(basso, linee[li].y1);
+  for (const TSegmento& s : rigature) {
+    if (s.pagina != pagina || std::fabs(s.x1 - s.x0) > kCorridoioMinimo) continue;
+    if (std::min(s.y0, s.y1) >= basso || std::max(s.y0, s.y1) <= alto) continue;
+    const double x = (s.x0 + s.x1) / 2;
+    if (std::none_of(coperti.begin(), coperti.end(),
+                     [&](const auto& p) { return p.first < x && x < p.second; }))
+      c.corridoi.emplace_back(x, x);
+  }
+  std::sort(c.corridoi.begin(), c.corridoi.end());
+}
+
+}  // namespace LetturaParole
