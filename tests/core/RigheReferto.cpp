@@ -377,6 +377,102 @@ TEST(RigheReferto, AnExamNameWrappedAroundItsValue) {
             "Fosfatasi alcalina|80|U/L|40 - 130\n");
 }
 
+TEST(RigheReferto, CellsCarriedOnOnTheLinesBelowTheirRow) {
+  // Cells set at the top of their rows: a name wrapped in its cell and a
+  // reference set on two lines go on below the row's line; a title or a note
+  // under the row does not.
+  const TLinea intestazione = {{50, "Esame"}, {200, "Risultato"}, {260, "U.M."}, {330, "Riferimento"}};
+  struct TCaso {
+    std::vector<TLinea> righe;
+    const char* atteso;
+  } casi[] = {
+      // The next word would not have fitted beside "di": the cell wrapped.
+      {{{{50, "Antigene di"}, {200, "Negativo"}, {330, "Negativo"}},
+        {{50, "superficie del virus"}},
+        {{50, "B (HBsAg)"}},
+        {{50, "Glucosio"}, {200, "95"}, {260, "mg/dL"}, {330, "70 - 110"}}},
+       "Antigene di superficie del virus B (HBsAg)|Negativo||Negativo\nGlucosio|95|mg/dL|70 - 110\n"},
+      // A section's title that would have fitted beside the name.
+      {{{{50, "Glucosio"}, {200, "95"}, {260, "mg/dL"}, {330, "70 - 110"}},
+        {{50, "Emocromo"}},
+        {{50, "Emoglobina"}, {200, "14,2"}, {260, "g/dL"}, {330, "12 - 16"}}},
+       "Glucosio|95|mg/dL|70 - 110\nEmoglobina|14,2|g/dL|12 - 16\n"},
+      // A title in capitals, or in bold, under a name that is neither.
+      {{{{50, "Colesterolo LDL (calc.)"}, {200, "95"}, {260, "mg/dL"}, {330, "< 115"}},
+        {{50, "METABOLISMO"}},
+        {{50, "Glucosio"}, {200, "95"}, {260, "mg/dL"}, {330, "70 - 110"}}},
+       "Colesterolo LDL (calc.)|95|mg/dL|< 115\nGlucosio|95|mg/dL|70 - 110\n"},
+      {{{{50, "Colesterolo LDL (calc.)"}, {200, "95"}, {260, "mg/dL"}, {330, "< 115"}},
+        {{50, "Metabolismo", true}},
+        {{50, "Glucosio"}, {200, "95"}, {260, "mg/dL"}, {330, "70 - 110"}}},
+       "Colesterolo LDL (calc.)|95|mg/dL|< 115\nGlucosio|95|mg/dL|70 - 110\n"},
+      // Men's and women's ranges on two lines of one cell.
+      {{{{50, "Emoglobina"}, {200, "14,2"}, {260, "g/dL"}, {330, "M: 13,5 - 17,5"}},
+        {{330, "F: 12,0 - 16,0"}},
+        {{50, "Ferritina"}, {200, "87"}, {260, "ng/mL"}, {330, "[ M: 30 - 400"}},
+        {{330, "F: 13 - 150 ]"}}},
+       "Emoglobina|14,2|g/dL|M: 13,5 - 17,5 F: 12,0 - 16,0\nFerritina|87|ng/mL|M: 30 - 400 F: 13 - 150\n"},
+      // A line under the reference that does not read as one with it.
+      {{{{50, "Emoglobina"}, {200, "14,2"}, {260, "g/dL"}, {330, "13,5 - 17,5"}}, {{330, "vedi commento"}}},
+       "Emoglobina|14,2|g/dL|13,5 - 17,5\n"},
+  };
+  for (const auto& c : casi) {
+    std::vector<TLinea> pagina = {intestazione};
+    pagina.insert(pagina.end(), c.righe.begin(), c.righe.end());
+    TReferto r;
+    ASSERT_TRUE(LeggiParole(Parole({pagina}), r)) << c.atteso;
+    EXPECT_EQ(Righe(r), c.atteso);
+  }
+}
+
+TEST(RigheReferto, FixedWidthPrintout) {
+  // A legacy system's printout in one fixed-width font: one blank inside a
+  // field is as wide as a character, fields stand two blanks apart or more;
+  // the boxes are far shorter than the leading, and the headings wrap.
+  const char* const righe[] = {
+      "LABORATORIO ANALISI CLINICHE     PRESIDIO OSPEDALIERO",
+      "PAZIENTE: ROSSI MARIO            DATA PRELIEVO: 05/01/2024",
+      "",
+      "ANALISI              VALORE  UNITA DI   INTERVALLO DI",
+      "                             MISURA     RIFERIMENTO",
+      "GLUCOSIO                 95  mg/dL      70 - 110",
+      "PROTEINA C REATTIVA     4.3  mg/L       < 5.0",
+      "COLESTEROLO TOTALE      211  mg/dL      < 200",
+      "VOLUME CORPUSCOLARE    85.8  fL         80.0 - 100.0",
+      "MEDIO (MCV)",
+  };
+  std::vector<TParolaReferto> parole;
+  double y = 80;
+  for (const char* riga : righe) {
+    const std::string s = riga;
+    for (size_t i = 0; i < s.size();) {
+      if (s[i] == ' ') {
+        ++i;
+        continue;
+      }
+      const size_t fine = std::min(s.find(' ', i), s.size());
+      TParolaReferto w;
+      w.testo = s.substr(i, fine - i);
+      w.x0 = 50 + 6.0 * i;
+      w.x1 = 50 + 6.0 * fine;
+      w.y0 = y - 5;
+      w.y1 = y + 1.3;
+      parole.push_back(w);
+      i = fine;
+    }
+    y += 11;
+  }
+  TReferto r;
+  ASSERT_TRUE(LeggiParole(parole, r));
+  EXPECT_EQ(r.paziente, "ROSSI MARIO");
+  EXPECT_EQ(r.dataPrelievo, "05/01/2024");
+  EXPECT_EQ(Righe(r),
+            "GLUCOSIO|95|mg/dL|70 - 110\n"
+            "PROTEINA C REATTIVA|4.3|mg/L|< 5.0\n"
+            "COLESTEROLO TOTALE|211|mg/dL|< 200\n"
+            "VOLUME CORPUSCOLARE MEDIO (MCV)|85.8|fL|80.0 - 100.0\n");
+}
+
 TEST(RigheReferto, ReportDataUnderTheirManyLabels) {
   const struct {
     std::vector<TLinea> pagina;

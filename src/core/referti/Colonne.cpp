@@ -205,9 +205,7 @@ std::optional<std::pair<TColonne, size_t>> Intestazione(const std::vector<TLinea
     if (i + n > linee.size()) continue;
     bool vicine = true;
     for (size_t k = i + 1; k < i + n && vicine; ++k)
-      vicine = linee[k].pagina == linee[i].pagina &&
-               linee[k].Centro() - linee[k - 1].Centro() <=
-                   kPassoIntestazione * std::max(linee[k].alto, linee[k - 1].alto);
+      vicine = Seguente(linee[k - 1], linee[k], kPassoIntestazione);
     if (!vicine) continue;
     if (auto c = IntestazioneSu(linee, i, n)) return std::make_pair(std::move(*c), n);
   }

@@ -98,8 +98,7 @@ bool LeggiParole(const std::vector<TParolaReferto>& parole, TReferto& referto) {
     }
     auto accanto = [&](size_t a, size_t b) {
       const TLinea &la = linee[a], &lb = linee[b];
-      return la.pagina == lb.pagina &&
-             std::fabs(la.Centro() - lb.Centro()) <= kPassoNome * std::max(la.alto, lb.alto) &&
+      return (a < b ? Seguente(la, lb, kPassoNome) : Seguente(lb, la, kPassoNome)) &&
              std::fabs(la.alto - lb.alto) <= kAltezzaNome * std::max(la.alto, lb.alto);
     };
     for (size_t i = 0; i < linee.size(); ++i) {
@@ -132,14 +131,39 @@ bool LeggiParole(const std::vector<TParolaReferto>& parole, TReferto& referto) {
   };
   std::map<const TColonne*, TStile> stili;
   size_t dopoUltima = linee.size();
+  std::vector<bool> seguito(linee.size(), false);  // a line carrying on the row above
+  // Where the widest exam's name of each table ends.
+  std::map<const TColonne*, double> fineNomi;
+  for (size_t i = 0; i < linee.size(); ++i) {
+    if (!sotto[i] || !candidata[i]) continue;
+    const auto di = ColonneDi(linee[i], *sotto[i]);
+    if (!di) continue;
+    double& fine = fineNomi.emplace(sotto[i], 0.0).first->second;
+    for (size_t k = 0; k < di->size(); ++k)
+      if ((*di)[k] == TColonna::Esame) fine = std::max(fine, linee[i].parole[k].x1);
+  }
   for (size_t i = 0; i < linee.size(); ++i) {
     const TLinea& l = linee[i];
-    if (!candidata[i] || Nota(l)) continue;
+    if (!candidata[i] || seguito[i] || Nota(l)) continue;
     std::vector<const TParolaReferto*> nome;
     for (size_t j : nomeDi[i])
       for (const auto& p : linee[j].parole) nome.push_back(&p);
     std::optional<TLettura> lettura = sotto[i] ? RigaInColonne(l, *sotto[i], nome) : RigaPerSchema(l);
     if (!lettura) continue;
+    if (sotto[i]) {
+      // Lines below that carry on the row's cells; none already taken as the
+      // name of a value set in the middle of its row.
+      std::vector<bool> presa(linee.size(), false);
+      for (const auto& nomi : nomeDi)
+        for (size_t j : nomi) presa[j] = true;
+      for (size_t j = i + 1, passi = 0; j < linee.size() && passi < kMassimoLineeNome; ++j, ++passi) {
+        if (presa[j] || sotto[j] != sotto[i] || !candidata[j] ||
+            !Seguente(linee[j - 1], linee[j], kPassoNome) ||
+            !Prosegui(l, *sotto[i], fineNomi[sotto[i]], linee[j], *lettura))
+          break;
+        seguito[j] = true;
+      }
+    }
     TRigaReferto& riga = lettura->riga;
     riga.daVerificare =
         std::any_of(l.parole.begin(), l.parole.end(), [](const TParolaReferto& p) { return p.ocr; });

@@ -22,6 +22,24 @@ constexpr double kStessaLinea = 0.4;
 // Words of one field stand a blank apart, fields wider: a gap wider than this
 // share of the line's height parts two fields.
 constexpr double kStaccoCampi = 0.6;
+// A page is fixed-width when, of its words of kCaratteriPasso characters or
+// more (at least kParolePasso of them), a share kQuotaPasso is as wide per
+// character as the median word, within kScartoPasso of it: proportional
+// fonts give "il" and "MM" widths far apart.
+constexpr size_t kCaratteriPasso = 3;
+constexpr size_t kParolePasso = 20;
+constexpr double kQuotaPasso = 0.9;
+constexpr double kScartoPasso = 0.04;
+// On such a page, a gap wider than this many characters parts two fields.
+constexpr double kBlankFissi = 1.5;
+// Distances between lines' centres that count for the leading, in line
+// heights: closer ones are one line split, farther ones a blank line.
+constexpr double kMinimoInterlinea = 0.5;
+constexpr double kMassimoInterlinea = 3.0;
+// The quantile of those distances taken as the leading.
+constexpr double kQuantileInterlinea = 0.25;
+// Two lines of one text stand at most this many leadings apart.
+constexpr double kScartoInterlinea = 1.15;
 
 }  // namespace
 
@@ -92,6 +110,31 @@ std::vector<TPezzoParola> SenzaGuida(const TParolaReferto& p) {
   return pezzi;
 }
 
+// The character width of each page printed in one fixed-width font (a
+// legacy system's printout, a typewriter-like report): the pages where
+// nearly all words are as wide as their characters times one width.
+std::map<int, double> PassoFisso(const std::vector<TLinea>& linee) {
+  std::map<int, std::vector<double>> perPagina;
+  for (const auto& l : linee)
+    for (const auto& p : l.parole)
+      if (p.testo.size() >= kCaratteriPasso && !p.ocr)
+        perPagina[l.pagina].push_back((p.x1 - p.x0) / static_cast<double>(p.testo.size()));
+  std::map<int, double> passi;
+  for (auto& [pagina, larghezze] : perPagina) {
+    if (larghezze.size() < kParolePasso) continue;
+    std::nth_element(larghezze.begin(), larghezze.begin() + static_cast<long>(larghezze.size() / 2),
+                     larghezze.end());
+    const double mediana = larghezze[larghezze.size() / 2];
+    if (!(mediana > 0)) continue;
+    const auto uguali = std::count_if(larghezze.begin(), larghezze.end(), [&](double w) {
+      return std::fabs(w - mediana) <= kScartoPasso * mediana;
+    });
+    if (static_cast<double>(uguali) >= kQuotaPasso * static_cast<double>(larghezze.size()))
+      passi[pagina] = mediana;
+  }
+  return passi;
+}
+
 }  // namespace
 
 std::vector<TLinea> Linee(const std::vector<TParolaReferto>& tutte) {
@@ -157,10 +200,15 @@ std::vector<TLinea> Linee(const std::vector<TParolaReferto>& tutte) {
     linee.push_back(std::move(l));
   }
 
+  const std::map<int, double> passi = PassoFisso(linee);
   for (auto& l : linee) {
     std::stable_sort(l.parole.begin(), l.parole.end(),
                      [](const TParolaReferto& a, const TParolaReferto& b) { return a.x0 < b.x0; });
-    const double soglia = std::max(kStaccoCampi * l.alto, 1.0);
+    double soglia = std::max(kStaccoCampi * l.alto, 1.0);
+    // On a fixed-width page one blank is one character's width, whatever the
+    // line's height: fields stand two blanks apart at least.
+    if (const auto passo = passi.find(l.pagina); passo != passi.end())
+      soglia = std::max(soglia, kBlankFissi * passo->second);
     // Leaders are a gap between fields, never a word of one.
     std::vector<TParolaReferto> senza;
     std::vector<bool> forzato;
@@ -204,7 +252,30 @@ std::vector<TLinea> Linee(const std::vector<TParolaReferto>& tutte) {
         }
       }
   }
+  // Each page's leading: a low quantile of the distances between its lines
+  // (rows may stand wider apart than the lines of a cell).
+  std::map<int, std::vector<double>> distanze;
+  for (size_t i = 1; i < linee.size(); ++i) {
+    const TLinea &a = linee[i - 1], &b = linee[i];
+    const double d = b.Centro() - a.Centro();
+    if (a.pagina == b.pagina && d > kMinimoInterlinea * std::max(a.alto, b.alto) &&
+        d < kMassimoInterlinea * std::max(a.alto, b.alto))
+      distanze[a.pagina].push_back(d);
+  }
+  for (auto& [pagina, d] : distanze) {
+    std::sort(d.begin(), d.end());
+    const double interlinea = d[static_cast<size_t>(kQuantileInterlinea * static_cast<double>(d.size() - 1))];
+    for (auto& l : linee)
+      if (l.pagina == pagina) l.interlinea = interlinea;
+  }
   return linee;
+}
+
+bool Seguente(const TLinea& a, const TLinea& b, double passi) {
+  const double d = b.Centro() - a.Centro();
+  return a.pagina == b.pagina && d > 0 &&
+         (d <= passi * std::max(a.alto, b.alto) ||
+          d <= kScartoInterlinea * std::min(a.interlinea, b.interlinea));
 }
 
 std::vector<TCampo> Campi(const TLinea& l) {

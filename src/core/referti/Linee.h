@@ -28,6 +28,10 @@ struct TLinea {
   std::vector<double> catena;
   std::vector<std::string> piegate;
   bool ripetuta = false;  // the same text at the same height on another page
+  // The page's leading: the least usual distance between the centres of its
+  // lines, as lines of one wrapped cell are set. Some producers' boxes are
+  // far shorter than their leading, others' as tall.
+  double interlinea = 0;
   double Centro() const { return (y0 + y1) / 2; }
 };
 
@@ -36,6 +40,11 @@ struct TLinea {
 // Runs of leaders ("Glucosio.......95") become gaps; page headers and
 // footers repeated on other pages are marked.
 std::vector<TLinea> Linee(const std::vector<TParolaReferto>& parole);
+
+// Whether line b follows line a as the next line of one text (a wrapped
+// cell, a heading over lines): on its page, at most `passi` times the line
+// height or a little more than the page's leading below it.
+bool Seguente(const TLinea& a, const TLinea& b, double passi);
 
 // The fields of a line: runs of words a blank apart, [da, a).
 struct TCampo {

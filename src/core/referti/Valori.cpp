@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "core/common/Testo.h"
+#include "core/ranges/Lettura.h"
 #include "core/ranges/Riferimenti.h"
 #include "core/ranges/Unita.h"
 #include "core/referti/Testi.h"
@@ -17,6 +18,20 @@ const char* const kPrefissiAttaccati[9] = {"v.n.:", "v.n.",  "vn:",  "v.r.:", "v
                                            "vr:",   "rif.:", "rif.", "rif:"};
 
 namespace {
+
+// A blank's width where a line shows none between words of one field, in
+// line heights (a proportional font's blank is about a quarter of its size).
+constexpr double kBlankStimato = 0.3;
+
+// A word written with a capital initial and small letters after it.
+bool Capitalizzata(const std::string& w) {
+  auto piccola = [](unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 0xDF && c != 0xF7); };
+  auto grande = [](unsigned char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7);
+  };
+  return w.size() >= 3 && grande(static_cast<unsigned char>(w[0])) &&
+         piccola(static_cast<unsigned char>(w[1])) && piccola(static_cast<unsigned char>(w[2]));
+}
 
 bool Critica(const std::string& s) {
   return InElenco(s, {"HH", "LL", "!!"}) ||
@@ -360,7 +375,8 @@ std::optional<TLettura> RigaInColonne(const TLinea& l, const TColonne& c,
                           [](const TParolaReferto* p) { return p->testo == "*" || p->testo == "**"; }),
            um.end());
 
-  r.esame = SenzaPunteggiatura(testo(campi[static_cast<int>(TColonna::Esame)]));
+  lettura.testoEsame = testo(campi[static_cast<int>(TColonna::Esame)]);
+  r.esame = SenzaPunteggiatura(lettura.testoEsame);
   r.risultato = testo(valore);
   if (valore.size() == 1) {
     const auto [v, segno] = SenzaSegnoAttaccato(r.risultato);
@@ -368,7 +384,8 @@ std::optional<TLettura> RigaInColonne(const TLinea& l, const TColonne& c,
     Segna(r, segno);
   }
   r.um = testo(um);
-  r.riferimento = Riferimento(testo(campi[static_cast<int>(TColonna::Riferimento)]));
+  lettura.testoRiferimento = testo(campi[static_cast<int>(TColonna::Riferimento)]);
+  r.riferimento = Riferimento(lettura.testoRiferimento);
   if (!HaLettera(r.esame) || r.risultato.empty() || valore.size() > 4) return std::nullopt;
   // A value in words is any words ("A Rh positivo"); words mixed with numbers
   // only as counts are written ("1-2 per campo"): "Fax 02 456" is no result.
@@ -401,6 +418,83 @@ std::optional<TLettura> RigaPerSchema(const TLinea& l) {
   else if (n < l.parole.size())
     r = RigaPerSchemaFino(l, l.parole.size());
   return r;
+}
+
+bool Prosegui(const TLinea& riga, const TColonne& c, double fineNomi, const TLinea& l, TLettura& lettura) {
+  // A note in brackets may be the rest of a name: "(FT4)".
+  if (l.ripetuta || l.parole.empty() || (Nota(l) && l.piegate.front().front() != '(')) return false;
+  const auto di = ColonneDi(l, c), diRiga = ColonneDi(riga, c);
+  if (!di || !diRiga) return false;
+  std::vector<const TParolaReferto*> nome, rif;
+  for (size_t i = 0; i < l.parole.size(); ++i) {
+    if ((*di)[i] == TColonna::Esame)
+      nome.push_back(&l.parole[i]);
+    else if ((*di)[i] == TColonna::Riferimento)
+      rif.push_back(&l.parole[i]);
+    else if ((*di)[i] != TColonna::Altra)
+      return false;  // a value, a unit or a flag of its own: a row, not the rest of one
+  }
+  if (nome.empty() && rif.empty()) return false;
+  auto testo = [](const std::vector<const TParolaReferto*>& v) {
+    std::string s;
+    for (const auto* p : v) s += (s.empty() ? "" : " ") + p->testo;
+    return s;
+  };
+  TRigaReferto& r = lettura.riga;
+  if (!nome.empty()) {
+    // A cell wraps a name only where its next word would not have fitted on
+    // the line above: before the next column, and within the widest name of
+    // the table. A line that would have fitted is a title or a note (past
+    // the first line carried on, a line may break before a word that fits).
+    const TParolaReferto* ultimo = nullptr;
+    double limite = kMassimo, blank = kBlankStimato * riga.alto;
+    for (size_t i = 0; i < riga.parole.size(); ++i) {
+      if ((*diRiga)[i] == TColonna::Esame) {
+        if (ultimo && !riga.stacco[i]) blank = std::min(blank, riga.parole[i].x0 - ultimo->x1);
+        ultimo = &riga.parole[i];
+      } else if ((*diRiga)[i] != TColonna::Altra || ultimo) {
+        limite = std::min(limite, riga.parole[i].x0);
+      }
+    }
+    if (!ultimo || lettura.testoEsame.empty()) return false;
+    for (const TCella& cella : c.celle)
+      if (cella.colonna != TColonna::Esame && cella.x0 > ultimo->x1) limite = std::min(limite, cella.x0);
+    blank = std::max(blank, 0.0);
+    const double fine = ultimo->x1 + blank + (nome.front()->x1 - nome.front()->x0);
+    if (!lettura.nomeSeguito && fine + blank <= limite && fine <= fineNomi) return false;
+    // A title set under the row is in another style: in capitals under a
+    // name that is not, or in bold under one that is not (or the other way).
+    auto maiuscole = [](const std::string& s) { return HaLettera(s) && s == Testo::MaiuscoleAscii(s); };
+    if (!HaLettera(testo(nome)) || (maiuscole(testo(nome)) && !maiuscole(lettura.testoEsame))) return false;
+    // Under a name in small letters, a line beginning with a capitalised
+    // word ("Emocromo") begins a title; a wrapped name goes on in small
+    // letters, brackets or an acronym ("B (HBsAg)").
+    if (!lettura.nomeSeguito && !maiuscole(lettura.testoEsame) && Capitalizzata(nome.front()->testo))
+      return false;
+    bool grassettoRiga = true;
+    for (size_t i = 0; i < riga.parole.size(); ++i)
+      if ((*diRiga)[i] == TColonna::Esame) grassettoRiga = grassettoRiga && riga.parole[i].grassetto;
+    if (grassettoRiga !=
+        std::all_of(nome.begin(), nome.end(), [](const TParolaReferto* p) { return p->grassetto; }))
+      return false;
+    const std::string esame = lettura.testoEsame + " " + testo(nome);
+    lettura.testoEsame = esame;
+    lettura.nomeSeguito = true;
+    r.esame = SenzaPunteggiatura(esame);
+  }
+  if (!rif.empty()) {
+    // The second line of a reference set on two (men's and women's ranges):
+    // taken when the two lines read as one reference.
+    if (lettura.testoRiferimento.empty()) return false;
+    const std::string intero = lettura.testoRiferimento + " " + testo(rif);
+    const std::string letto = Riferimento(intero);
+    if (!RiferimentoRiconoscibile(letto)) return false;
+    lettura.testoRiferimento = intero;
+    r.riferimento = letto;
+  }
+  lettura.usate.insert(lettura.usate.end(), nome.begin(), nome.end());
+  lettura.usate.insert(lettura.usate.end(), rif.begin(), rif.end());
+  return true;
 }
 
 }  // namespace LetturaParole

@@ -43,12 +43,22 @@ struct TLettura {
   std::vector<const TParolaReferto*> usate;
   bool grassetto = false;  // its value in bold, its name not
   bool rosso = false;      // its value in red
+  // The name's and the reference's words as printed, before their
+  // punctuation and brackets were taken off (the line below may carry them on).
+  std::string testoEsame, testoRiferimento;
+  bool nomeSeguito = false;  // the name went on on the line below
 };
 
 // The row of a line under the columns `c`; `nome` the words of an exam's name
 // wrapped onto the lines around a value set in the middle of its row.
 std::optional<TLettura> RigaInColonne(const TLinea& l, const TColonne& c,
                                       const std::vector<const TParolaReferto*>& nome = {});
+
+// A line `l` under the row read from line `riga` under the columns `c` that
+// carries on its cells: the rest of an exam's name wrapped in its cell, the
+// second line of a reference set on two. `fineNomi`: where the widest name
+// of the table ends. True when the row took it.
+bool Prosegui(const TLinea& riga, const TColonne& c, double fineNomi, const TLinea& l, TLettura& lettura);
 
 // The row of a line read by its pattern, without headings.
 std::optional<TLettura> RigaPerSchema(const TLinea& l);
