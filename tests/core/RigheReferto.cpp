@@ -425,6 +425,19 @@ TEST(RigheReferto, CellsCarriedOnOnTheLinesBelowTheirRow) {
   }
 }
 
+TEST(RigheReferto, HeadingsGluedWhereOneFillsItsColumn) {
+  // "RIFERIMENTOPREC.", "MISURAVALORE": headings printed as wide as their
+  // columns run into each other; each keeps its own column.
+  const std::vector<TLinea> pagina = {
+      {{50, "ESAME"}, {200, "UNIT\xC0 DI MISURAVALORE"}, {360, "RIFERIMENTOPREC."}},
+      {{50, "GLUCOSIO"}, {200, "mg/dL"}, {290, "95"}, {360, "70 - 110"}, {420, "92"}},
+      {{50, "DIURESI"}, {200, "mL"}, {290, "1200"}, {420, "1100"}},
+  };
+  TReferto r;
+  ASSERT_TRUE(LeggiParole(Parole({pagina}), r));
+  EXPECT_EQ(Righe(r), "GLUCOSIO|95|mg/dL|70 - 110\nDIURESI|1200|mL|\n");
+}
+
 TEST(RigheReferto, FixedWidthPrintout) {
   // A legacy system's printout in one fixed-width font: one blank inside a
   // field is as wide as a character, fields stand two blanks apart or more;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
+#include <string>
 
 #include "core/referti/DatiReferto.h"
 #include "core/referti/Valori.h"
@@ -20,6 +22,8 @@ constexpr size_t kMassimoParoleAltra = 6;
 constexpr double kPassoIntestazione = 1.6;
 // A gutter narrower than this (points) is the blank between two words.
 constexpr double kCorridoioMinimo = 1.0;
+// Words shorter than this are never taken for two headings glued together.
+constexpr size_t kMinimoIncollata = 6;
 
 // The headings of lines [i, i + n): their fields gathered into cells where
 // they lie one above the other, each cell a known column or one that is read
@@ -196,6 +200,73 @@ void Blocchi(std::vector<TParolaCorpo> parole, TColonne& c) {
   }
 }
 
+// The words column headings are made of, folded: those of the names the
+// reading knows, and of the columns it reads and leaves out.
+const std::set<std::string>& ParoleIntestazioni() {
+  static const std::set<std::string> parole = [] {
+    std::set<std::string> p = {"prec.", "precedente", "precedenti", "metodo", "metodica", "note", "data"};
+    for (const auto& nome : NomiColonne()) p.insert(nome.parole.begin(), nome.parole.end());
+    return p;
+  }();
+  return parole;
+}
+
+// A word that is headings glued together ("MISURAVALORE", "RIFERIMENTOPREC.",
+// as a fixed-width printout prints a heading as wide as its column): its
+// pieces, each a heading's word, at least one of them longer than two
+// letters; none when it is not.
+std::vector<size_t> PezziIncollati(const std::string& piegata) {
+  const size_t n = piegata.size();
+  if (n < kMinimoIncollata || ParoleIntestazioni().count(piegata)) return {};
+  // inizio[k]: where the last piece of a reading of the first k characters begins.
+  std::vector<long> inizio(n + 1, -1);
+  inizio[0] = 0;
+  for (size_t k = 2; k <= n; ++k)
+    for (size_t j = 0; j + 2 <= k && inizio[k] < 0; ++j)
+      if (inizio[j] >= 0 && ParoleIntestazioni().count(piegata.substr(j, k - j))) inizio[k] = static_cast<long>(j);
+  if (inizio[n] < 0) return {};
+  std::vector<size_t> tagli;
+  for (size_t k = n; k > 0; k = static_cast<size_t>(inizio[k])) tagli.insert(tagli.begin(), k);
+  tagli.insert(tagli.begin(), 0);
+  bool lunga = false;
+  for (size_t k = 1; k < tagli.size(); ++k) lunga = lunga || tagli[k] - tagli[k - 1] > 2;
+  return tagli.size() > 2 && lunga ? tagli : std::vector<size_t>();
+}
+
+// The line with its glued headings apart, each piece a field of its own
+// with its share of the word's box.
+TLinea SenzaIncollate(const TLinea& l) {
+  TLinea r = l;
+  r.parole.clear();
+  r.stacco.clear();
+  r.catena.clear();
+  r.piegate.clear();
+  for (size_t i = 0; i < l.parole.size(); ++i) {
+    const TParolaReferto& p = l.parole[i];
+    const std::vector<size_t> tagli =
+        l.piegate[i].size() == p.testo.size() ? PezziIncollati(l.piegate[i]) : std::vector<size_t>();
+    if (tagli.empty()) {
+      r.parole.push_back(p);
+      r.stacco.push_back(l.stacco[i]);
+      r.catena.push_back(l.catena[i]);
+      r.piegate.push_back(l.piegate[i]);
+      continue;
+    }
+    const double perCarattere = (p.x1 - p.x0) / static_cast<double>(p.testo.size());
+    for (size_t k = 1; k < tagli.size(); ++k) {
+      TParolaReferto pezzo = p;
+      pezzo.testo = p.testo.substr(tagli[k - 1], tagli[k] - tagli[k - 1]);
+      pezzo.x0 = p.x0 + perCarattere * static_cast<double>(tagli[k - 1]);
+      pezzo.x1 = p.x0 + perCarattere * static_cast<double>(tagli[k]);
+      r.parole.push_back(pezzo);
+      r.stacco.push_back(k == 1 ? l.stacco[i] : true);
+      r.catena.push_back(k == 1 ? l.catena[i] : pezzo.x0);
+      r.piegate.push_back(l.piegate[i].substr(tagli[k - 1], tagli[k] - tagli[k - 1]));
+    }
+  }
+  return r;
+}
+
 }  // namespace
 
 std::optional<std::pair<TColonne, size_t>> Intestazione(const std::vector<TLinea>& linee, size_t i) {
@@ -207,7 +278,15 @@ std::optional<std::pair<TColonne, size_t>> Intestazione(const std::vector<TLinea
     for (size_t k = i + 1; k < i + n && vicine; ++k)
       vicine = Seguente(linee[k - 1], linee[k], kPassoIntestazione);
     if (!vicine) continue;
-    if (auto c = IntestazioneSu(linee, i, n)) return std::make_pair(std::move(*c), n);
+    // Headings glued where one fills its column are read apart.
+    std::vector<TLinea> staccate;
+    bool incollate = false;
+    for (size_t k = i; k < i + n; ++k) {
+      staccate.push_back(SenzaIncollate(linee[k]));
+      incollate = incollate || staccate.back().parole.size() != linee[k].parole.size();
+    }
+    auto c = incollate ? IntestazioneSu(staccate, 0, n) : IntestazioneSu(linee, i, n);
+    if (c) return std::make_pair(std::move(*c), n);
   }
   return std::nullopt;
 }
