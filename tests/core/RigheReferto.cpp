@@ -438,6 +438,44 @@ TEST(RigheReferto, HeadingsGluedWhereOneFillsItsColumn) {
   EXPECT_EQ(Righe(r), "GLUCOSIO|95|mg/dL|70 - 110\nDIURESI|1200|mL|\n");
 }
 
+TEST(RigheReferto, FlagColumnWithoutHeadingBesideTheUnit) {
+  // The laboratory's flag set in a column of its own, without a heading,
+  // just left or right of the unit: "H mg/dL" is never a unit.
+  struct TCaso {
+    TLinea riga;
+    const char* atteso;
+  } casi[] = {
+      {{{50, "Glucosio"}, {200, "126"}, {252, "H mg/dL"}, {340, "70 - 110"}}, "Glucosio|126|mg/dL|70 - 110|H\n"},
+      {{{50, "Glucosio"}, {200, "46"}, {260, "mg/dL L"}, {340, "70 - 110"}}, "Glucosio|46|mg/dL|70 - 110|L\n"},
+      {{{50, "Glucosio"}, {200, "95"}, {260, "mg/dL"}, {340, "70 - 110"}}, "Glucosio|95|mg/dL|70 - 110\n"},
+      {{{50, "Leucociti"}, {200, "+"}, {260, "+ /campo"}}, "Leucociti|+|+ /campo|\n"},  // a plus is no flag here
+  };
+  for (const auto& c : casi) {
+    const std::vector<TLinea> pagina = {{{50, "Esame"}, {200, "Risultato"}, {260, "U.M."}, {340, "Riferimento"}},
+                                        c.riga};
+    TReferto r;
+    ASSERT_TRUE(LeggiParole(Parole({pagina}), r)) << c.atteso;
+    EXPECT_EQ(Righe(r), c.atteso);
+  }
+}
+
+TEST(RigheReferto, HeadingRunIntoAnEarlierResultsHeading) {
+  // Ruled cells set edge to edge: "Precedente 31/03/2023" and "Valori
+  // normali" in one run of words are two columns; a name's acronym in
+  // brackets on the line below is the rest of the name.
+  const std::vector<TLinea> pagina = {
+      {{50, "Analisi"}, {200, "Esito"}, {250, "Unit\xE0"}, {300, "Precedente 31/03/2023 Valori normali"}},
+      {{50, "Volume corpuscolare medio"}, {200, "109,7"}, {250, "fL"}, {300, "101,0"}, {416, "80,0 - 100,0"}},
+      {{50, "(MCV)"}},
+      {{50, "Piastrine"}, {200, "250"}, {250, "10^3/uL"}, {300, "240"}, {416, "150 - 400"}},
+  };
+  TReferto r;
+  ASSERT_TRUE(LeggiParole(Parole({pagina}), r));
+  EXPECT_EQ(Righe(r),
+            "Volume corpuscolare medio (MCV)|109,7|fL|80,0 - 100,0\n"
+            "Piastrine|250|10^3/uL|150 - 400\n");
+}
+
 TEST(RigheReferto, FixedWidthPrintout) {
   // A legacy system's printout in one fixed-width font: one blank inside a
   // field is as wide as a character, fields stand two blanks apart or more;

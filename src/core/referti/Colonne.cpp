@@ -25,6 +25,31 @@ constexpr double kCorridoioMinimo = 1.0;
 // Words shorter than this are never taken for two headings glued together.
 constexpr size_t kMinimoIncollata = 6;
 
+// The words of the headings of columns read and left out (earlier results
+// and their dates, methods, notes), folded.
+const std::set<std::string>& ParoleAltre() {
+  static const std::set<std::string> parole = {"prec.",  "precedente", "precedenti", "metodo",
+                                               "metodica", "note",     "data"};
+  return parole;
+}
+
+// A heading field that is two cells set without a gap: an earlier result's
+// heading with its date ("Precedente 31/03/2023") run into a known heading
+// ("Valori normali"). The known heading's words are a cell of their own.
+std::vector<TCampo> Affiancate(const TLinea& l, const TCampo& c) {
+  if (NomiIn(l.piegate, c.da, c.a)) return {c};
+  for (size_t j = c.da + 1; j < c.a; ++j) {
+    if (!NomiIn(l.piegate, j, c.a)) continue;
+    const bool altra = std::all_of(l.piegate.begin() + static_cast<long>(c.da),
+                                   l.piegate.begin() + static_cast<long>(j), [](const std::string& w) {
+                                     return HaCifra(w) || ParoleAltre().count(w);
+                                   });
+    if (altra) return {{c.da, j}, {j, c.a}};
+    break;
+  }
+  return {c};
+}
+
 // The headings of lines [i, i + n): their fields gathered into cells where
 // they lie one above the other, each cell a known column or one that is read
 // and left out ("Precedente", "Metodo", a date under a title).
@@ -39,13 +64,15 @@ std::optional<TColonne> IntestazioneSu(const std::vector<TLinea>& linee, size_t 
   for (size_t k = i; k < i + n; ++k) {
     const TLinea& l = linee[k];
     if (l.parole.size() > kMassimoParoleRiga) return std::nullopt;
-    for (const TCampo& c : Campi(l)) {
-      TPezzo p{l.parole[c.da].x0, l.parole[c.a - 1].x1, k, {}, {}};
-      for (size_t j = c.da; j < c.a; ++j) {
-        p.parole.push_back(&l.parole[j]);
-        p.piegate.push_back(l.piegate[j]);
+    for (const TCampo& intero : Campi(l)) {
+      for (const TCampo& c : Affiancate(l, intero)) {
+        TPezzo p{l.parole[c.da].x0, l.parole[c.a - 1].x1, k, {}, {}};
+        for (size_t j = c.da; j < c.a; ++j) {
+          p.parole.push_back(&l.parole[j]);
+          p.piegate.push_back(l.piegate[j]);
+        }
+        pezzi.push_back(std::move(p));
       }
-      pezzi.push_back(std::move(p));
     }
   }
   std::sort(pezzi.begin(), pezzi.end(), [](const TPezzo& a, const TPezzo& b) { return a.x0 < b.x0; });
@@ -204,7 +231,7 @@ void Blocchi(std::vector<TParolaCorpo> parole, TColonne& c) {
 // reading knows, and of the columns it reads and leaves out.
 const std::set<std::string>& ParoleIntestazioni() {
   static const std::set<std::string> parole = [] {
-    std::set<std::string> p = {"prec.", "precedente", "precedenti", "metodo", "metodica", "note", "data"};
+    std::set<std::string> p = ParoleAltre();
     for (const auto& nome : NomiColonne()) p.insert(nome.parole.begin(), nome.parole.end());
     return p;
   }();

@@ -374,6 +374,16 @@ std::optional<TLettura> RigaInColonne(const TLinea& l, const TColonne& c,
   um.erase(std::remove_if(um.begin(), um.end(),
                           [](const TParolaReferto* p) { return p->testo == "*" || p->testo == "**"; }),
            um.end());
+  // A flag column without a heading set just left or right of the units:
+  // "H mg/dL" is the flag H and the unit mg/dL, never a unit.
+  while (um.size() > 1 && Segnalazione(um.front()->testo) && um.front()->testo != "+") {
+    Segna(r, um.front()->testo);
+    um.erase(um.begin());
+  }
+  while (um.size() > 1 && Segnalazione(um.back()->testo) && um.back()->testo != "+") {
+    Segna(r, um.back()->testo);
+    um.pop_back();
+  }
 
   lettura.testoEsame = testo(campi[static_cast<int>(TColonna::Esame)]);
   r.esame = SenzaPunteggiatura(lettura.testoEsame);
@@ -442,6 +452,8 @@ bool Prosegui(const TLinea& riga, const TColonne& c, double fineNomi, const TLin
   };
   TRigaReferto& r = lettura.riga;
   if (!nome.empty()) {
+    // A line all in brackets ("(MCV)") is no title: the rest of the name.
+    const bool parentesi = nome.front()->testo.front() == '(' && nome.back()->testo.back() == ')';
     // A cell wraps a name only where its next word would not have fitted on
     // the line above: before the next column, and within the widest name of
     // the table. A line that would have fitted is a title or a note (past
@@ -461,11 +473,12 @@ bool Prosegui(const TLinea& riga, const TColonne& c, double fineNomi, const TLin
       if (cella.colonna != TColonna::Esame && cella.x0 > ultimo->x1) limite = std::min(limite, cella.x0);
     blank = std::max(blank, 0.0);
     const double fine = ultimo->x1 + blank + (nome.front()->x1 - nome.front()->x0);
-    if (!lettura.nomeSeguito && fine + blank <= limite && fine <= fineNomi) return false;
+    if (!lettura.nomeSeguito && !parentesi && fine + blank <= limite && fine <= fineNomi) return false;
     // A title set under the row is in another style: in capitals under a
     // name that is not, or in bold under one that is not (or the other way).
     auto maiuscole = [](const std::string& s) { return HaLettera(s) && s == Testo::MaiuscoleAscii(s); };
-    if (!HaLettera(testo(nome)) || (maiuscole(testo(nome)) && !maiuscole(lettura.testoEsame))) return false;
+    if (!HaLettera(testo(nome)) || (!parentesi && maiuscole(testo(nome)) && !maiuscole(lettura.testoEsame)))
+      return false;
     // Under a name in small letters, a line beginning with a capitalised
     // word ("Emocromo") begins a title; a wrapped name goes on in small
     // letters, brackets or an acronym ("B (HBsAg)").
