@@ -427,9 +427,11 @@ TEST(RigheReferto, CellsCarriedOnOnTheLinesBelowTheirRow) {
 
 TEST(RigheReferto, HeadingsGluedWhereOneFillsItsColumn) {
   // "RIFERIMENTOPREC.", "MISURAVALORE": headings printed as wide as their
-  // columns run into each other; each keeps its own column.
+  // columns run into each other; each keeps its own column, also where the
+  // line below sets a date across two of them.
   const std::vector<TLinea> pagina = {
       {{50, "ESAME"}, {200, "UNIT\xC0 DI MISURAVALORE"}, {360, "RIFERIMENTOPREC."}},
+      {{410, "10/02/25"}},  // the earlier result's date, set under its column
       {{50, "GLUCOSIO"}, {200, "mg/dL"}, {290, "95"}, {360, "70 - 110"}, {420, "92"}},
       {{50, "DIURESI"}, {200, "mL"}, {290, "1200"}, {420, "1100"}},
   };

@@ -298,7 +298,9 @@ TLinea SenzaIncollate(const TLinea& l) {
 
 std::optional<std::pair<TColonne, size_t>> Intestazione(const std::vector<TLinea>& linee, size_t i) {
   // The widest reading first: a heading wrapped on two lines also reads, wrongly,
-  // as its first line alone.
+  // as its first line alone, with fewer columns known.
+  std::optional<std::pair<TColonne, size_t>> migliore;
+  long conosciute = 0;
   for (size_t n = 3; n >= 1; --n) {
     if (i + n > linee.size()) continue;
     bool vicine = true;
@@ -313,9 +315,18 @@ std::optional<std::pair<TColonne, size_t>> Intestazione(const std::vector<TLinea
       incollate = incollate || staccate.back().parole.size() != linee[k].parole.size();
     }
     auto c = incollate ? IntestazioneSu(staccate, 0, n) : IntestazioneSu(linee, i, n);
-    if (c) return std::make_pair(std::move(*c), n);
+    if (!c) continue;
+    // A wider reading that merges a known heading into another column's
+    // (a date under an earlier result's heading set across it) knows fewer
+    // columns than a narrower one: the reading that knows most wins.
+    const auto note = std::count_if(c->celle.begin(), c->celle.end(),
+                                    [](const TCella& cella) { return cella.colonna != TColonna::Altra; });
+    if (!migliore || note > conosciute) {
+      migliore = std::make_pair(std::move(*c), n);
+      conosciute = note;
+    }
   }
-  return std::nullopt;
+  return migliore;
 }
 
 std::optional<size_t> CellaSotto(const TColonne& c, double x0, double x1) {
