@@ -476,6 +476,16 @@ TEST(RigheReferto, HeadingRunIntoAnEarlierResultsHeading) {
   EXPECT_EQ(Righe(r),
             "Volume corpuscolare medio (MCV)|109,7|fL|80,0 - 100,0\n"
             "Piastrine|250|10^3/uL|150 - 400\n");
+
+  // A notes' heading run into the reference's; an earlier result's heading
+  // stays whole and its values are no result.
+  const std::vector<TLinea> note = {
+      {{50, "Test"}, {170, "Esito"}, {220, "U.M."}, {270, "Valori di riferimento Note"}, {450, "Risultato precedente"}},
+      {{50, "Glucosio"}, {170, "95"}, {220, "mg/dL"}, {270, "70 - 110"}, {402, "digiuno"}, {450, "101"}},
+  };
+  TReferto s;
+  ASSERT_TRUE(LeggiParole(Parole({note}), s));
+  EXPECT_EQ(Righe(s), "Glucosio|95|mg/dL|70 - 110\n");
 }
 
 TEST(RigheReferto, FixedWidthPrintout) {

@@ -34,8 +34,9 @@ const std::set<std::string>& ParoleAltre() {
 }
 
 // A heading field that is two cells set without a gap: an earlier result's
-// heading with its date ("Precedente 31/03/2023") run into a known heading
-// ("Valori normali"). The known heading's words are a cell of their own.
+// heading with its date ("Precedente 31/03/2023"), a notes' or a method's
+// heading, run into a known heading ("Valori normali"). The known heading's
+// words are a cell of their own.
 std::vector<TCampo> Affiancate(const TLinea& l, const TCampo& c) {
   if (NomiIn(l.piegate, c.da, c.a)) return {c};
   for (size_t j = c.da + 1; j < c.a; ++j) {
@@ -45,6 +46,19 @@ std::vector<TCampo> Affiancate(const TLinea& l, const TCampo& c) {
                                      return HaCifra(w) || ParoleAltre().count(w);
                                    });
     if (altra) return {{c.da, j}, {j, c.a}};
+    break;
+  }
+  // Or the other way round: "Valori di riferimento Note". An earlier result
+  // is never cut from its own heading: "Risultato precedente" is one.
+  for (size_t j = c.a - 1; j > c.da; --j) {
+    const auto nomi = NomiIn(l.piegate, c.da, j);
+    if (!nomi) continue;
+    const bool altra = std::all_of(l.piegate.begin() + static_cast<long>(j),
+                                   l.piegate.begin() + static_cast<long>(c.a), [](const std::string& w) {
+                                     return HaCifra(w) || ParoleAltre().count(w);
+                                   });
+    const bool precedente = InElenco(l.piegate[j], {"prec.", "precedente", "precedenti"});
+    if (altra && !(precedente && nomi->back().second == TColonna::Risultato)) return {{c.da, j}, {j, c.a}};
     break;
   }
   return {c};
