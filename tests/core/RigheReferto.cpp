@@ -440,6 +440,37 @@ TEST(RigheReferto, HeadingsGluedWhereOneFillsItsColumn) {
   EXPECT_EQ(Righe(r), "GLUCOSIO|95|mg/dL|70 - 110\nDIURESI|1200|mL|\n");
 }
 
+TEST(RigheReferto, ReferenceOnTwoLinesAroundItsRow) {
+  // Cells set in the middle of their rows: a reference on two lines stands
+  // one line above and one below its row's line, nearer to it than to the
+  // rows around; the row above does not take the first of them.
+  struct TRiga {
+    double y;
+    TLinea linea;
+  };
+  const TRiga righe[] = {
+      {60, {{50, "Esame"}, {200, "Risultato"}, {260, "U.M."}, {330, "Riferimento"}}},
+      {82, {{50, "Bilirubina totale"}, {200, "0,50"}, {260, "mg/dL"}, {330, "0,30 - 1,20"}}},
+      {96, {{330, "M: 30 - 400"}}},
+      {102, {{50, "Ferritina"}, {200, "67"}, {260, "ng/mL"}}},
+      {108, {{330, "F: 13 - 150"}}},
+      {124, {{50, "Sodio"}, {200, "140"}, {260, "mmol/L"}, {330, "136 - 145"}}},
+  };
+  std::vector<TParolaReferto> parole;
+  for (const auto& riga : righe)
+    for (TParolaReferto w : Parole({{riga.linea}})) {
+      w.y0 += riga.y - 60;
+      w.y1 += riga.y - 60;
+      parole.push_back(w);
+    }
+  TReferto r;
+  ASSERT_TRUE(LeggiParole(parole, r));
+  EXPECT_EQ(Righe(r),
+            "Bilirubina totale|0,50|mg/dL|0,30 - 1,20\n"
+            "Ferritina|67|ng/mL|M: 30 - 400 F: 13 - 150\n"
+            "Sodio|140|mmol/L|136 - 145\n");
+}
+
 TEST(RigheReferto, FlagColumnWithoutHeadingBesideTheUnit) {
   // The laboratory's flag set in a column of its own, without a heading,
   // just left or right of the unit: "H mg/dL" is never a unit.

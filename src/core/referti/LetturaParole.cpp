@@ -26,6 +26,9 @@ constexpr double kPassoNome = 1.4;
 constexpr double kAltezzaNome = 0.25;
 // ... and over a few lines, never a page of them.
 constexpr int kMassimoLineeNome = 8;
+// A line is nearer the line after it when its distance to it is less than
+// this share of its distance to the line before.
+constexpr double kPiuVicina = 0.9;
 // Lines of a name gathered onto one value's line, at most.
 constexpr size_t kMassimoPezziNome = 6;
 
@@ -132,6 +135,9 @@ bool LeggiParole(const std::vector<TParolaReferto>& parole, TReferto& referto) {
   std::map<const TColonne*, TStile> stili;
   size_t dopoUltima = linee.size();
   std::vector<bool> seguito(linee.size(), false);  // a line carrying on the row above
+  std::vector<bool> presa(linee.size(), false);    // a line of a name set around its value
+  for (const auto& nomi : nomeDi)
+    for (size_t j : nomi) presa[j] = true;
   // Where the widest exam's name of each table ends.
   std::map<const TColonne*, double> fineNomi;
   for (size_t i = 0; i < linee.size(); ++i) {
@@ -151,15 +157,23 @@ bool LeggiParole(const std::vector<TParolaReferto>& parole, TReferto& referto) {
     std::optional<TLettura> lettura = sotto[i] ? RigaInColonne(l, *sotto[i], nome) : RigaPerSchema(l);
     if (!lettura) continue;
     if (sotto[i]) {
+      // A line nearer to the line after it than to the one before belongs
+      // with the line after it: a cell set in the middle of its row.
+      auto piuVicinaDopo = [&](size_t j) {
+        if (j + 1 >= linee.size() || linee[j + 1].pagina != linee[j].pagina) return false;
+        return linee[j + 1].Centro() - linee[j].Centro() < kPiuVicina * (linee[j].Centro() - linee[j - 1].Centro());
+      };
+      // The first line of a reference set on two around the row's line.
+      if (i > 0 && !seguito[i - 1] && !presa[i - 1] && sotto[i - 1] == sotto[i] && candidata[i - 1] &&
+          Seguente(linee[i - 1], l, kPassoNome) && (i < 2 || piuVicinaDopo(i - 1) || linee[i - 2].pagina != l.pagina))
+        seguito[i - 1] = Precede(*sotto[i], linee[i - 1],
+                                 i + 1 < linee.size() && Seguente(l, linee[i + 1], kPassoNome) ? &linee[i + 1] : nullptr,
+                                 *lettura);
       // Lines below that carry on the row's cells; none already taken as the
       // name of a value set in the middle of its row.
-      std::vector<bool> presa(linee.size(), false);
-      for (const auto& nomi : nomeDi)
-        for (size_t j : nomi) presa[j] = true;
       for (size_t j = i + 1, passi = 0; j < linee.size() && passi < kMassimoLineeNome; ++j, ++passi) {
-        if (presa[j] || sotto[j] != sotto[i] || !candidata[j] ||
-            !Seguente(linee[j - 1], linee[j], kPassoNome) ||
-            !Prosegui(l, *sotto[i], fineNomi[sotto[i]], linee[j], *lettura))
+        if (presa[j] || sotto[j] != sotto[i] || !candidata[j] || !Seguente(linee[j - 1], linee[j], kPassoNome) ||
+            piuVicinaDopo(j) || !Prosegui(l, *sotto[i], fineNomi[sotto[i]], linee[j], *lettura))
           break;
         seguito[j] = true;
       }

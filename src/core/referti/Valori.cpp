@@ -510,4 +510,24 @@ bool Prosegui(const TLinea& riga, const TColonne& c, double fineNomi, const TLin
   return true;
 }
 
+bool Precede(const TColonne& c, const TLinea& l, const TLinea* dopo, TLettura& lettura) {
+  auto soloRiferimento = [&](const TLinea& t) {
+    const auto di = ColonneDi(t, c);
+    return !t.ripetuta && !t.parole.empty() && di &&
+           std::all_of(di->begin(), di->end(), [](TColonna k) { return k == TColonna::Riferimento; });
+  };
+  if (!lettura.testoRiferimento.empty() || !soloRiferimento(l)) return false;
+  const std::string testo = Unisci(l.parole, 0, l.parole.size());
+  const std::string letto = Riferimento(testo);
+  // Alone ("M: 30 - 400" may not be), or with the line below the row.
+  if (!RiferimentoRiconoscibile(letto) &&
+      !(dopo && soloRiferimento(*dopo) &&
+        RiferimentoRiconoscibile(Riferimento(testo + " " + Unisci(dopo->parole, 0, dopo->parole.size())))))
+    return false;
+  lettura.testoRiferimento = testo;
+  lettura.riga.riferimento = letto;
+  for (const auto& p : l.parole) lettura.usate.push_back(&p);
+  return true;
+}
+
 }  // namespace LetturaParole

@@ -60,6 +60,12 @@ std::optional<TLettura> RigaInColonne(const TLinea& l, const TColonne& c,
 // of the table ends. True when the row took it.
 bool Prosegui(const TLinea& riga, const TColonne& c, double fineNomi, const TLinea& l, TLettura& lettura);
 
+// A line `l` right above a row read under the columns `c` without a
+// reference, that holds the first line of the row's reference set on two
+// lines around the row's own (`dopo` the line below the row, if any). True
+// when the row took it.
+bool Precede(const TColonne& c, const TLinea& l, const TLinea* dopo, TLettura& lettura);
+
 // The row of a line read by its pattern, without headings.
 std::optional<TLettura> RigaPerSchema(const TLinea& l);
 
