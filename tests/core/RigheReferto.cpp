@@ -522,8 +522,10 @@ TEST(RigheReferto, HeadingRunIntoAnEarlierResultsHeading) {
 TEST(RigheReferto, FixedWidthPrintout) {
   // A legacy system's printout in one fixed-width font: one blank inside a
   // field is as wide as a character, fields stand two blanks apart or more;
-  // the boxes are far shorter than the leading, and the headings wrap.
+  // the boxes are far shorter than the leading, and the headings wrap. The
+  // letterhead in a larger size does not hide it.
   const char* const righe[] = {
+      "CENTRO DIAGNOSTICO VALLE DEL SERIO",  // the letterhead, in a larger size
       "LABORATORIO ANALISI CLINICHE     PRESIDIO OSPEDALIERO",
       "PAZIENTE: ROSSI MARIO            DATA PRELIEVO: 05/01/2024",
       "",
@@ -547,8 +549,9 @@ TEST(RigheReferto, FixedWidthPrintout) {
       const size_t fine = std::min(s.find(' ', i), s.size());
       TParolaReferto w;
       w.testo = s.substr(i, fine - i);
-      w.x0 = 50 + 6.0 * i;
-      w.x1 = 50 + 6.0 * fine;
+      const double passo = riga == righe[0] ? 7.8 : 6.0;
+      w.x0 = 50 + passo * i;
+      w.x1 = 50 + passo * fine;
       w.y0 = y - 5;
       w.y1 = y + 1.3;
       parole.push_back(w);

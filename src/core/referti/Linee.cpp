@@ -28,7 +28,7 @@ constexpr double kStaccoCampi = 0.6;
 // fonts give "il" and "MM" widths far apart.
 constexpr size_t kCaratteriPasso = 3;
 constexpr size_t kParolePasso = 20;
-constexpr double kQuotaPasso = 0.9;
+constexpr double kQuotaPasso = 0.8;
 constexpr double kScartoPasso = 0.04;
 // On such a page, a gap wider than this many characters parts two fields.
 constexpr double kBlankFissi = 1.5;
