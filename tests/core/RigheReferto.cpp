@@ -519,28 +519,13 @@ TEST(RigheReferto, HeadingRunIntoAnEarlierResultsHeading) {
   EXPECT_EQ(Righe(s), "Glucosio|95|mg/dL|70 - 110\n");
 }
 
-TEST(RigheReferto, FixedWidthPrintout) {
-  // A legacy system's printout in one fixed-width font: one blank inside a
-  // field is as wide as a character, fields stand two blanks apart or more;
-  // the boxes are far shorter than the leading, and the headings wrap. The
-  // letterhead in a larger size does not hide it.
-  const char* const righe[] = {
-      "CENTRO DIAGNOSTICO VALLE DEL SERIO",  // the letterhead, in a larger size
-      "LABORATORIO ANALISI CLINICHE     PRESIDIO OSPEDALIERO",
-      "PAZIENTE: ROSSI MARIO            DATA PRELIEVO: 05/01/2024",
-      "",
-      "ANALISI              VALORE  UNITA DI   INTERVALLO DI",
-      "                             MISURA     RIFERIMENTO",
-      "GLUCOSIO                 95  mg/dL      70 - 110",
-      "PROTEINA C REATTIVA     4.3  mg/L       < 5.0",
-      "COLESTEROLO TOTALE      211  mg/dL      < 200",
-      "VOLUME CORPUSCOLARE    85.8  fL         80.0 - 100.0",
-      "MEDIO (MCV)",
-  };
+// A page in one fixed-width font, 6 points a character (the first line 7.8,
+// a letterhead in a larger size), boxes far shorter than the 11-point leading.
+std::vector<TParolaReferto> Fissa(const std::vector<std::string>& righe) {
   std::vector<TParolaReferto> parole;
   double y = 80;
-  for (const char* riga : righe) {
-    const std::string s = riga;
+  for (const std::string& s : righe) {
+    const double passo = &s == &righe.front() ? 7.8 : 6.0;
     for (size_t i = 0; i < s.size();) {
       if (s[i] == ' ') {
         ++i;
@@ -549,7 +534,6 @@ TEST(RigheReferto, FixedWidthPrintout) {
       const size_t fine = std::min(s.find(' ', i), s.size());
       TParolaReferto w;
       w.testo = s.substr(i, fine - i);
-      const double passo = riga == righe[0] ? 7.8 : 6.0;
       w.x0 = 50 + passo * i;
       w.x1 = 50 + passo * fine;
       w.y0 = y - 5;
@@ -559,8 +543,28 @@ TEST(RigheReferto, FixedWidthPrintout) {
     }
     y += 11;
   }
+  return parole;
+}
+
+TEST(RigheReferto, FixedWidthPrintout) {
+  // A legacy system's printout in one fixed-width font: one blank inside a
+  // field is as wide as a character, fields stand two blanks apart or more;
+  // the headings wrap. The letterhead in a larger size does not hide it.
   TReferto r;
-  ASSERT_TRUE(LeggiParole(parole, r));
+  ASSERT_TRUE(LeggiParole(Fissa({
+                              "CENTRO DIAGNOSTICO VALLE DEL SERIO",
+                              "LABORATORIO ANALISI CLINICHE     PRESIDIO OSPEDALIERO",
+                              "PAZIENTE: ROSSI MARIO            DATA PRELIEVO: 05/01/2024",
+                              "",
+                              "ANALISI              VALORE  UNITA DI   INTERVALLO DI",
+                              "                             MISURA     RIFERIMENTO",
+                              "GLUCOSIO                 95  mg/dL      70 - 110",
+                              "PROTEINA C REATTIVA     4.3  mg/L       < 5.0",
+                              "COLESTEROLO TOTALE      211  mg/dL      < 200",
+                              "VOLUME CORPUSCOLARE    85.8  fL         80.0 - 100.0",
+                              "MEDIO (MCV)",
+                          }),
+                          r));
   EXPECT_EQ(r.paziente, "ROSSI MARIO");
   EXPECT_EQ(r.dataPrelievo, "05/01/2024");
   EXPECT_EQ(Righe(r),
@@ -568,6 +572,26 @@ TEST(RigheReferto, FixedWidthPrintout) {
             "PROTEINA C REATTIVA|4.3|mg/L|< 5.0\n"
             "COLESTEROLO TOTALE|211|mg/dL|< 200\n"
             "VOLUME CORPUSCOLARE MEDIO (MCV)|85.8|fL|80.0 - 100.0\n");
+
+  // Headings as wide as their columns run past them ("MISURARISULTATO",
+  // "FLAGPREC."): the body's columns go to the headings in their order.
+  TReferto s;
+  ASSERT_TRUE(LeggiParole(
+      Fissa({
+          "LABORATORIO ANALISI CLINICHE",
+          "PAZIENTE: ROSSI MARIO                   DATA PRELIEVO: 03/12/2024",
+          "ANALISI                 UNITA DI MISURARISULTATO FLAGPREC.   INTERVALLO DI RIFERIMENTO",
+          "PT INR                                   0.77  L  0.78       [ 0.80 - 1.20 ]",
+          "FIBRINOGENO             mg/dL             329     309        [ 200 - 400 ]",
+          "APTT RATIO                               1.13     1.22       [ 0.80 - 1.20 ]",
+          "GLUCOSIO                mg/dL              95     101        [ 70 - 110 ]",
+      }),
+      s));
+  EXPECT_EQ(Righe(s),
+            "PT INR|0.77||0.80 - 1.20|L\n"
+            "FIBRINOGENO|329|mg/dL|200 - 400\n"
+            "APTT RATIO|1.13||0.80 - 1.20\n"
+            "GLUCOSIO|95|mg/dL|70 - 110\n");
 }
 
 TEST(RigheReferto, ReportDataUnderTheirManyLabels) {

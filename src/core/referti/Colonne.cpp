@@ -193,7 +193,7 @@ struct TParolaCorpo {
 // body may well be empty. A column only of words run on from fields begun
 // elsewhere (a long name or unit spilling past its heading, the rest of a
 // word past its leaders) is no column of its own and takes no cell by order.
-void Blocchi(std::vector<TParolaCorpo> parole, TColonne& c) {
+void Blocchi(std::vector<TParolaCorpo> parole, bool fisso, TColonne& c) {
   c.blocchi.clear();
   std::sort(parole.begin(), parole.end(),
             [](const TParolaCorpo& a, const TParolaCorpo& b) { return a.x0 < b.x0; });
@@ -239,6 +239,21 @@ void Blocchi(std::vector<TParolaCorpo> parole, TColonne& c) {
       for (size_t k = i; k < j; ++k) c.blocchi[ordine[k]].second = sinistra + (k - i);
     i = j;
   }
+  // On a fixed-width page a heading as wide as its column or wider runs
+  // past it, and the headings after it stand off their columns: where the
+  // body has exactly one column of its own per heading, the k-th column is
+  // the k-th heading's, whatever their places.
+  if (!fisso) return;
+  std::vector<size_t> proprie;
+  for (size_t i = 0; i < c.blocchi.size(); ++i)
+    if (propri[i]) proprie.push_back(i);
+  if (proprie.size() != c.celle.size()) return;
+  bool spostate = false;
+  for (size_t k = 0; k < proprie.size(); ++k) spostate = spostate || c.blocchi[proprie[k]].second != k;
+  if (!spostate) return;
+  for (auto& b : c.blocchi) b.second = c.celle.size();
+  for (size_t k = 0; k < proprie.size(); ++k) c.blocchi[proprie[k]].second = k;
+  c.perOrdine = true;
 }
 
 // The words column headings are made of, folded: those of the names the
@@ -344,6 +359,16 @@ std::optional<std::pair<TColonne, size_t>> Intestazione(const std::vector<TLinea
 }
 
 std::optional<size_t> CellaSotto(const TColonne& c, double x0, double x1) {
+  if (c.perOrdine) {
+    // The body's columns, not the headings' places, say where a word lies.
+    std::optional<size_t> cella;
+    double sopra = 0;
+    for (const auto& [b, k] : c.blocchi) {
+      const double s = std::min(x1, b.second) - std::max(x0, b.first);
+      if (s > sopra && k < c.celle.size()) sopra = s, cella = k;
+    }
+    return cella;
+  }
   std::optional<size_t> migliore;
   double sopra = 0;
   for (size_t k = 0; k < c.celle.size(); ++k) {
@@ -412,6 +437,8 @@ void Corridoi(const std::vector<TLinea>& linee, size_t da, size_t a, TColonne& c
   std::vector<std::pair<double, double>> coperti;
   for (const auto& t : c.celle) coperti.emplace_back(t.x0, t.x1);
   std::vector<TParolaCorpo> corpo;
+  bool fisso = da < a;
+  for (size_t li = da; li < a; ++li) fisso = fisso && linee[li].passo > 0;
   for (size_t li = da; li < a; ++li) {
     const TLinea& l = linee[li];
     if (l.ripetuta || l.parole.size() > kMassimoParoleRiga || Nota(l) || HaEtichetta(l)) continue;
@@ -434,7 +461,9 @@ void Corridoi(const std::vector<TLinea>& linee, size_t da, size_t a, TColonne& c
       corpo.push_back({l.parole[i].x0, l.parole[i].x1, inizio});
     }
   }
-  Blocchi(std::move(corpo), c);
+  Blocchi(std::move(corpo), fisso, c);
+  // Headings standing off their columns cover nothing of the body.
+  if (c.perOrdine) coperti.erase(coperti.begin(), coperti.begin() + static_cast<long>(c.celle.size()));
   std::sort(coperti.begin(), coperti.end());
   c.corridoi.clear();
   double fine = coperti.empty() ? 0 : coperti.front().second;

@@ -29,6 +29,10 @@ struct TColonne {
   // each with the heading's cell it stands under (numbers set right under a
   // heading set in the middle overlap no heading's words).
   std::vector<std::pair<std::pair<double, double>, size_t>> blocchi;
+  // The body's columns were given to the headings by their order (a
+  // fixed-width page whose headings run past their columns): a word lies in
+  // the heading's column its body column was given, wherever the heading is.
+  bool perOrdine = false;
 };
 
 // A ruling line drawn on a page, in points, y growing downwards: vertical

@@ -207,8 +207,10 @@ std::vector<TLinea> Linee(const std::vector<TParolaReferto>& tutte) {
     double soglia = std::max(kStaccoCampi * l.alto, 1.0);
     // On a fixed-width page one blank is one character's width, whatever the
     // line's height: fields stand two blanks apart at least.
-    if (const auto passo = passi.find(l.pagina); passo != passi.end())
+    if (const auto passo = passi.find(l.pagina); passo != passi.end()) {
       soglia = std::max(soglia, kBlankFissi * passo->second);
+      l.passo = passo->second;
+    }
     // Leaders are a gap between fields, never a word of one.
     std::vector<TParolaReferto> senza;
     std::vector<bool> forzato;

@@ -32,6 +32,8 @@ struct TLinea {
   // lines, as lines of one wrapped cell are set. Some producers' boxes are
   // far shorter than their leading, others' as tall.
   double interlinea = 0;
+  // The width of a character on a fixed-width page; 0 on other pages.
+  double passo = 0;
   double Centro() const { return (y0 + y1) / 2; }
 };
 
