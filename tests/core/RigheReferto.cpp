@@ -496,17 +496,21 @@ TEST(RigheReferto, HeadingRunIntoAnEarlierResultsHeading) {
   // Ruled cells set edge to edge: "Precedente 31/03/2023" and "Valori
   // normali" in one run of words are two columns; a name's acronym in
   // brackets on the line below is the rest of the name.
-  const std::vector<TLinea> pagina = {
-      {{50, "Analisi"}, {200, "Esito"}, {250, "Unit\xE0"}, {300, "Precedente 31/03/2023 Valori normali"}},
-      {{50, "Volume corpuscolare medio"}, {200, "109,7"}, {250, "fL"}, {300, "101,0"}, {416, "80,0 - 100,0"}},
-      {{50, "(MCV)"}},
-      {{50, "Piastrine"}, {200, "250"}, {250, "10^3/uL"}, {300, "240"}, {416, "150 - 400"}},
-  };
-  TReferto r;
-  ASSERT_TRUE(LeggiParole(Parole({pagina}), r));
-  EXPECT_EQ(Righe(r),
-            "Volume corpuscolare medio (MCV)|109,7|fL|80,0 - 100,0\n"
-            "Piastrine|250|10^3/uL|150 - 400\n");
+  // Also with the date glued to the next heading.
+  for (const char* intestazione : {"Precedente 31/03/2023 Valori normali", "Precedente 31/03/2023Valori normali"}) {
+    const std::vector<TLinea> pagina = {
+        {{50, "Analisi"}, {200, "Esito"}, {250, "Unit\xE0"}, {300, intestazione}},
+        {{50, "Volume corpuscolare medio"}, {200, "109,7"}, {250, "fL"}, {300, "101,0"}, {416, "80,0 - 100,0"}},
+        {{50, "(MCV)"}},
+        {{50, "Piastrine"}, {200, "250"}, {250, "10^3/uL"}, {300, "240"}, {416, "150 - 400"}},
+    };
+    TReferto r;
+    ASSERT_TRUE(LeggiParole(Parole({pagina}), r)) << intestazione;
+    EXPECT_EQ(Righe(r),
+              "Volume corpuscolare medio (MCV)|109,7|fL|80,0 - 100,0\n"
+              "Piastrine|250|10^3/uL|150 - 400\n")
+        << intestazione;
+  }
 
   // A notes' heading run into the reference's; an earlier result's heading
   // stays whole and its values are no result.

@@ -24,6 +24,8 @@ constexpr double kPassoIntestazione = 1.6;
 constexpr double kCorridoioMinimo = 1.0;
 // Words shorter than this are never taken for two headings glued together.
 constexpr size_t kMinimoIncollata = 6;
+// A date glued to a heading has at least this many characters ("1/8/24").
+constexpr size_t kMinimoData = 6;
 
 // The words of the headings of columns read and left out (earlier results
 // and their dates, methods, notes), folded.
@@ -267,6 +269,15 @@ const std::set<std::string>& ParoleIntestazioni() {
   return parole;
 }
 
+// Characters [j, k) of a word are a date under an earlier result's heading
+// ("18/08/2024", "18.08.24").
+bool Data(const std::string& w, size_t j, size_t k) {
+  if (k - j < kMinimoData) return false;
+  for (size_t i = j; i < k; ++i)
+    if (!Cifra(w[i]) && w[i] != '/' && w[i] != '.' && w[i] != '-') return false;
+  return Cifra(w[j]) && Cifra(w[k - 1]);
+}
+
 // A word that is headings glued together ("MISURAVALORE", "RIFERIMENTOPREC.",
 // as a fixed-width printout prints a heading as wide as its column): its
 // pieces, each a heading's word, at least one of them longer than two
@@ -279,7 +290,8 @@ std::vector<size_t> PezziIncollati(const std::string& piegata) {
   inizio[0] = 0;
   for (size_t k = 2; k <= n; ++k)
     for (size_t j = 0; j + 2 <= k && inizio[k] < 0; ++j)
-      if (inizio[j] >= 0 && ParoleIntestazioni().count(piegata.substr(j, k - j))) inizio[k] = static_cast<long>(j);
+      if (inizio[j] >= 0 && (ParoleIntestazioni().count(piegata.substr(j, k - j)) || Data(piegata, j, k)))
+        inizio[k] = static_cast<long>(j);
   if (inizio[n] < 0) return {};
   std::vector<size_t> tagli;
   for (size_t k = n; k > 0; k = static_cast<size_t>(inizio[k])) tagli.insert(tagli.begin(), k);
