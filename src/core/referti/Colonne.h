@@ -35,13 +35,6 @@ struct TColonne {
   bool perOrdine = false;
 };
 
-// A ruling line drawn on a page, in points, y growing downwards: vertical
-// when x0 == x1, horizontal when y0 == y1.
-struct TSegmento {
-  int pagina = 0;
-  double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-};
-
 // The column headings starting at line i, over one to three lines, with the
 // number of lines they take.
 std::optional<std::pair<TColonne, size_t>> Intestazione(const std::vector<TLinea>& linee, size_t i);

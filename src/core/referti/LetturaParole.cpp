@@ -34,7 +34,8 @@ constexpr size_t kMassimoPezziNome = 6;
 
 }  // namespace
 
-bool LeggiParole(const std::vector<TParolaReferto>& parole, TReferto& referto) {
+bool LeggiParole(const std::vector<TParolaReferto>& parole, TReferto& referto,
+                 const std::vector<TSegmento>& rigature) {
   const std::vector<TLinea> linee = Linee(parole);
   LeggiDati(linee, AnnoCorrente(), referto);
 
@@ -53,7 +54,7 @@ bool LeggiParole(const std::vector<TParolaReferto>& parole, TReferto& referto) {
     if (!intestazioni[i]) continue;
     size_t fine = i + intestazioni[i]->second;
     while (fine < linee.size() && !intestazioni[fine]) ++fine;
-    Corridoi(linee, i + intestazioni[i]->second, fine, intestazioni[i]->first);
+    Corridoi(linee, i + intestazioni[i]->second, fine, intestazioni[i]->first, rigature);
   }
 
   // Which columns each line is read under: pages without headings go on
