@@ -596,6 +596,25 @@ TEST(RigheReferto, FixedWidthPrintout) {
             "FIBRINOGENO|329|mg/dL|200 - 400\n"
             "APTT RATIO|1.13||0.80 - 1.20\n"
             "GLUCOSIO|95|mg/dL|70 - 110\n");
+
+  // The same with a flag column that has no heading: it is none of the
+  // headings' columns.
+  TReferto u;
+  ASSERT_TRUE(LeggiParole(Fissa({
+                              "LABORATORIO ANALISI CLINICHE",
+                              "PAZIENTE: ROSSI MARIO                   DATA PRELIEVO: 03/12/2024",
+                              "ANALISI                       ESITO            U.M.   INTERVALLO DI RIFERIMENTOPREC.",
+                              "SODIO                                147   *   mmol/L    [ 136 - 145 ]    146",
+                              "POTASSIO                             4.4       mmol/L    [ 3.5 - 5.1 ]    3.8",
+                              "CALCIO                               9.0       mg/dL     [ 8.6 - 10.2 ]   8.8",
+                              "COLESTEROLO TOTALE                   126       mg/dL     [ < 200 ]        133",
+                          }),
+                          u));
+  EXPECT_EQ(Righe(u),
+            "SODIO|147|mmol/L|136 - 145|*\n"
+            "POTASSIO|4.4|mmol/L|3.5 - 5.1\n"
+            "CALCIO|9.0|mg/dL|8.6 - 10.2\n"
+            "COLESTEROLO TOTALE|126|mg/dL|< 200\n");
 }
 
 TEST(RigheReferto, ReportDataUnderTheirManyLabels) {

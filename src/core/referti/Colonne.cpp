@@ -184,6 +184,7 @@ size_t CellaVicina(const TColonne& c, double x0, double x1) {
 struct TParolaCorpo {
   double x0 = 0, x1 = 0;
   bool inizio = false;
+  bool segno = false;  // a laboratory's flag
 };
 
 // The body's columns from its rows' words: where they lie one under the
@@ -200,19 +201,23 @@ void Blocchi(std::vector<TParolaCorpo> parole, bool fisso, TColonne& c) {
   std::sort(parole.begin(), parole.end(),
             [](const TParolaCorpo& a, const TParolaCorpo& b) { return a.x0 < b.x0; });
   std::vector<bool> propri;  // a field begins in the block
+  std::vector<bool> segni;   // all its words are flags
   for (const TParolaCorpo& p : parole) {
     if (c.blocchi.empty() || p.x0 >= c.blocchi.back().first.second) {
       c.blocchi.push_back({{p.x0, p.x1}, c.celle.size()});
       propri.push_back(false);
+      segni.push_back(true);
     }
     auto& b = c.blocchi.back().first;
     b.second = std::max(b.second, p.x1);
     propri.back() = propri.back() || p.inizio;
+    segni.back() = segni.back() && p.segno;
   }
   for (size_t i = c.blocchi.size(); i-- > 0;)
     if (!(c.blocchi[i].first.second > c.blocchi[i].first.first)) {
       c.blocchi.erase(c.blocchi.begin() + static_cast<long>(i));
       propri.erase(propri.begin() + static_cast<long>(i));
+      segni.erase(segni.begin() + static_cast<long>(i));
     }
   // Under the heading's cell each overlaps, when just one.
   for (auto& [b, cella] : c.blocchi) {
@@ -246,9 +251,12 @@ void Blocchi(std::vector<TParolaCorpo> parole, bool fisso, TColonne& c) {
   // body has exactly one column of its own per heading, the k-th column is
   // the k-th heading's, whatever their places.
   if (!fisso) return;
+  // A column of flags only, where no heading names one, is none of theirs.
+  const bool colonnaSegni = std::any_of(c.celle.begin(), c.celle.end(),
+                                        [](const TCella& cella) { return cella.colonna == TColonna::Segnalazione; });
   std::vector<size_t> proprie;
   for (size_t i = 0; i < c.blocchi.size(); ++i)
-    if (propri[i]) proprie.push_back(i);
+    if (propri[i] && (colonnaSegni || !segni[i])) proprie.push_back(i);
   if (proprie.size() != c.celle.size()) return;
   bool spostate = false;
   for (size_t k = 0; k < proprie.size(); ++k) spostate = spostate || c.blocchi[proprie[k]].second != k;
@@ -470,7 +478,7 @@ void Corridoi(const std::vector<TLinea>& linee, size_t da, size_t a, TColonne& c
       coperti.emplace_back(l.parole[i].x0, l.parole[i].x1);
       // A field begins here only after a real gap, not after leaders alone.
       const bool inizio = (i == 0 || l.stacco[i]) && l.catena[i] >= l.parole[i].x0;
-      corpo.push_back({l.parole[i].x0, l.parole[i].x1, inizio});
+      corpo.push_back({l.parole[i].x0, l.parole[i].x1, inizio, Segnalazione(l.parole[i].testo)});
     }
   }
   Blocchi(std::move(corpo), fisso, c);
