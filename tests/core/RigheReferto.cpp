@@ -478,14 +478,17 @@ TEST(RigheReferto, FlagColumnWithoutHeadingBesideTheUnit) {
     TLinea riga;
     const char* atteso;
   } casi[] = {
-      {{{50, "Glucosio"}, {200, "126"}, {252, "H mg/dL"}, {340, "70 - 110"}}, "Glucosio|126|mg/dL|70 - 110|H\n"},
-      {{{50, "Glucosio"}, {200, "46"}, {260, "mg/dL L"}, {340, "70 - 110"}}, "Glucosio|46|mg/dL|70 - 110|L\n"},
+      {{{50, "Glucosio"}, {200, "126"}, {252, "H mg/dL"}, {340, "70 - 110"}},
+       "Glucosio|126|mg/dL|70 - 110|H\n"},
+      {{{50, "Glucosio"}, {200, "46"}, {260, "mg/dL L"}, {340, "70 - 110"}},
+       "Glucosio|46|mg/dL|70 - 110|L\n"},
       {{{50, "Glucosio"}, {200, "95"}, {260, "mg/dL"}, {340, "70 - 110"}}, "Glucosio|95|mg/dL|70 - 110\n"},
-      {{{50, "Leucociti"}, {200, "+"}, {260, "+ /campo"}}, "Leucociti|+|+ /campo|\n"},  // a plus is no flag here
+      {{{50, "Leucociti"}, {200, "+"}, {260, "+ /campo"}},
+       "Leucociti|+|+ /campo|\n"},  // a plus is no flag here
   };
   for (const auto& c : casi) {
-    const std::vector<TLinea> pagina = {{{50, "Esame"}, {200, "Risultato"}, {260, "U.M."}, {340, "Riferimento"}},
-                                        c.riga};
+    const std::vector<TLinea> pagina = {
+        {{50, "Esame"}, {200, "Risultato"}, {260, "U.M."}, {340, "Riferimento"}}, c.riga};
     TReferto r;
     ASSERT_TRUE(LeggiParole(Parole({pagina}), r)) << c.atteso;
     EXPECT_EQ(Righe(r), c.atteso);
@@ -497,10 +500,15 @@ TEST(RigheReferto, HeadingRunIntoAnEarlierResultsHeading) {
   // normali" in one run of words are two columns; a name's acronym in
   // brackets on the line below is the rest of the name.
   // Also with the date glued to the next heading.
-  for (const char* intestazione : {"Precedente 31/03/2023 Valori normali", "Precedente 31/03/2023Valori normali"}) {
+  for (const char* intestazione :
+       {"Precedente 31/03/2023 Valori normali", "Precedente 31/03/2023Valori normali"}) {
     const std::vector<TLinea> pagina = {
         {{50, "Analisi"}, {200, "Esito"}, {250, "Unit\xE0"}, {300, intestazione}},
-        {{50, "Volume corpuscolare medio"}, {200, "109,7"}, {250, "fL"}, {300, "101,0"}, {416, "80,0 - 100,0"}},
+        {{50, "Volume corpuscolare medio"},
+         {200, "109,7"},
+         {250, "fL"},
+         {300, "101,0"},
+         {416, "80,0 - 100,0"}},
         {{50, "(MCV)"}},
         {{50, "Piastrine"}, {200, "250"}, {250, "10^3/uL"}, {300, "240"}, {416, "150 - 400"}},
     };
@@ -515,7 +523,11 @@ TEST(RigheReferto, HeadingRunIntoAnEarlierResultsHeading) {
   // A notes' heading run into the reference's; an earlier result's heading
   // stays whole and its values are no result.
   const std::vector<TLinea> note = {
-      {{50, "Test"}, {170, "Esito"}, {220, "U.M."}, {270, "Valori di riferimento Note"}, {450, "Risultato precedente"}},
+      {{50, "Test"},
+       {170, "Esito"},
+       {220, "U.M."},
+       {270, "Valori di riferimento Note"},
+       {450, "Risultato precedente"}},
       {{50, "Glucosio"}, {170, "95"}, {220, "mg/dL"}, {270, "70 - 110"}, {402, "digiuno"}, {450, "101"}},
   };
   TReferto s;
@@ -600,16 +612,17 @@ TEST(RigheReferto, FixedWidthPrintout) {
   // The same with a flag column that has no heading: it is none of the
   // headings' columns.
   TReferto u;
-  ASSERT_TRUE(LeggiParole(Fissa({
-                              "LABORATORIO ANALISI CLINICHE",
-                              "PAZIENTE: ROSSI MARIO                   DATA PRELIEVO: 03/12/2024",
-                              "ANALISI                       ESITO            U.M.   INTERVALLO DI RIFERIMENTOPREC.",
-                              "SODIO                                147   *   mmol/L    [ 136 - 145 ]    146",
-                              "POTASSIO                             4.4       mmol/L    [ 3.5 - 5.1 ]    3.8",
-                              "CALCIO                               9.0       mg/dL     [ 8.6 - 10.2 ]   8.8",
-                              "COLESTEROLO TOTALE                   126       mg/dL     [ < 200 ]        133",
-                          }),
-                          u));
+  ASSERT_TRUE(
+      LeggiParole(Fissa({
+                      "LABORATORIO ANALISI CLINICHE",
+                      "PAZIENTE: ROSSI MARIO                   DATA PRELIEVO: 03/12/2024",
+                      "ANALISI                       ESITO            U.M.   INTERVALLO DI RIFERIMENTOPREC.",
+                      "SODIO                                147   *   mmol/L    [ 136 - 145 ]    146",
+                      "POTASSIO                             4.4       mmol/L    [ 3.5 - 5.1 ]    3.8",
+                      "CALCIO                               9.0       mg/dL     [ 8.6 - 10.2 ]   8.8",
+                      "COLESTEROLO TOTALE                   126       mg/dL     [ < 200 ]        133",
+                  }),
+                  u));
   EXPECT_EQ(Righe(u),
             "SODIO|147|mmol/L|136 - 145|*\n"
             "POTASSIO|4.4|mmol/L|3.5 - 5.1\n"

@@ -30,8 +30,8 @@ constexpr size_t kMinimoData = 6;
 // The words of the headings of columns read and left out (earlier results
 // and their dates, methods, notes), folded.
 const std::set<std::string>& ParoleAltre() {
-  static const std::set<std::string> parole = {"prec.",  "precedente", "precedenti", "metodo",
-                                               "metodica", "note",     "data"};
+  static const std::set<std::string> parole = {"prec.",    "precedente", "precedenti", "metodo",
+                                               "metodica", "note",       "data"};
   return parole;
 }
 
@@ -43,10 +43,9 @@ std::vector<TCampo> Affiancate(const TLinea& l, const TCampo& c) {
   if (NomiIn(l.piegate, c.da, c.a)) return {c};
   for (size_t j = c.da + 1; j < c.a; ++j) {
     if (!NomiIn(l.piegate, j, c.a)) continue;
-    const bool altra = std::all_of(l.piegate.begin() + static_cast<long>(c.da),
-                                   l.piegate.begin() + static_cast<long>(j), [](const std::string& w) {
-                                     return HaCifra(w) || ParoleAltre().count(w);
-                                   });
+    const bool altra =
+        std::all_of(l.piegate.begin() + static_cast<long>(c.da), l.piegate.begin() + static_cast<long>(j),
+                    [](const std::string& w) { return HaCifra(w) || ParoleAltre().count(w); });
     if (altra) return {{c.da, j}, {j, c.a}};
     break;
   }
@@ -55,10 +54,9 @@ std::vector<TCampo> Affiancate(const TLinea& l, const TCampo& c) {
   for (size_t j = c.a - 1; j > c.da; --j) {
     const auto nomi = NomiIn(l.piegate, c.da, j);
     if (!nomi) continue;
-    const bool altra = std::all_of(l.piegate.begin() + static_cast<long>(j),
-                                   l.piegate.begin() + static_cast<long>(c.a), [](const std::string& w) {
-                                     return HaCifra(w) || ParoleAltre().count(w);
-                                   });
+    const bool altra =
+        std::all_of(l.piegate.begin() + static_cast<long>(j), l.piegate.begin() + static_cast<long>(c.a),
+                    [](const std::string& w) { return HaCifra(w) || ParoleAltre().count(w); });
     const bool precedente = InElenco(l.piegate[j], {"prec.", "precedente", "precedenti"});
     if (altra && !(precedente && nomi->back().second == TColonna::Risultato)) return {{c.da, j}, {j, c.a}};
     break;
@@ -252,8 +250,9 @@ void Blocchi(std::vector<TParolaCorpo> parole, bool fisso, TColonne& c) {
   // the k-th heading's, whatever their places.
   if (!fisso) return;
   // A column of flags only, where no heading names one, is none of theirs.
-  const bool colonnaSegni = std::any_of(c.celle.begin(), c.celle.end(),
-                                        [](const TCella& cella) { return cella.colonna == TColonna::Segnalazione; });
+  const bool colonnaSegni = std::any_of(c.celle.begin(), c.celle.end(), [](const TCella& cella) {
+    return cella.colonna == TColonna::Segnalazione;
+  });
   std::vector<size_t> proprie;
   for (size_t i = 0; i < c.blocchi.size(); ++i)
     if (propri[i] && (colonnaSegni || !segni[i])) proprie.push_back(i);

@@ -162,19 +162,23 @@ bool LeggiParole(const std::vector<TParolaReferto>& parole, TReferto& referto,
       // with the line after it: a cell set in the middle of its row.
       auto piuVicinaDopo = [&](size_t j) {
         if (j + 1 >= linee.size() || linee[j + 1].pagina != linee[j].pagina) return false;
-        return linee[j + 1].Centro() - linee[j].Centro() < kPiuVicina * (linee[j].Centro() - linee[j - 1].Centro());
+        return linee[j + 1].Centro() - linee[j].Centro() <
+               kPiuVicina * (linee[j].Centro() - linee[j - 1].Centro());
       };
       // The first line of a reference set on two around the row's line.
       if (i > 0 && !seguito[i - 1] && !presa[i - 1] && sotto[i - 1] == sotto[i] && candidata[i - 1] &&
-          Seguente(linee[i - 1], l, kPassoNome) && (i < 2 || piuVicinaDopo(i - 1) || linee[i - 2].pagina != l.pagina))
-        seguito[i - 1] = Precede(*sotto[i], linee[i - 1],
-                                 i + 1 < linee.size() && Seguente(l, linee[i + 1], kPassoNome) ? &linee[i + 1] : nullptr,
-                                 *lettura);
+          Seguente(linee[i - 1], l, kPassoNome) &&
+          (i < 2 || piuVicinaDopo(i - 1) || linee[i - 2].pagina != l.pagina))
+        seguito[i - 1] =
+            Precede(*sotto[i], linee[i - 1],
+                    i + 1 < linee.size() && Seguente(l, linee[i + 1], kPassoNome) ? &linee[i + 1] : nullptr,
+                    *lettura);
       // Lines below that carry on the row's cells; none already taken as the
       // name of a value set in the middle of its row.
       for (size_t j = i + 1, passi = 0; j < linee.size() && passi < kMassimoLineeNome; ++j, ++passi) {
-        if (presa[j] || sotto[j] != sotto[i] || !candidata[j] || !Seguente(linee[j - 1], linee[j], kPassoNome) ||
-            piuVicinaDopo(j) || !Prosegui(l, *sotto[i], fineNomi[sotto[i]], linee[j], *lettura))
+        if (presa[j] || sotto[j] != sotto[i] || !candidata[j] ||
+            !Seguente(linee[j - 1], linee[j], kPassoNome) || piuVicinaDopo(j) ||
+            !Prosegui(l, *sotto[i], fineNomi[sotto[i]], linee[j], *lettura))
           break;
         seguito[j] = true;
       }
