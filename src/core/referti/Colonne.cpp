@@ -24,6 +24,8 @@ constexpr double kPassoIntestazione = 1.6;
 constexpr double kCorridoioMinimo = 1.0;
 // Words shorter than this are never taken for two headings glued together.
 constexpr size_t kMinimoIncollata = 6;
+// A word's edge and a gutter's meet within this (points): rounding of boxes.
+constexpr double kScartoBordo = 0.5;
 // A date glued to a heading has at least this many characters ("1/8/24").
 constexpr size_t kMinimoData = 6;
 
@@ -411,8 +413,8 @@ size_t CellaDi(const TColonne& c, double x0, double x1) {
   if (blocco < c.celle.size()) return blocco;
   double sinistra = -kMassimo, destra = kMassimo;
   for (const auto& [g0, g1] : c.corridoi) {
-    if (g1 <= x0 + 0.5) sinistra = std::max(sinistra, g1);
-    if (g0 >= x1 - 0.5) destra = std::min(destra, g0);
+    if (g1 <= x0 + kScartoBordo) sinistra = std::max(sinistra, g1);
+    if (g0 >= x1 - kScartoBordo) destra = std::min(destra, g0);
   }
   if (!c.corridoi.empty())
     if (const auto banda = CellaSotto(c, sinistra, destra)) return *banda;
@@ -434,8 +436,9 @@ std::vector<TCampo> PerCorridoi(const TLinea& l, const TCampo& campo, const TCol
   std::vector<TCampo> v{{campo.da, campo.da + 1}};
   for (size_t i = campo.da + 1; i < campo.a; ++i) {
     const double a = l.parole[i - 1].x1, b = l.parole[i].x0;
-    bool taglio = std::any_of(c.corridoi.begin(), c.corridoi.end(),
-                              [&](const auto& g) { return g.first >= a - 0.5 && g.second <= b + 0.5; });
+    bool taglio = std::any_of(c.corridoi.begin(), c.corridoi.end(), [&](const auto& g) {
+      return g.first >= a - kScartoBordo && g.second <= b + kScartoBordo;
+    });
     if (taglio) {
       const auto prima = CellaCerta(c, l.parole[i - 1].x0, a), dopo = CellaCerta(c, b, l.parole[i].x1);
       taglio = prima && dopo && *prima != *dopo;

@@ -18,6 +18,10 @@ namespace LetturaParole {
 
 namespace {
 
+// A value set under its label (a boxed header) lies at most this many line
+// heights below it.
+constexpr double kSottoEtichetta = 2.0;
+
 // Cognome and Nome: a name printed on two labels, joined when both are there.
 enum class TDato { Paziente, Cognome, Nome, CodFisc, Prelievo, Referto, Numero };
 
@@ -130,7 +134,8 @@ std::vector<TParolaReferto> ValoreDi(const std::vector<TLinea>& linee, size_t li
   if (!valore.empty() || li + 1 >= linee.size()) return valore;
   // Labels above their values, as in a boxed header.
   const TLinea& sotto = linee[li + 1];
-  if (sotto.pagina != l.pagina || sotto.y0 - l.y1 > 2 * std::max(l.alto, 1.0) || Intestazione(linee, li + 1))
+  if (sotto.pagina != l.pagina || sotto.y0 - l.y1 > kSottoEtichetta * std::max(l.alto, 1.0) ||
+      Intestazione(linee, li + 1))
     return valore;
   const double x0 = l.parole[inizio].x0, tolleranza = std::max(l.alto, 1.0);
   for (size_t k = 0; k < sotto.parole.size(); ++k) {

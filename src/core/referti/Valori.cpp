@@ -22,6 +22,10 @@ namespace {
 // A blank's width where a line shows none between words of one field, in
 // line heights (a proportional font's blank is about a quarter of its size).
 constexpr double kBlankStimato = 0.3;
+// A result is at most this many words ("1-2 per campo", "giallo paglierino").
+constexpr size_t kMassimoParoleValore = 4;
+// An exam's name read by its pattern, without headings, is at most this many words.
+constexpr size_t kMassimoParoleNome = 8;
 
 // A word written with a capital initial and small letters after it.
 bool Capitalizzata(const std::string& w) {
@@ -196,7 +200,8 @@ std::optional<TLettura> RigaDaSchema(const TLinea& l, size_t fine, const std::st
     const std::string nome = Unisci(t, 0, r);
     // A name ending in a preposition is prose ("ripetere tra 3 mesi"), unless
     // a gap or leaders part it from the value ("Antistreptolisina O ..... 310").
-    if (!HaLettera(nome) || r > 8 || (Preposizione(piegate[r - 1]) && !l.stacco[r])) return std::nullopt;
+    if (!HaLettera(nome) || r > kMassimoParoleNome || (Preposizione(piegate[r - 1]) && !l.stacco[r]))
+      return std::nullopt;
     // The name's words run together: a gap inside it is two fields of something else.
     for (size_t j = 1; j < r; ++j)
       if (l.stacco[j]) return std::nullopt;
@@ -396,7 +401,7 @@ std::optional<TLettura> RigaInColonne(const TLinea& l, const TColonne& c,
   r.um = testo(um);
   lettura.testoRiferimento = testo(campi[static_cast<int>(TColonna::Riferimento)]);
   r.riferimento = Riferimento(lettura.testoRiferimento);
-  if (!HaLettera(r.esame) || r.risultato.empty() || valore.size() > 4) return std::nullopt;
+  if (!HaLettera(r.esame) || r.risultato.empty() || valore.size() > kMassimoParoleValore) return std::nullopt;
   // A value in words is any words ("A Rh positivo"); words mixed with numbers
   // only as counts are written ("1-2 per campo"): "Fax 02 456" is no result.
   if (HaLettera(r.risultato) && HaCifra(r.risultato) && !LeggiRisultato(r.risultato) &&
