@@ -23,8 +23,11 @@
 #include <vector>
 
 #include "Bersaglio.h"
+#include "core/referti/Linee.h"
 #include "core/referti/Parole.h"
+#include "core/referti/Ruoli.h"
 #include "core/referti/Testi.h"
+#include "core/referti/Valori.h"
 
 namespace {
 
@@ -76,10 +79,7 @@ bool Uguali(const TReferto& a, const TReferto& b) {
 // the prefix glued to it ("(> 40)", "v.n.:70"), the punctuation closing a
 // name. Nothing else: a word of another cell is a fault.
 std::vector<std::string> Forme(const std::string& origine) {
-  auto guida = [](char c) {
-    const unsigned char u = static_cast<unsigned char>(c);
-    return u == '.' || u == '_' || u == 0x85 || u == 0xB7;
-  };
+  auto guida = [](char c) { return LetturaParole::Guida(static_cast<unsigned char>(c)); };
   std::vector<std::string> forme{origine};
   // The pieces between leaders (or the word's ends), whatever run of leaders
   // the detector takes for a gap.
@@ -91,7 +91,7 @@ std::vector<std::string> Forme(const std::string& origine) {
   for (std::size_t k = 0; k < forme.size(); ++k) {  // each form shorter than its source
     const std::string f = forme[k];
     std::vector<std::string> nuove;
-    for (const char* segno : {"**", "*", "HH", "LL", "H", "L", "!!"}) {
+    for (const char* segno : LetturaParole::kSegniAttaccati) {
       const std::size_t n = std::strlen(segno);
       if (f.size() > n && f.compare(f.size() - n, n, segno) == 0) nuove.push_back(f.substr(0, f.size() - n));
     }
@@ -101,7 +101,7 @@ std::vector<std::string> Forme(const std::string& origine) {
     if (!f.empty() && std::strchr(",;:", f.back())) nuove.push_back(f.substr(0, f.size() - 1));
     std::string piegata;
     for (char c : f) piegata += (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
-    for (const char* prefisso : {"v.n.:", "v.n.", "vn:", "v.r.:", "v.r.", "vr:", "rif.:", "rif.", "rif:"})
+    for (const char* prefisso : LetturaParole::kPrefissiAttaccati)
       if (piegata.size() > std::strlen(prefisso) && piegata.compare(0, std::strlen(prefisso), prefisso) == 0)
         nuove.push_back(f.substr(std::strlen(prefisso)));
     for (const std::string& n : nuove)
@@ -173,9 +173,9 @@ void ParoleLibere(const std::string& testo) {
 // own columns: no row of this table.
 bool NomeColonnaEsami(const std::string& w) {
   const std::string f = Testi::Piega(w);
-  for (const char* nome : {"esame", "esami", "analisi", "prestazione", "prestazioni", "parametro",
-                           "parametri", "test", "determinazione", "descrizione", "indagine", "indagini"})
-    if (f == nome) return true;
+  for (const auto& nome : LetturaParole::NomiColonne())
+    if (nome.colonna == LetturaParole::TColonna::Esame && nome.parole.size() == 1 && f == nome.parole.front())
+      return true;
   return false;
 }
 

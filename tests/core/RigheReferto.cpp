@@ -377,6 +377,259 @@ TEST(RigheReferto, AnExamNameWrappedAroundItsValue) {
             "Fosfatasi alcalina|80|U/L|40 - 130\n");
 }
 
+TEST(RigheReferto, CellsCarriedOnOnTheLinesBelowTheirRow) {
+  // Cells set at the top of their rows: a name wrapped in its cell and a
+  // reference set on two lines go on below the row's line; a title or a note
+  // under the row does not.
+  const TLinea intestazione = {{50, "Esame"}, {200, "Risultato"}, {260, "U.M."}, {330, "Riferimento"}};
+  struct TCaso {
+    std::vector<TLinea> righe;
+    const char* atteso;
+  } casi[] = {
+      // The next word would not have fitted beside "di": the cell wrapped.
+      {{{{50, "Antigene di"}, {200, "Negativo"}, {330, "Negativo"}},
+        {{50, "superficie del virus"}},
+        {{50, "B (HBsAg)"}},
+        {{50, "Glucosio"}, {200, "95"}, {260, "mg/dL"}, {330, "70 - 110"}}},
+       "Antigene di superficie del virus B (HBsAg)|Negativo||Negativo\nGlucosio|95|mg/dL|70 - 110\n"},
+      // A section's title that would have fitted beside the name.
+      {{{{50, "Glucosio"}, {200, "95"}, {260, "mg/dL"}, {330, "70 - 110"}},
+        {{50, "Emocromo"}},
+        {{50, "Emoglobina"}, {200, "14,2"}, {260, "g/dL"}, {330, "12 - 16"}}},
+       "Glucosio|95|mg/dL|70 - 110\nEmoglobina|14,2|g/dL|12 - 16\n"},
+      // A title in capitals, or in bold, under a name that is neither.
+      {{{{50, "Colesterolo LDL (calc.)"}, {200, "95"}, {260, "mg/dL"}, {330, "< 115"}},
+        {{50, "METABOLISMO"}},
+        {{50, "Glucosio"}, {200, "95"}, {260, "mg/dL"}, {330, "70 - 110"}}},
+       "Colesterolo LDL (calc.)|95|mg/dL|< 115\nGlucosio|95|mg/dL|70 - 110\n"},
+      {{{{50, "Colesterolo LDL (calc.)"}, {200, "95"}, {260, "mg/dL"}, {330, "< 115"}},
+        {{50, "Metabolismo", true}},
+        {{50, "Glucosio"}, {200, "95"}, {260, "mg/dL"}, {330, "70 - 110"}}},
+       "Colesterolo LDL (calc.)|95|mg/dL|< 115\nGlucosio|95|mg/dL|70 - 110\n"},
+      // Men's and women's ranges on two lines of one cell.
+      {{{{50, "Emoglobina"}, {200, "14,2"}, {260, "g/dL"}, {330, "M: 13,5 - 17,5"}},
+        {{330, "F: 12,0 - 16,0"}},
+        {{50, "Ferritina"}, {200, "87"}, {260, "ng/mL"}, {330, "[ M: 30 - 400"}},
+        {{330, "F: 13 - 150 ]"}}},
+       "Emoglobina|14,2|g/dL|M: 13,5 - 17,5 F: 12,0 - 16,0\nFerritina|87|ng/mL|M: 30 - 400 F: 13 - 150\n"},
+      // A line under the reference that does not read as one with it.
+      {{{{50, "Emoglobina"}, {200, "14,2"}, {260, "g/dL"}, {330, "13,5 - 17,5"}}, {{330, "vedi commento"}}},
+       "Emoglobina|14,2|g/dL|13,5 - 17,5\n"},
+  };
+  for (const auto& c : casi) {
+    std::vector<TLinea> pagina = {intestazione};
+    pagina.insert(pagina.end(), c.righe.begin(), c.righe.end());
+    TReferto r;
+    ASSERT_TRUE(LeggiParole(Parole({pagina}), r)) << c.atteso;
+    EXPECT_EQ(Righe(r), c.atteso);
+  }
+}
+
+TEST(RigheReferto, HeadingsGluedWhereOneFillsItsColumn) {
+  // "RIFERIMENTOPREC.", "MISURAVALORE": headings printed as wide as their
+  // columns run into each other; each keeps its own column, also where the
+  // line below sets a date across two of them.
+  const std::vector<TLinea> pagina = {
+      {{50, "ESAME"}, {200, "UNIT\xC0 DI MISURAVALORE"}, {360, "RIFERIMENTOPREC."}},
+      {{410, "10/02/25"}},  // the earlier result's date, set under its column
+      {{50, "GLUCOSIO"}, {200, "mg/dL"}, {290, "95"}, {360, "70 - 110"}, {420, "92"}},
+      {{50, "DIURESI"}, {200, "mL"}, {290, "1200"}, {420, "1100"}},
+  };
+  TReferto r;
+  ASSERT_TRUE(LeggiParole(Parole({pagina}), r));
+  EXPECT_EQ(Righe(r), "GLUCOSIO|95|mg/dL|70 - 110\nDIURESI|1200|mL|\n");
+}
+
+TEST(RigheReferto, ReferenceOnTwoLinesAroundItsRow) {
+  // Cells set in the middle of their rows: a reference on two lines stands
+  // one line above and one below its row's line, nearer to it than to the
+  // rows around; the row above does not take the first of them.
+  struct TRiga {
+    double y;
+    TLinea linea;
+  };
+  const TRiga righe[] = {
+      {60, {{50, "Esame"}, {200, "Risultato"}, {260, "U.M."}, {330, "Riferimento"}}},
+      {82, {{50, "Bilirubina totale"}, {200, "0,50"}, {260, "mg/dL"}, {330, "0,30 - 1,20"}}},
+      {96, {{330, "M: 30 - 400"}}},
+      {102, {{50, "Ferritina"}, {200, "67"}, {260, "ng/mL"}}},
+      {108, {{330, "F: 13 - 150"}}},
+      {124, {{50, "Sodio"}, {200, "140"}, {260, "mmol/L"}, {330, "136 - 145"}}},
+  };
+  std::vector<TParolaReferto> parole;
+  for (const auto& riga : righe)
+    for (TParolaReferto w : Parole({{riga.linea}})) {
+      w.y0 += riga.y - 60;
+      w.y1 += riga.y - 60;
+      parole.push_back(w);
+    }
+  TReferto r;
+  ASSERT_TRUE(LeggiParole(parole, r));
+  EXPECT_EQ(Righe(r),
+            "Bilirubina totale|0,50|mg/dL|0,30 - 1,20\n"
+            "Ferritina|67|ng/mL|M: 30 - 400 F: 13 - 150\n"
+            "Sodio|140|mmol/L|136 - 145\n");
+}
+
+TEST(RigheReferto, FlagColumnWithoutHeadingBesideTheUnit) {
+  // The laboratory's flag set in a column of its own, without a heading,
+  // just left or right of the unit: "H mg/dL" is never a unit.
+  struct TCaso {
+    TLinea riga;
+    const char* atteso;
+  } casi[] = {
+      {{{50, "Glucosio"}, {200, "126"}, {252, "H mg/dL"}, {340, "70 - 110"}},
+       "Glucosio|126|mg/dL|70 - 110|H\n"},
+      {{{50, "Glucosio"}, {200, "46"}, {260, "mg/dL L"}, {340, "70 - 110"}},
+       "Glucosio|46|mg/dL|70 - 110|L\n"},
+      {{{50, "Glucosio"}, {200, "95"}, {260, "mg/dL"}, {340, "70 - 110"}}, "Glucosio|95|mg/dL|70 - 110\n"},
+      {{{50, "Leucociti"}, {200, "+"}, {260, "+ /campo"}},
+       "Leucociti|+|+ /campo|\n"},  // a plus is no flag here
+  };
+  for (const auto& c : casi) {
+    const std::vector<TLinea> pagina = {
+        {{50, "Esame"}, {200, "Risultato"}, {260, "U.M."}, {340, "Riferimento"}}, c.riga};
+    TReferto r;
+    ASSERT_TRUE(LeggiParole(Parole({pagina}), r)) << c.atteso;
+    EXPECT_EQ(Righe(r), c.atteso);
+  }
+}
+
+TEST(RigheReferto, HeadingRunIntoAnEarlierResultsHeading) {
+  // Ruled cells set edge to edge: "Precedente 31/03/2023" and "Valori
+  // normali" in one run of words are two columns; a name's acronym in
+  // brackets on the line below is the rest of the name.
+  // Also with the date glued to the next heading.
+  for (const char* intestazione :
+       {"Precedente 31/03/2023 Valori normali", "Precedente 31/03/2023Valori normali"}) {
+    const std::vector<TLinea> pagina = {
+        {{50, "Analisi"}, {200, "Esito"}, {250, "Unit\xE0"}, {300, intestazione}},
+        {{50, "Volume corpuscolare medio"},
+         {200, "109,7"},
+         {250, "fL"},
+         {300, "101,0"},
+         {416, "80,0 - 100,0"}},
+        {{50, "(MCV)"}},
+        {{50, "Piastrine"}, {200, "250"}, {250, "10^3/uL"}, {300, "240"}, {416, "150 - 400"}},
+    };
+    TReferto r;
+    ASSERT_TRUE(LeggiParole(Parole({pagina}), r)) << intestazione;
+    EXPECT_EQ(Righe(r),
+              "Volume corpuscolare medio (MCV)|109,7|fL|80,0 - 100,0\n"
+              "Piastrine|250|10^3/uL|150 - 400\n")
+        << intestazione;
+  }
+
+  // A notes' heading run into the reference's; an earlier result's heading
+  // stays whole and its values are no result.
+  const std::vector<TLinea> note = {
+      {{50, "Test"},
+       {170, "Esito"},
+       {220, "U.M."},
+       {270, "Valori di riferimento Note"},
+       {450, "Risultato precedente"}},
+      {{50, "Glucosio"}, {170, "95"}, {220, "mg/dL"}, {270, "70 - 110"}, {402, "digiuno"}, {450, "101"}},
+  };
+  TReferto s;
+  ASSERT_TRUE(LeggiParole(Parole({note}), s));
+  EXPECT_EQ(Righe(s), "Glucosio|95|mg/dL|70 - 110\n");
+}
+
+// A page in one fixed-width font, 6 points a character (the first line 7.8,
+// a letterhead in a larger size), boxes far shorter than the 11-point leading.
+std::vector<TParolaReferto> Fissa(const std::vector<std::string>& righe) {
+  std::vector<TParolaReferto> parole;
+  double y = 80;
+  for (const std::string& s : righe) {
+    const double passo = &s == &righe.front() ? 7.8 : 6.0;
+    for (size_t i = 0; i < s.size();) {
+      if (s[i] == ' ') {
+        ++i;
+        continue;
+      }
+      const size_t fine = std::min(s.find(' ', i), s.size());
+      TParolaReferto w;
+      w.testo = s.substr(i, fine - i);
+      w.x0 = 50 + passo * i;
+      w.x1 = 50 + passo * fine;
+      w.y0 = y - 5;
+      w.y1 = y + 1.3;
+      parole.push_back(w);
+      i = fine;
+    }
+    y += 11;
+  }
+  return parole;
+}
+
+TEST(RigheReferto, FixedWidthPrintout) {
+  // A legacy system's printout in one fixed-width font: one blank inside a
+  // field is as wide as a character, fields stand two blanks apart or more;
+  // the headings wrap. The letterhead in a larger size does not hide it.
+  TReferto r;
+  ASSERT_TRUE(LeggiParole(Fissa({
+                              "CENTRO DIAGNOSTICO VALLE DEL SERIO",
+                              "LABORATORIO ANALISI CLINICHE     PRESIDIO OSPEDALIERO",
+                              "PAZIENTE: ROSSI MARIO            DATA PRELIEVO: 05/01/2024",
+                              "",
+                              "ANALISI              VALORE  UNITA DI   INTERVALLO DI",
+                              "                             MISURA     RIFERIMENTO",
+                              "GLUCOSIO                 95  mg/dL      70 - 110",
+                              "PROTEINA C REATTIVA     4.3  mg/L       < 5.0",
+                              "COLESTEROLO TOTALE      211  mg/dL      < 200",
+                              "VOLUME CORPUSCOLARE    85.8  fL         80.0 - 100.0",
+                              "MEDIO (MCV)",
+                          }),
+                          r));
+  EXPECT_EQ(r.paziente, "ROSSI MARIO");
+  EXPECT_EQ(r.dataPrelievo, "05/01/2024");
+  EXPECT_EQ(Righe(r),
+            "GLUCOSIO|95|mg/dL|70 - 110\n"
+            "PROTEINA C REATTIVA|4.3|mg/L|< 5.0\n"
+            "COLESTEROLO TOTALE|211|mg/dL|< 200\n"
+            "VOLUME CORPUSCOLARE MEDIO (MCV)|85.8|fL|80.0 - 100.0\n");
+
+  // Headings as wide as their columns run past them ("MISURARISULTATO",
+  // "FLAGPREC."): the body's columns go to the headings in their order.
+  TReferto s;
+  ASSERT_TRUE(LeggiParole(
+      Fissa({
+          "LABORATORIO ANALISI CLINICHE",
+          "PAZIENTE: ROSSI MARIO                   DATA PRELIEVO: 03/12/2024",
+          "ANALISI                 UNITA DI MISURARISULTATO FLAGPREC.   INTERVALLO DI RIFERIMENTO",
+          "PT INR                                   0.77  L  0.78       [ 0.80 - 1.20 ]",
+          "FIBRINOGENO             mg/dL             329     309        [ 200 - 400 ]",
+          "APTT RATIO                               1.13     1.22       [ 0.80 - 1.20 ]",
+          "GLUCOSIO                mg/dL              95     101        [ 70 - 110 ]",
+      }),
+      s));
+  EXPECT_EQ(Righe(s),
+            "PT INR|0.77||0.80 - 1.20|L\n"
+            "FIBRINOGENO|329|mg/dL|200 - 400\n"
+            "APTT RATIO|1.13||0.80 - 1.20\n"
+            "GLUCOSIO|95|mg/dL|70 - 110\n");
+
+  // The same with a flag column that has no heading: it is none of the
+  // headings' columns.
+  TReferto u;
+  ASSERT_TRUE(
+      LeggiParole(Fissa({
+                      "LABORATORIO ANALISI CLINICHE",
+                      "PAZIENTE: ROSSI MARIO                   DATA PRELIEVO: 03/12/2024",
+                      "ANALISI                       ESITO            U.M.   INTERVALLO DI RIFERIMENTOPREC.",
+                      "SODIO                                147   *   mmol/L    [ 136 - 145 ]    146",
+                      "POTASSIO                             4.4       mmol/L    [ 3.5 - 5.1 ]    3.8",
+                      "CALCIO                               9.0       mg/dL     [ 8.6 - 10.2 ]   8.8",
+                      "COLESTEROLO TOTALE                   126       mg/dL     [ < 200 ]        133",
+                  }),
+                  u));
+  EXPECT_EQ(Righe(u),
+            "SODIO|147|mmol/L|136 - 145|*\n"
+            "POTASSIO|4.4|mmol/L|3.5 - 5.1\n"
+            "CALCIO|9.0|mg/dL|8.6 - 10.2\n"
+            "COLESTEROLO TOTALE|126|mg/dL|< 200\n");
+}
+
 TEST(RigheReferto, ReportDataUnderTheirManyLabels) {
   const struct {
     std::vector<TLinea> pagina;

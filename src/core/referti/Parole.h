@@ -20,10 +20,20 @@ struct TParolaReferto {
   int riga = -1;
 };
 
+// A ruling line drawn on a page, in points, y growing downwards: vertical
+// when x0 == x1, horizontal when y0 == y1.
+struct TSegmento {
+  int pagina = 0;
+  double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+
 // Fills the report's data and appends its rows, reading the words page by
 // page in the order of their pages. True when at least one row was found.
 // Any list of words is accepted: boxes that are not numbers are left out.
-bool LeggiParole(const std::vector<TParolaReferto>& parole, TReferto& referto);
+// `rigature`: the ruling lines found on the pages' pictures, where they were
+// looked for; a vertical one across a table's body parts two columns.
+bool LeggiParole(const std::vector<TParolaReferto>& parole, TReferto& referto,
+                 const std::vector<TSegmento>& rigature = {});
 
 // A date as reports write it ("5/3/2024", "05-03-2024", "05.03.2024",
 // "5 marzo 2024" as one text, "2024-03-05") in dd/mm/yyyy; empty when it is

@@ -1,0 +1,116 @@
+#include "core/referti/Ruoli.h"
+
+#include "core/referti/Colonne.h"
+#include "core/referti/Valori.h"
+
+namespace LetturaParole {
+
+const std::vector<TNomeColonna>& NomiColonne() {
+  static const std::vector<TNomeColonna> n = {
+      {TColonna::Riferimento, {"valori", "di", "riferimento"}},
+      {TColonna::Riferimento, {"intervallo", "di", "riferimento"}},
+      {TColonna::Riferimento, {"intervalli", "di", "riferimento"}},
+      {TColonna::Riferimento, {"range", "di", "riferimento"}},
+      {TColonna::Riferimento, {"valori", "riferimento"}},
+      {TColonna::Riferimento, {"valori", "normali"}},
+      {TColonna::Riferimento, {"valori", "attesi"}},
+      {TColonna::Riferimento, {"limiti", "di", "riferimento"}},
+      {TColonna::Riferimento, {"val.", "rif."}},
+      {TColonna::Riferimento, {"riferimento"}},
+      {TColonna::Riferimento, {"riferimenti"}},
+      {TColonna::Riferimento, {"intervallo"}},
+      {TColonna::Riferimento, {"v.r."}},
+      {TColonna::Riferimento, {"v.n."}},
+      {TColonna::Riferimento, {"range"}},
+      {TColonna::Riferimento, {"rif."}},
+      {TColonna::Um, {"unita", "di", "misura"}},
+      {TColonna::Um, {"u.m."}},
+      {TColonna::Um, {"u.d.m."}},
+      {TColonna::Um, {"udm"}},
+      {TColonna::Um, {"u.m"}},
+      {TColonna::Um, {"um"}},
+      {TColonna::Um, {"unita"}},
+      {TColonna::Um, {"unita'"}},
+      {TColonna::Esame, {"esame"}},
+      {TColonna::Esame, {"esami"}},
+      {TColonna::Esame, {"analisi"}},
+      {TColonna::Esame, {"prestazione"}},
+      {TColonna::Esame, {"prestazioni"}},
+      {TColonna::Esame, {"parametro"}},
+      {TColonna::Esame, {"parametri"}},
+      {TColonna::Esame, {"test"}},
+      {TColonna::Esame, {"determinazione"}},
+      {TColonna::Esame, {"descrizione"}},
+      {TColonna::Esame, {"indagine"}},
+      {TColonna::Esame, {"indagini"}},
+      {TColonna::Risultato, {"risultato", "attuale"}},
+      {TColonna::Risultato, {"risultato"}},
+      {TColonna::Risultato, {"risultati"}},
+      {TColonna::Risultato, {"esito"}},
+      {TColonna::Risultato, {"valore"}},
+      {TColonna::Segnalazione, {"flag"}},
+      {TColonna::Segnalazione, {"segnalazione"}},
+      {TColonna::Segnalazione, {"h/l"}},
+  };
+  return n;
+}
+
+std::optional<std::vector<std::pair<size_t, TColonna>>> NomiIn(const std::vector<std::string>& w, size_t da,
+                                                               size_t a) {
+  std::vector<std::pair<size_t, TColonna>> trovati;
+  size_t i = da;
+  while (i < a) {
+    const TNomeColonna* trovato = nullptr;
+    for (const auto& h : NomiColonne()) {
+      const size_t n = h.parole.size();
+      if (i + n > a) continue;
+      bool uguale = true;
+      for (size_t k = 0; k < n && uguale; ++k) uguale = w[i + k] == h.parole[k];
+      if (uguale) {
+        trovato = &h;
+        break;
+      }
+    }
+    if (!trovato) return std::nullopt;
+    trovati.emplace_back(i, trovato->colonna);
+    i += trovato->parole.size();
+  }
+  return trovati;
+}
+
+std::optional<std::vector<TColonna>> ColonneDi(const TLinea& l, const TColonne& c) {
+  if (l.parole.size() > kMassimoParoleRiga) return std::nullopt;
+  std::vector<TColonna> di(l.parole.size());
+  TColonna prima = TColonna::Altra;
+  for (const TCampo& intero : Campi(l)) {
+    // A field over two columns is read word by word: two columns set too
+    // close ("mL/min [> 90]", a note beside its unit), or prose running across
+    // the table from the exam's column, which is no row.
+    bool esame = false, altro = false;
+    for (const TCampo& campo : PerCorridoi(l, intero, c)) {
+      const double x0 = l.parole[campo.da].x0, x1 = l.parole[campo.a - 1].x1;
+      size_t cella = CellaDi(c, x0, x1);
+      // Words set apart by leaders only, where nothing puts them under
+      // another heading, lie where the run of printed words they end does.
+      if (l.catena[campo.da] < x0 && !CellaCerta(c, x0, x1)) cella = CellaDi(c, l.catena[campo.da], x1);
+      // A flag standing alone right after the value is the laboratory's,
+      // whichever column its place is nearer to.
+      if (campo.a - campo.da == 1 && prima == TColonna::Risultato && Segnalazione(l.parole[campo.da].testo) &&
+          l.parole[campo.da].testo != "+") {
+        di[campo.da] = prima = TColonna::Segnalazione;
+        continue;
+      }
+      prima = c.celle[cella].colonna;
+      for (size_t i = campo.da; i < campo.a; ++i) {
+        const auto sotto = CellaSotto(c, l.parole[i].x0, l.parole[i].x1);
+        di[i] = c.celle[campo.a - campo.da > 1 && sotto ? *sotto : cella].colonna;
+        if (Segnalazione(l.parole[i].testo)) continue;
+        (di[i] == TColonna::Esame ? esame : altro) = true;
+      }
+    }
+    if (esame && altro) return std::nullopt;
+  }
+  return di;
+}
+
+}  // namespace LetturaParole
