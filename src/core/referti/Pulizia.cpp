@@ -230,7 +230,7 @@ void TRitorno::Punto(double x, double y, double& xo, double& yo) const {
 }
 
 TPagina::TPagina() = default;
-Pix* TPagina::DaLeggere() const { return uniformata ? binaria : grigia; }
+Pix* TPagina::DaLeggere() const { return uniformata || ritorno.prospettiva ? binaria : grigia; }
 TPagina::~TPagina() {
   if (grigia) pixDestroy(&grigia);
   if (binaria) pixDestroy(&binaria);

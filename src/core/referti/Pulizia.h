@@ -42,7 +42,8 @@ struct TPagina {
   // the black and white picture, rid of specks, reads better and faster.
   bool uniformata = false;
   // The picture to read: the grey one, or the black and white one when the
-  // light was evened out.
+  // light was evened out or the sheet was photographed (a phone's picture is
+  // noisier than a scanner's, and Tesseract's own threshold finds specks in it).
   Pix* DaLeggere() const;
   TRitorno ritorno;
   // The ruling lines wiped, in pixels of the cleaned picture.
