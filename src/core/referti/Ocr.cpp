@@ -43,6 +43,10 @@ constexpr float kFiduciaLeptonica = 6.0f, kRapportoLeptonica = 2.0f;
 // A word read with less confidence than this (0-100) is read a second time,
 // enlarged so much.
 constexpr float kFiduciaParola = 60.0f, kIngrandimento = 1.5f;
+// At most this many words of a page are read again, the least sure first: a
+// noisy photo has hundreds of doubtful specks, and reading each again would
+// cost more than the page's reading itself.
+constexpr size_t kRilettureMassime = 60;
 }  // namespace
 
 // How a page read was set flat, upright and straight, and its scale.
@@ -231,8 +235,14 @@ void TLettore::Leggi(const unsigned char* pixel, int largo, int alto, int bytePe
   // A word read with little confidence is read again alone as a line, a little
   // enlarged: without the rest of the row the model guesses less from it.
   api.SetPageSegMode(tesseract::PSM_SINGLE_LINE);
-  for (TLetta& l : lette) {
-    if (l.fiducia >= kFiduciaParola) continue;
+  std::vector<TLetta*> dubbie;
+  for (TLetta& l : lette)
+    if (l.fiducia < kFiduciaParola) dubbie.push_back(&l);
+  std::stable_sort(dubbie.begin(), dubbie.end(),
+                   [](const TLetta* a, const TLetta* b) { return a->fiducia < b->fiducia; });
+  if (dubbie.size() > kRilettureMassime) dubbie.resize(kRilettureMassime);
+  for (TLetta* dubbia : dubbie) {
+    TLetta& l = *dubbia;
     const int margine = std::max(4, (l.y1 - l.y0) / 3);
     BOX* box =
         boxCreate(l.x0 - margine, l.y0 - margine, l.x1 - l.x0 + 2 * margine, l.y1 - l.y0 + 2 * margine);
