@@ -12,6 +12,7 @@
 #include <map>
 
 #include "core/checks/Identificativi.h"
+#include "core/referti/Pulizia.h"
 #include "core/referti/Testi.h"
 
 namespace Ocr {
@@ -31,16 +32,8 @@ struct TPix {
   }
   TPix(const TPix&) = delete;
   TPix& operator=(const TPix&) = delete;
-  void Sostituisci(PIX* nuovo) {
-    if (!nuovo) return;
-    if (p) pixDestroy(&p);
-    p = nuovo;
-  }
 };
 
-// A slant below this is left alone: straightening blurs the letters more than
-// it helps. Above the largest a sheet takes in a scanner, the finding is noise.
-constexpr double kSbiecoMinimo = 0.1, kSbiecoMassimo = 6;
 // Below these the orientation found is a guess, and the page is read as it lies.
 constexpr float kFiduciaOsd = 2.0f;
 // Leptonica's: the confidence one way, and how many times the other way's it
@@ -50,48 +43,25 @@ constexpr float kFiduciaLeptonica = 6.0f, kRapportoLeptonica = 2.0f;
 // A word read with less confidence than this (0-100) is read a second time,
 // enlarged so much.
 constexpr float kFiduciaParola = 60.0f, kIngrandimento = 1.5f;
+// At most this many words of a page are read again, the least sure first: a
+// noisy photo has hundreds of doubtful specks, and reading each again would
+// cost more than the page's reading itself.
+constexpr size_t kRilettureMassime = 60;
 }  // namespace
 
-// Where a point of the upright, straightened picture lies on the picture as
-// it came: undoes the slant's rotation about the centre, then the quarter turns.
+// How a page read was set flat, upright and straight, and its scale.
 struct TLettore::TRitorno {
-  int largo = 0, alto = 0;  // the picture as it came
-  int quarti = 0;           // clockwise quarter turns applied
-  double angolo = 0;        // then a rotation by this many radians, clockwise, about the centre
-  double scala = 1;         // points per pixel
-  void Punto(double x, double y, double& xo, double& yo) const {
-    const bool girata = quarti % 2 == 1;
-    const double w = girata ? alto : largo, h = girata ? largo : alto;
-    const double cx = w / 2, cy = h / 2, c = std::cos(angolo), s = std::sin(angolo);
-    // Inverse of a clockwise rotation (y grows downwards).
-    const double dx = x - cx, dy = y - cy;
-    const double xr = cx + c * dx + s * dy, yr = cy - s * dx + c * dy;
-    switch (quarti) {
-      case 1:
-        xo = yr;
-        yo = alto - xr;
-        break;
-      case 2:
-        xo = largo - xr;
-        yo = alto - yr;
-        break;
-      case 3:
-        xo = largo - yr;
-        yo = xr;
-        break;
-      default:
-        xo = xr;
-        yo = yr;
-    }
-  }
-  void Riquadro(double x0, double y0, double x1, double y1, double& a0, double& b0, double& a1, double& b1) const {
+  Pulizia::TRitorno pulizia;
+  double scala = 1;  // points per pixel
+  void Riquadro(double x0, double y0, double x1, double y1, double& a0, double& b0, double& a1,
+                double& b1) const {
     const double xs[] = {x0, x1}, ys[] = {y0, y1};
     a0 = b0 = 1e300;
     a1 = b1 = -1e300;
     for (double x : xs)
       for (double y : ys) {
         double xo = 0, yo = 0;
-        Punto(x, y, xo, yo);
+        pulizia.Punto(x, y, xo, yo);
         a0 = std::min(a0, xo);
         a1 = std::max(a1, xo);
         b0 = std::min(b0, yo);
@@ -100,8 +70,6 @@ struct TLettore::TRitorno {
   }
 };
 
-
-
 void ImpostaDati(const std::string& cartella) { Cartella() = cartella; }
 const std::string& Dati() { return Cartella(); }
 
@@ -109,23 +77,39 @@ struct TLettore::TDati {
   tesseract::TessBaseAPI api;
   tesseract::TessBaseAPI osd;  // the orientation data, when installed
   bool pronto = false, osdPronto = false;
-  int righe = 0;  // printed lines read so far, for their numbers
-  std::map<int, TRitorno> ritorni;  // how each page read was turned and straightened
+  int righe = 0;                                             // printed lines read so far, for their numbers
+  std::map<int, TRitorno> ritorni;                           // how each page read was turned and straightened
+  std::map<int, std::vector<Rigature::TSegmento>> rigature;  // each page's, in points
 };
+
+namespace {
+// Tesseract's and Leptonica's own messages go nowhere: a page they cannot
+// read says so through what is returned.
+void Zitto(const char*) {}
+#ifdef _WIN32
+constexpr const char* kNessunFile = "nul";
+#else
+constexpr const char* kNessunFile = "/dev/null";
+#endif
+}  // namespace
 
 TLettore::TLettore() : d_(std::make_unique<TDati>()) {
   const std::string& cartella = Cartella();
   // Tesseract complains on the terminal about missing data: look first.
   if (!cartella.empty() && !std::filesystem::exists(std::filesystem::path(cartella) / "ita.traineddata"))
     return;
-  d_->pronto =
-      d_->api.Init(cartella.empty() ? nullptr : cartella.c_str(), "ita", tesseract::OEM_LSTM_ONLY) == 0;
+  setMsgSeverity(L_SEVERITY_NONE);
+  leptSetStderrHandler(Zitto);
+  std::vector<std::string> nomi = {"debug_file"}, valori = {kNessunFile};
+  d_->pronto = d_->api.Init(cartella.empty() ? nullptr : cartella.c_str(), "ita", tesseract::OEM_LSTM_ONLY,
+                            nullptr, 0, &nomi, &valori, false) == 0;
   if (!d_->pronto) return;
   // Where the language was found, the orientation data is looked for.
   const std::filesystem::path dati(d_->api.GetDatapath() ? d_->api.GetDatapath() : "");
   std::error_code errore;
   if (std::filesystem::exists(dati / "osd.traineddata", errore)) {
-    d_->osdPronto = d_->osd.Init(dati.string().c_str(), "osd", tesseract::OEM_TESSERACT_ONLY) == 0;
+    d_->osdPronto = d_->osd.Init(dati.string().c_str(), "osd", tesseract::OEM_TESSERACT_ONLY, nullptr, 0,
+                                 &nomi, &valori, false) == 0;
     if (d_->osdPronto) d_->osd.SetPageSegMode(tesseract::PSM_OSD_ONLY);
   }
 }
@@ -174,6 +158,12 @@ int QuartiPerRaddrizzare(tesseract::TessBaseAPI* osd, PIX* grigia, PIX* binaria)
 
 bool TLettore::HaLetto(int pagina) const { return d_->ritorni.count(pagina) > 0; }
 
+const std::vector<Rigature::TSegmento>& TLettore::Rigature(int pagina) const {
+  static const std::vector<Rigature::TSegmento> nessuna;
+  const auto it = d_->rigature.find(pagina);
+  return it == d_->rigature.end() ? nessuna : it->second;
+}
+
 void TLettore::SullaPagina(TRiquadro& r) const {
   const auto it = d_->ritorni.find(r.pagina);
   if (it == d_->ritorni.end()) return;
@@ -188,43 +178,24 @@ void TLettore::SullaPagina(TRiquadro& r) const {
 void TLettore::Leggi(const unsigned char* pixel, int largo, int alto, int bytePerRiga, double dpi, int pagina,
                      std::vector<TParolaReferto>& parole) {
   if (!d_->pronto || largo <= 0 || alto <= 0 || !(dpi > 0)) return;
-  TPix grigia(pixCreate(largo, alto, 8));
-  if (!grigia.p) return;
-  pixSetResolution(grigia.p, static_cast<int>(dpi), static_cast<int>(dpi));
-  l_uint32* dati = pixGetData(grigia.p);
-  const int wpl = pixGetWpl(grigia.p);
-  for (int y = 0; y < alto; ++y) {
-    const unsigned char* riga = pixel + static_cast<size_t>(y) * bytePerRiga;
-    l_uint32* destinazione = dati + static_cast<size_t>(y) * wpl;
-    for (int x = 0; x < largo; ++x) SET_DATA_BYTE(destinazione, x, riga[x]);
-  }
-
+  tesseract::TessBaseAPI* osd = d_->osdPronto ? &d_->osd : nullptr;
+  Pulizia::TPagina pulita;
+  if (!Pulizia::Pulisci(
+          pixel, largo, alto, bytePerRiga, dpi,
+          [osd](PIX* g, PIX* b) { return QuartiPerRaddrizzare(osd, g, b); }, pulita))
+    return;
   TRitorno& ritorno = d_->ritorni[pagina];
-  ritorno = TRitorno();
+  ritorno.pulizia = pulita.ritorno;
   ritorno.scala = 72.0 / dpi;
-  ritorno.largo = largo;
-  ritorno.alto = alto;
-  {
-    TPix binaria(pixConvertTo1(grigia.p, 160));
-    if (binaria.p) {
-      ritorno.quarti = QuartiPerRaddrizzare(d_->osdPronto ? &d_->osd : nullptr, grigia.p, binaria.p);
-      if (ritorno.quarti != 0) {
-        grigia.Sostituisci(pixRotateOrth(grigia.p, ritorno.quarti));
-        binaria.Sostituisci(pixRotateOrth(binaria.p, ritorno.quarti));
-      }
-      l_float32 gradi = 0, fiducia = 0;
-      if (pixFindSkew(binaria.p, &gradi, &fiducia) == 0 && fiducia > 0 &&
-          std::fabs(gradi) >= kSbiecoMinimo && std::fabs(gradi) <= kSbiecoMassimo) {
-        const double radianti = gradi * M_PI / 180;
-        TPix dritta(pixRotate(grigia.p, static_cast<l_float32>(radianti), L_ROTATE_AREA_MAP, L_BRING_IN_WHITE,
-                              0, 0));
-        if (dritta.p) {
-          grigia.Sostituisci(dritta.p);
-          dritta.p = nullptr;
-          ritorno.angolo = radianti;
-        }
-      }
-    }
+  PIX* const daLeggere = pulita.DaLeggere();
+  auto& segmenti = d_->rigature[pagina];
+  segmenti = pulita.rigature;
+  for (Rigature::TSegmento& r : segmenti) {
+    r.x0 *= ritorno.scala;
+    r.y0 *= ritorno.scala;
+    r.x1 *= ritorno.scala;
+    r.y1 *= ritorno.scala;
+    r.spessore *= ritorno.scala;
   }
 
   auto& api = d_->api;
@@ -232,7 +203,7 @@ void TLettore::Leggi(const unsigned char* pixel, int largo, int alto, int bytePe
   // line across the columns, in their order, which automatic layout would
   // split into a block per column.
   api.SetPageSegMode(tesseract::PSM_SINGLE_BLOCK);
-  api.SetImage(grigia.p);
+  api.SetImage(daLeggere);
   // Tesseract takes nothing below 70 dpi for a resolution.
   api.SetSourceResolution(std::max(70, static_cast<int>(dpi)));
   if (api.Recognize(nullptr) != 0) {
@@ -264,11 +235,18 @@ void TLettore::Leggi(const unsigned char* pixel, int largo, int alto, int bytePe
   // A word read with little confidence is read again alone as a line, a little
   // enlarged: without the rest of the row the model guesses less from it.
   api.SetPageSegMode(tesseract::PSM_SINGLE_LINE);
-  for (TLetta& l : lette) {
-    if (l.fiducia >= kFiduciaParola) continue;
+  std::vector<TLetta*> dubbie;
+  for (TLetta& l : lette)
+    if (l.fiducia < kFiduciaParola) dubbie.push_back(&l);
+  std::stable_sort(dubbie.begin(), dubbie.end(),
+                   [](const TLetta* a, const TLetta* b) { return a->fiducia < b->fiducia; });
+  if (dubbie.size() > kRilettureMassime) dubbie.resize(kRilettureMassime);
+  for (TLetta* dubbia : dubbie) {
+    TLetta& l = *dubbia;
     const int margine = std::max(4, (l.y1 - l.y0) / 3);
-    BOX* box = boxCreate(l.x0 - margine, l.y0 - margine, l.x1 - l.x0 + 2 * margine, l.y1 - l.y0 + 2 * margine);
-    TPix ritaglio(box ? pixClipRectangle(grigia.p, box, nullptr) : nullptr);
+    BOX* box =
+        boxCreate(l.x0 - margine, l.y0 - margine, l.x1 - l.x0 + 2 * margine, l.y1 - l.y0 + 2 * margine);
+    TPix ritaglio(box ? pixClipRectangle(daLeggere, box, nullptr) : nullptr);
     if (box) boxDestroy(&box);
     if (!ritaglio.p) continue;
     TPix grande(pixScale(ritaglio.p, kIngrandimento, kIngrandimento));
@@ -368,14 +346,77 @@ namespace {
 // \xB2 squared). Picograms per decilitre or litre are left out: OCR reads
 // "\xB5g/dL" so far more often than a laboratory prints them.
 const char* const kUnita[] = {
-    "g/dL", "mg/dL", "\xB5g/dL", "ng/dL", "g/L", "mg/L", "\xB5g/L", "ng/L",
-    "mg/mL", "\xB5g/mL", "ng/mL", "pg/mL", "mg/g", "\xB5g/g", "mg/24h", "g/24h", "mg/mmol",
-    "mol/L", "mmol/L", "\xB5mol/L", "nmol/L", "pmol/L", "mmol/mol", "mEq/L", "mOsm/kg",
-    "U/L", "UI/L", "IU/L", "mU/L", "mUI/L", "mIU/L", "kU/L", "kUI/L", "U/mL", "UI/mL", "mU/mL",
-    "mUI/mL", "mIU/mL", "\xB5U/mL", "\xB5UI/mL", "\xB5IU/mL", "kUA/L", "UA/mL", "ng/mL/h",
-    "10^3/\xB5L", "10^6/\xB5L", "10^9/L", "10^12/L", "x10^3/\xB5L", "x10^6/\xB5L", "x10^9/L", "x10^12/L",
-    "/\xB5L", "/mm\xB3", "mm\xB3", "cellule/\xB5L", "fL", "pg", "%", "mm/h", "mm/1h", "sec", "mmHg",
-    "mL/min", "mL/min/1,73m\xB2", "ratio", "/campo", "g", "mg", "\xB5g", "ng",
+    "g/dL",
+    "mg/dL",
+    "\xB5g/dL",
+    "ng/dL",
+    "g/L",
+    "mg/L",
+    "\xB5g/L",
+    "ng/L",
+    "mg/mL",
+    "\xB5g/mL",
+    "ng/mL",
+    "pg/mL",
+    "mg/g",
+    "\xB5g/g",
+    "mg/24h",
+    "g/24h",
+    "mg/mmol",
+    "mol/L",
+    "mmol/L",
+    "\xB5mol/L",
+    "nmol/L",
+    "pmol/L",
+    "mmol/mol",
+    "mEq/L",
+    "mOsm/kg",
+    "U/L",
+    "UI/L",
+    "IU/L",
+    "mU/L",
+    "mUI/L",
+    "mIU/L",
+    "kU/L",
+    "kUI/L",
+    "U/mL",
+    "UI/mL",
+    "mU/mL",
+    "mUI/mL",
+    "mIU/mL",
+    "\xB5U/mL",
+    "\xB5UI/mL",
+    "\xB5IU/mL",
+    "kUA/L",
+    "UA/mL",
+    "ng/mL/h",
+    "10^3/\xB5L",
+    "10^6/\xB5L",
+    "10^9/L",
+    "10^12/L",
+    "x10^3/\xB5L",
+    "x10^6/\xB5L",
+    "x10^9/L",
+    "x10^12/L",
+    "/\xB5L",
+    "/mm\xB3",
+    "mm\xB3",
+    "cellule/\xB5L",
+    "fL",
+    "pg",
+    "%",
+    "mm/h",
+    "mm/1h",
+    "sec",
+    "mmHg",
+    "mL/min",
+    "mL/min/1,73m\xB2",
+    "ratio",
+    "/campo",
+    "g",
+    "mg",
+    "\xB5g",
+    "ng",
 };
 
 // The price of reading `letto` where the report printed `stampato`: a letter
@@ -386,8 +427,8 @@ double Scambio(unsigned char stampato, unsigned char letto) {
   auto tra = [&](unsigned char a, const char* lette) {
     return stampato == a && std::strchr(lette, static_cast<char>(letto)) && letto != 0;
   };
-  if (tra(0xB5, "upyj")) return 0.3;        // micro
-  if (tra('^', "7*\"\'\xB0")) return 0.3;    // the power's caret
+  if (tra(0xB5, "upyj")) return 0.3;                   // micro
+  if (tra('^', "7*\"\'\xB0")) return 0.3;              // the power's caret
   if (tra(0xB3, "3?") || tra(0xB2, "2?")) return 0.2;  // superscripts
   if (tra('l', "1i|") || tra('i', "1l|") || tra('0', "o") || tra('o', "0")) return 0.3;
   if (tra(',', ".") || tra('.', ",")) return 0.3;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/referti/Parole.h"
+#include "core/referti/Rigature.h"
 
 namespace Ocr {
 
@@ -25,8 +26,9 @@ class TLettore {
   // False when the language data cannot be loaded.
   bool Pronto() const;
   // Appends the words of an 8-bit grey picture taken at `dpi`, marked as read
-  // by OCR. A page turned by a quarter or half turn is set upright and a
-  // slanted one straightened before reading: the boxes are in points on the
+  // by OCR. The picture is cleaned first (Pulizia.h): a photographed sheet set
+  // flat, its paper evened out, a page turned by a quarter or half turn set
+  // upright, a slanted one straightened, its rules wiped: the boxes are in points on the
   // page so set right, for reading in order. The words of one printed line
   // share a line number, unique within the report. Words that are not valid
   // text are left out.
@@ -37,6 +39,9 @@ class TLettore {
   void SullaPagina(TRiquadro& riquadro) const;
   // Whether page `pagina` (from 0) was read by this reader.
   bool HaLetto(int pagina) const;
+  // The ruling lines of a page this reader read, in points on the page set
+  // right (as its words' boxes), for the reader of tables; none for others.
+  const std::vector<Rigature::TSegmento>& Rigature(int pagina) const;
 
  private:
   struct TRitorno;
