@@ -79,6 +79,7 @@ TLetturaReferto LeggiReferto(const std::string& percorso, TReferto& referto, con
   if (doc->is_locked()) return TLetturaReferto::Cifrato;
 
   std::vector<TParolaReferto> parole;
+  std::vector<TSegmento> rigature;  // ruling lines of the pages read from their picture
   std::unique_ptr<Ocr::TLettore> ocr;  // loaded at the first page without text
   bool ocrMancante = false;
   const int pagine = doc->pages();
@@ -132,10 +133,12 @@ TLetturaReferto LeggiReferto(const std::string& percorso, TReferto& referto, con
     if (!img.is_valid() || img.format() != poppler::image::format_gray8) continue;
     ocr->Leggi(reinterpret_cast<const unsigned char*>(img.const_data()), img.width(), img.height(),
                img.bytes_per_row(), dpi, n, parole);
+    // The page's rules, wiped before reading, tell the table's columns.
+    for (const Rigature::TSegmento& s : ocr->Rigature(n)) rigature.push_back({n, s.x0, s.y0, s.x1, s.y1});
     referto.letturaOcr = true;
   }
 
-  if (!LeggiParole(parole, referto)) return TLetturaReferto::NienteRiconosciuto;
+  if (!LeggiParole(parole, referto, rigature)) return TLetturaReferto::NienteRiconosciuto;
   // A unit read from a picture is mended to the laboratory unit it stands for,
   // a reference's blanks set right; a text layer's stay as printed.
   // Its words' boxes go back onto the page as the file shows it, for the
