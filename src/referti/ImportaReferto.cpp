@@ -613,11 +613,12 @@ void TfrmImportaReferto::ImpostaSequenza(int numero, int totale) {
   sequenza_ = true;
   setWindowTitle(QString::fromUtf8(" Importa referto PDF (%1 di %2)").arg(numero).arg(totale));
   btnImporta->setText(QString::fromUtf8("Importa e avanti"));
-  btnImporta->setGeometry(760, 610, 180, 34);
-  btnAnnulla->setGeometry(600, 610, 140, 34);
-  btnSalta->setGeometry(440, 610, 140, 34);
+  // The wider button keeps the row's right edge, clear of the page beside it.
+  btnImporta->setGeometry(740, 610, 180, 34);
+  btnAnnulla->setGeometry(580, 610, 140, 34);
+  btnSalta->setGeometry(420, 610, 140, 34);
   btnSalta->show();
-  lblFile->setGeometry(20, 610, 400, 34);
+  lblFile->setGeometry(20, 610, 380, 34);
   setTabOrder(btnSalta, btnImporta);
 }
 

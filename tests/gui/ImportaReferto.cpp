@@ -684,6 +684,9 @@ class TestImportaReferto : public QObject {
         titoli << f->windowTitle().trimmed();
         pulsanti << f->btnImporta->text();
         QVERIFY(f->btnSalta->isVisible());
+        // The buttons stay under the rows, clear of the page shown beside them.
+        for (QPushButton* b : {f->btnSalta, f->btnAnnulla, f->btnImporta})
+          QVERIFY(b->geometry().right() <= f->grdRighe->geometry().right());
         // The first is imported, the second skipped.
         if (titoli.size() == 1) f->btnImporta->click();
         else f->btnSalta->click();
