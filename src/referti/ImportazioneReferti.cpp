@@ -94,6 +94,8 @@ TLetto LeggiFuori(const std::string& percorso, QProgressDialog& finestra, const 
   filo->start();
   if (!filo->isFinished()) attesa.exec();
   filo->wait();
+  // Pages told last are shown now, not over the next file's line.
+  QCoreApplication::sendPostedEvents(&finestra, QEvent::MetaCall);
   QObject::disconnect(fermo);
   r.annullato = annulla;
   if (r.annullato) {
