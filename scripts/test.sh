@@ -34,7 +34,11 @@ fase "normal build" cmake -S . -B build-ci -DCMAKE_BUILD_TYPE=RelWithDebInfo -DS
 fase "normal build: compile" cmake --build build-ci -j"$jobs"
 fase "normal build: integration tests" ctest --test-dir build-ci --output-on-failure -j"$jobs"
 
-fase "sanitizer build" cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DSORBATEL_SANITIZE=ON
+# Line tables only: the reports name file and line, and the build spends far
+# less on debug information it never shows (unoptimised: GCC's optimiser with
+# the sanitizers raises warnings about code it instrumented itself).
+fase "sanitizer build" cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
+  -DSORBATEL_SANITIZE=ON
 fase "sanitizer build: compile" cmake --build build-asan -j"$jobs"
 fase "clang-tidy, files changed against main" env SORBATEL_TIDY_BUILD=build-asan bash scripts/tidy.sh --cambiati
 # LeakSanitizer checks the core and command-line tests; the screen tests run
