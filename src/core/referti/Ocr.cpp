@@ -12,6 +12,7 @@
 #include <map>
 
 #include "core/checks/Identificativi.h"
+#include "core/referti/Pix.h"
 #include "core/referti/Pulizia.h"
 #include "core/referti/Testi.h"
 
@@ -22,17 +23,6 @@ std::string& Cartella() {
   static std::string c;
   return c;
 }
-
-// Leptonica's pictures freed on leaving scope.
-struct TPix {
-  PIX* p = nullptr;
-  explicit TPix(PIX* pix = nullptr) : p(pix) {}
-  ~TPix() {
-    if (p) pixDestroy(&p);
-  }
-  TPix(const TPix&) = delete;
-  TPix& operator=(const TPix&) = delete;
-};
 
 // Below these the orientation found is a guess, and the page is read as it lies.
 constexpr float kFiduciaOsd = 2.0f;

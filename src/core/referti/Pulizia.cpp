@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <utility>
 
+#include "core/referti/Pix.h"
+
 namespace Pulizia {
 
 namespace {
@@ -54,23 +56,6 @@ constexpr float kPesoSauvola = 0.34f;
 // more than it helps. Above the largest a sheet takes in a scanner, the
 // finding is noise.
 constexpr double kSbiecoMinimo = 0.1, kSbiecoMassimo = 6;
-
-// Leptonica's pictures freed on leaving scope.
-struct TPix {
-  PIX* p = nullptr;
-  explicit TPix(PIX* pix = nullptr) : p(pix) {}
-  ~TPix() {
-    if (p) pixDestroy(&p);
-  }
-  TPix(const TPix&) = delete;
-  TPix& operator=(const TPix&) = delete;
-  void Sostituisci(PIX* nuovo) {
-    if (!nuovo) return;
-    if (p) pixDestroy(&p);
-    p = nuovo;
-  }
-  PIX* Cedi() { return std::exchange(p, nullptr); }
-};
 
 int Pixel(double pollici, double dpi, int minimo) {
   return std::max(minimo, static_cast<int>(std::lround(pollici * dpi)));
