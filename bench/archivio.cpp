@@ -2,21 +2,22 @@
 // the figures below should stay flat as the archive grows. A save waits for
 // the record to reach the device; beside it, the same write left in the page
 // cache shows what that wait costs on this machine.
-#include <benchmark/benchmark.h>
+#include "core/archive/Archivio.h"
 
+#include <benchmark/benchmark.h>
 #include <fcntl.h>
-#include <filesystem>
 #include <unistd.h>
+
+#include <filesystem>
 #include <vector>
 
-#include "core/archive/Archivio.h"
 #include "core/common/Percorsi.h"
 
 namespace fs = std::filesystem;
 
 static fs::path PreparaArchivio(int record) {
-  fs::path dir = fs::temp_directory_path() / ("sorbatel-bench-" + std::to_string(::getpid()) + "-" +
-                                             std::to_string(record));
+  fs::path dir = fs::temp_directory_path() /
+                 ("sorbatel-bench-" + std::to_string(::getpid()) + "-" + std::to_string(record));
   fs::remove_all(dir);
   fs::create_directories(dir);
   Percorsi::ImpostaCartella(dir.string());

@@ -22,7 +22,8 @@ void Riga(const std::string& nome, const generati::TPunteggio& p) {
 
 void Tabella(const char* titolo, const std::map<std::string, generati::TPunteggio>& gruppi,
              const generati::TPunteggio* totale) {
-  std::printf("| %s | Referti | Righe esatte | Campi esatti | Righe inventate (su lette) | s / referto |\n", titolo);
+  std::printf("| %s | Referti | Righe esatte | Campi esatti | Righe inventate (su lette) | s / referto |\n",
+              titolo);
   std::printf("|---|---:|---:|---:|---:|---:|\n");
   for (const auto& [nome, p] : gruppi) Riga(nome, p);
   if (totale) Riga("**totale**", *totale);

@@ -100,7 +100,9 @@ BENCHMARK(PreparazioneLettore)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 static void DocumentoTrePagine(benchmark::State& state) { TrePagine(state, TModo::Processo); }
 static void DocumentoTrePagineInGabbia(benchmark::State& state) { TrePagine(state, TModo::Gabbia); }
-static void DocumentoTrePagineInGabbiaPronta(benchmark::State& state) { TrePagine(state, TModo::GabbiaPronta); }
+static void DocumentoTrePagineInGabbiaPronta(benchmark::State& state) {
+  TrePagine(state, TModo::GabbiaPronta);
+}
 BENCHMARK(DocumentoTrePagine)->Unit(benchmark::kMillisecond);
 BENCHMARK(DocumentoTrePagineInGabbia)->Unit(benchmark::kMillisecond);
 BENCHMARK(DocumentoTrePagineInGabbiaPronta)->Unit(benchmark::kMillisecond)->Iterations(10);

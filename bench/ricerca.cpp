@@ -10,8 +10,8 @@
 #include "core/archive/Archivio.h"
 #include "core/common/Percorsi.h"
 #include "core/lists/Selezione.h"
-#include "widgets/Elenchi.h"
 #include "lists/TrovaAnalisi.h"
+#include "widgets/Elenchi.h"
 
 namespace fs = std::filesystem;
 

@@ -1,10 +1,11 @@
 // The scanned sample reports read by OCR against their truth written by hand:
 // rows exact and report fields exact per scan, as a Markdown table.
+#include "support/Scansioni.h"
+
 #include <chrono>
 #include <cstdio>
 
 #include "core/referti/Referto.h"
-#include "support/Scansioni.h"
 
 int main(int argc, char** argv) {
   const std::filesystem::path cartella =

@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QTableView>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -35,13 +36,11 @@
 #include "core/lists/Selezione.h"
 #include "core/output/Esportazione.h"
 #include "core/summary/Riepilogo.h"
-#include "widgets/Elenchi.h"
 #include "lists/TrovaAnalisi.h"
-#include "widgets/ImmagineAttiva.h"
 #include "output/ExpAnalisi.h"
 #include "platform/Piattaforma.h"
-
-#include <QTableView>
+#include "widgets/Elenchi.h"
+#include "widgets/ImmagineAttiva.h"
 
 namespace fs = std::filesystem;
 using Orologio = std::chrono::steady_clock;
@@ -174,8 +173,9 @@ struct TRiga {
 std::vector<TRiga> gRighe;
 
 // Median of `volte` runs of `op` and of `pavimento`, interleaved.
-void Misura(const std::string& misura, const std::string& archivio, int volte, const std::function<void()>& op,
-            const std::function<void()>& pavimento, const std::string& obiettivo) {
+void Misura(const std::string& misura, const std::string& archivio, int volte,
+            const std::function<void()>& op, const std::function<void()>& pavimento,
+            const std::string& obiettivo) {
   pavimento();  // the file into the page cache
   op();
   std::vector<double> t, p, ct, cp;
@@ -242,33 +242,43 @@ int main(int argc, char** argv) {
     const fs::path dir = Archivio(n);
     const fs::path file = dir / Percorsi::kArchivio;
     const std::string nome = std::to_string(n);
-    Misura("ricerca che non elenca nulla", nome, n >= 1000000 ? 3 : 7,
-           [] { Cerca({{Campo::Paziente, "nessun paziente"}}); }, [&] { LeggiFile(file); }, "\xE2\x89\xA4 1,5\xC3\x97 (a 100 000)");
+    Misura(
+        "ricerca che non elenca nulla", nome, n >= 1000000 ? 3 : 7,
+        [] {
+          Cerca({{Campo::Paziente, "nessun paziente"}});
+        },
+        [&] { LeggiFile(file); }, "\xE2\x89\xA4 1,5\xC3\x97 (a 100 000)");
   }
 
   const fs::path dir = Archivio(100000);
   const fs::path file = dir / Percorsi::kArchivio;
   std::size_t elencate = 0;
-  Misura("ricerca che elenca una scheda su dieci", "100000", 7,
-         [&] { elencate = Cerca({{Campo::Esame, "colesterolo"}}).size(); }, [&] { LeggiFile(file); }, "");
-  Misura("risultati allarmanti", "100000", 7,
-         [] {
-           auto a = ApriArchivio();
-           RigheScelte(*a, Allarmante);
-         },
-         [&] { LeggiFile(file); }, "");
+  Misura(
+      "ricerca che elenca una scheda su dieci", "100000", 7,
+      [&] {
+        elencate = Cerca({{Campo::Esame, "colesterolo"}}).size();
+      },
+      [&] { LeggiFile(file); }, "");
+  Misura(
+      "risultati allarmanti", "100000", 7,
+      [] {
+        auto a = ApriArchivio();
+        RigheScelte(*a, Allarmante);
+      },
+      [&] { LeggiFile(file); }, "");
   std::string codFisc;
   {
     auto a = ApriArchivio();
     codFisc = a->Leggi(1).Leggi(Campo::CodFisc);
   }
   std::size_t riepilogate = 0;
-  Misura("riepilogo di un paziente", "100000", 7,
-         [&] {
-           auto a = ApriArchivio();
-           riepilogate = RigheRiepilogo(*a, {codFisc, "", "01/01/2010", "31/12/2025"}).size();
-         },
-         [&] { LeggiFile(file); }, "");
+  Misura(
+      "riepilogo di un paziente", "100000", 7,
+      [&] {
+        auto a = ApriArchivio();
+        riepilogate = RigheRiepilogo(*a, {codFisc, "", "01/01/2010", "31/12/2025"}).size();
+      },
+      [&] { LeggiFile(file); }, "");
   const fs::path xls = dir / Percorsi::kEsportazione;
   const fs::path copia = dir / "pavimento.bin";
   Esportazione::ScriviArchivio(xls.string(), *ApriArchivio());
@@ -281,26 +291,32 @@ int main(int argc, char** argv) {
     ScriviFile(copia, datiPavimento);
   };
   const std::string obiettivoExport = "\xE2\x89\xA4 2\xC3\x97";
-  Misura("esportazione (nucleo)", "100000", 5,
-         [&] {
-           auto a = ApriArchivio();
-           Esportazione::ScriviArchivio(xls.string(), *a);
-           a->Chiudi();
-         },
-         pavimentoExport, obiettivoExport);
-  Misura("esportazione (sorbatel-cli export, processo intero)", "100000", 5,
-         [&] { Esegui({"--dir", dir.string(), "export"}); }, pavimentoExport, obiettivoExport);
+  Misura(
+      "esportazione (nucleo)", "100000", 5,
+      [&] {
+        auto a = ApriArchivio();
+        Esportazione::ScriviArchivio(xls.string(), *a);
+        a->Chiudi();
+      },
+      pavimentoExport, obiettivoExport);
+  Misura(
+      "esportazione (sorbatel-cli export, processo intero)", "100000", 5,
+      [&] {
+        Esegui({"--dir", dir.string(), "export"});
+      },
+      pavimentoExport, obiettivoExport);
   {
     Piattaforma::TRegistratore registratore;
     TfrmExpAnalisi f;
     f.show();
     QApplication::processEvents();
-    Misura("esportazione dalla schermata (griglia mostrata)", "100000", 5,
-           [&] {
-             registratore.risposte = {Piattaforma::Risposta::Si, Piattaforma::Risposta::No};
-             emit f.cmdEsporta->clicked();
-           },
-           pavimentoExport, obiettivoExport);
+    Misura(
+        "esportazione dalla schermata (griglia mostrata)", "100000", 5,
+        [&] {
+          registratore.risposte = {Piattaforma::Risposta::Si, Piattaforma::Risposta::No};
+          emit f.cmdEsporta->clicked();
+        },
+        pavimentoExport, obiettivoExport);
     if (!registratore.Testi("messaggio").isEmpty()) {
       std::fprintf(stderr, "esportazione dalla schermata non riuscita\n");
       return 1;
@@ -324,18 +340,19 @@ int main(int argc, char** argv) {
     TScheda s = a->Leggi(50000);
     a->Chiudi();
     s.Scrivi(Campo::Note, "Salvata dal banco di prova.");
-    Misura("salvataggio di una scheda (sovrascrittura, attende il disco)", "100000", 21,
-           [&] {
-             auto b = ApriArchivio();
-             b->Salva(50000, s);
-             b->Chiudi();
-           },
-           [&] {
-             const int fd = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
-             (void)::pwrite(fd, s.Byte().data(), s.Byte().size(), 49999LL * TScheda::kDimensione);
-             ::close(fd);
-           },
-           "");
+    Misura(
+        "salvataggio di una scheda (sovrascrittura, attende il disco)", "100000", 21,
+        [&] {
+          auto b = ApriArchivio();
+          b->Salva(50000, s);
+          b->Chiudi();
+        },
+        [&] {
+          const int fd = ::open(file.c_str(), O_RDWR | O_CLOEXEC);
+          (void)::pwrite(fd, s.Byte().data(), s.Byte().size(), 49999LL * TScheda::kDimensione);
+          ::close(fd);
+        },
+        "");
   }
 
   {
@@ -343,12 +360,13 @@ int main(int argc, char** argv) {
     TfrmTrovaAnalisi f;
     f.show();
     QApplication::processEvents();
-    Misura("elenco della ricerca riempito (100 000 righe)", "100000", 5,
-           [&] {
-             f.lstRecords->Imposta(righe);
-             QApplication::processEvents();
-           },
-           [&] { LeggiFile(file); }, "");
+    Misura(
+        "elenco della ricerca riempito (100 000 righe)", "100000", 5,
+        [&] {
+          f.lstRecords->Imposta(righe);
+          QApplication::processEvents();
+        },
+        [&] { LeggiFile(file); }, "");
     f.lstRecords->Svuota();
   }
 
@@ -364,37 +382,44 @@ int main(int argc, char** argv) {
     fs::remove_all(grande);
   }
 
-  std::printf("Macchina: %u core; carico medio (1, 5, 15 minuti) all'inizio %s, alla fine %s; "
-              "schede di prova: sorbatel-cli demo --seed 1.\n\n",
-              std::thread::hardware_concurrency(), caricoInizio.c_str(), Carico().c_str());
-  std::printf("| Misura | Schede | Tempo (ms) | Riferimento (ms) | Rapporto | CPU (ms) | CPU rif. (ms) | "
-              "Rapporto CPU | Obiettivo |\n");
+  std::printf(
+      "Macchina: %u core; carico medio (1, 5, 15 minuti) all'inizio %s, alla fine %s; "
+      "schede di prova: sorbatel-cli demo --seed 1.\n\n",
+      std::thread::hardware_concurrency(), caricoInizio.c_str(), Carico().c_str());
+  std::printf(
+      "| Misura | Schede | Tempo (ms) | Riferimento (ms) | Rapporto | CPU (ms) | CPU rif. (ms) | "
+      "Rapporto CPU | Obiettivo |\n");
   std::printf("|---|---:|---:|---:|---:|---:|---:|---:|---|\n");
   for (const TRiga& r : gRighe)
-    std::printf("| %s | %s | %.1f | %.1f | %.2f\xC3\x97 | %.1f | %.1f | %.2f\xC3\x97 | %s |\n", r.misura.c_str(),
-                r.archivio.c_str(), r.tempo, r.pavimento, r.tempo / r.pavimento, r.cpu, r.cpuPavimento,
-                r.cpuPavimento > 0 ? r.cpu / r.cpuPavimento : 0.0, r.obiettivo.c_str());
-  std::printf("| avvio fino alla finestra di accesso mostrata (nel processo) | - | %.1f | - | - | - | - | - | |\n",
-              avvio);
-  std::printf("| sorbatel-cli show 1 (avvio del processo e una scheda letta) | 100000 | %.1f | - | - | %.1f "
-              "| - | - | |\n",
-              avvioCli, cpuAvvioCli);
-  std::printf("| memoria di picco: schermata di esportazione (mostrata, fino in fondo, esportata) | 100000 | %.0f MB "
-              "| - | - | - | - | - | decine di MB |\n",
-              memoriaSchermata);
+    std::printf("| %s | %s | %.1f | %.1f | %.2f\xC3\x97 | %.1f | %.1f | %.2f\xC3\x97 | %s |\n",
+                r.misura.c_str(), r.archivio.c_str(), r.tempo, r.pavimento, r.tempo / r.pavimento, r.cpu,
+                r.cpuPavimento, r.cpuPavimento > 0 ? r.cpu / r.cpuPavimento : 0.0, r.obiettivo.c_str());
+  std::printf(
+      "| avvio fino alla finestra di accesso mostrata (nel processo) | - | %.1f | - | - | - | - | - | |\n",
+      avvio);
+  std::printf(
+      "| sorbatel-cli show 1 (avvio del processo e una scheda letta) | 100000 | %.1f | - | - | %.1f "
+      "| - | - | |\n",
+      avvioCli, cpuAvvioCli);
+  std::printf(
+      "| memoria di picco: schermata di esportazione (mostrata, fino in fondo, esportata) | 100000 | %.0f MB "
+      "| - | - | - | - | - | decine di MB |\n",
+      memoriaSchermata);
   if (milione) {
-    std::printf("| memoria di picco: search che non elenca nulla | %s | %.0f MB | - | - | - | - | - | < 300 MB |\n",
-                archivioMemoria.c_str(), memoria);
+    std::printf(
+        "| memoria di picco: search che non elenca nulla | %s | %.0f MB | - | - | - | - | - | < 300 MB |\n",
+        archivioMemoria.c_str(), memoria);
     std::printf("| memoria di picco: search che elenca tutto | %s | %.0f MB | - | - | - | - | - | |\n",
                 archivioMemoria.c_str(), memoriaTutte);
-    std::printf("| memoria di picco: export | %s | %.0f MB | - | - | - | - | - | |\n", archivioMemoria.c_str(),
-                memoriaExport);
+    std::printf("| memoria di picco: export | %s | %.0f MB | - | - | - | - | - | |\n",
+                archivioMemoria.c_str(), memoriaExport);
   }
-  std::printf("\nRiferimenti: lettura sequenziale dello stesso archivio dalla cache (ricerche, riepilogo, "
-              "elenco); lettura dell'archivio più scrittura con fsync dello stesso numero di byte (esportazioni, "
-              "%zu byte); la stessa scrittura della scheda lasciata nella cache (salvataggio). Righe "
-              "elencate: una su dieci %zu, riepilogo %zu.\n",
-              byteXls, elencate, riepilogate);
+  std::printf(
+      "\nRiferimenti: lettura sequenziale dello stesso archivio dalla cache (ricerche, riepilogo, "
+      "elenco); lettura dell'archivio più scrittura con fsync dello stesso numero di byte (esportazioni, "
+      "%zu byte); la stessa scrittura della scheda lasciata nella cache (salvataggio). Righe "
+      "elencate: una su dieci %zu, riepilogo %zu.\n",
+      byteXls, elencate, riepilogate);
   Schermate::Distruggi();
   delete app;
   return 0;

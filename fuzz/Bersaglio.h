@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#define VERIFICA(condizione)                                                                   \
-  do {                                                                                         \
-    if (!(condizione)) {                                                                       \
-      std::fprintf(stderr, "%s:%d: does not hold: %s\n", __FILE__, __LINE__, #condizione);     \
-      std::abort();                                                                            \
-    }                                                                                          \
+#define VERIFICA(condizione)                                                               \
+  do {                                                                                     \
+    if (!(condizione)) {                                                                   \
+      std::fprintf(stderr, "%s:%d: does not hold: %s\n", __FILE__, __LINE__, #condizione); \
+      std::abort();                                                                        \
+    }                                                                                      \
   } while (0)
 
 namespace Bersaglio {

@@ -1,6 +1,8 @@
 // The whole-archive scans over a file of any bytes and any length: every
 // screen that reads the archive in file order goes through one of these,
 // and what they return is checked against the file's own bytes.
+#include "core/archive/Archivio.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -11,7 +13,6 @@
 #include <vector>
 
 #include "Bersaglio.h"
-#include "core/archive/Archivio.h"
 #include "core/common/Testo.h"
 #include "core/lists/Righe.h"
 #include "core/lists/Selezione.h"
@@ -25,7 +26,8 @@ namespace {
 // One archive file for the whole run, on a memory file system when there is one.
 const std::string& Percorso() {
   static const std::string percorso = [] {
-    std::string modello = (access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp") + std::string("/sorbatel-fuzz-XXXXXX");
+    std::string modello =
+        (access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp") + std::string("/sorbatel-fuzz-XXXXXX");
     const int fd = mkstemp(modello.data());
     if (fd < 0) std::abort();
     close(fd);
@@ -51,7 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t n) {
   std::vector<TScheda> schede;
   archivio.Scorri([&](const TScheda& s, int numero) {
     VERIFICA(numero == static_cast<int>(schede.size()) + 1);
-    VERIFICA(std::memcmp(s.Byte().data(), dati + (numero - 1) * TScheda::kDimensione, TScheda::kDimensione) == 0);
+    VERIFICA(std::memcmp(s.Byte().data(), dati + (numero - 1) * TScheda::kDimensione, TScheda::kDimensione) ==
+             0);
     schede.push_back(s);
   });
   VERIFICA(static_cast<int>(schede.size()) == conta);
@@ -89,8 +92,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t n) {
       guasta = guasta || byte[info.offset] > info.capacita;
     }
     const std::string allarme = s.Leggi(Campo::Allarme);
-    guasta = guasta || (allarme != kAllarmeSi && allarme != kAllarmeNo) || !DataValida(s.Leggi(Campo::Data)) ||
-             !DataValida(s.Leggi(Campo::DataRef));
+    guasta = guasta || (allarme != kAllarmeSi && allarme != kAllarmeNo) ||
+             !DataValida(s.Leggi(Campo::Data)) || !DataValida(s.Leggi(Campo::DataRef));
     if (guasta) attesi.insert(numero);
   }
   std::set<int> segnalati;
@@ -110,9 +113,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t n) {
 
   // The export hands over each record once, in order.
   int esportate = 0;
-  Esportazione::RigheArchivio(archivio, [&](int numero, const Esportazione::TCelle&) {
-    VERIFICA(numero == ++esportate);
-  });
+  Esportazione::RigheArchivio(
+      archivio, [&](int numero, const Esportazione::TCelle&) { VERIFICA(numero == ++esportate); });
   VERIFICA(esportate == conta);
 
   // A summary and a trend of the first record's patient and exam: never more
@@ -132,7 +134,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t n) {
     const std::vector<TScheda> andamento = SchedeAndamento(archivio, codFisc, esame);
     VERIFICA(static_cast<int>(andamento.size()) <= conta);
     for (const TScheda& s : andamento)
-      VERIFICA(std::any_of(schede.begin(), schede.end(), [&](const TScheda& t) { return t.Byte() == s.Byte(); }));
+      VERIFICA(
+          std::any_of(schede.begin(), schede.end(), [&](const TScheda& t) { return t.Byte() == s.Byte(); }));
     (void)DatiAndamento(andamento, prima.Leggi(Campo::DataRef), prima.Leggi(Campo::Data));
     if (const auto trovato = EsameDellaRiga(archivio, codFisc, righe.front()))
       VERIFICA(std::any_of(schede.begin(), schede.end(),

@@ -38,7 +38,8 @@ using TVoci = std::vector<std::pair<std::string, std::string>>;
 // the ZIP file beside a program folder that holds nothing between runs.
 const fs::path& Base() {
   static const fs::path base = [] {
-    std::string modello = (access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp") + std::string("/sorbatel-fuzz-XXXXXX");
+    std::string modello =
+        (access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp") + std::string("/sorbatel-fuzz-XXXXXX");
     if (!mkdtemp(modello.data())) std::abort();
     std::atexit([] { fs::remove_all(Base()); });
     return fs::path(modello);

@@ -1,6 +1,7 @@
 // The cipher's reading of the stored hex text, whatever the store holds.
-#include "Bersaglio.h"
 #include "core/access/Crypt.h"
+
+#include "Bersaglio.h"
 #include "core/common/Testo.h"
 
 namespace {

@@ -66,10 +66,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t n) {
   // The two dates given whole: the verdict follows from the second reading alone.
   {
     const auto inizio = Giorno(pezzo(0)), fine = Giorno(pezzo(1));
-    const TEsitoIntervallo atteso = !inizio                            ? TEsitoIntervallo::InizioInesistente
-                                    : !fine                            ? TEsitoIntervallo::FineInesistente
+    const TEsitoIntervallo atteso = !inizio                           ? TEsitoIntervallo::InizioInesistente
+                                    : !fine                           ? TEsitoIntervallo::FineInesistente
                                     : inizio->secondi > fine->secondi ? TEsitoIntervallo::Invertito
-                                                                       : TEsitoIntervallo::Valido;
+                                                                      : TEsitoIntervallo::Valido;
     VERIFICA(dato.esito == atteso);
   }
   for (const TIntervallo& i : {costruito, dato}) {

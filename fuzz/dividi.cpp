@@ -10,7 +10,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t n) {
   const std::vector<std::string> righe = Bersaglio::Pezzi(Bersaglio::Testo(dati, n), '\n', 64);
   for (const std::string& riga : righe) {
     const TVoce v = Dividi(riga);
-    VERIFICA(v.esame.size() <= kLarghezzaEsame && v.um.size() <= kLarghezzaUM && v.rife.size() <= kLarghezzaRife);
+    VERIFICA(v.esame.size() <= kLarghezzaEsame && v.um.size() <= kLarghezzaUM &&
+             v.rife.size() <= kLarghezzaRife);
     VERIFICA(Testo::Trim(v.esame) == v.esame && Testo::Trim(v.um) == v.um && Testo::Trim(v.rife) == v.rife);
     // The line of an entry made of those fields splits into them again,
     // padded or, as a reload leaves it, trimmed (an entry always has its exam,

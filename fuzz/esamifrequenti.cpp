@@ -1,8 +1,9 @@
 // The frequent-exams file as it may come from another editor: plain
 // Windows-1252, or text behind a UTF-8 or UTF-16 byte-order mark.
+#include "core/frequent/EsamiFrequenti.h"
+
 #include "Bersaglio.h"
 #include "core/common/Testo.h"
-#include "core/frequent/EsamiFrequenti.h"
 
 namespace {
 const std::string kMarche[] = {"", "\xEF\xBB\xBF", "\xFF\xFE", "\xFE\xFF"};

@@ -8,15 +8,16 @@
 #include "core/lists/Selezione.h"
 
 namespace {
-constexpr Campo kCampiFiltro[] = {Campo::Paziente, Campo::CodFisc,   Campo::DataRef, Campo::Data,
-                                  Campo::Esame,    Campo::Risultato, Campo::Esito,   Campo::Commento,
+constexpr Campo kCampiFiltro[] = {Campo::Paziente,   Campo::CodFisc,   Campo::DataRef, Campo::Data,
+                                  Campo::Esame,      Campo::Risultato, Campo::Esito,   Campo::Commento,
                                   Campo::Firmatario, Campo::Note};
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t n) {
   const std::string testo = Bersaglio::Testo(dati, n);
   const std::size_t nul = std::min(testo.find('\0'), testo.size());
-  const std::vector<std::string> digitati = Bersaglio::Pezzi(testo.substr(0, nul), '\n', std::size(kCampiFiltro));
+  const std::vector<std::string> digitati =
+      Bersaglio::Pezzi(testo.substr(0, nul), '\n', std::size(kCampiFiltro));
   TScheda s;
   const std::string byte = nul < testo.size() ? testo.substr(nul + 1) : std::string();
   std::memcpy(s.Byte().data(), byte.data(), std::min(byte.size(), TScheda::kDimensione));
@@ -25,7 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t n) {
   for (std::size_t i = 0; i < digitati.size(); ++i) filtri.push_back({kCampiFiltro[i], digitati[i]});
   const std::vector<TFiltro> attivi = FiltriAttivi(filtri);
   for (const TFiltro& f : attivi) {
-    VERIFICA(!f.testo.empty() && Testo::Trim(f.testo) == f.testo && Testo::MinuscoleAscii(f.testo) == f.testo);
+    VERIFICA(!f.testo.empty() && Testo::Trim(f.testo) == f.testo &&
+             Testo::MinuscoleAscii(f.testo) == f.testo);
   }
   // All filters match exactly when each one does.
   bool ciascuno = true;

@@ -1,11 +1,12 @@
 // The colour of a word on a page's picture, for any picture and any box a
 // PDF may give (huge, reversed, NaN). Checked: the alpha byte never matters;
 // a grey picture is never red; a box that misses the picture is never red.
+#include "core/referti/Inchiostro.h"
+
 #include <cstring>
 #include <vector>
 
 #include "Bersaglio.h"
-#include "core/referti/Inchiostro.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t n) {
   double box[4];

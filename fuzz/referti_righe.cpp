@@ -182,9 +182,9 @@ bool NomeColonnaEsami(const std::string& w) {
 // Column starts and the room each gives its words, in points.
 constexpr double kInizi[] = {50, 250, 350, 450};
 constexpr double kFine = 600;
-constexpr double kStacco = 12;    // between the last word of a column and the next column
-constexpr double kLettera = 6;    // width of a character
-constexpr double kBlank = 3;      // between the words of a cell
+constexpr double kStacco = 12;  // between the last word of a column and the next column
+constexpr double kLettera = 6;  // width of a character
+constexpr double kBlank = 3;    // between the words of a cell
 constexpr double kAltezza = 12;
 
 void Tabella(const std::string& testo) {
@@ -233,8 +233,8 @@ void Tabella(const std::string& testo) {
       riga[1].insert(riga[1].begin(), "1");
       double usato = 0;
       std::size_t entrano = 0;
-      while (entrano < riga[1].size() &&
-             usato + kLettera * static_cast<double>(riga[1][entrano].size()) <= kInizi[2] - kStacco - kInizi[1])
+      while (entrano < riga[1].size() && usato + kLettera * static_cast<double>(riga[1][entrano].size()) <=
+                                             kInizi[2] - kStacco - kInizi[1])
         usato += kLettera * static_cast<double>(riga[1][entrano++].size()) + kBlank;
       riga[1].resize(entrano);
     }

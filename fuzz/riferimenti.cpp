@@ -3,13 +3,14 @@
 // unit and exam, cut at NULs; the first byte of the exam picks the patient.
 // The reading must not change when letters change case or blanks are added
 // where a person might add them, and what it reports must be sane numbers.
+#include "core/ranges/Riferimenti.h"
+
 #include <algorithm>
 #include <cmath>
 
 #include "Bersaglio.h"
 #include "core/common/Testo.h"
 #include "core/ranges/Lettura.h"
-#include "core/ranges/Riferimenti.h"
 #include "core/ranges/Unita.h"
 
 namespace {
@@ -50,10 +51,17 @@ TContesto Paziente(unsigned char scelta, const std::string& unita, const std::st
   c.unita = unita;
   c.esame = esame;
   switch (scelta % 4) {
-    case 1: c.sesso = TSesso::Femmina, c.eta = 38, c.etaMesi = 460, c.etaGiorni = 14000; break;
-    case 2: c.sesso = TSesso::Maschio, c.eta = 6, c.etaMesi = 75, c.etaGiorni = 2290; break;
-    case 3: c.sesso = TSesso::Femmina, c.eta = 0, c.etaMesi = 0, c.etaGiorni = 12; break;
-    default: break;
+    case 1:
+      c.sesso = TSesso::Femmina, c.eta = 38, c.etaMesi = 460, c.etaGiorni = 14000;
+      break;
+    case 2:
+      c.sesso = TSesso::Maschio, c.eta = 6, c.etaMesi = 75, c.etaGiorni = 2290;
+      break;
+    case 3:
+      c.sesso = TSesso::Femmina, c.eta = 0, c.etaMesi = 0, c.etaGiorni = 12;
+      break;
+    default:
+      break;
   }
   return c;
 }
@@ -86,8 +94,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t n) {
   Lettura(l);
   VERIFICA(ValutaRisultato(risultato, riferimento) == Leggi(risultato, riferimento, TContesto{}).valutazione);
   // The same texts in capitals, with doubled blanks, with blanks around separators read alike.
-  for (auto muta : {+[](const std::string& s) { return Testo::MaiuscoleAscii(s); }, &BianchiDoppi,
-                    &BianchiAttorno}) {
+  for (auto muta :
+       {+[](const std::string& s) { return Testo::MaiuscoleAscii(s); }, &BianchiDoppi, &BianchiAttorno}) {
     const TLettura m = Leggi(muta(risultato), muta(riferimento), contesto);
     Lettura(m);
     VERIFICA(m.valutazione == l.valutazione);

@@ -1,11 +1,12 @@
 // One archive record as any other tool or a damaged disk may leave it: every
 // reader of a record must take it without fault, and what a reader gets back
 // must survive being written into a record again.
+#include "core/archive/Scheda.h"
+
 #include <algorithm>
 #include <cstring>
 
 #include "Bersaglio.h"
-#include "core/archive/Scheda.h"
 #include "core/common/Testo.h"
 #include "core/common/Utf8.h"
 #include "core/lists/Righe.h"
@@ -31,7 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t n) {
     VERIFICA(Utf8::A1252(Utf8::Da1252(testo), indietro) && indietro == testo);
     copia.Scrivi(c, testo);
   }
-  for (int i = 0; i < kNumCampi; ++i) VERIFICA(copia.Leggi(static_cast<Campo>(i)) == s.Leggi(static_cast<Campo>(i)));
+  for (int i = 0; i < kNumCampi; ++i)
+    VERIFICA(copia.Leggi(static_cast<Campo>(i)) == s.Leggi(static_cast<Campo>(i)));
 
   const std::string riga = RigaScheda(s);
   VERIFICA(riga.size() >= 140);

@@ -1,10 +1,11 @@
 // Text from the command line, whatever bytes it holds: read as UTF-8 into
 // the archive's Windows-1252, or as a password into bytes.
+#include "core/common/Utf8.h"
+
 #include <algorithm>
 
 #include "Bersaglio.h"
 #include "core/access/Accesso.h"
-#include "core/common/Utf8.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dati, std::size_t n) {
   const std::string utf8 = Bersaglio::Testo(dati, n);

@@ -11,18 +11,18 @@
 #include <QVBoxLayout>
 
 #include "Impostazioni.h"
-#include "guida/Guida.h"
-#include "widgets/ImmagineAttiva.h"
 #include "app/Info.h"
-#include "widgets/OpenURL.h"
 #include "app/Schermate.h"
 #include "app/Splash.h"
-#include "widgets/TestiGuida.h"
 #include "backup/Backup.h"
+#include "guida/Guida.h"
 #include "platform/Aspetto.h"
 #include "platform/Piattaforma.h"
 #include "record/AnalisiCliniche.h"
 #include "summary/MenuRiepLavoro.h"
+#include "widgets/ImmagineAttiva.h"
+#include "widgets/OpenURL.h"
+#include "widgets/TestiGuida.h"
 
 namespace {
 
@@ -135,10 +135,10 @@ TfrmAvvio::TfrmAvvio(QWidget* parent) : QWidget(parent) {
   aree->addWidget(Pannello(this, "panApp02", imgApp02, btnApp02), 1);
 
   // Bottom band.
-  imgCopyright = Comando(this, "imgCopyright", ":/app/copyright.svg", QSize(32, 32), QString::fromUtf8("Sorbatel"));
-  lblProduttore = new QLabel(QString::fromUtf8("Sorbatel - © Sorbatel   ") +
-                                 QString::fromUtf8(Impostazioni::kIndirizzoWeb),
-                             this);
+  imgCopyright =
+      Comando(this, "imgCopyright", ":/app/copyright.svg", QSize(32, 32), QString::fromUtf8("Sorbatel"));
+  lblProduttore = new QLabel(
+      QString::fromUtf8("Sorbatel - © Sorbatel   ") + QString::fromUtf8(Impostazioni::kIndirizzoWeb), this);
   lblProduttore->setObjectName("lblProduttore");
   {
     QFont f("Tahoma");
@@ -146,7 +146,8 @@ TfrmAvvio::TfrmAvvio(QWidget* parent) : QWidget(parent) {
     lblProduttore->setFont(f);
   }
   lblProduttore->setStyleSheet("color: " + Aspetto::Css(Aspetto::kInchiostro) + ";");
-  imgSito = Comando(this, "imgSito", ":/app/web.svg", QSize(32, 32), QString::fromUtf8(Impostazioni::kIndirizzoWeb));
+  imgSito = Comando(this, "imgSito", ":/app/web.svg", QSize(32, 32),
+                    QString::fromUtf8(Impostazioni::kIndirizzoWeb));
   imgBackup = Comando(this, "imgBackup", ":/backup/copia.svg", QSize(32, 32),
                       QString::fromUtf8("Copia di sicurezza: crea, verifica o ripristina"));
   imgEsci = Comando(this, "imgEsci", ":/app/esci.svg", QSize(48, 48), QString::fromUtf8("Esci da Sorbatel"));

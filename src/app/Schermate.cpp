@@ -6,7 +6,6 @@
 
 #include "app/Avvio.h"
 #include "app/CambiaPassword.h"
-#include "guida/Guida.h"
 #include "app/Info.h"
 #include "app/Password.h"
 #include "app/Splash.h"
@@ -15,16 +14,17 @@
 #include "checks/PartitaIVA.h"
 #include "frequent/ImportaPresc.h"
 #include "frequent/ListaPresc.h"
+#include "guida/Guida.h"
 #include "lists/Allarmanti.h"
 #include "lists/TrovaAnalisi.h"
 #include "output/ExpAnalisi.h"
 #include "output/StampaAnalisi.h"
+#include "platform/MenuAvvio.h"
+#include "platform/SchedaAperta.h"
 #include "record/AnalisiCliniche.h"
 #include "record/Calendario.h"
 #include "summary/MenuRiepLavoro.h"
 #include "summary/RiepLavoro.h"
-#include "platform/MenuAvvio.h"
-#include "platform/SchedaAperta.h"
 
 namespace Schermate {
 namespace {

@@ -9,12 +9,12 @@
 #include <QPushButton>
 #include <exception>
 
-#include "widgets/ImmagineAttiva.h"
-#include "widgets/OpenURL.h"
 #include "core/attachments/Allegati.h"
 #include "platform/Piattaforma.h"
 #include "platform/SchedaAperta.h"
 #include "platform/TestoCampi.h"
+#include "widgets/ImmagineAttiva.h"
+#include "widgets/OpenURL.h"
 
 namespace {
 const char* kTagScheda = "analisicliniche";

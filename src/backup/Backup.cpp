@@ -33,8 +33,10 @@ QString Problemi(const CopiaSicurezza::TVerifica& v) {
 QString Descrivi(const std::string& percorso) {
   if (percorso == Percorsi::kArchivio) return u("l'archivio delle analisi (") + Percorsi::kArchivio + ")";
   if (percorso == Percorsi::kPassword) return u("la password di accesso (") + Percorsi::kPassword + ")";
-  if (percorso == Percorsi::kEsamiFrequenti) return u("l'elenco degli esami frequenti (") + Percorsi::kEsamiFrequenti + ")";
-  if (percorso == Percorsi::kNomiEsami) return u("i nomi degli esami uniti o separati (") + Percorsi::kNomiEsami + ")";
+  if (percorso == Percorsi::kEsamiFrequenti)
+    return u("l'elenco degli esami frequenti (") + Percorsi::kEsamiFrequenti + ")";
+  if (percorso == Percorsi::kNomiEsami)
+    return u("i nomi degli esami uniti o separati (") + Percorsi::kNomiEsami + ")";
   return u("il documento allegato ") + u(percorso.substr(std::string(Percorsi::kAllegati).size() + 1));
 }
 
@@ -63,14 +65,16 @@ TfrmBackup::TfrmBackup(QWidget* parent)
 
   const QFont f = Aspetto::Carattere("Verdana", 12, true);
   btnCrea = Aspetto::Pulsante(this, "btnCrea", u("Crea copia..."), f, QRect(32, 188, 190, 40));
-  lblCrea = Spiegazione(this, "lblCrea", "Salva una nuova copia e la controlla subito.", QRect(238, 188, 290, 40));
+  lblCrea =
+      Spiegazione(this, "lblCrea", "Salva una nuova copia e la controlla subito.", QRect(238, 188, 290, 40));
   btnVerifica = Aspetto::Pulsante(this, "btnVerifica", u("Verifica copia..."), f, QRect(32, 244, 190, 40));
   lblVerifica = Spiegazione(this, "lblVerifica", "Controlla che una copia sia integra, senza cambiare nulla.",
                             QRect(238, 244, 290, 40));
-  btnRipristina = Aspetto::Pulsante(this, "btnRipristina", u("Ripristina copia..."), f, QRect(32, 300, 190, 40));
-  lblRipristina = Spiegazione(this, "lblRipristina",
-                              "Rimette i dati della copia; i file sostituiti restano in una cartella a parte.",
-                              QRect(238, 300, 290, 40));
+  btnRipristina =
+      Aspetto::Pulsante(this, "btnRipristina", u("Ripristina copia..."), f, QRect(32, 300, 190, 40));
+  lblRipristina = Spiegazione(
+      this, "lblRipristina", "Rimette i dati della copia; i file sostituiti restano in una cartella a parte.",
+      QRect(238, 300, 290, 40));
   btnChiudi = PulsanteChiudi(QRect(560 - 24 - 110, 372, 110, 36));
 
   connect(btnCrea, &QPushButton::clicked, this, &TfrmBackup::btnCreaClick);
@@ -87,19 +91,22 @@ void TfrmBackup::btnCreaClick() {
   if (QFileInfo(file).suffix().isEmpty()) file += ".zip";
   try {
     const CopiaSicurezza::TContenuto c = CopiaSicurezza::Crea(Percorso(file));
-    Piattaforma::Informazione(u("Copia di sicurezza creata e verificata:\r\n%1\r\n\r\n%2.").arg(file, Quante(c)));
+    Piattaforma::Informazione(
+        u("Copia di sicurezza creata e verificata:\r\n%1\r\n\r\n%2.").arg(file, Quante(c)));
   } catch (const std::exception& e) {
     Piattaforma::Errore(u("La copia di sicurezza non è stata creata.\r\n\r\n") + u(std::string(e.what())));
   }
 }
 
 void TfrmBackup::btnVerificaClick() {
-  const QString file = Piattaforma::ScegliFile(u("Scegliere la copia di sicurezza da verificare"), u(kFiltro));
+  const QString file =
+      Piattaforma::ScegliFile(u("Scegliere la copia di sicurezza da verificare"), u(kFiltro));
   if (file.isEmpty()) return;
   try {
     const CopiaSicurezza::TVerifica v = CopiaSicurezza::Verifica(Percorso(file));
     if (v.Integra())
-      Piattaforma::Informazione(u("La copia di sicurezza è integra:\r\n%1\r\n\r\n%2.").arg(file, Quante(v.contenuto)));
+      Piattaforma::Informazione(
+          u("La copia di sicurezza è integra:\r\n%1\r\n\r\n%2.").arg(file, Quante(v.contenuto)));
     else
       Piattaforma::Errore(u("La copia di sicurezza è danneggiata:\r\n%1\r\n%2").arg(file, Problemi(v)));
   } catch (const std::exception& e) {
@@ -108,7 +115,8 @@ void TfrmBackup::btnVerificaClick() {
 }
 
 void TfrmBackup::btnRipristinaClick() {
-  const QString file = Piattaforma::ScegliFile(u("Scegliere la copia di sicurezza da ripristinare"), u(kFiltro));
+  const QString file =
+      Piattaforma::ScegliFile(u("Scegliere la copia di sicurezza da ripristinare"), u(kFiltro));
   if (file.isEmpty()) return;
   try {
     const CopiaSicurezza::TVerifica v = CopiaSicurezza::Verifica(Percorso(file));
@@ -117,7 +125,8 @@ void TfrmBackup::btnRipristinaClick() {
                               .arg(file, Problemi(v)));
       return;
     }
-    Piattaforma::Informazione(u("La copia di sicurezza è integra:\r\n%1\r\n\r\n%2.").arg(file, Quante(v.contenuto)));
+    Piattaforma::Informazione(
+        u("La copia di sicurezza è integra:\r\n%1\r\n\r\n%2.").arg(file, Quante(v.contenuto)));
 
     QString domanda;
     const std::vector<std::string> sostituiti = CopiaSicurezza::DaSostituire(v.contenuto);
@@ -126,10 +135,13 @@ void TfrmBackup::btnRipristinaClick() {
     } else {
       domanda = u("Saranno sostituiti:");
       constexpr std::size_t kMostrati = 8;
-      for (std::size_t i = 0; i < sostituiti.size() && i < kMostrati; ++i) domanda += "\r\n- " + Descrivi(sostituiti[i]);
+      for (std::size_t i = 0; i < sostituiti.size() && i < kMostrati; ++i)
+        domanda += "\r\n- " + Descrivi(sostituiti[i]);
       if (sostituiti.size() > kMostrati)
         domanda += u("\r\n- e altri %1 documenti allegati").arg(sostituiti.size() - kMostrati);
-      domanda += u("\r\n\r\nI file attuali saranno spostati in una cartella Ripristino_ nella cartella del programma.");
+      domanda +=
+          u("\r\n\r\nI file attuali saranno spostati in una cartella Ripristino_ nella cartella del "
+            "programma.");
     }
     for (const CopiaSicurezza::TVoce& voce : v.contenuto.voci)
       if (voce.percorso == Percorsi::kPassword)

@@ -28,13 +28,15 @@ void TfrmCodFisc::txtCodFiscTyping() { TestoCampi::CodiceMaiuscolo(txtCodFisc); 
 void TfrmCodFisc::btnControllaClick() {
   const std::string codice = TestoMaiuscolo();
   if (codice.size() != kLunghezza) {
-    Piattaforma::Avviso(QString::fromUtf8("Attenzione: il codice fiscale deve essere composto da 16 caratteri alfanumerici."));
+    Piattaforma::Avviso(QString::fromUtf8(
+        "Attenzione: il codice fiscale deve essere composto da 16 caratteri alfanumerici."));
     TornaAlCampo();
     return;
   }
   // A character the code page lacks would arrive as "?", which the tables
   // value 0 like the other punctuation: such a code cannot be right.
-  const bool rappresentabile = Piattaforma::Da1252(Piattaforma::A1252(txtCodFisc->text())) == txtCodFisc->text();
+  const bool rappresentabile =
+      Piattaforma::Da1252(Piattaforma::A1252(txtCodFisc->text())) == txtCodFisc->text();
   if (rappresentabile && ControllaCodFisc(codice))
     Piattaforma::Informazione(QString::fromUtf8("Il codice fiscale digitato è VALIDO."));
   else

@@ -11,9 +11,10 @@ constexpr int kLunghezza = 11;
 }
 
 TfrmPartitaIva::TfrmPartitaIva(QWidget* parent)
-    : TDialogoControllo(parent, QSize(480, 254), QStringLiteral(":/checks/partitaiva.svg"),
-                        QString::fromUtf8("Immettere il numero di partita IVA e premere il pulsante di controllo."),
-                        "txtPartitaIva", kLunghezza) {
+    : TDialogoControllo(
+          parent, QSize(480, 254), QStringLiteral(":/checks/partitaiva.svg"),
+          QString::fromUtf8("Immettere il numero di partita IVA e premere il pulsante di controllo."),
+          "txtPartitaIva", kLunghezza) {
   setObjectName("frmPartitaIva");
   setWindowTitle(QString::fromUtf8(" Controllo partita IVA"));
   txtPartitaIva = campo_;
@@ -42,15 +43,16 @@ bool TfrmPartitaIva::txtPartitaIvaKeyDown(const QKeyEvent* evento) const {
 void TfrmPartitaIva::btnControllaClick() {
   const std::string numero = TestoMaiuscolo();
   if (numero.size() != kLunghezza) {
-    Piattaforma::Avviso(QString::fromUtf8("Attenzione: la partita IVA deve essere composta da 11 caratteri numerici."));
+    Piattaforma::Avviso(
+        QString::fromUtf8("Attenzione: la partita IVA deve essere composta da 11 caratteri numerici."));
     TornaAlCampo();
     return;
   }
   if (ControllaPartitaIva(numero))
-    Piattaforma::Informazione(
-        QString::fromUtf8("Il numero di partita IVA digitato risulta VALIDO.\r\n\r\n"
-                          "E' stato rilasciato dall'Ufficio IVA del Comune di ") +
-        Piattaforma::Da1252(NomeUfficioIva(CodiceUfficioIva(numero))) + QStringLiteral("."));
+    Piattaforma::Informazione(QString::fromUtf8("Il numero di partita IVA digitato risulta VALIDO.\r\n\r\n"
+                                                "E' stato rilasciato dall'Ufficio IVA del Comune di ") +
+                              Piattaforma::Da1252(NomeUfficioIva(CodiceUfficioIva(numero))) +
+                              QStringLiteral("."));
   else
     Piattaforma::Avviso(QString::fromUtf8(
         "Attenzione: il numero di partita IVA digitato risulta ERRATO!\r\n\r\n"

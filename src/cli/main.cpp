@@ -27,13 +27,12 @@
 #include "core/manutenzione/Verifica.h"
 #include "core/output/Esportazione.h"
 #include "core/ranges/Discordanze.h"
+#include "core/ranges/Lettura.h"
 #include "core/referti/Documento.h"
 #include "core/referti/Gabbia.h"
-#include "core/referti/Storia.h"
-
-#include "core/ranges/Lettura.h"
 #include "core/referti/Importazione.h"
 #include "core/referti/Referto.h"
+#include "core/referti/Storia.h"
 #include "core/summary/Intervallo.h"
 #include "core/summary/Riepilogo.h"
 #include "core/trends/Andamento.h"
@@ -46,13 +45,14 @@ using TArgomenti = std::map<std::string, std::string>;  // option (or "" for the
 
 struct TComando {
   const char* nome;
-  const char* uso;       // options, as the usage line shows them
-  const char* spiega;    // what it does
+  const char* uso;                   // options, as the usage line shows them
+  const char* spiega;                // what it does
   std::vector<std::string> opzioni;  // each takes a value
   bool operando;                     // takes one operand
   int (*esegui)(const TArgomenti&);
   std::vector<std::string> interruttori = {};  // options that take no value
-  int altriOperandi = 0;  // operands it may take beyond the first, kept under "2", "3", ... (all in gOperandi)
+  int altriOperandi =
+      0;  // operands it may take beyond the first, kept under "2", "3", ... (all in gOperandi)
 };
 
 // Every operand of a command that takes several, in order.
@@ -132,11 +132,16 @@ std::string RigaCsv(const std::vector<std::string>& campiUtf8) {
 // The outcome of a result read against its reference, in words.
 const char* ParolaEsito(TValutazione v) {
   switch (v) {
-    case TValutazione::Inferiore: return "inferiore";
-    case TValutazione::Nella: return "nella norma";
-    case TValutazione::Superiore: return "superiore";
-    case TValutazione::Difforme: return "difforme";
-    case TValutazione::NonValutabile: break;
+    case TValutazione::Inferiore:
+      return "inferiore";
+    case TValutazione::Nella:
+      return "nella norma";
+    case TValutazione::Superiore:
+      return "superiore";
+    case TValutazione::Difforme:
+      return "difforme";
+    case TValutazione::NonValutabile:
+      break;
   }
   return "non valutabile";
 }
@@ -144,17 +149,21 @@ const char* ParolaEsito(TValutazione v) {
 // The mark a table cell carries beside a result outside its reference (UTF-8).
 const char* Segno(TValutazione v) {
   switch (v) {
-    case TValutazione::Superiore: return " \xE2\x96\xB2";  // black up-pointing triangle
-    case TValutazione::Inferiore: return " \xE2\x96\xBC";  // black down-pointing triangle
-    case TValutazione::Difforme: return " \xE2\x97\x8F";   // black circle
-    default: return "";
+    case TValutazione::Superiore:
+      return " \xE2\x96\xB2";  // black up-pointing triangle
+    case TValutazione::Inferiore:
+      return " \xE2\x96\xBC";  // black down-pointing triangle
+    case TValutazione::Difforme:
+      return " \xE2\x97\x8F";  // black circle
+    default:
+      return "";
   }
 }
 
 // Characters of a UTF-8 text, for lining up columns.
 std::size_t Caratteri(const std::string& utf8) {
-  return static_cast<std::size_t>(
-      std::count_if(utf8.begin(), utf8.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+  return static_cast<std::size_t>(std::count_if(
+      utf8.begin(), utf8.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 // The option's text as the archive's bytes; false (after saying so) when it
@@ -204,9 +213,9 @@ int InitPassword(const TArgomenti& a) {
 
 int Search(const TArgomenti& a) {
   const std::pair<const char*, Campo> kFiltri[] = {
-      {"--paziente", Campo::Paziente}, {"--codfisc", Campo::CodFisc},       {"--dataref", Campo::DataRef},
-      {"--data", Campo::Data},         {"--esame", Campo::Esame},           {"--risultato", Campo::Risultato},
-      {"--esito", Campo::Esito},       {"--commento", Campo::Commento},     {"--firmatario", Campo::Firmatario},
+      {"--paziente", Campo::Paziente}, {"--codfisc", Campo::CodFisc},   {"--dataref", Campo::DataRef},
+      {"--data", Campo::Data},         {"--esame", Campo::Esame},       {"--risultato", Campo::Risultato},
+      {"--esito", Campo::Esito},       {"--commento", Campo::Commento}, {"--firmatario", Campo::Firmatario},
       {"--note", Campo::Note}};
   std::vector<TFiltro> digitati;
   for (const auto& [opzione, campo] : kFiltri) {
@@ -336,25 +345,32 @@ int Flags(const TArgomenti&) {
     const TValutazione v = LeggiScheda(s).valutazione;
     auto lato = [v](const char* prima) {
       switch (v) {
-        case TValutazione::Inferiore: return std::string(prima) + " ma inferiore ai valori di riferimento";
-        case TValutazione::Superiore: return std::string(prima) + " ma superiore ai valori di riferimento";
-        default: return std::string(prima) + " ma difforme dal riferimento";
+        case TValutazione::Inferiore:
+          return std::string(prima) + " ma inferiore ai valori di riferimento";
+        case TValutazione::Superiore:
+          return std::string(prima) + " ma superiore ai valori di riferimento";
+        default:
+          return std::string(prima) + " ma difforme dal riferimento";
       }
     };
     std::vector<std::string> motivi;
     const TDiscordanza d = Discordanza(s, v);
-    if (d == TDiscordanza::AllarmanteNellaNorma) motivi.push_back("allarmante ma nei valori di riferimento");
-    else if (d == TDiscordanza::FuoriNonAllarmante) motivi.push_back(lato("non allarmante"));
+    if (d == TDiscordanza::AllarmanteNellaNorma)
+      motivi.push_back("allarmante ma nei valori di riferimento");
+    else if (d == TDiscordanza::FuoriNonAllarmante)
+      motivi.push_back(lato("non allarmante"));
     // The outcome (the laboratory's verdict, on imported records) against the reading.
     const TDiscordanzaEsito e = DiscordanzaEsito(s, v);
-    if (e == TDiscordanzaEsito::NellaNormaMaFuori) motivi.push_back(lato("esito nella norma"));
-    else if (e == TDiscordanzaEsito::FuoriNormaMaNella) motivi.push_back("esito fuori norma ma nei valori di riferimento");
+    if (e == TDiscordanzaEsito::NellaNormaMaFuori)
+      motivi.push_back(lato("esito nella norma"));
+    else if (e == TDiscordanzaEsito::FuoriNormaMaNella)
+      motivi.push_back("esito fuori norma ma nei valori di riferimento");
     std::string misura = s.Leggi(Campo::Risultato);
     if (!s.Leggi(Campo::UM).empty()) misura += " " + s.Leggi(Campo::UM);
     for (const std::string& motivo : motivi)
       righe.push_back("scheda " + std::to_string(n) + ": " + motivo + " - " + s.Leggi(Campo::Data) + " " +
-                      s.Leggi(Campo::Paziente) + " (" + s.Leggi(Campo::CodFisc) + ") " + s.Leggi(Campo::Esame) +
-                      ": " + misura + ", rif. " + s.Leggi(Campo::Rife));
+                      s.Leggi(Campo::Paziente) + " (" + s.Leggi(Campo::CodFisc) + ") " +
+                      s.Leggi(Campo::Esame) + ": " + misura + ", rif. " + s.Leggi(Campo::Rife));
   });
   archivio->Chiudi();
   StampaRighe(righe);
@@ -372,7 +388,8 @@ int Export(const TArgomenti& a) {
 
 int Check(const TArgomenti&) {
   auto archivio = ApriArchivio();
-  const auto lunghezza = static_cast<long long>(std::filesystem::file_size(Percorsi::File(Percorsi::kArchivio)));
+  const auto lunghezza =
+      static_cast<long long>(std::filesystem::file_size(Percorsi::File(Percorsi::kArchivio)));
   const int trovati = VerificaArchivio(*archivio, lunghezza, [](const TDifetto& d) {
     Stampa((d.scheda > 0 ? "scheda " + std::to_string(d.scheda) : std::string("archivio")) + ": " +
            d.descrizione);
@@ -392,8 +409,8 @@ int Show(const TArgomenti& a) {
     return Errore("la scheda " + a.at("") + " non esiste: l'archivio ne contiene " + std::to_string(conta));
   const TScheda s = archivio->Leggi(static_cast<int>(n));
   archivio->Chiudi();
-  for (int c = 0; c < kNumCampi; ++c) Stampa(std::string(InfoCampo(static_cast<Campo>(c)).nome) + ": " +
-                                             s.Leggi(static_cast<Campo>(c)));
+  for (int c = 0; c < kNumCampi; ++c)
+    Stampa(std::string(InfoCampo(static_cast<Campo>(c)).nome) + ": " + s.Leggi(static_cast<Campo>(c)));
   return 0;
 }
 
@@ -448,8 +465,9 @@ int EsamiCmd(const TArgomenti& a) {
       return 0;
     }
     r.Scelte().Salva();
-    Stampa(unisci ? "\"" + primo + "\" \xE8 ora lo stesso esame di \"" + secondo + "\": " + r.NomeGruppo(primo)
-                  : "\"" + primo + "\" \xE8 ora un esame a s\xE9");
+    Stampa(unisci
+               ? "\"" + primo + "\" \xE8 ora lo stesso esame di \"" + secondo + "\": " + r.NomeGruppo(primo)
+               : "\"" + primo + "\" \xE8 ora un esame a s\xE9");
     return 0;
   }
   if (!verbo.empty() || a.count("2")) return UsoDelComando();
@@ -506,7 +524,8 @@ int Restore(const TArgomenti& a) {
     for (const std::string& p : r.verifica.problemi) StampaUtf8(stderr, "sorbatel-cli: " + p);
     return Errore("la copia non \xC3\xA8 integra: nessun file \xC3\xA8 stato cambiato");
   }
-  StampaUtf8(stdout, "ripristinati " + std::to_string(r.ripristinati.size()) + " file (" + Quante(r.verifica.contenuto) + ")");
+  StampaUtf8(stdout, "ripristinati " + std::to_string(r.ripristinati.size()) + " file (" +
+                         Quante(r.verifica.contenuto) + ")");
   if (!r.cartellaVecchi.empty())
     StampaUtf8(stdout, "i file sostituiti sono in " + Percorsi::File(r.cartellaVecchi));
   if (r.password) StampaUtf8(stdout, "attenzione: la password di accesso ora \xC3\xA8 quella della copia");
@@ -520,13 +539,15 @@ int StampaEImporta(const TReferto& referto, const std::string& testo, const std:
   // With no review to show them, what the reading had to change is told here.
   std::fflush(stdout);
   if (referto.caratteriNonValidi)
-    std::fprintf(stderr, "sorbatel-cli: attenzione: il documento contiene byte che non sono caratteri validi, "
-                         "scritti come \"?\"\n");
+    std::fprintf(stderr,
+                 "sorbatel-cli: attenzione: il documento contiene byte che non sono caratteri validi, "
+                 "scritti come \"?\"\n");
   for (std::size_t i = 0; i < referto.righe.size(); ++i) {
     const TRigaReferto& r = referto.righe[i];
-    for (const auto& [nome, intero] : {std::pair<const char*, const std::string*>{"risultato", &r.risultatoIntero},
-                                       {"unit\xC3\xA0 di misura", &r.umIntera},
-                                       {"valori di riferimento", &r.riferimentoIntero}})
+    for (const auto& [nome, intero] :
+         {std::pair<const char*, const std::string*>{"risultato", &r.risultatoIntero},
+          {"unit\xC3\xA0 di misura", &r.umIntera},
+          {"valori di riferimento", &r.riferimentoIntero}})
       if (!intero->empty())
         std::fprintf(stderr,
                      "sorbatel-cli: attenzione: riga %zu (%s), %s: testo accorciato per la scheda; "
@@ -629,67 +650,120 @@ int Import(const TArgomenti& a) {
 
 const std::vector<TComando>& Comandi() {
   static const std::vector<TComando> comandi = {
-      {"init-password", "[--password TESTO]",
+      {"init-password",
+       "[--password TESTO]",
        "memorizza la password di accesso (predefinita: quella iniziale dell'installazione)",
-       {"--password"}, false, InitPassword},
+       {"--password"},
+       false,
+       InitPassword},
       {"search",
        "[--paziente T] [--codfisc T] [--dataref T] [--data T] [--esame T] [--risultato T] [--esito T] "
        "[--commento T] [--firmatario T] [--note T]",
        "le righe che la ricerca elenca per quei filtri, in ordine d'archivio (nessun filtro: tutte)",
        {"--paziente", "--codfisc", "--dataref", "--data", "--esame", "--risultato", "--esito", "--commento",
         "--firmatario", "--note"},
-       false, Search},
+       false,
+       Search},
       {"alarming", "", "le righe dei risultati allarmanti", {}, false, Alarming},
-      {"summary", "--codfisc T [--esame T] --from GG/MM/AAAA --to GG/MM/AAAA",
-       "le righe del riepilogo di un paziente nell'intervallo", {"--codfisc", "--esame", "--from", "--to"}, false,
+      {"summary",
+       "--codfisc T [--esame T] --from GG/MM/AAAA --to GG/MM/AAAA",
+       "le righe del riepilogo di un paziente nell'intervallo",
+       {"--codfisc", "--esame", "--from", "--to"},
+       false,
        Summary},
-      {"trend", "--codfisc T --esame T",
+      {"trend",
+       "--codfisc T --esame T",
        "i punti del grafico di un esame del paziente, tutti gli anni, per data, in CSV: "
        "data;risultato;unit\xC3\xA0;riferimento;esito (inferiore, nella norma, superiore, difforme, "
        "non valutabile)",
-       {"--codfisc", "--esame"}, false, Trend},
-      {"grid", "--codfisc T [--esame T] --from GG/MM/AAAA --to GG/MM/AAAA [--csv]",
+       {"--codfisc", "--esame"},
+       false,
+       Trend},
+      {"grid",
+       "--codfisc T [--esame T] --from GG/MM/AAAA --to GG/MM/AAAA [--csv]",
        "la tabella per il medico delle schede del riepilogo: una riga per esame, una colonna per data "
        "di prelievo; \xE2\x96\xB2 superiore, \xE2\x96\xBC inferiore, \xE2\x97\x8F difforme dai valori "
        "di riferimento",
-       {"--codfisc", "--esame", "--from", "--to"}, false, Grid, {"--csv"}},
-      {"flags", "",
+       {"--codfisc", "--esame", "--from", "--to"},
+       false,
+       Grid,
+       {"--csv"}},
+      {"flags",
+       "",
        "le schede non allarmanti con il risultato fuori dai valori di riferimento, quelle allarmanti "
        "con il risultato nei valori di riferimento e quelle il cui esito (il giudizio del laboratorio) "
        "non concorda con la lettura del risultato, con il loro numero",
-       {}, false, Flags},
-      {"export", "[--out FILE]", "scrive il foglio di calcolo (predefinito: Analisi_Cliniche.xls nella cartella)",
-       {"--out"}, false, Export},
-      {"check", "",
-       "verifica l'archivio: coda incompleta, lunghezze oltre la capienza, Allarme, date (uscita 1 se trova difetti)",
-       {}, false, Check},
+       {},
+       false,
+       Flags},
+      {"export",
+       "[--out FILE]",
+       "scrive il foglio di calcolo (predefinito: Analisi_Cliniche.xls nella cartella)",
+       {"--out"},
+       false,
+       Export},
+      {"check",
+       "",
+       "verifica l'archivio: coda incompleta, lunghezze oltre la capienza, Allarme, date (uscita 1 se trova "
+       "difetti)",
+       {},
+       false,
+       Check},
       {"show", "N", "la scheda N, un campo per riga", {}, true, Show},
-      {"demo", "--records N [--seed S] | --famiglia",
-       "aggiunge N schede di prova (lo stesso seme d\xC3\xA0 le stesse schede); --famiglia: gli esami periodici "
+      {"demo",
+       "--records N [--seed S] | --famiglia",
+       "aggiunge N schede di prova (lo stesso seme d\xC3\xA0 le stesse schede); --famiglia: gli esami "
+       "periodici "
        "di una famiglia di cinque persone in dieci anni",
-       {"--records", "--seed"}, false, Demo, {"--famiglia"}},
-      {"backup", "[--to FILE]",
-       "copia di sicurezza verificata (predefinita: Sorbatel_AAAA-MM-GG.zip nella cartella corrente)", {"--to"},
-       false, Backup},
+       {"--records", "--seed"},
+       false,
+       Demo,
+       {"--famiglia"}},
+      {"backup",
+       "[--to FILE]",
+       "copia di sicurezza verificata (predefinita: Sorbatel_AAAA-MM-GG.zip nella cartella corrente)",
+       {"--to"},
+       false,
+       Backup},
       {"verify", "FILE", "controlla una copia di sicurezza (uscita 1 se danneggiata)", {}, true, Verify},
-      {"restore", "FILE",
+      {"restore",
+       "FILE",
        "ripristina una copia integra; i file sostituiti vanno in Ripristino_AAAA-MM-GG_hh-mm-ss (uscita 1 se "
        "danneggiata: nulla cambia)",
-       {}, true, Restore},
-      {"import-pdf", "FILE [--dry-run]",
+       {},
+       true,
+       Restore},
+      {"import-pdf",
+       "FILE [--dry-run]",
        "legge un referto PDF e ne aggiunge una scheda per esame (--dry-run: stampa soltanto quel che legge)",
-       {}, true, ImportPdf, {"--dry-run"}},
-      {"esami", "[--codfisc T] | unisci NOME1 NOME2 | separa NOME",
-       "i nomi degli esami in archivio (di un paziente) raggruppati per esame: dal dizionario degli esami e dalle "
-       "scelte in Nomi_Esami.txt; unisci: NOME1 diventa lo stesso esame di NOME2; separa: NOME diventa un esame "
+       {},
+       true,
+       ImportPdf,
+       {"--dry-run"}},
+      {"esami",
+       "[--codfisc T] | unisci NOME1 NOME2 | separa NOME",
+       "i nomi degli esami in archivio (di un paziente) raggruppati per esame: dal dizionario degli esami e "
+       "dalle "
+       "scelte in Nomi_Esami.txt; unisci: NOME1 diventa lo stesso esame di NOME2; separa: NOME diventa un "
+       "esame "
        "a s\xC3\xA9",
-       {"--codfisc"}, false, EsamiCmd, {}, 3},
-      {"import", "FILE... | CARTELLA [--dry-run]",
+       {"--codfisc"},
+       false,
+       EsamiCmd,
+       {},
+       3},
+      {"import",
+       "FILE... | CARTELLA [--dry-run]",
        "legge un referto PDF o CDA (XML, anche allegato al PDF) e ne aggiunge una scheda per esame "
        "(--dry-run: stampa soltanto quel che legge, con la sua origine: CDA, testo o OCR); con pi\xC3\xB9 "
        "file o una cartella (anche le sottocartelle) importa ogni referto per intero o per niente, salta "
-       "quelli gi\xC3\xA0 in archivio e stampa il riepilogo (uscita 1 se un file non \xC3\xA8 stato importato)",
-       {}, true, Import, {"--dry-run"}, kMoltiOperandi},
+       "quelli gi\xC3\xA0 in archivio e stampa il riepilogo (uscita 1 se un file non \xC3\xA8 stato "
+       "importato)",
+       {},
+       true,
+       Import,
+       {"--dry-run"},
+       kMoltiOperandi},
   };
   return comandi;
 }

@@ -26,8 +26,9 @@ const char* kMsgArchivio = "Attenzione: il file di archivio non risulta accessib
 QString Origine(const Esami::TRaggruppamento& r, const Esami::TGruppo& g, const std::string& nome) {
   if (const Esami::TScelta* s = r.Scelte().Di(nome)) {
     if (s->separa) return u("separato");
-    return s->nota.empty() ? u("unito a ") + Piattaforma::Da1252(s->con)
-                           : u("unito a ") + Piattaforma::Da1252(s->con) + " (" + Piattaforma::Da1252(s->nota) + ")";
+    return s->nota.empty()
+               ? u("unito a ") + Piattaforma::Da1252(s->con)
+               : u("unito a ") + Piattaforma::Da1252(s->con) + " (" + Piattaforma::Da1252(s->nota) + ")";
   }
   return g.esame >= 0 ? u("dizionario") : QString();
 }
@@ -45,8 +46,8 @@ void TfrmNomiEsami::CreaControlli() {
   lblCodFisc->setObjectName("lblCodFisc");
   lblCodFisc->hide();
 
-  titNomi = Aspetto::Etichetta(this, "titNomi", u("Nomi degli esami"), Aspetto::Carattere("Verdana", 18, true),
-                               Aspetto::kAcciaio);
+  titNomi = Aspetto::Etichetta(this, "titNomi", u("Nomi degli esami"),
+                               Aspetto::Carattere("Verdana", 18, true), Aspetto::kAcciaio);
   titNomi->setTextFormat(Qt::PlainText);
   lblSpiega = Aspetto::Etichetta(
       this, "lblSpiega",
@@ -116,7 +117,8 @@ void TfrmNomiEsami::showEvent(QShowEvent* evento) {
 void TfrmNomiEsami::FormShow() {
   const QString codFisc = lblCodFisc->text().trimmed();
   titNomi->setText(u("Nomi degli esami   -   Codice fiscale paziente: ") + codFisc);
-  const QString scelto = grdNomi->currentRow() >= 0 ? grdNomi->item(grdNomi->currentRow(), kNome)->text() : QString();
+  const QString scelto =
+      grdNomi->currentRow() >= 0 ? grdNomi->item(grdNomi->currentRow(), kNome)->text() : QString();
   grdNomi->setRowCount(0);
   txtUnisci->clear();
   std::vector<Esami::TGruppo> gruppi;
@@ -183,8 +185,9 @@ void TfrmNomiEsami::btnUnisciClick() {
   if (nome.isEmpty()) return;
   const QString con = txtUnisci->currentText();
   if (con.isEmpty()) return;
-  Cambia([&](Esami::TRaggruppamento& r) { return r.Unisci(Piattaforma::A1252(nome), Piattaforma::A1252(con)); },
-         u("I due nomi sono già lo stesso esame."));
+  Cambia(
+      [&](Esami::TRaggruppamento& r) { return r.Unisci(Piattaforma::A1252(nome), Piattaforma::A1252(con)); },
+      u("I due nomi sono già lo stesso esame."));
 }
 
 void TfrmNomiEsami::btnSeparaClick() {

@@ -8,9 +8,9 @@
 
 #include "core/common/Percorsi.h"
 #include "core/frequent/EsamiFrequenti.h"
-#include "widgets/Elenchi.h"
 #include "platform/Piattaforma.h"
 #include "platform/SchedaAperta.h"
+#include "widgets/Elenchi.h"
 
 namespace {
 const QString kTitoloStampa = QString::fromUtf8("Riepilogo esami frequenti");
@@ -95,7 +95,8 @@ void TfrmImportaPresc::lstRecordsDblClick() {
     ISchedaAperta* scheda = SchedaAperta::Attuale();
     if (scheda && lstRecords->Selezionata() >= 0) {
       const EsamiFrequenti::TVoce v = EsamiFrequenti::Dividi(lstRecords->RigaSelezionata());
-      scheda->ImpostaEsame(Piattaforma::Da1252(v.esame), Piattaforma::Da1252(v.um), Piattaforma::Da1252(v.rife));
+      scheda->ImpostaEsame(Piattaforma::Da1252(v.esame), Piattaforma::Da1252(v.um),
+                           Piattaforma::Da1252(v.rife));
     }
   } catch (const std::exception&) {
     // The record screen is left as it was.

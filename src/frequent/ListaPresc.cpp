@@ -8,9 +8,9 @@
 
 #include "core/common/Percorsi.h"
 #include "core/frequent/EsamiFrequenti.h"
-#include "widgets/Elenchi.h"
 #include "platform/Piattaforma.h"
 #include "platform/TestoCampi.h"
+#include "widgets/Elenchi.h"
 
 namespace {
 const QString kTitoloStampa = QString::fromUtf8("Riepilogo esami frequenti");

@@ -4,8 +4,8 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 
-#include "widgets/Collegamento.h"
 #include "core/common/Percorsi.h"
+#include "widgets/Collegamento.h"
 
 TfrmGuida::TfrmGuida(QWidget* parent)
     : TDialogoFisso(parent, QSize(670, 572), Qt::white, Aspetto::kAzzurroGuida, Centro::Schermo) {

@@ -7,8 +7,8 @@
 
 #include "core/archive/Archivio.h"
 #include "core/lists/Selezione.h"
-#include "widgets/Elenchi.h"
 #include "platform/Piattaforma.h"
+#include "widgets/Elenchi.h"
 #include "widgets/ErroreArchivio.h"
 
 std::string TfrmAllarmanti::UltimaRicerca;

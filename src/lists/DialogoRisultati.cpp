@@ -9,8 +9,8 @@
 
 #include "core/archive/Archivio.h"
 #include "core/lists/Selezione.h"
-#include "widgets/Elenchi.h"
 #include "platform/SchedaAperta.h"
+#include "widgets/Elenchi.h"
 
 namespace {
 const QSize kArea(862, 560);
@@ -90,7 +90,8 @@ void TDialogoRisultati::lstRecordsDblClick() {
       // Every record is read: of equal lines, the last one in the archive
       // is the one left on the record screen.
       CercaRiga(*archivio, lstRecords->RigaSelezionata(), [consegna](const TScheda& s, int numero) {
-        if (ISchedaAperta* scheda = SchedaAperta::Attuale(); consegna && scheda) scheda->MostraScheda(s, numero);
+        if (ISchedaAperta* scheda = SchedaAperta::Attuale(); consegna && scheda)
+          scheda->MostraScheda(s, numero);
       });
     }
     archivio->Chiudi();

@@ -10,10 +10,10 @@
 
 #include "core/archive/Archivio.h"
 #include "core/lists/Selezione.h"
-#include "widgets/Elenchi.h"
 #include "platform/Evidenziazione.h"
 #include "platform/Piattaforma.h"
 #include "platform/TestoCampi.h"
+#include "widgets/Elenchi.h"
 #include "widgets/ErroreArchivio.h"
 
 std::string TfrmTrovaAnalisi::UltimaRicerca;

@@ -10,15 +10,15 @@
 #include <exception>
 #include <vector>
 
-#include "guida/Guida.h"
-#include "widgets/ImmagineAttiva.h"
-#include "widgets/OpenURL.h"
-#include "widgets/TestiGuida.h"
 #include "core/archive/Archivio.h"
 #include "core/common/Percorsi.h"
 #include "core/output/Esportazione.h"
+#include "guida/Guida.h"
 #include "platform/Piattaforma.h"
 #include "platform/Suggerimenti.h"
+#include "widgets/ImmagineAttiva.h"
+#include "widgets/OpenURL.h"
+#include "widgets/TestiGuida.h"
 
 namespace {
 const QColor kGrigio(0xD6, 0xD9, 0xDE);

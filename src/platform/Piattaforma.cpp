@@ -58,10 +58,14 @@ Risposta Mostra(QMessageBox::Icon icona, const QString& tipo, const QString& tes
   const int esito = box.exec();
   if (box.chiusa && pulsanti.testFlag(QMessageBox::Yes)) return Risposta::Chiusa;
   switch (esito) {
-    case QMessageBox::Yes: return Risposta::Si;
-    case QMessageBox::No: return Risposta::No;
-    case QMessageBox::Cancel: return Risposta::Annulla;
-    default: return Risposta::Ok;
+    case QMessageBox::Yes:
+      return Risposta::Si;
+    case QMessageBox::No:
+      return Risposta::No;
+    case QMessageBox::Cancel:
+      return Risposta::Annulla;
+    default:
+      return Risposta::Ok;
   }
 }
 }  // namespace
@@ -133,7 +137,8 @@ QString ScegliFile(const QString& titolo, const QString& filtro) {
     filtri += QLatin1String(" (*)");
     opzioni |= QFileDialog::HideNameFilterDetails;
   }
-  return QFileDialog::getOpenFileName(QApplication::activeWindow(), titolo, QString(), filtri, nullptr, opzioni);
+  return QFileDialog::getOpenFileName(QApplication::activeWindow(), titolo, QString(), filtri, nullptr,
+                                      opzioni);
 }
 
 QStringList ScegliFileMultipli(const QString& titolo, const QString& filtro) {
@@ -197,8 +202,9 @@ class TTraduzioniAggiunte : public QTranslator {
                     int /*n*/) const override {
     if (qstrcmp(contesto, "QAbstractFileIconProvider") != 0) return QString();
     static const std::pair<const char*, const char*> kVoci[] = {
-        {"Folder", "Cartella"}, {"File", "File"},     {"%1 File", "File %1"},        {"Drive", "Unit\u00E0"},
-        {"Alias", "Alias"},     {"Shortcut", "Collegamento"}, {"Unknown", "Sconosciuto"}};
+        {"Folder", "Cartella"},    {"File", "File"},   {"%1 File", "File %1"},
+        {"Drive", "Unit\u00E0"},   {"Alias", "Alias"}, {"Shortcut", "Collegamento"},
+        {"Unknown", "Sconosciuto"}};
     for (const auto& [inglese, italiano] : kVoci)
       if (qstrcmp(testo, inglese) == 0) return QString::fromUtf8(italiano);
     return QString();

@@ -4,28 +4,26 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QMenu>
-#include <QMimeData>
-#include <QUrl>
-#include <QComboBox>
-#include <QFontMetrics>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QToolButton>
+#include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <exception>
 
-#include "guida/Guida.h"
-#include "widgets/TestiGuida.h"
 #include "attachments/AllegaCartella.h"
 #include "checks/ApriControllo.h"
 #include "core/archive/Archivio.h"
@@ -33,16 +31,13 @@
 #include "core/archive/Scheda.h"
 #include "core/attachments/Allegati.h"
 #include "core/referti/Gabbia.h"
-
 #include "core/referti/Referto.h"
 #include "frequent/ImportaPresc.h"
 #include "frequent/ListaPresc.h"
+#include "guida/Guida.h"
 #include "lists/Allarmanti.h"
 #include "lists/TrovaAnalisi.h"
 #include "output/ExpAnalisi.h"
-#include "widgets/IndicatoreRisultato.h"
-#include "referti/ImportaReferto.h"
-#include "referti/ImportazioneReferti.h"
 #include "output/StampaAnalisi.h"
 #include "platform/Aspetto.h"
 #include "platform/MenuAvvio.h"
@@ -50,7 +45,11 @@
 #include "platform/Suggerimenti.h"
 #include "platform/TestoCampi.h"
 #include "record/Calendario.h"
+#include "referti/ImportaReferto.h"
+#include "referti/ImportazioneReferti.h"
 #include "widgets/ErroreArchivio.h"
+#include "widgets/IndicatoreRisultato.h"
+#include "widgets/TestiGuida.h"
 
 namespace {
 const QString kMsgArchivioVuoto = QString::fromUtf8("L'archivio non contiene nessuna scheda.");
@@ -62,7 +61,6 @@ constexpr int kAltezzaComandi = 76;
 constexpr int kAltezzaInfo = 32;
 constexpr int kAltezzaCorpo = 713 - kAltezzaComandi - kAltezzaInfo;
 
-
 // Trimming everywhere removes characters with code 32 or less at both ends.
 using TestoCampi::Rifila;
 
@@ -70,8 +68,8 @@ using TestoCampi::Rifila;
 QPixmap Immagine(const QString& risorsa, QSize dimensione) { return Aspetto::Svg(risorsa, dimensione, 2); }
 
 QLabel* Didascalia(QWidget* genitore, const QString& testo, QRect dove, Qt::Alignment allineamento) {
-  QLabel* l = Aspetto::Etichetta(genitore, "", testo, QFont("Verdana", 10, QFont::Bold), Aspetto::kBluDidascalie,
-                                 allineamento | Qt::AlignVCenter, dove);
+  QLabel* l = Aspetto::Etichetta(genitore, "", testo, QFont("Verdana", 10, QFont::Bold),
+                                 Aspetto::kBluDidascalie, allineamento | Qt::AlignVCenter, dove);
   // Captions let the pointer through to the panel behind them.
   l->setAttribute(Qt::WA_TransparentForMouseEvents);
   return l;
@@ -129,9 +127,11 @@ void TfrmAnalisiCliniche::CreaControlli() {
   barra->setSpacing(2);
   barra->addStretch(1);
 
-  cmdNuovo = Comando("cmdNuovo", "nuovo", u("Prepara la schermata per la registrazione di una nuova scheda."), 44);
-  cmdDuplica = Comando("cmdDuplica", "duplica",
-                       u("Prepara la schermata per la registrazione di una nuova scheda duplicando i dati correnti."), 44);
+  cmdNuovo =
+      Comando("cmdNuovo", "nuovo", u("Prepara la schermata per la registrazione di una nuova scheda."), 44);
+  cmdDuplica = Comando(
+      "cmdDuplica", "duplica",
+      u("Prepara la schermata per la registrazione di una nuova scheda duplicando i dati correnti."), 44);
   cmdSalva = Comando("cmdSalva", "salva", u("Salva la scheda corrente in archivio."), 44);
   cmdTrova = Comando("cmdTrova", "trova", u("Trova una scheda in archivio."), 44);
   cmdFile = Comando("cmdFile", "allega", u("Allega file alla scheda corrente."), 26);
@@ -140,17 +140,18 @@ void TfrmAnalisiCliniche::CreaControlli() {
   cmdIndietro = Comando("cmdIndietro", "indietro", u("Visualizza la scheda precedente in archivio."), 40);
   cmdAvanti = Comando("cmdAvanti", "avanti", u("Visualizza la scheda successiva in archivio."), 40);
   cmdUltimo = Comando("cmdUltimo", "ultimo", u("Visualizza l'ultima scheda in archivio."), 40);
-  cmdEsporta = Comando("cmdEsporta", "esporta", u("Esporta le schede in archivio in un file di Microsoft Excel."), 44);
+  cmdEsporta =
+      Comando("cmdEsporta", "esporta", u("Esporta le schede in archivio in un file di Microsoft Excel."), 44);
   cmdListino = Comando(
       "cmdListino", "allarme",
       u("Visualizza il riepilogo degli esami clinici che hanno restituito risultati allarmanti."), 44);
   cmdGuida = Comando("cmdGuida", "guida", u("Visualizza la guida in linea."), 44);
   cmdEsci = Comando("cmdEsci", "esci", u("Esci dalla schermata di lavoro corrente."), 44);
-  cmdImportaReferto = Comando(
-      "cmdImportaReferto", "importa_referto",
-      u("Importa referto PDF: legge gli esami di un referto del laboratorio e, dopo la verifica, li inserisce "
-        "in archivio."),
-      44);
+  cmdImportaReferto = Comando("cmdImportaReferto", "importa_referto",
+                              u("Importa referto PDF: legge gli esami di un referto del laboratorio e, dopo "
+                                "la verifica, li inserisce "
+                                "in archivio."),
+                              44);
   cmdImportaReferto->setAccessibleName(u("Importa referto PDF"));
   // A whole folder of reports from the button's context menu (or dropped on the screen).
   cmdImportaReferto->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -158,7 +159,8 @@ void TfrmAnalisiCliniche::CreaControlli() {
     QMenu menu(this);
     menu.setObjectName("mnuImportaReferto");
     menu.addAction(u("Importa referti..."), this, &TfrmAnalisiCliniche::cmdImportaRefertoClick);
-    menu.addAction(u("Importa una cartella di referti..."), this, &TfrmAnalisiCliniche::ImportaCartellaReferti);
+    menu.addAction(u("Importa una cartella di referti..."), this,
+                   &TfrmAnalisiCliniche::ImportaCartellaReferti);
     menu.exec(cmdImportaReferto->mapToGlobal(punto));
   });
   setAcceptDrops(true);
@@ -182,7 +184,8 @@ void TfrmAnalisiCliniche::CreaControlli() {
   lblPosizione->setAlignment(Qt::AlignCenter);
   lblPosizione->setFont(QFont("Verdana", 14, QFont::Bold));
   // Wide enough for a seven-digit record number: archives grow past 99 999 records.
-  lblPosizione->setFixedSize(std::max(72, QFontMetrics(lblPosizione->font()).horizontalAdvance("0000000") + 16), 36);
+  lblPosizione->setFixedSize(
+      std::max(72, QFontMetrics(lblPosizione->font()).horizontalAdvance("0000000") + 16), 36);
   lblPosizione->setAttribute(Qt::WA_TransparentForMouseEvents);
   lblPosizione->setStyleSheet(QString("QLabel#lblPosizione { color: %1; background: %2; border: 1px solid %3;"
                                       " border-radius: 6px; }")
@@ -196,7 +199,8 @@ void TfrmAnalisiCliniche::CreaControlli() {
   barra->addSpacing(6);
   barra->addWidget(cmdStampa);
   separatore();
-  for (QWidget* w : std::initializer_list<QWidget*>{cmdPrimo, cmdIndietro, lblPosizione, cmdAvanti, cmdUltimo})
+  for (QWidget* w :
+       std::initializer_list<QWidget*>{cmdPrimo, cmdIndietro, lblPosizione, cmdAvanti, cmdUltimo})
     barra->addWidget(w);
   separatore();
   for (QWidget* w : {cmdEsporta, cmdListino, cmdGuida, cmdEsci}) barra->addWidget(w);
@@ -260,8 +264,9 @@ void TfrmAnalisiCliniche::CreaControlli() {
   Didascalia(panReferto, u("Referto n."), QRect(10, 10, 110, 32), Qt::AlignRight);
   txtNumRef = campo(panReferto, "txtNumRef", QRect(128, 10, 240, 32));
   txtNumRef->setAlignment(Qt::AlignCenter);
-  btnCancellaRef = Comando("btnCancellaRef", "gomma",
-                           u("Cancella tutti i campi della scheda corrente ad eccezione dei dati del paziente."), 26);
+  btnCancellaRef =
+      Comando("btnCancellaRef", "gomma",
+              u("Cancella tutti i campi della scheda corrente ad eccezione dei dati del paziente."), 26);
   btnCancellaRef->setParent(panReferto);
   btnCancellaRef->setGeometry(372, 10, 32, 32);
   Didascalia(panReferto, u("Data referto:"), QRect(580, 10, 150, 32), Qt::AlignRight);
@@ -272,9 +277,10 @@ void TfrmAnalisiCliniche::CreaControlli() {
   // Analysis block.
   QFrame* panAnalisi = Pannello(corpo, "panAnalisi", stilePannello);
   panAnalisi->setGeometry(8, 134, 1000, 372);
-  btnEsamiFrequenti = Comando(
-      "btnEsamiFrequenti", "elenco",
-      u("Gestisci un elenco personalizzato di esami frequenti per compilare velocemente le schede delle analisi."), 22);
+  btnEsamiFrequenti = Comando("btnEsamiFrequenti", "elenco",
+                              u("Gestisci un elenco personalizzato di esami frequenti per compilare "
+                                "velocemente le schede delle analisi."),
+                              22);
   btnEsamiFrequenti->setParent(panAnalisi);
   btnEsamiFrequenti->setText(u("Esami frequenti"));
   btnEsamiFrequenti->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
@@ -295,11 +301,14 @@ void TfrmAnalisiCliniche::CreaControlli() {
   imgDidascalie->setPixmap(Immagine(":/record/didascalie.svg", QSize(210, 8 * kPasso)));
   imgDidascalie->setAttribute(Qt::WA_TransparentForMouseEvents);
   imgDidascalie->setGeometry(218, kPrimaRiga - (kPasso - kAlto) / 2, 210, 8 * kPasso);
-  auto rigaAnalisi = [&](int i, int larghezza) { return QRect(kColonna, kPrimaRiga + i * kPasso, larghezza, kAlto); };
+  auto rigaAnalisi = [&](int i, int larghezza) {
+    return QRect(kColonna, kPrimaRiga + i * kPasso, larghezza, kAlto);
+  };
   txtData = campo(panAnalisi, "txtData", rigaAnalisi(0, 150));
   txtData->setReadOnly(true);
   txtEsame = campo(panAnalisi, "txtEsame", rigaAnalisi(1, 508));
-  btnImpEsame = Comando("btnImpEsame", "freccia", u("Importa i dati dall'elenco personalizzato di esami frequenti."), 26);
+  btnImpEsame = Comando("btnImpEsame", "freccia",
+                        u("Importa i dati dall'elenco personalizzato di esami frequenti."), 26);
   btnImpEsame->setParent(panAnalisi);
   btnImpEsame->setGeometry(kColonna + 512, kPrimaRiga + kPasso, 32, 32);
   txtRisultato = campo(panAnalisi, "txtRisultato", rigaAnalisi(2, 360));
@@ -345,8 +354,9 @@ void TfrmAnalisiCliniche::CreaControlli() {
   chkAllarme->setCursor(Qt::PointingHandCursor);
   chkAllarme->setStyleSheet("QCheckBox#chkAllarme::indicator { width: 20px; height: 20px; }");
   chkAllarme->setGeometry(60, 10, 260, 32);
-  suggerimenti_->Suggerimento(chkAllarme,
-               u("Spunta questa casella per indicare che  l'esame clinico ha restituito un risultato allarmante."));
+  suggerimenti_->Suggerimento(
+      chkAllarme,
+      u("Spunta questa casella per indicare che  l'esame clinico ha restituito un risultato allarmante."));
   const QString suggerimentoData =
       u("Fai clic su questo campo e premi un tasto qualsiasi per importare una data dal calendario.");
   suggerimenti_->Suggerimento(txtDataRef, suggerimentoData);
@@ -376,19 +386,20 @@ void TfrmAnalisiCliniche::CreaControlli() {
   suggerimenti_->Striscia(panInfo);
 
   // Keys, focus and the outcome list's selection.
-  for (QWidget* w : std::initializer_list<QWidget*>{txtPaziente, txtCodFisc, txtNumRef, txtDataRef, txtData, txtEsame,
-                                                    txtRisultato, txtUM, txtRife, txtEsito, txtCommento,
-                                                    txtFirmatario, txtNote})
+  for (QWidget* w : std::initializer_list<QWidget*>{txtPaziente, txtCodFisc, txtNumRef, txtDataRef, txtData,
+                                                    txtEsame, txtRisultato, txtUM, txtRife, txtEsito,
+                                                    txtCommento, txtFirmatario, txtNote})
     w->installEventFilter(this);
   const std::pair<QWidget*, QWidget*> invio[] = {
-      {txtPaziente, txtCodFisc}, {txtCodFisc, txtNumRef},      {txtNumRef, txtDataRef},
-      {txtEsame, txtRisultato},  {txtRisultato, txtUM},        {txtUM, txtRife},
-      {txtRife, txtEsito},       {txtEsito, txtCommento},      {txtCommento, txtFirmatario},
+      {txtPaziente, txtCodFisc}, {txtCodFisc, txtNumRef}, {txtNumRef, txtDataRef},
+      {txtEsame, txtRisultato},  {txtRisultato, txtUM},   {txtUM, txtRife},
+      {txtRife, txtEsito},       {txtEsito, txtCommento}, {txtCommento, txtFirmatario},
       {txtFirmatario, txtNote},  {txtNote, txtPaziente}};
   for (const auto& [da, a] : invio) catenaInvio_.insert(da, a);
 
-  QWidget* ordine[] = {txtNumRef, txtDataRef,  txtData,       txtEsame, txtRisultato, txtUM,       txtRife,
-                       txtEsito,  txtCommento, txtFirmatario, txtNote,  chkAllarme,   txtPaziente, txtCodFisc};
+  QWidget* ordine[] = {txtNumRef, txtDataRef, txtData,     txtEsame,    txtRisultato,
+                       txtUM,     txtRife,    txtEsito,    txtCommento, txtFirmatario,
+                       txtNote,   chkAllarme, txtPaziente, txtCodFisc};
   for (std::size_t i = 0; i + 1 < std::size(ordine); ++i) setTabOrder(ordine[i], ordine[i + 1]);
 
   // Commands.
@@ -418,8 +429,8 @@ void TfrmAnalisiCliniche::CreaControlli() {
 void TfrmAnalisiCliniche::FormCreate() {
   Piattaforma::ImpostaFormatiRegionali();
   const std::pair<QLineEdit*, int> lunghezze[] = {
-      {txtPaziente, 50}, {txtCodFisc, 16}, {txtNumRef, 20},   {txtDataRef, 10},    {txtData, 10},
-      {txtEsame, 120},   {txtRisultato, 50}, {txtUM, 50},     {txtRife, 50},       {txtEsito->lineEdit(), 50},
+      {txtPaziente, 50},  {txtCodFisc, 16},    {txtNumRef, 20}, {txtDataRef, 10}, {txtData, 10},
+      {txtEsame, 120},    {txtRisultato, 50},  {txtUM, 50},     {txtRife, 50},    {txtEsito->lineEdit(), 50},
       {txtCommento, 250}, {txtFirmatario, 50}, {txtNote, 250}};
   for (const auto& [e, n] : lunghezze) e->setMaxLength(n);
   EsitoSenzaSelezione();
@@ -482,8 +493,9 @@ bool TfrmAnalisiCliniche::eventFilter(QObject* oggetto, QEvent* evento) {
       if (oggetto == txtDataRef || oggetto == txtData) {
         const int k = tasto->key();
         // Moving on with Tab and holding a modifier stay possible in a date field.
-        const bool passa = k == Qt::Key_Tab || k == Qt::Key_Backtab || k == Qt::Key_Shift || k == Qt::Key_Control ||
-                           k == Qt::Key_Alt || k == Qt::Key_Meta || k == Qt::Key_AltGr || k == Qt::Key_CapsLock;
+        const bool passa = k == Qt::Key_Tab || k == Qt::Key_Backtab || k == Qt::Key_Shift ||
+                           k == Qt::Key_Control || k == Qt::Key_Alt || k == Qt::Key_Meta ||
+                           k == Qt::Key_AltGr || k == Qt::Key_CapsLock;
         if (passa) break;
         TastoData(static_cast<QLineEdit*>(oggetto), k);
         return true;
@@ -522,7 +534,8 @@ void TfrmAnalisiCliniche::TastoData(QLineEdit* campo, int tasto) {
   }
   // The picker returns the day; the field that asked for it takes it.
   TfrmCalendario f(this);
-  if (Piattaforma::EseguiModale(&f) == QDialog::Accepted && !f.DataScelta().isEmpty()) campo->setText(f.DataScelta());
+  if (Piattaforma::EseguiModale(&f) == QDialog::Accepted && !f.DataScelta().isEmpty())
+    campo->setText(f.DataScelta());
 }
 
 // --- Record and screen -----------------------------------------------------
@@ -557,19 +570,26 @@ void TfrmAnalisiCliniche::ImpostaAllegati(const QStringList& fileEDescrizioni) {
 }
 
 QStringList TfrmAnalisiCliniche::TestiScheda() const {
-  return {txtPaziente->text(), txtCodFisc->text(),   txtNumRef->text(),        txtDataRef->text(),
-          txtData->text(),     txtEsame->text(),     txtRisultato->text(),     txtUM->text(),
-          txtRife->text(),     txtEsito->currentText(), txtCommento->text(), txtFirmatario->text(),
+  return {txtPaziente->text(), txtCodFisc->text(),      txtNumRef->text(),    txtDataRef->text(),
+          txtData->text(),     txtEsame->text(),        txtRisultato->text(), txtUM->text(),
+          txtRife->text(),     txtEsito->currentText(), txtCommento->text(),  txtFirmatario->text(),
           txtNote->text()};
 }
 
 void TfrmAnalisiCliniche::MostraScheda(const TScheda& scheda, int numero) {
   auto testo = [&](Campo c) { return Piattaforma::Da1252(scheda.Leggi(c)); };
-  const std::pair<QLineEdit*, Campo> campi[] = {
-      {txtPaziente, Campo::Paziente}, {txtCodFisc, Campo::CodFisc},     {txtNumRef, Campo::NumRef},
-      {txtDataRef, Campo::DataRef},   {txtData, Campo::Data},           {txtEsame, Campo::Esame},
-      {txtRisultato, Campo::Risultato}, {txtUM, Campo::UM},             {txtRife, Campo::Rife},
-      {txtCommento, Campo::Commento}, {txtFirmatario, Campo::Firmatario}, {txtNote, Campo::Note}};
+  const std::pair<QLineEdit*, Campo> campi[] = {{txtPaziente, Campo::Paziente},
+                                                {txtCodFisc, Campo::CodFisc},
+                                                {txtNumRef, Campo::NumRef},
+                                                {txtDataRef, Campo::DataRef},
+                                                {txtData, Campo::Data},
+                                                {txtEsame, Campo::Esame},
+                                                {txtRisultato, Campo::Risultato},
+                                                {txtUM, Campo::UM},
+                                                {txtRife, Campo::Rife},
+                                                {txtCommento, Campo::Commento},
+                                                {txtFirmatario, Campo::Firmatario},
+                                                {txtNote, Campo::Note}};
   // Each value is shown from its first character, however long it is.
   for (const auto& [e, c] : campi) {
     e->setText(testo(c));
@@ -578,8 +598,10 @@ void TfrmAnalisiCliniche::MostraScheda(const TScheda& scheda, int numero) {
   txtEsito->setEditText(testo(Campo::Esito));
   if (txtEsito->lineEdit()) txtEsito->lineEdit()->setCursorPosition(0);
   const std::string allarme = scheda.Leggi(Campo::Allarme);
-  if (allarme == kAllarmeSi) chkAllarme->setChecked(true);
-  else if (allarme == kAllarmeNo) chkAllarme->setChecked(false);
+  if (allarme == kAllarmeSi)
+    chkAllarme->setChecked(true);
+  else if (allarme == kAllarmeNo)
+    chkAllarme->setChecked(false);
   const std::pair<QLabel*, Campo> allegati[] = {{lblFile01, Campo::File01}, {lblFile02, Campo::File02},
                                                 {lblFile03, Campo::File03}, {lblDesc01, Campo::Desc01},
                                                 {lblDesc02, Campo::Desc02}, {lblDesc03, Campo::Desc03}};
@@ -599,8 +621,9 @@ void TfrmAnalisiCliniche::cmdNuovoClick() {
 void TfrmAnalisiCliniche::cmdSalvaClick() {
   auto u = [](const char* s) { return QString::fromUtf8(s); };
   const std::pair<Campo, QLineEdit*> campi[] = {
-      {Campo::Paziente, txtPaziente}, {Campo::CodFisc, txtCodFisc}, {Campo::NumRef, txtNumRef},
-      {Campo::DataRef, txtDataRef},   {Campo::Data, txtData},       {Campo::Esame, txtEsame},
+      {Campo::Paziente, txtPaziente},   {Campo::CodFisc, txtCodFisc},
+      {Campo::NumRef, txtNumRef},       {Campo::DataRef, txtDataRef},
+      {Campo::Data, txtData},           {Campo::Esame, txtEsame},
       {Campo::Risultato, txtRisultato}, {Campo::Esito, txtEsito->lineEdit()}};
   auto campo = [&](Campo c) -> QLineEdit* {
     for (const auto& [k, e] : campi)
@@ -610,8 +633,10 @@ void TfrmAnalisiCliniche::cmdSalvaClick() {
   const auto mancante = RequisitoMancante([&](Campo c) { return Piattaforma::A1252(campo(c)->text()); });
   if (mancante) {
     Piattaforma::Avviso(Piattaforma::Da1252(mancante->messaggio));
-    if (mancante->campo == Campo::Esito) txtEsito->setFocus();
-    else campo(mancante->campo)->setFocus();
+    if (mancante->campo == Campo::Esito)
+      txtEsito->setFocus();
+    else
+      campo(mancante->campo)->setFocus();
     return;
   }
 
@@ -669,11 +694,13 @@ void TfrmAnalisiCliniche::Sfoglia(TComandoNavigazione comando) {
 
 void TfrmAnalisiCliniche::cmdDuplicaClick() {
   if (Rifila(lblPosizione->text()).isEmpty()) {
-    Piattaforma::Avviso(QString::fromUtf8(
-        "Attenzione: la duplicazione di una scheda può avvenire soltanto dopo che questa è stata inserita in archivio."));
+    Piattaforma::Avviso(
+        QString::fromUtf8("Attenzione: la duplicazione di una scheda può avvenire soltanto dopo che questa è "
+                          "stata inserita in archivio."));
     return;
   }
-  for (QLabel* l : {lblFile01, lblFile02, lblFile03, lblDesc01, lblDesc02, lblDesc03, lblPosizione}) l->clear();
+  for (QLabel* l : {lblFile01, lblFile02, lblFile03, lblDesc01, lblDesc02, lblDesc03, lblPosizione})
+    l->clear();
   try {
     auto archivio = ApriArchivio();
     txtData->setFocus();
@@ -683,8 +710,8 @@ void TfrmAnalisiCliniche::cmdDuplicaClick() {
     return;
   }
   Piattaforma::Informazione(
-      QString::fromUtf8("E' ora possibile apportare le proprie modifiche alla scheda corrente.") + "\n\r\n\r" +
-      QString::fromUtf8("Al termine premere Salva per inserire la scheda in archivio."));
+      QString::fromUtf8("E' ora possibile apportare le proprie modifiche alla scheda corrente.") +
+      "\n\r\n\r" + QString::fromUtf8("Al termine premere Salva per inserire la scheda in archivio."));
 }
 
 void TfrmAnalisiCliniche::btnCancellaRefClick() {
@@ -748,9 +775,9 @@ void TfrmAnalisiCliniche::cmdImportaRefertoClick() {
   // The report's reader gets ready while the file is being chosen.
   Gabbia::Prepara();
   // One report as always, or several: a whole history at once.
-  const QStringList percorsi = Piattaforma::ScegliFileMultipli(
-      QString::fromUtf8("Selezionare il referto PDF o CDA da importare:"),
-      QString::fromUtf8("Referti PDF o CDA (*.pdf *.xml)"));
+  const QStringList percorsi =
+      Piattaforma::ScegliFileMultipli(QString::fromUtf8("Selezionare il referto PDF o CDA da importare:"),
+                                      QString::fromUtf8("Referti PDF o CDA (*.pdf *.xml)"));
   if (percorsi.isEmpty()) return;
   ImportazioneReferti::Importa(this, percorsi);
 }

@@ -71,7 +71,6 @@ TfrmCalendario::TfrmCalendario(QWidget* parent) : QDialog(parent) {
   // A double click (or Enter) on a day is the same as Importa.
   connect(calAppuntamenti, &QCalendarWidget::activated, this, &TfrmCalendario::btnImportaDataClick);
 
-
   calAppuntamenti->setFocus();
 }
 

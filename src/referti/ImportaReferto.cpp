@@ -24,9 +24,9 @@
 #include "platform/Piattaforma.h"
 #include "platform/SchedaAperta.h"
 #include "platform/TestoCampi.h"
+#include "referti/PaginaReferto.h"
 #include "widgets/ErroreArchivio.h"
 #include "widgets/IndicatoreRisultato.h"
-#include "referti/PaginaReferto.h"
 
 namespace {
 const QString kMsgSovrascrivi = QString::fromUtf8(
@@ -69,7 +69,8 @@ class TLimiteCampi : public QStyledItemDelegate {
   }
   // An exam the archive holds under another name shows that name after the
   // report's, in grey, so the person sees the row joins a known history.
-  void paint(QPainter* pittore, const QStyleOptionViewItem& opzioni, const QModelIndex& indice) const override {
+  void paint(QPainter* pittore, const QStyleOptionViewItem& opzioni,
+             const QModelIndex& indice) const override {
     const QString inArchivio = indice.data(TfrmImportaReferto::kRuoloInArchivio).toString();
     if (inArchivio.isEmpty()) return QStyledItemDelegate::paint(pittore, opzioni, indice);
     QStyleOptionViewItem o(opzioni);
@@ -174,9 +175,9 @@ TfrmImportaReferto::TfrmImportaReferto(QWidget* parent, const TReferto& referto,
   grdRighe->horizontalHeader()->setFont(Aspetto::Carattere("Tahoma", 13, true));
   grdRighe->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   grdRighe->horizontalHeader()->setHighlightSections(false);
-  grdRighe->setHorizontalHeaderLabels(
-      {QString(), u("Esame"), u("Risultato"), u("U.M."), u("Valori di riferimento"), QString(), u("Lab."),
-       u("Allarme"), QString()});
+  grdRighe->setHorizontalHeaderLabels({QString(), u("Esame"), u("Risultato"), u("U.M."),
+                                       u("Valori di riferimento"), QString(), u("Lab."), u("Allarme"),
+                                       QString()});
   grdRighe->horizontalHeaderItem(kLab)->setToolTip(u("La segnalazione del laboratorio"));
   grdRighe->horizontalHeaderItem(kAllarme)->setToolTip(u("Risultato allarmante"));
   const int larghezze[kColonne] = {30, 230, 110, 90, 170, 34, 44, 70, 100};
@@ -198,18 +199,19 @@ TfrmImportaReferto::TfrmImportaReferto(QWidget* parent, const TReferto& referto,
       u("Alcune pagine erano immagini: i valori segnati \"da verificare\" vanno confrontati con il referto."),
       Aspetto::Carattere("Verdana", 12, true), Aspetto::kCremisi, Qt::AlignLeft | Qt::AlignVCenter,
       QRect(20, 566, 900, 24));
-  lblGiaPresenti = Aspetto::Etichetta(this, "lblGiaPresenti", QString(), Aspetto::Carattere("Verdana", 11, true),
-                                      Aspetto::kBluDidascalie, Qt::AlignLeft | Qt::AlignVCenter,
-                                      QRect(20, 588, 900, 22));
+  lblGiaPresenti =
+      Aspetto::Etichetta(this, "lblGiaPresenti", QString(), Aspetto::Carattere("Verdana", 11, true),
+                         Aspetto::kBluDidascalie, Qt::AlignLeft | Qt::AlignVCenter, QRect(20, 588, 900, 22));
   lblGiaPresenti->hide();
   lblStrutturato = Aspetto::Etichetta(this, "lblStrutturato", u("Dati strutturati del referto (CDA)"),
-                                      Aspetto::Carattere("Verdana", 12, true), Qt::white,
-                                      Qt::AlignCenter, QRect(620, 18, 300, 28));
+                                      Aspetto::Carattere("Verdana", 12, true), Qt::white, Qt::AlignCenter,
+                                      QRect(620, 18, 300, 28));
   lblStrutturato->setStyleSheet(
       "QLabel#lblStrutturato { background: " + Aspetto::Css(Aspetto::kVerdeStrutturato) +
       "; border-radius: 6px; color: white; }");
-  lblStrutturato->setToolTip(u("I valori sono quelli del documento strutturato allegato dal laboratorio: "
-                               "nessuno va letto dalla pagina."));
+  lblStrutturato->setToolTip(
+      u("I valori sono quelli del documento strutturato allegato dal laboratorio: "
+        "nessuno va letto dalla pagina."));
   // Only a structured document tells of bad bytes, and then lblVerifica is hidden: same place.
   lblCaratteri = Aspetto::Etichetta(
       this, "lblCaratteri",
@@ -217,9 +219,8 @@ TfrmImportaReferto::TfrmImportaReferto(QWidget* parent, const TReferto& referto,
         "confrontarli con il referto."),
       Aspetto::Carattere("Verdana", 12, true), Aspetto::kCremisi, Qt::AlignLeft | Qt::AlignVCenter,
       QRect(20, 566, 900, 24));
-  lblFile =
-      Aspetto::Etichetta(this, "lblFile", QString(), Aspetto::Carattere("Verdana", 12),
-                         Aspetto::kBluNotte, Qt::AlignLeft | Qt::AlignVCenter, QRect(20, 610, 560, 34));
+  lblFile = Aspetto::Etichetta(this, "lblFile", QString(), Aspetto::Carattere("Verdana", 12),
+                               Aspetto::kBluNotte, Qt::AlignLeft | Qt::AlignVCenter, QRect(20, 610, 560, 34));
   lblFile->setTextFormat(Qt::PlainText);
 
   const QFont fontPulsanti = Aspetto::Carattere("Verdana", 12, true);
@@ -260,7 +261,9 @@ TfrmImportaReferto::TfrmImportaReferto(QWidget* parent, const TReferto& referto,
       QTableWidgetItem* cella = grdRighe->item(r, c);
       cella->setData(kRuoloIntero, Piattaforma::Da1252(*intero));
       cella->setToolTip(u("Testo accorciato per stare nei %1 caratteri della scheda. Testo completo:\n%2")
-                            .arg(InfoCampo(c == kRisultato ? Campo::Risultato : c == kUM ? Campo::UM : Campo::Rife)
+                            .arg(InfoCampo(c == kRisultato ? Campo::Risultato
+                                           : c == kUM      ? Campo::UM
+                                                           : Campo::Rife)
                                      .capacita)
                             .arg(Piattaforma::Da1252(*intero)));
       QFont corsivo = cella->font();
@@ -303,17 +306,19 @@ TfrmImportaReferto::TfrmImportaReferto(QWidget* parent, const TReferto& referto,
   MostraControlloCodFisc();
   pagReferto->ImpostaFile(percorso_);
 
-  connect(grdRighe, &QTableWidget::currentCellChanged, this, [this, strutturato = referto.strutturato](int riga) {
-    if (riga < 0 || riga >= static_cast<int>(riquadri_.size())) return;
-    const std::vector<TRiquadro>& riquadri = riquadri_[static_cast<std::size_t>(riga)];
-    pagReferto->MostraRiquadri(riquadri);
-    // A row with nothing to outline says why, so no outline is not taken for a fault.
-    lblContorno->setText(!riquadri.empty() ? QString()
-                         : strutturato
-                             ? QString::fromUtf8("Riga del documento strutturato: non ha una posizione sulla pagina.")
-                             : QString::fromUtf8("Riga senza posizione sulla pagina (aggiunta o non trovata)."));
-    lblContorno->setVisible(riquadri.empty());
-  });
+  connect(grdRighe, &QTableWidget::currentCellChanged, this,
+          [this, strutturato = referto.strutturato](int riga) {
+            if (riga < 0 || riga >= static_cast<int>(riquadri_.size())) return;
+            const std::vector<TRiquadro>& riquadri = riquadri_[static_cast<std::size_t>(riga)];
+            pagReferto->MostraRiquadri(riquadri);
+            // A row with nothing to outline says why, so no outline is not taken for a fault.
+            lblContorno->setText(
+                !riquadri.empty() ? QString()
+                : strutturato
+                    ? QString::fromUtf8("Riga del documento strutturato: non ha una posizione sulla pagina.")
+                    : QString::fromUtf8("Riga senza posizione sulla pagina (aggiunta o non trovata)."));
+            lblContorno->setVisible(riquadri.empty());
+          });
   connect(btnImporta, &QPushButton::clicked, this, &TfrmImportaReferto::btnImportaClick);
   connect(btnAnnulla, &QPushButton::clicked, this, &QDialog::reject);
   connect(btnSalta, &QPushButton::clicked, this, [this] { done(kSalta); });
@@ -326,20 +331,17 @@ TfrmImportaReferto::TfrmImportaReferto(QWidget* parent, const TReferto& referto,
     if (cf.trimmed().isEmpty() || cf.trimmed().size() == 16) LeggiNomiInArchivio();
   });
 
-  QWidget* ordine[] = {txtPaziente, txtCodFisc,    txtData,  txtDataRef, txtNumRef,
-                       txtFirmatario, grdRighe, btnAnnulla, btnImporta};
+  QWidget* ordine[] = {txtPaziente,   txtCodFisc, txtData,    txtDataRef, txtNumRef,
+                       txtFirmatario, grdRighe,   btnAnnulla, btnImporta};
   for (std::size_t i = 0; i + 1 < std::size(ordine); ++i) setTabOrder(ordine[i], ordine[i + 1]);
   FormCreate();
 }
 
 void TfrmImportaReferto::FormCreate() {
   Piattaforma::ImpostaFormatiRegionali();
-  const std::pair<QLineEdit*, Campo> lunghezze[] = {{txtPaziente, Campo::Paziente},
-                                                    {txtCodFisc, Campo::CodFisc},
-                                                    {txtData, Campo::Data},
-                                                    {txtDataRef, Campo::DataRef},
-                                                    {txtNumRef, Campo::NumRef},
-                                                    {txtFirmatario, Campo::Firmatario}};
+  const std::pair<QLineEdit*, Campo> lunghezze[] = {
+      {txtPaziente, Campo::Paziente}, {txtCodFisc, Campo::CodFisc}, {txtData, Campo::Data},
+      {txtDataRef, Campo::DataRef},   {txtNumRef, Campo::NumRef},   {txtFirmatario, Campo::Firmatario}};
   for (const auto& [e, c] : lunghezze) e->setMaxLength(static_cast<int>(InfoCampo(c).capacita));
 }
 
@@ -429,24 +431,24 @@ void TfrmImportaReferto::AggiornaSegno(int riga) {
   const bool discorde = VerdettoDiscorde(Piattaforma::A1252(lab->text()), l.valutazione);
   // An antibiogram's S, I, R said in words.
   const QString esito = Piattaforma::Da1252(EsitoDelLaboratorio(Piattaforma::A1252(lab->text())));
-  const QString parole = esito.isEmpty() || esito == "NELLA NORMA" || esito == "FUORI NORMA" ? QString()
-                                                                                             : " (" + esito + ")";
+  const QString parole =
+      esito.isEmpty() || esito == "NELLA NORMA" || esito == "FUORI NORMA" ? QString() : " (" + esito + ")";
   lab->setData(Qt::UserRole, discorde);
-  lab->setToolTip(lab->text().isEmpty() ? QString()
-                  : discorde
-                      ? QString::fromUtf8("Il laboratorio segnala %1, ma la lettura dei valori di riferimento "
-                                          "dà un altro esito: verificare.")
-                            .arg(lab->text())
-                      : QString::fromUtf8("La segnalazione del laboratorio: %1").arg(lab->text() + parole));
+  lab->setToolTip(
+      lab->text().isEmpty() ? QString()
+      : discorde ? QString::fromUtf8("Il laboratorio segnala %1, ma la lettura dei valori di riferimento "
+                                     "dà un altro esito: verificare.")
+                       .arg(lab->text())
+                 : QString::fromUtf8("La segnalazione del laboratorio: %1").arg(lab->text() + parole));
   // A disagreement colours the whole row; else a row read by OCR stands out in
   // every cell but the tick.
   const QTableWidgetItem* verifica = grdRighe->item(riga, kVerifica);
   const bool daVerificare = verifica && !verifica->text().isEmpty();
   for (int c = 0; c < kColonne; ++c)
     if (QTableWidgetItem* cella = grdRighe->item(riga, c))
-      cella->setBackground(discorde                       ? QBrush(QColor(0xFF, 0xE0, 0xB2))
+      cella->setBackground(discorde                      ? QBrush(QColor(0xFF, 0xE0, 0xB2))
                            : daVerificare && c >= kEsame ? QBrush(kFondoDaVerificare)
-                                                          : QBrush());
+                                                         : QBrush());
 }
 
 void TfrmImportaReferto::SegnaGiaPresenti(const TReferto& referto) {
@@ -481,22 +483,25 @@ void TfrmImportaReferto::AggiornaNotaGiaPresenti() {
   QString nota;
   if (quante > 0 && spuntate > 0) {
     // Ticked again by the person: said, since those rows would be in the archive twice.
-    nota = quante == 1 ? QString::fromUtf8("1 esame di questo referto è già in archivio ed è spuntato: sarà "
-                                           "inserito una seconda volta.")
-                       : spuntate == 1
-                           ? QString::fromUtf8("%1 esami di questo referto sono già in archivio e 1 è spuntato: "
-                                               "sarà inserito una seconda volta.")
+    nota = quante == 1 ? QString::fromUtf8(
+                             "1 esame di questo referto è già in archivio ed è spuntato: sarà "
+                             "inserito una seconda volta.")
+           : spuntate == 1 ? QString::fromUtf8(
+                                 "%1 esami di questo referto sono già in archivio e 1 è spuntato: "
+                                 "sarà inserito una seconda volta.")
                                  .arg(quante)
-                           : QString::fromUtf8("%1 esami di questo referto sono già in archivio e %2 sono spuntati: "
-                                               "saranno inseriti una seconda volta.")
+                           : QString::fromUtf8(
+                                 "%1 esami di questo referto sono già in archivio e %2 sono spuntati: "
+                                 "saranno inseriti una seconda volta.")
                                  .arg(quante)
                                  .arg(spuntate);
   } else if (quante > 0) {
     nota = quante == static_cast<int>(presenti_.size())
                ? QString::fromUtf8("Questo referto è già in archivio: nessun esame è spuntato.")
-           : quante == 1 ? QString::fromUtf8("1 esame di questo referto è già in archivio: non è spuntato.")
-                         : QString::fromUtf8("%1 esami di questo referto sono già in archivio: non sono spuntati.")
-                               .arg(quante);
+           : quante == 1
+               ? QString::fromUtf8("1 esame di questo referto è già in archivio: non è spuntato.")
+               : QString::fromUtf8("%1 esami di questo referto sono già in archivio: non sono spuntati.")
+                     .arg(quante);
   }
   lblGiaPresenti->setText(nota);
   lblGiaPresenti->setVisible(!nota.isEmpty());
@@ -551,12 +556,9 @@ void TfrmImportaReferto::btnImportaClick() {
   }
   if (const auto mancante = RequisitoMancanteReferto(referto)) {
     Piattaforma::Avviso(Piattaforma::Da1252(mancante->requisito.messaggio));
-    const std::pair<Campo, QLineEdit*> campi[] = {{Campo::Paziente, txtPaziente},
-                                                  {Campo::CodFisc, txtCodFisc},
-                                                  {Campo::NumRef, txtNumRef},
-                                                  {Campo::DataRef, txtDataRef},
-                                                  {Campo::Data, txtData},
-                                                  {Campo::Firmatario, txtFirmatario}};
+    const std::pair<Campo, QLineEdit*> campi[] = {
+        {Campo::Paziente, txtPaziente}, {Campo::CodFisc, txtCodFisc}, {Campo::NumRef, txtNumRef},
+        {Campo::DataRef, txtDataRef},   {Campo::Data, txtData},       {Campo::Firmatario, txtFirmatario}};
     for (const auto& [c, e] : campi)
       if (c == mancante->requisito.campo) {
         e->setFocus();
@@ -621,4 +623,3 @@ void TfrmImportaReferto::ImpostaSequenza(int numero, int totale) {
   lblFile->setGeometry(20, 610, 380, 34);
   setTabOrder(btnSalta, btnImporta);
 }
-

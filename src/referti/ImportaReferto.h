@@ -44,7 +44,7 @@ class TfrmImportaReferto : public TDialogoFisso {
   QLineEdit* txtNumRef;
   QLineEdit* txtFirmatario;
   QTableWidget* grdRighe;
-  QLabel* lblVerifica;  // shown when values were read from an image
+  QLabel* lblVerifica;     // shown when values were read from an image
   QLabel* lblStrutturato;  // shown when the report was read from its CDA document
   QLabel* lblCaratteri;    // shown when the document had bytes that are no characters ("?")
   QLabel* lblGiaPresenti;  // shown when rows are already in the archive (those are unticked)

@@ -73,7 +73,9 @@ TLetto LeggiFuori(const std::string& percorso, QProgressDialog& finestra, const 
     }
     const TLetturaReferto lettura = r.lettura;
     switch (lettura) {
-      case TLetturaReferto::Letto: r.file.esito = TEsitoFile::DaImportare; break;
+      case TLetturaReferto::Letto:
+        r.file.esito = TEsitoFile::DaImportare;
+        break;
       case TLetturaReferto::Cifrato:
         r.file.esito = TEsitoFile::Cifrato;
         r.file.motivo = "il PDF \xE8 protetto da password";
@@ -140,7 +142,8 @@ void UnoSolo(QWidget* parent, const QString& percorso) {
   }
   switch (lettura) {
     case TLetturaReferto::NonLeggibile:
-      Piattaforma::Avviso(u("Attenzione: il file scelto non è un documento PDF leggibile, oppure è danneggiato."));
+      Piattaforma::Avviso(
+          u("Attenzione: il file scelto non è un documento PDF leggibile, oppure è danneggiato."));
       return;
     case TLetturaReferto::Cifrato:
       Piattaforma::Avviso(
@@ -201,7 +204,8 @@ void Importa(QWidget* parent, const QStringList& percorsi) {
     for (int i = 0; i < n; ++i) {
       if (avanzamento.wasCanceled()) break;
       const QString nome = QFile::decodeName(QByteArray::fromStdString(file[static_cast<std::size_t>(i)]));
-      const QString intestazione = u("Lettura del file %1 di %2:\n%3\n").arg(i + 1).arg(n).arg(QFileInfo(nome).fileName());
+      const QString intestazione =
+          u("Lettura del file %1 di %2:\n%3\n").arg(i + 1).arg(n).arg(QFileInfo(nome).fileName());
       avanzamento.setLabelText(intestazione);
       avanzamento.setValue(i);
       letti.push_back(LeggiFuori(file[static_cast<std::size_t>(i)], avanzamento, intestazione));

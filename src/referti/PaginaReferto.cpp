@@ -35,8 +35,10 @@ TPaginaReferto::TPaginaReferto(QWidget* parent) : QWidget(parent) {
     b->setMinimumSize(34, 28);
     return b;
   };
-  btnPrecedente = bottone("btnPaginaPrecedente", QString::fromUtf8("◀"), QString::fromUtf8("Pagina precedente"));
-  btnSuccessiva = bottone("btnPaginaSuccessiva", QString::fromUtf8("▶"), QString::fromUtf8("Pagina successiva"));
+  btnPrecedente =
+      bottone("btnPaginaPrecedente", QString::fromUtf8("◀"), QString::fromUtf8("Pagina precedente"));
+  btnSuccessiva =
+      bottone("btnPaginaSuccessiva", QString::fromUtf8("▶"), QString::fromUtf8("Pagina successiva"));
   btnRiduci = bottone("btnRiduci", QString::fromUtf8("−"), QString::fromUtf8("Riduci"));
   btnIngrandisci = bottone("btnIngrandisci", QString::fromUtf8("+"), QString::fromUtf8("Ingrandisci"));
   lblPagina = new QLabel(this);

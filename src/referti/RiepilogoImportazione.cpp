@@ -40,7 +40,8 @@ void TfrmRiepilogoImportazione::btnSalvaClick() {
   // A text file for any editor: UTF-8, lines ending as the program's other files do.
   const QByteArray byte = testo_.toUtf8();
   try {
-    FileIo::ScriviFileAtomico(QFile::encodeName(percorso).toStdString(), std::string(byte.constData(), byte.size()));
+    FileIo::ScriviFileAtomico(QFile::encodeName(percorso).toStdString(),
+                              std::string(byte.constData(), byte.size()));
   } catch (const std::exception&) {
     Piattaforma::Errore(QString::fromUtf8("Attenzione: non è stato possibile salvare il riepilogo."));
   }

@@ -27,10 +27,14 @@ constexpr double kSinistra = Mm(1);
 // The marks beside a result outside its reference.
 QString Segno(TValutazione v) {
   switch (v) {
-    case TValutazione::Superiore: return QStringLiteral(" \u25B2");
-    case TValutazione::Inferiore: return QStringLiteral(" \u25BC");
-    case TValutazione::Difforme: return QStringLiteral(" \u25CF");
-    default: return {};
+    case TValutazione::Superiore:
+      return QStringLiteral(" \u25B2");
+    case TValutazione::Inferiore:
+      return QStringLiteral(" \u25BC");
+    case TValutazione::Difforme:
+      return QStringLiteral(" \u25CF");
+    default:
+      return {};
   }
 }
 
@@ -132,8 +136,9 @@ void TProspetto::Prepara(const TTabellaMedico& t, const TTitoloProspetto& titolo
     data.righe = QStringList{Report::DataOraStampa()};
     TOggetto legenda = Memo(riga, 7, false, Qt::AlignHCenter | Qt::AlignVCenter);
     legenda.nome = QStringLiteral("txtLegenda");
-    legenda.righe = QStringList{QStringLiteral("\u25B2 superiore   \u25BC inferiore   \u25CF difforme "
-                                               "rispetto ai valori di riferimento")};
+    legenda.righe =
+        QStringList{QStringLiteral("\u25B2 superiore   \u25BC inferiore   \u25CF difforme "
+                                   "rispetto ai valori di riferimento")};
     TOggetto pagina = Memo(riga, 7, true, Qt::AlignRight | Qt::AlignVCenter);
     pagina.nome = QStringLiteral("txtPagina");
     pagina.righe = QStringList{QStringLiteral("Pagina [PAGINA] di [PAGINE]")};
@@ -148,11 +153,12 @@ void TProspetto::Prepara(const TTabellaMedico& t, const TTitoloProspetto& titolo
     nome.colore = Qt::white;
     nome.riempimento = Aspetto::kAcciaio;
     nome.righe = QStringList{QStringLiteral("Tabella dei risultati - ") + titolo.paziente};
-    TOggetto dati = Memo(QRectF(0, kAltezzaTitolo, area.width(), kAltezzaSottotitolo), 8, false, Qt::AlignCenter);
+    TOggetto dati =
+        Memo(QRectF(0, kAltezzaTitolo, area.width(), kAltezzaSottotitolo), 8, false, Qt::AlignCenter);
     dati.nome = QStringLiteral("txtSottotitolo");
     dati.righe = QStringList{QStringLiteral("Codice fiscale: ") + titolo.codFisc +
-                             QStringLiteral("      Intervallo: dal ") + titolo.inizio + QStringLiteral(" al ") +
-                             titolo.fine};
+                             QStringLiteral("      Intervallo: dal ") + titolo.inizio +
+                             QStringLiteral(" al ") + titolo.fine};
     testata << nome << dati;
   }
 
@@ -187,7 +193,8 @@ void TProspetto::Prepara(const TTabellaMedico& t, const TTitoloProspetto& titolo
       QStringList voci;
       if (!r.unita.empty()) voci << QStringLiteral("U.M.: ") + Piattaforma::Da1252(r.unita);
       if (!r.riferimento.empty()) voci << QStringLiteral("Rif.: ") + Piattaforma::Da1252(r.riferimento);
-      TOggetto dettagli = Memo(QRectF(kSinistra, 0, kLarghezzaEsame, 0), 7, false, Qt::AlignLeft | Qt::AlignTop);
+      TOggetto dettagli =
+          Memo(QRectF(kSinistra, 0, kLarghezzaEsame, 0), 7, false, Qt::AlignLeft | Qt::AlignTop);
       dettagli.colore = kDettagli;
       dettagli.righe = ADaCapo(dettagli, voci.join(QStringLiteral("   ")));
       // A row never taller than a page: what does not fit ends in an ellipsis.

@@ -237,7 +237,8 @@ bool TReport::Stampa() const {
       return true;
     case Esito::NessunaPagina:
       Piattaforma::Avviso(
-          QStringLiteral("Attenzione: le pagine indicate non fanno parte di \"%1\"; non è stato stampato nulla.")
+          QStringLiteral(
+              "Attenzione: le pagine indicate non fanno parte di \"%1\"; non è stato stampato nulla.")
               .arg(chiamato));
       return false;
     case Esito::NonDisponibile:

@@ -18,7 +18,6 @@
 #include <exception>
 #include <tuple>
 
-#include "widgets/ImmagineAttiva.h"
 #include "checks/ApriControllo.h"
 #include "core/summary/Intervallo.h"
 #include "core/summary/Riepilogo.h"
@@ -27,6 +26,7 @@
 #include "platform/Piattaforma.h"
 #include "platform/TestoCampi.h"
 #include "summary/RiepLavoro.h"
+#include "widgets/ImmagineAttiva.h"
 
 namespace {
 using TestoCampi::Rifila;
@@ -77,8 +77,8 @@ bool FuocoTraCampi(const QEvent* e) {
 
 QLabel* Didascalia(QWidget* genitore, const char* nome, const QString& testo, const QRect& dove,
                    Qt::Alignment allineamento = Qt::AlignRight) {
-  return Aspetto::Etichetta(genitore, nome, testo, Aspetto::Carattere("Verdana", 14, true), Aspetto::kBluDidascalie,
-                            allineamento | Qt::AlignVCenter, dove);
+  return Aspetto::Etichetta(genitore, nome, testo, Aspetto::Carattere("Verdana", 14, true),
+                            Aspetto::kBluDidascalie, allineamento | Qt::AlignVCenter, dove);
 }
 
 QLabel* Scritta(QWidget* genitore, const char* nome, const QString& testo, const QRect& dove,
@@ -220,8 +220,9 @@ void TfrmMenuRiepLavoro::CreaControlli() {
     c->installEventFilter(this);
     return c;
   };
-  auto riquadro = [&](const char* nome, const QString& intestazione, int x, const char* nomi[6], QLabel*& titGiorno,
-                      QComboBox*& giorno, QLabel*& titMese, QComboBox*& mese, QLabel*& anno) {
+  auto riquadro = [&](const char* nome, const QString& intestazione, int x, const char* nomi[6],
+                      QLabel*& titGiorno, QComboBox*& giorno, QLabel*& titMese, QComboBox*& mese,
+                      QLabel*& anno) {
     auto* g = new QGroupBox(intestazione, panIntervallo);
     g->setObjectName(nome);
     g->setFont(Aspetto::Carattere("Verdana", 14, true));
@@ -386,8 +387,10 @@ bool TfrmMenuRiepLavoro::eventFilter(QObject* oggetto, QEvent* evento) {
         if (e->matches(QKeySequence::Paste)) {
           // A pasted code turns upper case like a typed one; the year labels follow.
           Incolla(static_cast<QLineEdit*>(oggetto), oggetto == txtCodFisc);
-          if (oggetto == txtCodFisc) txtCodFiscTyping();
-          else AnnoNeiRiquadri();
+          if (oggetto == txtCodFisc)
+            txtCodFiscTyping();
+          else
+            AnnoNeiRiquadri();
           return true;
         }
       }

@@ -13,20 +13,20 @@
 #include <exception>
 #include <optional>
 
-#include "guida/Guida.h"
-#include "widgets/ImmagineAttiva.h"
 #include "core/archive/Archivio.h"
-#include "core/summary/Riepilogo.h"
 #include "core/archive/Scheda.h"
+#include "core/summary/Riepilogo.h"
 #include "core/trends/Andamento.h"
 #include "core/trends/Tabella.h"
 #include "esami/NomiEsami.h"
-#include "widgets/Elenchi.h"
+#include "guida/Guida.h"
 #include "platform/Aspetto.h"
 #include "platform/Piattaforma.h"
 #include "platform/TestoCampi.h"
 #include "reports/Prospetto.h"
 #include "trends/Andamento.h"
+#include "widgets/Elenchi.h"
+#include "widgets/ImmagineAttiva.h"
 
 namespace {
 using TestoCampi::Rifila;
@@ -129,12 +129,12 @@ void TfrmRiepLavoro::CreaControlli() {
 
   // Interval and total, right-aligned under the list.
   const QFont fontInf = Aspetto::Carattere("Verdana", 15, true);
-  infIntervallo = Aspetto::Etichetta(this, "infIntervallo", u("Intervallo selezionato:"), fontInf,
-                                     Aspetto::kMarrone);
+  infIntervallo =
+      Aspetto::Etichetta(this, "infIntervallo", u("Intervallo selezionato:"), fontInf, Aspetto::kMarrone);
   lblIntervallo = Aspetto::Etichetta(this, "lblIntervallo", u("Dal gg/mm/aaaa al gg/mm/aaaa"), fontValore,
                                      Aspetto::kMarrone);
-  infTotKmPercorsi = Aspetto::Etichetta(this, "infTotKmPercorsi", u("Totale analisi cliniche:"), fontInf,
-                                        Aspetto::kMarrone);
+  infTotKmPercorsi =
+      Aspetto::Etichetta(this, "infTotKmPercorsi", u("Totale analisi cliniche:"), fontInf, Aspetto::kMarrone);
   lblTotCosti = Aspetto::Etichetta(this, "lblTotCosti", u("0"), fontValore, Aspetto::kMarrone);
   for (QLabel* l : {infIntervallo, lblIntervallo, infTotKmPercorsi, lblTotCosti})
     l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -333,7 +333,8 @@ void TfrmRiepLavoro::btnTabellaClick() {
   }
   const TTitoloProspetto titolo{Piattaforma::Da1252(schede.front().Leggi(Campo::Paziente)),
                                 Piattaforma::Da1252(schede.front().Leggi(Campo::CodFisc)),
-                                Rifila(Piattaforma::Da1252(r.dataInizio)), Rifila(Piattaforma::Da1252(r.dataFine))};
+                                Rifila(Piattaforma::Da1252(r.dataInizio)),
+                                Rifila(Piattaforma::Da1252(r.dataFine))};
   TProspetto prospetto;
   prospetto.Stampa(TabellaMedico(schede), titolo);
 }

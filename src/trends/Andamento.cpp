@@ -2,9 +2,9 @@
 
 #include <QAreaSeries>
 #include <QCategoryAxis>
-#include <QCursor>
 #include <QChart>
 #include <QChartView>
+#include <QCursor>
 #include <QDateTime>
 #include <QGraphicsScene>
 #include <QHBoxLayout>
@@ -19,8 +19,8 @@
 #include <QScatterSeries>
 #include <QShowEvent>
 #include <QToolTip>
-#include <QValueAxis>
 #include <QVBoxLayout>
+#include <QValueAxis>
 #include <algorithm>
 #include <cmath>
 #include <exception>
@@ -288,8 +288,8 @@ QChart* TfrmAndamento::CreaGrafico(const TDatiAndamento& d) {
   {
     const QDate da = QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(x0)).date();
     const QDate a = QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(x1)).date();
-    const std::vector<TData> tacche = DateTacche(TData{da.day(), da.month(), da.year()},
-                                                 TData{a.day(), a.month(), a.year()});
+    const std::vector<TData> tacche =
+        DateTacche(TData{da.day(), da.month(), da.year()}, TData{a.day(), a.month(), a.year()});
     const bool anni = tacche.size() > 1 &&
                       std::all_of(tacche.begin(), tacche.end(), [](const TData& t) { return t.mese == 1; });
     for (const TData& t : tacche) {
@@ -358,7 +358,8 @@ QChart* TfrmAndamento::CreaGrafico(const TDatiAndamento& d) {
   if (fascia) {
     const qreal basso = fascia->min.finito ? fascia->min.valore : y0;
     const qreal alto = fascia->max.finito ? fascia->max.valore : y1;
-    auto* a = Rettangolo(u("Valori di riferimento (") + TestoFascia(*fascia) + ")", kFascia, x0, x1, basso, alto);
+    auto* a =
+        Rettangolo(u("Valori di riferimento (") + TestoFascia(*fascia) + ")", kFascia, x0, x1, basso, alto);
     a->setObjectName("serFascia");
     aggiungi(a, assiY.front());
   }
@@ -382,20 +383,24 @@ QChart* TfrmAndamento::CreaGrafico(const TDatiAndamento& d) {
     const QString conv = u(", convertito");
     // The other series' legend entries short: the unit says which is which.
     const QString unita = Piattaforma::Da1252(d.serie[k].unita);
-    auto nome = [&](const char* proprio, const char* altro) { return k == 0 ? u(proprio) : u("In ") + unita + u(altro); };
+    auto nome = [&](const char* proprio, const char* altro) {
+      return k == 0 ? u(proprio) : u("In ") + unita + u(altro);
+    };
     QScatterSeries* gruppi[] = {
         Punti(nome("Valore", ""), colore, false, false),
         Punti(nome("Fuori norma o allarmante", ", fuori norma"), Aspetto::kFuoriNorma, false, false),
         Punti(nome("Valore aperto (< o >), al suo limite", ", aperto"), colore, true, false),
-        Punti(nome("Valore aperto fuori norma o allarmante", ", aperto fuori norma"), Aspetto::kFuoriNorma, true,
-              false),
+        Punti(nome("Valore aperto fuori norma o allarmante", ", aperto fuori norma"), Aspetto::kFuoriNorma,
+              true, false),
         Punti(nome("Valore", "") + conv, colore, false, true),
         Punti(nome("Fuori norma o allarmante", ", fuori norma") + conv, Aspetto::kFuoriNorma, false, true),
         Punti(nome("Valore aperto (< o >)", ", aperto") + conv, colore, true, true),
-        Punti(nome("Valore aperto fuori norma", ", aperto fuori norma") + conv, Aspetto::kFuoriNorma, true, true),
+        Punti(nome("Valore aperto fuori norma", ", aperto fuori norma") + conv, Aspetto::kFuoriNorma, true,
+              true),
     };
-    const char* nomi[] = {"serValori",           "serRossi",           "serAperti",           "serApertiRossi",
-                          "serValoriConvertiti", "serRossiConvertiti", "serApertiConvertiti", "serApertiRossiConvertiti"};
+    const char* nomi[] = {
+        "serValori",           "serRossi",           "serAperti",           "serApertiRossi",
+        "serValoriConvertiti", "serRossiConvertiti", "serApertiConvertiti", "serApertiRossiConvertiti"};
     std::vector<QStringList> suggerimenti(8);
     for (const auto& p : d.punti) {
       if (static_cast<size_t>(p.serie) != k) continue;
@@ -414,15 +419,17 @@ QChart* TfrmAndamento::CreaGrafico(const TDatiAndamento& d) {
       // Circles and squares in the legend as on the chart.
       for (QLegendMarker* m : grafico->legend()->markers(s)) m->setShape(QLegend::MarkerShapeFromSeries);
       // Each point tells its date, its value as written and any conversion.
-      QObject::connect(s, &QXYSeries::hovered, s, [s, testi = suggerimenti[i]](const QPointF& punto, bool sopra) {
-        if (!sopra) {
-          QToolTip::hideText();
-          return;
-        }
-        const auto punti = s->points();
-        const auto it = std::find(punti.begin(), punti.end(), punto);
-        if (it != punti.end()) QToolTip::showText(QCursor::pos(), testi[static_cast<int>(it - punti.begin())]);
-      });
+      QObject::connect(s, &QXYSeries::hovered, s,
+                       [s, testi = suggerimenti[i]](const QPointF& punto, bool sopra) {
+                         if (!sopra) {
+                           QToolTip::hideText();
+                           return;
+                         }
+                         const auto punti = s->points();
+                         const auto it = std::find(punti.begin(), punti.end(), punto);
+                         if (it != punti.end())
+                           QToolTip::showText(QCursor::pos(), testi[static_cast<int>(it - punti.begin())]);
+                       });
     }
   }
   return grafico;
@@ -435,9 +442,11 @@ QString TfrmAndamento::TestoNota() const {
   if (!prima.notaFascia.empty()) note << Piattaforma::Da1252(prima.notaFascia);
   QStringList convertiti;
   for (const auto& p : dati_.punti)
-    if (p.convertito && !convertiti.contains(Piattaforma::Da1252(p.unita))) convertiti << Piattaforma::Da1252(p.unita);
+    if (p.convertito && !convertiti.contains(Piattaforma::Da1252(p.unita)))
+      convertiti << Piattaforma::Da1252(p.unita);
   if (!convertiti.isEmpty())
-    note << u("I valori in ") + convertiti.join(", ") + u(" sono convertiti in ") + Piattaforma::Da1252(prima.unita) +
+    note << u("I valori in ") + convertiti.join(", ") + u(" sono convertiti in ") +
+                Piattaforma::Da1252(prima.unita) +
                 u(" (il suggerimento di ciascun punto dà il valore originale).");
   auto inUnita = [](const std::string& unita) {
     return unita.empty() ? u("senza unità di misura") : u("in ") + Piattaforma::Da1252(unita);
@@ -470,8 +479,8 @@ void TfrmAndamento::Disegna(QPainter& p, const QRectF& area) const {
   const QFont fNota = Aspetto::Carattere("Verdana", 15);
   p.setFont(fNota);
   const QRectF spazioNote(0, 0, logico.width(), logico.height());
-  const QRectF misuraNote = note.isEmpty() ? QRectF()
-                                           : p.boundingRect(spazioNote, Qt::TextWordWrap, note.join("\n"));
+  const QRectF misuraNote =
+      note.isEmpty() ? QRectF() : p.boundingRect(spazioNote, Qt::TextWordWrap, note.join("\n"));
   const qreal altoNote = note.isEmpty() ? 0 : misuraNote.height() + 12;
 
   const QRectF zonaGrafico(0, altoTitolo + 6, logico.width(), logico.height() - altoTitolo - 6 - altoNote);

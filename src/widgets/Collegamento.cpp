@@ -2,9 +2,9 @@
 
 #include <QPalette>
 
+#include "platform/Aspetto.h"
 #include "widgets/ImmagineAttiva.h"
 #include "widgets/OpenURL.h"
-#include "platform/Aspetto.h"
 
 namespace {
 const QColor kBluScuro{0x00, 0x00, 0x8B};

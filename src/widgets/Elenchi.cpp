@@ -137,7 +137,8 @@ void TrovaInElenco(TElencoRighe* lstRecords, const QLineEdit* txtTrova, std::str
     const TEsitoTrova esito = ::TrovaInElenco(lstRecords->Righe(), lstRecords->Selezionata(),
                                               Piattaforma::A1252(txtTrova->text()), ultimaRicerca);
     if (esito.listaVuota) {
-      Piattaforma::Messaggio(QString::fromUtf8("Ricerca non applicabile: la lista non contiene nessuna voce."));
+      Piattaforma::Messaggio(
+          QString::fromUtf8("Ricerca non applicabile: la lista non contiene nessuna voce."));
       return;
     }
     lstRecords->Seleziona(esito.selezione);

@@ -32,7 +32,8 @@ void TIndicatoreRisultato::SeguiEsito(QLineEdit* esito) {
   Aggiorna();
 }
 
-QString TIndicatoreRisultato::Descrizione(const TLettura& l, const QString& riferimento, const QString& esito) {
+QString TIndicatoreRisultato::Descrizione(const TLettura& l, const QString& riferimento,
+                                          const QString& esito) {
   QString testoEsito;
   switch (l.valutazione) {
     case TValutazione::Superiore:
@@ -75,7 +76,8 @@ void TIndicatoreRisultato::Aggiorna() {
                              campi_.esame->text(), campi_.codFisc->text(), campi_.data->text());
   const QString segno = Segno(l);
   const QString esito = esito_ ? esito_->text() : QString();
-  const bool discorde = DiscordanzaEsito(Piattaforma::A1252(esito), l.valutazione) != TDiscordanzaEsito::Nessuna;
+  const bool discorde =
+      DiscordanzaEsito(Piattaforma::A1252(esito), l.valutazione) != TDiscordanzaEsito::Nessuna;
   setText(segno);
   setStyleSheet(QString("QLabel#icoValutazione { color: %1; }")
                     .arg((discorde ? Aspetto::kArancioFuoco : Colore(l)).name()));

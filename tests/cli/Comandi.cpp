@@ -55,8 +55,8 @@ class Comandi : public ::testing::Test {
   TEsito Esegui(const std::string& argomenti, const fs::path& dir = {}) const {
     const fs::path d = dir.empty() ? dir_ : dir;
     const fs::path out = dir_ / "stdout.txt", err = dir_ / "stderr.txt";
-    const std::string comando = std::string("'") + SORBATEL_CLI + "' --dir '" + d.string() + "' " + argomenti +
-                                " >'" + out.string() + "' 2>'" + err.string() + "'";
+    const std::string comando = std::string("'") + SORBATEL_CLI + "' --dir '" + d.string() + "' " +
+                                argomenti + " >'" + out.string() + "' 2>'" + err.string() + "'";
     const int rc = std::system(comando.c_str());
     TEsito e{WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, LeggiFile(out), LeggiFile(err)};
     fs::remove(out);
@@ -108,7 +108,8 @@ TEST_F(Comandi, SearchListsWhatTheScreenListsInArchiveOrder) {
       {"search --data /2024 --note RIPETERE", {{Campo::Data, "/2024"}, {Campo::Note, "RIPETERE"}}},
       {"search --dataref 2025 --risultato 24 --esito fuori --commento '' --firmatario '' ",
        {{Campo::DataRef, "2025"}, {Campo::Risultato, "24"}, {Campo::Esito, "fuori"}}},
-      {"search --commento '&' --firmatario bianchi", {{Campo::Commento, "&"}, {Campo::Firmatario, "bianchi"}}},
+      {"search --commento '&' --firmatario bianchi",
+       {{Campo::Commento, "&"}, {Campo::Firmatario, "bianchi"}}},
       {"search --paziente nessuno", {{Campo::Paziente, "nessuno"}}},
   };
   for (const TCaso& c : casi) {
@@ -166,7 +167,8 @@ TEST_F(Comandi, SummaryListsTheViewsLinesOrGivesTheRequestScreensMessage) {
        "Attenzione: la data 2024-12-31 di fine intervallo non esiste.\n\r\n\r"
        "Per poter visualizzare il riepilogo \xC3\xA8 necessario indicare una data valida.\n"},
       {"--from 02/01/2024 --to 01/01/2024",
-       "Attenzione: la data di fine intervallo (01/01/2024) non pu\xC3\xB2 essere anteriore a quella di inizio "
+       "Attenzione: la data di fine intervallo (01/01/2024) non pu\xC3\xB2 essere anteriore a quella di "
+       "inizio "
        "intervallo (02/01/2024).\n\r\n\rPer poter visualizzare il riepilogo \xC3\xA8 necessario indicare un "
        "intervallo di tempo valido.\n"},
   };
@@ -182,8 +184,9 @@ TEST_F(Comandi, SummaryListsTheViewsLinesOrGivesTheRequestScreensMessage) {
     const char* messaggio;
   } codici[] = {
       {"'   '", "Attenzione: indicare il codice fiscale del paziente.\n"},
-      {"RSSNCL80A01H501", "Attenzione: indicare il codice fiscale del paziente utilizzando 16 caratteri "
-                          "alfanumerici.\n"},
+      {"RSSNCL80A01H501",
+       "Attenzione: indicare il codice fiscale del paziente utilizzando 16 caratteri "
+       "alfanumerici.\n"},
   };
   for (const auto& r : codici) {
     const TEsito e = Esegui(std::string("summary --from 31/04/2024 --to 01/05/2024 --codfisc ") + r.codice);
@@ -195,7 +198,8 @@ TEST_F(Comandi, SummaryListsTheViewsLinesOrGivesTheRequestScreensMessage) {
 TEST_F(Comandi, ExportWritesTheScreensFile) {
   Archivio(TreSchede());
   ASSERT_EQ(Esegui("export").rc, 0);
-  EXPECT_EQ(LeggiFile(dir_ / Percorsi::kEsportazione), LeggiFile(fs::path(SORBATEL_TEST_DATA) / "Esportazione_tre_schede.xls"));
+  EXPECT_EQ(LeggiFile(dir_ / Percorsi::kEsportazione),
+            LeggiFile(fs::path(SORBATEL_TEST_DATA) / "Esportazione_tre_schede.xls"));
 
   // An empty archive: the ten empty rows the grid starts with.
   const fs::path vuota = dir_ / "vuota";
@@ -224,9 +228,11 @@ TEST_F(Comandi, CheckReportsEachFaultWithItsRecordNumber) {
       f.seekp(static_cast<std::streamoff>((scheda - 1) * TScheda::kDimensione + InfoCampo(c).offset));
       f.write(byte.data(), static_cast<std::streamsize>(byte.size()));
     };
-    scrivi(1, Campo::Paziente, "\x33");          // 51 in a field of 50
+    scrivi(1, Campo::Paziente, "\x33");  // 51 in a field of 50
     scrivi(2, Campo::Allarme, std::string("\x02si"));
-    scrivi(3, Campo::Data, "\x0A" "30/02/2024");
+    scrivi(3, Campo::Data,
+           "\x0A"
+           "30/02/2024");
     scrivi(4, Campo::DataRef, std::string("\x00", 1));
     scrivi(4, Campo::Allarme, std::string("\x00", 1));
     f.seekp(0, std::ios::end);
@@ -234,24 +240,26 @@ TEST_F(Comandi, CheckReportsEachFaultWithItsRecordNumber) {
   }
   const TEsito e = Esegui("check");
   EXPECT_EQ(e.rc, 1);
-  EXPECT_EQ(e.out,
-            "scheda 1: Paziente: lunghezza 51 oltre la capienza del campo (50)\n"
-            "scheda 2: Allarme: \"si\" non \xC3\xA8 n\xC3\xA9 \"S\xC3\xAC\" n\xC3\xA9 \"No\"\n"
-            "scheda 3: Data: \"30/02/2024\" non \xC3\xA8 una data gg/mm/aaaa\n"
-            "scheda 4: Allarme: \"\" non \xC3\xA8 n\xC3\xA9 \"S\xC3\xAC\" n\xC3\xA9 \"No\"\n"
-            "scheda 4: DataRef: \"\" non \xC3\xA8 una data gg/mm/aaaa\n"
-            "archivio: coda incompleta di 4 byte dopo la scheda 4 (la prossima scheda aggiunta la sovrascrive)\n");
+  EXPECT_EQ(
+      e.out,
+      "scheda 1: Paziente: lunghezza 51 oltre la capienza del campo (50)\n"
+      "scheda 2: Allarme: \"si\" non \xC3\xA8 n\xC3\xA9 \"S\xC3\xAC\" n\xC3\xA9 \"No\"\n"
+      "scheda 3: Data: \"30/02/2024\" non \xC3\xA8 una data gg/mm/aaaa\n"
+      "scheda 4: Allarme: \"\" non \xC3\xA8 n\xC3\xA9 \"S\xC3\xAC\" n\xC3\xA9 \"No\"\n"
+      "scheda 4: DataRef: \"\" non \xC3\xA8 una data gg/mm/aaaa\n"
+      "archivio: coda incompleta di 4 byte dopo la scheda 4 (la prossima scheda aggiunta la sovrascrive)\n");
 }
 
 TEST_F(Comandi, ShowPrintsEveryFieldWithItsName) {
   Archivio(TreSchede());
   const TEsito e = Esegui("show 1");
   EXPECT_EQ(e.rc, 0);
-  EXPECT_EQ(e.out,
-            "Paziente: Nicol\xC3\xB2 Rossi\nCodFisc: RSSNCL80A01H501U\nNumRef: 000123\nDataRef: 10/03/2024\n"
-            "Data: 09/03/2024\nEsame: Glicemia\nRisultato: <5\nUM: mg/dL\nRife: 70 - 110\nEsito: NELLA NORMA\n"
-            "Commento: A & B\nFirmatario: Dr. Bianchi\nNote: <b>\nAllarme: S\xC3\xAC\nFile01: referto.pdf\n"
-            "File02: \nFile03: \nDesc01: Referto firmato\nDesc02: \nDesc03: \n");
+  EXPECT_EQ(
+      e.out,
+      "Paziente: Nicol\xC3\xB2 Rossi\nCodFisc: RSSNCL80A01H501U\nNumRef: 000123\nDataRef: 10/03/2024\n"
+      "Data: 09/03/2024\nEsame: Glicemia\nRisultato: <5\nUM: mg/dL\nRife: 70 - 110\nEsito: NELLA NORMA\n"
+      "Commento: A & B\nFirmatario: Dr. Bianchi\nNote: <b>\nAllarme: S\xC3\xAC\nFile01: referto.pdf\n"
+      "File02: \nFile03: \nDesc01: Referto firmato\nDesc02: \nDesc03: \n");
   const TEsito fuori = Esegui("show 4");
   EXPECT_EQ(fuori.rc, 1);
   EXPECT_EQ(fuori.out, "");
@@ -345,7 +353,8 @@ TEST_F(Comandi, DemoFamilyAppendsTheHouseholdsRecords) {
   ASSERT_EQ(Esegui("demo --famiglia").rc, 0);
   const std::vector<TScheda> attese = SchedeFamiglia();
   std::string byte;
-  for (const TScheda& s : attese) byte.append(reinterpret_cast<const char*>(s.Byte().data()), s.Byte().size());
+  for (const TScheda& s : attese)
+    byte.append(reinterpret_cast<const char*>(s.Byte().data()), s.Byte().size());
   EXPECT_EQ(LeggiFile(dir_ / Percorsi::kArchivio), byte);
   EXPECT_EQ(Esegui("check").rc, 0);
 }
@@ -370,14 +379,15 @@ TScheda Esame(const char* codFisc, const char* esame, const char* data, const ch
 std::vector<TScheda> Referti() {
   const char* rossi = "RSSMRA80A01H501U";
   return {
-      Esame(rossi, "Glicemia", "10/03/2024", "92", "mg/dL", "70 - 110", false),            // 1 within
-      Esame(rossi, "Potassio", "10/03/2024", "5,6", "mmol/L", "3,5 - 5,0", false),         // 2 above, not marked
-      Esame(rossi, "glicemia", "12/09/2024", "130", "mg/dL", "70 - 110", true),            // 3 above, marked
-      Esame(rossi, "Potassio", "15/06/2023", "<3", "mmol/L", "3,5 - 5,0", false),          // 4 below, not marked
-      Esame(rossi, "Proteine urine", "12/09/2024", "tracce", "", "assente", false),        // 5 outside, not marked
-      Esame(rossi, " POTASSIO", "12/09/2024", "4,1", "mmol/L", "3,5 - 5,0", true),         // 6 within, marked
-      Esame("BNCNNA85M41F205X", "Glicemia", "12/09/2024", "200", "mg/dL", "70 - 110", false),  // 7 another patient
-      Esame(rossi, "Potassio", "20/01/2024", "emolizzato", "mmol/L", "3,5 - 5,0", false),  // 8 not a value
+      Esame(rossi, "Glicemia", "10/03/2024", "92", "mg/dL", "70 - 110", false),      // 1 within
+      Esame(rossi, "Potassio", "10/03/2024", "5,6", "mmol/L", "3,5 - 5,0", false),   // 2 above, not marked
+      Esame(rossi, "glicemia", "12/09/2024", "130", "mg/dL", "70 - 110", true),      // 3 above, marked
+      Esame(rossi, "Potassio", "15/06/2023", "<3", "mmol/L", "3,5 - 5,0", false),    // 4 below, not marked
+      Esame(rossi, "Proteine urine", "12/09/2024", "tracce", "", "assente", false),  // 5 outside, not marked
+      Esame(rossi, " POTASSIO", "12/09/2024", "4,1", "mmol/L", "3,5 - 5,0", true),   // 6 within, marked
+      Esame("BNCNNA85M41F205X", "Glicemia", "12/09/2024", "200", "mg/dL", "70 - 110",
+            false),  // 7 another patient
+      Esame(rossi, "Potassio", "20/01/2024", "emolizzato", "mmol/L", "3,5 - 5,0", false),     // 8 not a value
       Esame(rossi, "Colesterolo", "10/03/2024", "180", "mg/dL; \"adulti\"", "< 200", false),  // 9 within
   };
 }
@@ -412,7 +422,8 @@ TEST_F(Comandi, GridPrintsTheDoctorsTableAsTextOrCsv) {
             "Glicemia        mg/dL            70 - 110                 92          130 \xE2\x96\xB2\n"
             "Potassio        mmol/L           3,5 - 5,0    emolizzato  5,6 \xE2\x96\xB2       4,1\n"
             "Proteine urine                   assente                              tracce \xE2\x97\x8F\n");
-  const TEsito csv = Esegui("grid --csv --codfisc RSSMRA80A01H501U --esame o --from 01/03/2024 --to 31/12/2024");
+  const TEsito csv =
+      Esegui("grid --csv --codfisc RSSMRA80A01H501U --esame o --from 01/03/2024 --to 31/12/2024");
   EXPECT_EQ(csv.rc, 0) << csv.err;
   EXPECT_EQ(csv.out,
             "esame;unit\xC3\xA0;riferimento;10/03/2024;12/09/2024\n"
@@ -501,7 +512,8 @@ TEST_F(Comandi, ExamNamesOfSeveralLaboratoriesAreOneHistory) {
             "\"ZUCCHERO LAB\" e \"glucosio\" sono gi\xC3\xA0 lo stesso esame: nulla cambia\n");
   EXPECT_EQ(Esegui("esami separa 'GLU - Glucosio'").rc, 0);
   const std::string scelte = LeggiFile(dir_ / Percorsi::kNomiEsami);
-  EXPECT_EQ(scelte.substr(scelte.find("\nunisci") + 1), "unisci\tZucchero lab\tGlicemia\nsepara\tGLU - Glucosio\n");
+  EXPECT_EQ(scelte.substr(scelte.find("\nunisci") + 1),
+            "unisci\tZucchero lab\tGlicemia\nsepara\tGLU - Glucosio\n");
   EXPECT_EQ(LeggiFile(dir_ / Percorsi::kArchivio), archivio);
   EXPECT_EQ(Esegui("trend --codfisc RSSMRA80A01H501U --esame 'zucchero lab'").out,
             intestazione +
@@ -509,11 +521,13 @@ TEST_F(Comandi, ExamNamesOfSeveralLaboratoriesAreOneHistory) {
                 "15/01/2025;101;mg/dL;70 - 100;superiore\n"
                 "20/02/2025;99;mg/dL;70 - 110;nella norma\n");
   const std::string esami = Esegui("esami --codfisc RSSMRA80A01H501U").out;
-  EXPECT_NE(esami.find("GLU - Glucosio\n  GLU - Glucosio: 1 scheda  (separato)\n"), std::string::npos) << esami;
+  EXPECT_NE(esami.find("GLU - Glucosio\n  GLU - Glucosio: 1 scheda  (separato)\n"), std::string::npos)
+      << esami;
   EXPECT_NE(esami.find("  Zucchero lab: 1 scheda  (unito a \"Glicemia\")\n"), std::string::npos) << esami;
 
-  for (const char* sbagliato : {"esami unisci Glicemia", "esami unisci A B C", "esami separa", "esami cancella A",
-                                "esami separa A --codfisc RSSMRA80A01H501U", "esami unisci '  ' Glicemia"})
+  for (const char* sbagliato :
+       {"esami unisci Glicemia", "esami unisci A B C", "esami separa", "esami cancella A",
+        "esami separa A --codfisc RSSMRA80A01H501U", "esami unisci '  ' Glicemia"})
     EXPECT_EQ(Esegui(sbagliato).rc, 2) << sbagliato;
 }
 
@@ -580,8 +594,8 @@ TEST_F(Comandi, BackupVerifyAndRestoreWithTheirExitCodes) {
   // The default name, in the folder the command runs in.
   const fs::path copie = dir_ / "copie";
   fs::create_directories(copie);
-  const std::string comando = "cd '" + copie.string() + "' && '" + SORBATEL_CLI + "' --dir '" + dir_.string() +
-                              "' backup >/dev/null";
+  const std::string comando =
+      "cd '" + copie.string() + "' && '" + SORBATEL_CLI + "' --dir '" + dir_.string() + "' backup >/dev/null";
   ASSERT_EQ(std::system(comando.c_str()), 0);
   ASSERT_EQ(std::distance(fs::directory_iterator(copie), {}), 1);
   const fs::path zip = fs::directory_iterator(copie)->path();

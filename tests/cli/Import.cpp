@@ -79,7 +79,8 @@ TEST(Import, ImportsTheRowsWithTheLabVerdicts) {
 
   const TUscita v = Esegui(dir, programma, "import '" + (kDati / "referto_fse.pdf").string() + "'");
   ASSERT_EQ(v.rc, 0) << v.err;
-  EXPECT_EQ(LeggiFile(programma / Percorsi::kAllegati / "referto_fse.pdf"), LeggiFile(kDati / "referto_fse.pdf"));
+  EXPECT_EQ(LeggiFile(programma / Percorsi::kAllegati / "referto_fse.pdf"),
+            LeggiFile(kDati / "referto_fse.pdf"));
   Percorsi::ImpostaCartella(programma.string());
   auto a = ApriArchivio();
   ASSERT_EQ(a->Conta(), 11);
@@ -88,9 +89,12 @@ TEST(Import, ImportsTheRowsWithTheLabVerdicts) {
     const char* esame;
     const char* esito;
     const char* allarme;
-  } attese[] = {{1, "Leucociti (WBC)", "NELLA NORMA", "No"}, {2, "Emoglobina", "FUORI NORMA", "No"},
-                {4, "MCV", "NELLA NORMA", "No"},            {9, "Potassio", "FUORI NORMA", "S\xEC"},
-                {10, "Sodio", "FUORI NORMA", "S\xEC"},      {11, "Vitamina B12", "NELLA NORMA", "No"}};
+  } attese[] = {{1, "Leucociti (WBC)", "NELLA NORMA", "No"},
+                {2, "Emoglobina", "FUORI NORMA", "No"},
+                {4, "MCV", "NELLA NORMA", "No"},
+                {9, "Potassio", "FUORI NORMA", "S\xEC"},
+                {10, "Sodio", "FUORI NORMA", "S\xEC"},
+                {11, "Vitamina B12", "NELLA NORMA", "No"}};
   for (const auto& r : attese) {
     const TScheda s = a->Leggi(r.n);
     EXPECT_EQ(s.Leggi(Campo::Esame), r.esame);
@@ -123,9 +127,10 @@ TEST(Import, TellsWhatTheReadingChanged) {
   EXPECT_EQ(u.rc, 0) << u.err;
   EXPECT_NE(u.out.find("Paziente: Rossi Nicol?\n"), std::string::npos) << u.out;
   EXPECT_NE(u.err.find("byte che non sono caratteri validi"), std::string::npos) << u.err;
-  EXPECT_NE(u.err.find("riga 1 (Colesterolo), valori di riferimento: testo accorciato per la scheda; per intero: "
-                       "Desiderabile: < 200; Rischio moderato: 200 - 239; Rischio elevato: >= 240\n"),
-            std::string::npos)
+  EXPECT_NE(
+      u.err.find("riga 1 (Colesterolo), valori di riferimento: testo accorciato per la scheda; per intero: "
+                 "Desiderabile: < 200; Rischio moderato: 200 - 239; Rischio elevato: >= 240\n"),
+      std::string::npos)
       << u.err;
   EXPECT_TRUE(fs::is_empty(programma));
   fs::remove_all(dir);
@@ -193,7 +198,8 @@ TEST(Import, FolderOfReportsImportsEachFileOnce) {
   const std::string copia = (storia / "2025" / "ematologia_chimica.xml").string();
   EXPECT_EQ(u.out.rfind("File: 4, letti: 3\nSchede importate: 11\nReferti saltati: 3\n", 0), 0u) << u.out;
   EXPECT_NE(u.out.find(copia + ": gi\xC3\xA0 in archivio\n"), std::string::npos) << u.out;
-  EXPECT_NE(u.out.find((storia / "rotto.pdf").string() + ": non \xC3\xA8 un referto leggibile"), std::string::npos)
+  EXPECT_NE(u.out.find((storia / "rotto.pdf").string() + ": non \xC3\xA8 un referto leggibile"),
+            std::string::npos)
       << u.out;
   EXPECT_NE(u.out.find((storia / "urine_sierologia.xml").string() + ": "), std::string::npos) << u.out;
   EXPECT_EQ(u.out.find("appunti.txt"), std::string::npos) << u.out;
@@ -206,7 +212,8 @@ TEST(Import, FolderOfReportsImportsEachFileOnce) {
   // Again: everything is already there.
   const TUscita ancora = Esegui(dir, programma, "import '" + (storia / "2025").string() + "'");
   EXPECT_EQ(ancora.rc, 0) << ancora.out;
-  EXPECT_EQ(ancora.out.rfind("File: 2, letti: 2\nSchede importate: 0\nReferti saltati: 2\n", 0), 0u) << ancora.out;
+  EXPECT_EQ(ancora.out.rfind("File: 2, letti: 2\nSchede importate: 0\nReferti saltati: 2\n", 0), 0u)
+      << ancora.out;
   {
     auto a = ApriArchivio();
     EXPECT_EQ(a->Conta(), 11);

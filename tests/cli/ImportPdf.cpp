@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-
 #include <sstream>
 #include <utility>
 #include <vector>
@@ -43,8 +42,7 @@ void ScriviPdf(const fs::path& p, const std::vector<TTesto>& testi) {
   }
   const std::string flusso = contenuto.str();
   const std::vector<std::string> oggetti = {
-      "<< /Type /Catalog /Pages 2 0 R >>",
-      "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+      "<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
       "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Resources << /Font << /F1 4 0 R >> >> "
       "/Contents 5 0 R >>",
       "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>",
@@ -89,7 +87,8 @@ std::vector<TTesto> Referto(const std::string& paziente = "ROSSI MARIO") {
 }
 
 // Runs the command line on the program folder `programma`; its exit code.
-int Esegui(const fs::path& programma, const std::string& argomenti, const fs::path& out, const fs::path& err) {
+int Esegui(const fs::path& programma, const std::string& argomenti, const fs::path& out,
+           const fs::path& err) {
   const std::string comando = std::string("'") + SORBATEL_CLI + "' --dir '" + programma.string() + "' " +
                               argomenti + " >'" + out.string() + "' 2>'" + err.string() + "'";
   const int rc = std::system(comando.c_str());
@@ -111,8 +110,8 @@ TEST(ImportPdf, ReadableReportAppendsEveryRowOrNone) {
   ASSERT_EQ(Esegui(programma, "import-pdf '" + pdf.string() + "' --dry-run", out, err), 0) << LeggiFile(err);
   const std::string stampato = LeggiFile(out);
   EXPECT_NE(stampato.find("Paziente: ROSSI MARIO\n"), std::string::npos) << stampato;
-  for (const char* riga : {"Glicemia;92;mg/dL;70 - 110;", "Colesterolo totale;245;mg/dL;< 200;",
-                           "Sodio;140;mmol/L;135 - 145;"})
+  for (const char* riga :
+       {"Glicemia;92;mg/dL;70 - 110;", "Colesterolo totale;245;mg/dL;< 200;", "Sodio;140;mmol/L;135 - 145;"})
     EXPECT_NE(stampato.find(riga), std::string::npos) << riga << "\n" << stampato;
   EXPECT_TRUE(fs::is_empty(programma));
 
@@ -132,8 +131,8 @@ TEST(ImportPdf, ReadableReportAppendsEveryRowOrNone) {
     auto a = ApriArchivio();
     ASSERT_EQ(a->Conta(), 4);
     EXPECT_EQ(a->Leggi(1).Byte(), vecchia.Byte());
-    const std::pair<const char*, const char*> attese[] = {{"Glicemia", "92"}, {"Colesterolo totale", "245"},
-                                                          {"Sodio", "140"}};
+    const std::pair<const char*, const char*> attese[] = {
+        {"Glicemia", "92"}, {"Colesterolo totale", "245"}, {"Sodio", "140"}};
     for (int i = 0; i < 3; ++i) {
       const TScheda s = a->Leggi(i + 2);
       EXPECT_EQ(s.Leggi(Campo::Esame), attese[i].first);

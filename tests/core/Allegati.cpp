@@ -37,16 +37,19 @@ TEST(Allegati, OnlyBareNamesAreFilesOfTheFolder) {
 // The records hold names in Windows-1252; a name with a character it lacks
 // would come back with "?" and name no file.
 TEST(Allegati, NamesTheRecordsCanHold) {
-  const std::pair<const char*, const char*> buoni[] = {{"referto.pdf", "referto.pdf"},
-                                                       {"perch\xC3\xA9 5\xE2\x82\xAC.pdf", "perch\xE9 5\x80.pdf"},
-                                                       {"chi?.pdf", "chi?.pdf"},
-                                                       {"\xE2\x80\x93 \xC5\xBD.pdf", "\x96 \x8E.pdf"}};
+  const std::pair<const char*, const char*> buoni[] = {
+      {"referto.pdf", "referto.pdf"},
+      {"perch\xC3\xA9 5\xE2\x82\xAC.pdf", "perch\xE9 5\x80.pdf"},
+      {"chi?.pdf", "chi?.pdf"},
+      {"\xE2\x80\x93 \xC5\xBD.pdf", "\x96 \x8E.pdf"}};
   for (const auto& [nome, atteso] : buoni) {
     std::string byte;
     EXPECT_TRUE(Allegati::NomeConservabile(nome, &byte)) << nome;
     EXPECT_EQ(byte, atteso);
   }
-  for (const char* cattivo : {"referto \xE2\x9C\x93.pdf", "\xD0\xB0\xD0\xBD.pdf", "\xC5\x81\xC3\xB3" "d\xC5\xBA.pdf",
+  for (const char* cattivo : {"referto \xE2\x9C\x93.pdf", "\xD0\xB0\xD0\xBD.pdf",
+                              "\xC5\x81\xC3\xB3"
+                              "d\xC5\xBA.pdf",
                               "esami \xF0\x9F\xA9\xB8.pdf", "latin1 \xE9.pdf" /* not UTF-8 */})
     EXPECT_FALSE(Allegati::NomeConservabile(cattivo)) << cattivo;
 }

@@ -38,16 +38,16 @@ TScheda Scheda(const std::string& codFisc, const std::string& esame, const std::
 std::vector<TScheda> Archivio() {
   return {
       Scheda(kRossi, "Potassio", "12/09/2024", "5,6", "3,5 - 5,0"),                   // above: red
-      Scheda(kRossi, "Glicemia", "12/09/2024", "90", "70 - 100", "mg/dL"),             // another exam
-      Scheda("BNCNNA85M41F205X", "Potassio", "01/01/2024", "4,0", "3,5 - 5,0"),        // another patient
-      Scheda(" rssmra80a01h501u ", " POTASSIO ", "03/02/2022", "4,1", "3,5-5,0"),      // folded and trimmed
-      Scheda(kRossi, "Potassio", "15/06/2023", "<3", "da 3,5 a 5", "mmol/L", false),   // open, below: red
-      Scheda(kRossi, "Potassio", "15/06/2023", "4,4", "3,5 - 5,0", "mmol/L", true),    // alarming: red
-      Scheda(kRossi, "Potassio", "20/01/2024", "emolizzato", "3,5 - 5,0"),             // not a value
-      Scheda(kRossi, "Potassio", "31/02/2024", "4,2", "3,5 - 5,0"),                    // not a date
-      Scheda(kRossi, "Potassio", "25/02/2024", "4.500", "3.500 - 5,0"),                // points and commas: unsure
-      Scheda(kRossi, "Potassio urine", "01/03/2024", "42", "25 - 125"),                // not the same exam
-      Scheda(kRossi, "Potassio", "10/01/2021", ">6", "3,5 - 5,0"),                     // open, above: red
+      Scheda(kRossi, "Glicemia", "12/09/2024", "90", "70 - 100", "mg/dL"),            // another exam
+      Scheda("BNCNNA85M41F205X", "Potassio", "01/01/2024", "4,0", "3,5 - 5,0"),       // another patient
+      Scheda(" rssmra80a01h501u ", " POTASSIO ", "03/02/2022", "4,1", "3,5-5,0"),     // folded and trimmed
+      Scheda(kRossi, "Potassio", "15/06/2023", "<3", "da 3,5 a 5", "mmol/L", false),  // open, below: red
+      Scheda(kRossi, "Potassio", "15/06/2023", "4,4", "3,5 - 5,0", "mmol/L", true),   // alarming: red
+      Scheda(kRossi, "Potassio", "20/01/2024", "emolizzato", "3,5 - 5,0"),            // not a value
+      Scheda(kRossi, "Potassio", "31/02/2024", "4,2", "3,5 - 5,0"),                   // not a date
+      Scheda(kRossi, "Potassio", "25/02/2024", "4.500", "3.500 - 5,0"),  // points and commas: unsure
+      Scheda(kRossi, "Potassio urine", "01/03/2024", "42", "25 - 125"),  // not the same exam
+      Scheda(kRossi, "Potassio", "10/01/2021", ">6", "3,5 - 5,0"),       // open, above: red
   };
 }
 }  // namespace
@@ -180,15 +180,20 @@ TEST_F(AndamentoArchivio, UnitsThatDoNotConvertMakeSeriesOfTheirOwn) {
   struct TCaso {
     const char* nome;
     std::vector<std::pair<const char*, const char*>> punti;  // result, unit; a month apart from January 2024
-    std::vector<const char*> unitaSerie;                      // as named, first the main one
-    std::vector<int> serie;                                   // of each point, by date
+    std::vector<const char*> unitaSerie;                     // as named, first the main one
+    std::vector<int> serie;                                  // of each point, by date
   };
   const TCaso casi[] = {
-      {"one unit in several spellings", {{"90", "mg/dL"}, {"95", "MG/DL"}, {"99", "mg/dl"}}, {"mg/dl"}, {0, 0, 0}},
+      {"one unit in several spellings",
+       {{"90", "mg/dL"}, {"95", "MG/DL"}, {"99", "mg/dl"}},
+       {"mg/dl"},
+       {0, 0, 0}},
       {"most points win", {{"7", "%"}, {"40", "U/L"}, {"41", "U/L"}}, {"U/L", "%"}, {1, 0, 0}},
       {"a tie goes to the latest unit", {{"40", "U/L"}, {"7", "%"}}, {"%", "U/L"}, {1, 0}},
       {"no unit is a unit of its own", {{"40", "U/L"}, {"42", ""}, {"41", "U/L"}}, {"U/L", ""}, {0, 1, 0}},
-      {"three units", {{"1", "a"}, {"2", "b"}, {"3", "b"}, {"4", "c"}, {"5", "b"}, {"6", "c"}}, {"b", "c", "a"},
+      {"three units",
+       {{"1", "a"}, {"2", "b"}, {"3", "b"}, {"4", "c"}, {"5", "b"}, {"6", "c"}},
+       {"b", "c", "a"},
        {2, 0, 0, 1, 0, 1}},
   };
   for (const TCaso& c : casi) {
@@ -234,42 +239,63 @@ TEST_F(AndamentoArchivio, ConvertedPointsJoinTheMainSeriesAndTheBandIsTheContext
     const char* nota;
   };
   const TCaso casi[] = {
-      {kRossi, "Glicemia",
+      {kRossi,
+       "Glicemia",
        {{"90", "mg/dL", "70 - 100", 90, false, false},
         {"5,0", "mmol/L", "3,9 - 5,6", 90.08, true, false},
         {"110", "mg/dL", "70 - 100", 110, false, true},
         {"6,1", "mmol/l", "3,9 - 5,6", 109.9, true, true},
         {"99", "mg/dl", "70 - 100", 99, false, false}},
-       "mg/dl", std::make_pair(70.0, 100.0), ""},  // 70 mg/dL is 3,9 mmol/L at the digits written
+       "mg/dl",
+       std::make_pair(70.0, 100.0),
+       ""},  // 70 mg/dL is 3,9 mmol/L at the digits written
       // Near misses: 100 mg/dL is 5,6 mmol/L, not 5,5; "5,60" claims a digit that 100 mg/dL does not give.
-      {kRossi, "Glicemia",
+      {kRossi,
+       "Glicemia",
        {{"5,0", "mmol/L", "3,9 - 5,5", 90.08, true, false}, {"90", "mg/dL", "70 - 100", 90, false, false}},
-       "mg/dL", std::nullopt, kNotaRiferimentiDiversi},
-      {kRossi, "Glicemia",
+       "mg/dL",
+       std::nullopt,
+       kNotaRiferimentiDiversi},
+      {kRossi,
+       "Glicemia",
        {{"5,0", "mmol/L", "3,90 - 5,60", 90.08, true, false}, {"90", "mg/dL", "70 - 100", 90, false, false}},
-       "mg/dL", std::nullopt, kNotaRiferimentiDiversi},
-      {kRossi, "Glicemia",
+       "mg/dL",
+       std::nullopt,
+       kNotaRiferimentiDiversi},
+      {kRossi,
+       "Glicemia",
        {{"5,0", "mmol/L", "< 5,6", 90.08, true, false}, {"90", "mg/dL", "70 - 100", 90, false, false}},
-       "mg/dL", std::nullopt, kNotaRiferimentiDiversi},
-      {donna, "Emoglobina",
+       "mg/dL",
+       std::nullopt,
+       kNotaRiferimentiDiversi},
+      {donna,
+       "Emoglobina",
        {{"11,2", "g/dL", emo, 112, true, true},
         {"12,8", "g/dL", emo, 128, true, false},
         {"126", "g/L", emoL, 126, false, false},
         {"131", "g/L", emoL, 131, false, false},
         {"118", "g/L", emoL, 118, false, true}},
-       "g/L", std::make_pair(120.0, 155.0), ""},
-      {kRossi, "Emoglobina",
+       "g/L",
+       std::make_pair(120.0, 155.0),
+       ""},
+      {kRossi,
+       "Emoglobina",
        {{"11,2", "g/dL", emo, 112, true, true},
         {"12,8", "g/dL", emo, 128, true, true},
         {"126", "g/L", emoL, 126, false, true},
         {"131", "g/L", emoL, 131, false, false},
         {"118", "g/L", emoL, 118, false, true}},
-       "g/L", std::make_pair(130.0, 170.0), ""},
-      {kRossi, "Emoglobina glicata (HbA1c)",
+       "g/L",
+       std::make_pair(130.0, 170.0),
+       ""},
+      {kRossi,
+       "Emoglobina glicata (HbA1c)",
        {{"6,5", "%", "4,0 - 6,0", 6.5, false, true},
         {"50", "mmol/mol", "20 - 42", 6.725, true, true},
         {"5,8", "%", "4,0 - 6,0", 5.8, false, false}},
-       "%", std::make_pair(4.0, 6.0), ""},  // 20 - 42 mmol/mol is 4,0 - 6,0 % at the digits written
+       "%",
+       std::make_pair(4.0, 6.0),
+       ""},  // 20 - 42 mmol/mol is 4,0 - 6,0 % at the digits written
   };
   for (const TCaso& c : casi) {
     SCOPED_TRACE(c.esame + (" " + c.codFisc));
@@ -306,13 +332,16 @@ TEST(DateTacche, RoundDatesWithinTheSpan) {
   };
   const TCaso casi[] = {
       {{15, 11, 2019}, {20, 3, 2024}, {20200101, 20210101, 20220101, 20230101, 20240101}},
-      {{1, 1, 2020}, {31, 12, 2021}, {20200101, 20200301, 20200501, 20200701, 20200901, 20201101, 20210101,
-                                      20210301, 20210501, 20210701, 20210901, 20211101}},
+      {{1, 1, 2020},
+       {31, 12, 2021},
+       {20200101, 20200301, 20200501, 20200701, 20200901, 20201101, 20210101, 20210301, 20210501, 20210701,
+        20210901, 20211101}},
       {{10, 2, 2024}, {25, 6, 2024}, {20240301, 20240401, 20240501, 20240601}},
       {{2, 5, 2024}, {20, 5, 2024}, {}},
       {{31, 12, 2023}, {1, 1, 2024}, {20240101}},
-      {{1, 1, 1990}, {1, 1, 2025}, {19900101, 19950101, 20000101, 20050101, 20100101, 20150101, 20200101,
-                                    20250101}},
+      {{1, 1, 1990},
+       {1, 1, 2025},
+       {19900101, 19950101, 20000101, 20050101, 20100101, 20150101, 20200101, 20250101}},
       {{1, 6, 2024}, {1, 1, 2024}, {}},
   };
   for (const TCaso& c : casi) {

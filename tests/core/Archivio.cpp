@@ -33,12 +33,12 @@ class ArchivioTest : public ::testing::Test {
 TEST(Scheda, FieldTableMatchesTheRecordLayout) {
   // Offsets and capacities written out by hand from the record layout.
   const std::pair<Campo, std::pair<size_t, size_t>> atteso[] = {
-      {Campo::Paziente, {0, 50}},    {Campo::CodFisc, {51, 16}},     {Campo::NumRef, {68, 20}},
-      {Campo::DataRef, {89, 10}},    {Campo::Data, {100, 10}},       {Campo::Esame, {111, 120}},
-      {Campo::Risultato, {232, 50}}, {Campo::UM, {283, 50}},         {Campo::Rife, {334, 50}},
-      {Campo::Esito, {385, 50}},     {Campo::Commento, {436, 250}},  {Campo::Firmatario, {687, 50}},
-      {Campo::Note, {738, 250}},     {Campo::Allarme, {989, 2}},     {Campo::File01, {992, 250}},
-      {Campo::File02, {1243, 250}},  {Campo::File03, {1494, 250}},   {Campo::Desc01, {1745, 250}},
+      {Campo::Paziente, {0, 50}},    {Campo::CodFisc, {51, 16}},    {Campo::NumRef, {68, 20}},
+      {Campo::DataRef, {89, 10}},    {Campo::Data, {100, 10}},      {Campo::Esame, {111, 120}},
+      {Campo::Risultato, {232, 50}}, {Campo::UM, {283, 50}},        {Campo::Rife, {334, 50}},
+      {Campo::Esito, {385, 50}},     {Campo::Commento, {436, 250}}, {Campo::Firmatario, {687, 50}},
+      {Campo::Note, {738, 250}},     {Campo::Allarme, {989, 2}},    {Campo::File01, {992, 250}},
+      {Campo::File02, {1243, 250}},  {Campo::File03, {1494, 250}},  {Campo::Desc01, {1745, 250}},
       {Campo::Desc02, {1996, 250}},  {Campo::Desc03, {2247, 250}}};
   for (const auto& [campo, oc] : atteso) {
     TScheda s;
@@ -228,7 +228,8 @@ TEST_F(ArchivioTest, FileSystemWithoutLocksStillSaves) {
     for (int passo = 0; passo < 2; ++passo) {
       FileIo::FallisciChiamata(FileIo::TChiamata::Blocca, 1, errore);
       if (salva) {
-        EXPECT_EQ(passo == 0 ? a->Accoda(Paziente("A")) : a->Salva(1, Paziente("B")), passo == 0 ? ++conta : 1);
+        EXPECT_EQ(passo == 0 ? a->Accoda(Paziente("A")) : a->Salva(1, Paziente("B")),
+                  passo == 0 ? ++conta : 1);
       } else {
         EXPECT_THROW(passo == 0 ? a->Accoda(Paziente("A")) : a->Salva(1, Paziente("B")), EArchivio) << errore;
       }

@@ -65,8 +65,9 @@ std::vector<TParolaReferto> Parole(const std::vector<TCampi>& linee) {
 }
 
 // A table after the header, so that the report has a row.
-const std::vector<TCampi> kTabella = {{{50, "Esame"}, {250, "Risultato"}, {330, "U.M."}, {400, "Valori di riferimento"}},
-                                      {{50, "Glucosio"}, {250, "104"}, {330, "mg/dL"}, {400, "70 - 100"}}};
+const std::vector<TCampi> kTabella = {
+    {{50, "Esame"}, {250, "Risultato"}, {330, "U.M."}, {400, "Valori di riferimento"}},
+    {{50, "Glucosio"}, {250, "104"}, {330, "mg/dL"}, {400, "70 - 100"}}};
 
 }  // namespace
 
@@ -81,18 +82,30 @@ TEST(CampiReferto, HeaderLabelsInTheirManyForms) {
         {{50, "Nato il 24/02/54"}, {320, "C.F. LMBNMR54B64G273X"}},
         {{50, "Data Accett. 12/06/24"}, {320, "Data Referto 13/06/24"}},
         {{50, "N. Accett. 2024/9676"}}},
-       "LOMBARDI ANNA MARIA", "12/06/2024", "13/06/2024", "2024/9676"},
+       "LOMBARDI ANNA MARIA",
+       "12/06/2024",
+       "13/06/2024",
+       "2024/9676"},
       {"blanks before the colons, in capitals",
        {{{50, "COGNOME E NOME : BRUNO ANDREA"}, {320, "NATO IL : 02/11/1943"}},
         {{50, "DATA PRELIEVO : 09/10/25"}, {320, "DATA REFERTO : 10/10/25"}},
         {{50, "REFERTO N. : 598771"}}},
-       "BRUNO ANDREA", "09/10/2025", "10/10/2025", "598771"},
+       "BRUNO ANDREA",
+       "09/10/2025",
+       "10/10/2025",
+       "598771"},
       {"a surname without its name is no patient",
        {{{50, "Cognome: ROSSI"}, {320, "Data prelievo: 01/02/2025"}}},
-       "", "01/02/2025", "", ""},
+       "",
+       "01/02/2025",
+       "",
+       ""},
       {"the full label wins over the two halves",
        {{{50, "Paziente: VERDI LUCA"}}, {{50, "Cognome: VERDI"}, {320, "Nome: GIAN LUCA"}}},
-       "VERDI LUCA", "", "", ""},
+       "VERDI LUCA",
+       "",
+       "",
+       ""},
   };
   for (const auto& c : casi) {
     std::vector<TCampi> linee = c.testata;

@@ -3,18 +3,17 @@
 // documents that are damaged, hostile or not reports at all.
 #include "core/referti/Cda.h"
 
-#include "core/ranges/Lettura.h"
-#include "core/ranges/Riferimenti.h"
-#include "core/referti/Accorcia.h"
-#include "core/referti/Documento.h"
-#include "core/referti/Importazione.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
+#include "core/ranges/Lettura.h"
+#include "core/ranges/Riferimenti.h"
+#include "core/referti/Accorcia.h"
+#include "core/referti/Documento.h"
+#include "core/referti/Importazione.h"
 #include "support/CartellaProva.h"
 
 namespace fs = std::filesystem;
@@ -59,7 +58,8 @@ std::string Documento(const std::string& prologo, const std::string& voci) {
          voci + "</section></component></structuredBody></component></ClinicalDocument>";
 }
 std::string Voce(const std::string& valore) {
-  return "<entry><observation moodCode=\"EVN\"><code displayName=\"Prova\"/>" + valore + "</observation></entry>";
+  return "<entry><observation moodCode=\"EVN\"><code displayName=\"Prova\"/>" + valore +
+         "</observation></entry>";
 }
 }  // namespace
 
@@ -79,23 +79,23 @@ TEST(Cda, ReadsEveryRowOfTheBloodAndChemistryReport) {
   EXPECT_EQ(r.firmatario, "Dott.ssa Anna Bianchi");
   EXPECT_EQ(r.numero, "2025/118");
   ControllaRighe(r, {
-      {"Leucociti (WBC)", "6,40", "10^3/\xB5L", "4,00 - 10,00", "N", false},
-      {"Emoglobina", "11,2", "g/dL", "uomo: 13,0 - 17,0; donna: 12,0 - 16,0", "L", false},
-      {"Piastrine", "480", "10^3/\xB5L", "150 - 450", "H", false},
-      {"MCV", "88,0", "fL", "80 - 99", "", false},
-      {"Glicemia", "112", "mg/dL", "70 - 100", "H", false},
-      {"TSH reflex", "2,100", "\xB5UI/mL", "0,27 - 4,20", "N", false},
-      {"Colesterolo HDL", "55", "mg/dL", ">= 40", "N", false},
-      {"Trigliceridi", "180", "mg/dL", "<= 150", "H", false},
-      {"Potassio", "6,8", "mmol/L", "3,5 - 5,1", "HH", true},
-      {"Sodio", "118", "mmol/L", "136 - 145", "LL", true},
-      {"Vitamina B12", "0,045", "\xB5g/dL", "et\xE0 >= 18 anni: 0,019 - 0,090", "", false},
-  });
+                        {"Leucociti (WBC)", "6,40", "10^3/\xB5L", "4,00 - 10,00", "N", false},
+                        {"Emoglobina", "11,2", "g/dL", "uomo: 13,0 - 17,0; donna: 12,0 - 16,0", "L", false},
+                        {"Piastrine", "480", "10^3/\xB5L", "150 - 450", "H", false},
+                        {"MCV", "88,0", "fL", "80 - 99", "", false},
+                        {"Glicemia", "112", "mg/dL", "70 - 100", "H", false},
+                        {"TSH reflex", "2,100", "\xB5UI/mL", "0,27 - 4,20", "N", false},
+                        {"Colesterolo HDL", "55", "mg/dL", ">= 40", "N", false},
+                        {"Trigliceridi", "180", "mg/dL", "<= 150", "H", false},
+                        {"Potassio", "6,8", "mmol/L", "3,5 - 5,1", "HH", true},
+                        {"Sodio", "118", "mmol/L", "136 - 145", "LL", true},
+                        {"Vitamina B12", "0,045", "\xB5g/dL", "et\xE0 >= 18 anni: 0,019 - 0,090", "", false},
+                    });
   // Each row keeps its exam's LOINC code, which joins the lab's name to its exam.
   std::vector<std::string> codici;
   for (const TRigaReferto& riga : r.righe) codici.push_back(riga.loinc);
-  EXPECT_EQ(codici, (std::vector<std::string>{"6690-2", "718-7", "777-3", "787-2", "2345-7", "3016-3", "2085-9",
-                                              "2571-8", "2823-3", "2951-2", "2132-9"}));
+  EXPECT_EQ(codici, (std::vector<std::string>{"6690-2", "718-7", "777-3", "787-2", "2345-7", "3016-3",
+                                              "2085-9", "2571-8", "2823-3", "2951-2", "2132-9"}));
 }
 
 // Prefixed elements, results straight in the entries, text and coded values,
@@ -111,15 +111,15 @@ TEST(Cda, ReadsTheUrineAndSerologyReport) {
   EXPECT_EQ(r.firmatario, "Dott. Paolo Neri");
   EXPECT_EQ(r.numero, "");
   ControllaRighe(r, {
-      {"Colore", "giallo paglierino", "", "", "", false},
-      {"Nitriti", "presenti", "", "assenti", "A", false},
-      {"Proteine", "< 10", "mg/dL", "<= 15", "N", false},
-      {"Leucociti (sedimento)", "rari", "", "", "", false},
-      {"Specific gravity of Urine by Test strip", "1,020", "", "", "", false},
-      {"HBsAg", "Negativo", "", "Negativo", "N", false},
-      {"Anticorpi anti-HCV", "Positivo", "", "Negativo", "AA", true},
-      {"Rosolia IgG (titolo)", "1:160", "", "", "", false},
-  });
+                        {"Colore", "giallo paglierino", "", "", "", false},
+                        {"Nitriti", "presenti", "", "assenti", "A", false},
+                        {"Proteine", "< 10", "mg/dL", "<= 15", "N", false},
+                        {"Leucociti (sedimento)", "rari", "", "", "", false},
+                        {"Specific gravity of Urine by Test strip", "1,020", "", "", "", false},
+                        {"HBsAg", "Negativo", "", "Negativo", "N", false},
+                        {"Anticorpi anti-HCV", "Positivo", "", "Negativo", "AA", true},
+                        {"Rosolia IgG (titolo)", "1:160", "", "", "", false},
+                    });
 }
 
 // Each kind of value as the row's result and unit.
@@ -131,15 +131,19 @@ TEST(Cda, ValuesOfEveryType) {
   } casi[] = {
       {"<value xsi:type=\"PQ\" value=\"6.40\" unit=\"10*3/uL\"/>", "6,40", "10^3/\xB5L"},
       {"<value xsi:type=\"PQ\" value=\"-2\" unit=\"mmol/L\"/>", "-2", "mmol/L"},
-      {"<value xsi:type=\"IVL_PQ\"><low value=\"1.5\" unit=\"U/L\"/><high value=\"2.5\" unit=\"U/L\"/></value>",
+      {"<value xsi:type=\"IVL_PQ\"><low value=\"1.5\" unit=\"U/L\"/><high value=\"2.5\" "
+       "unit=\"U/L\"/></value>",
        "1,5 - 2,5", "U/L"},
-      {"<value xsi:type=\"IVL_PQ\"><low value=\"5\" unit=\"U/L\" inclusive=\"true\"/></value>", ">= 5", "U/L"},
+      {"<value xsi:type=\"IVL_PQ\"><low value=\"5\" unit=\"U/L\" inclusive=\"true\"/></value>", ">= 5",
+       "U/L"},
       {"<value xsi:type=\"IVL_PQ\"><low value=\"5\" unit=\"U/L\"/></value>", ">= 5", "U/L"},
-      {"<value xsi:type=\"IVL_PQ\"><low value=\"5\" unit=\"U/L\" inclusive=\"false\"/></value>", "> 5", "U/L"},
+      {"<value xsi:type=\"IVL_PQ\"><low value=\"5\" unit=\"U/L\" inclusive=\"false\"/></value>", "> 5",
+       "U/L"},
       {"<value xsi:type=\"IVL_PQ\"><high value=\"0.5\" unit=\"ug/L\"/></value>", "<= 0,5", "\xB5g/L"},
       {"<value xsi:type=\"IVL_PQ\"><high value=\"0.5\" unit=\"ug/L\" inclusive=\"false\"/></value>", "< 0,5",
        "\xB5g/L"},
-      {"<value xsi:type=\"IVL_PQ\"><low nullFlavor=\"NINF\" inclusive=\"false\"/><high value=\"3\" unit=\"%\"/>"
+      {"<value xsi:type=\"IVL_PQ\"><low nullFlavor=\"NINF\" inclusive=\"false\"/><high value=\"3\" "
+       "unit=\"%\"/>"
        "</value>",
        "<= 3", "%"},
       {"<value xsi:type=\"ST\">  torbido\n  </value>", "torbido", ""},
@@ -181,21 +185,26 @@ TEST(Cda, ReferenceRanges) {
       {Intervallo("<value xsi:type=\"IVL_PQ\"><low value=\"40\"/></value>"), ">= 40"},
       {Intervallo("<value xsi:type=\"IVL_PQ\"><high value=\"150\"/></value>"), "<= 150"},
       {Intervallo("<text>assenti</text>"), "assenti"},
-      {Intervallo("<text>4 - 10</text><value xsi:type=\"IVL_PQ\"><low value=\"4.0\"/><high value=\"10.0\"/></value>"),
+      {Intervallo("<text>4 - 10</text><value xsi:type=\"IVL_PQ\"><low value=\"4.0\"/><high "
+                  "value=\"10.0\"/></value>"),
        "4,0 - 10,0"},
       {Intervallo("<value xsi:type=\"IVL_PQ\"><high value=\"2\"/></value><interpretationCode code=\"LL\"/>") +
            Intervallo("<value xsi:type=\"IVL_PQ\"><low value=\"3\"/><high value=\"6\"/></value>"
                       "<interpretationCode code=\"N\"/>"),
        "3 - 6"},
-      {Intervallo("<text>Adulti 10-20</text><value xsi:type=\"IVL_PQ\"><low value=\"10\"/><high value=\"20\"/></value>") +
-           Intervallo("<text>Bambini 5-15</text><value xsi:type=\"IVL_PQ\"><low value=\"5\"/><high value=\"15\"/></value>"),
+      {Intervallo("<text>Adulti 10-20</text><value xsi:type=\"IVL_PQ\"><low value=\"10\"/><high "
+                  "value=\"20\"/></value>") +
+           Intervallo("<text>Bambini 5-15</text><value xsi:type=\"IVL_PQ\"><low value=\"5\"/><high "
+                      "value=\"15\"/></value>"),
        "Adulti 10-20; Bambini 5-15"},
-      {Intervallo("<value xsi:type=\"IVL_PQ\"><low value=\"1\"/><high value=\"2\"/></value><precondition><criterion>"
-                  "<value xsi:type=\"IVL_PQ\"><low value=\"0\" unit=\"mo\"/><high value=\"12\" unit=\"mo\"/></value>"
-                  "</criterion></precondition>"),
+      {Intervallo(
+           "<value xsi:type=\"IVL_PQ\"><low value=\"1\"/><high value=\"2\"/></value><precondition><criterion>"
+           "<value xsi:type=\"IVL_PQ\"><low value=\"0\" unit=\"mo\"/><high value=\"12\" unit=\"mo\"/></value>"
+           "</criterion></precondition>"),
        "et\xE0 0 - 12 mesi: 1 - 2"},
       {Intervallo("<value xsi:type=\"IVL_PQ\"><low value=\"1\"/></value><precondition><criterion>"
-                  "<value xsi:type=\"CE\" code=\"F\" codeSystem=\"2.16.840.1.113883.5.1\"/></criterion></precondition>"
+                  "<value xsi:type=\"CE\" code=\"F\" "
+                  "codeSystem=\"2.16.840.1.113883.5.1\"/></criterion></precondition>"
                   "<precondition><criterion><text>in gravidanza</text></criterion></precondition>"),
        "donna, in gravidanza: >= 1"},
       {Intervallo("<text><reference value=\"#rif\"/></text>") +
@@ -215,7 +224,8 @@ TEST(Cda, ReferenceRanges) {
 // the row must be read back by our own reading with the same meaning, so the
 // mark agrees with the laboratory's range.
 TEST(Cda, ReferenceBoundsReadBackWithTheirInclusion) {
-  const TValutazione nella = TValutazione::Nella, sotto = TValutazione::Inferiore, sopra = TValutazione::Superiore;
+  const TValutazione nella = TValutazione::Nella, sotto = TValutazione::Inferiore,
+                     sopra = TValutazione::Superiore;
   const struct {
     const char* basso;  // inclusive attribute of the low bound: nullptr for no low bound, "" for none given
     const char* alto;   // the same for the high bound
@@ -251,7 +261,7 @@ TEST(Cda, ReferenceBoundsReadBackWithTheirInclusion) {
       const char* valore = alto ? "60" : "40";
       TReferto r;
       ASSERT_EQ(Cda::Leggi(Documento("", Voce(std::string("<value xsi:type=\"PQ\" value=\"") + valore +
-                                                "\" unit=\"mg/dL\"/>" + rif)),
+                                              "\" unit=\"mg/dL\"/>" + rif)),
                            r),
                 Cda::TEsito::Letto);
       EXPECT_EQ(r.righe[0].riferimento, c.scritto) << rif;
@@ -276,8 +286,10 @@ TEST(Cda, ResultIntervalsReadBackWithTheirInclusion) {
   };
   for (const auto& c : casi) {
     TReferto r;
-    ASSERT_EQ(Cda::Leggi(Documento("", Voce(std::string("<value xsi:type=\"IVL_PQ\">") + c.estremo + "</value>")), r),
-              Cda::TEsito::Letto);
+    ASSERT_EQ(
+        Cda::Leggi(Documento("", Voce(std::string("<value xsi:type=\"IVL_PQ\">") + c.estremo + "</value>")),
+                   r),
+        Cda::TEsito::Letto);
     const std::optional<TIntervalloValori> v = LeggiRisultato(r.righe[0].risultato);
     ASSERT_TRUE(v.has_value()) << r.righe[0].risultato;
     const TEstremo& e = std::string(c.estremo).find("low") != std::string::npos ? v->min : v->max;
@@ -316,10 +328,12 @@ TEST(Cda, QuantityAsTextKeepsTheReferencesUnit) {
 // coded susceptibility is its own result.
 TEST(Cda, AntibiogramKeepsEachAntibioticsVerdict) {
   auto Antibiotico = [](const char* nome, const std::string& valore, const char* codice) {
-    return std::string("<entryRelationship typeCode=\"COMP\"><observation moodCode=\"EVN\"><code displayName=\"") +
-           nome + "\"/>" + valore + (*codice ? std::string("<interpretationCode code=\"") + codice +
-                                                   "\" codeSystem=\"2.16.840.1.113883.5.83\"/>"
-                                             : std::string()) +
+    return std::string(
+               "<entryRelationship typeCode=\"COMP\"><observation moodCode=\"EVN\"><code displayName=\"") +
+           nome + "\"/>" + valore +
+           (*codice ? std::string("<interpretationCode code=\"") + codice +
+                          "\" codeSystem=\"2.16.840.1.113883.5.83\"/>"
+                    : std::string()) +
            "</observation></entryRelationship>";
   };
   const std::string isolato =
@@ -327,7 +341,8 @@ TEST(Cda, AntibiogramKeepsEachAntibioticsVerdict) {
       "<code displayName=\"Urinocoltura\"/><value xsi:type=\"PQ\" value=\"100000\" unit=\"[CFU]/mL\"/>"
       "</observation></component><component><observation moodCode=\"EVN\"><code displayName=\"Isolato\"/>"
       "<value xsi:type=\"CD\" code=\"112283007\" displayName=\"Escherichia coli\"/>" +
-      Antibiotico("Ampicillina", "<value xsi:type=\"IVL_PQ\"><low value=\"32\" unit=\"mg/L\"/></value>", "R") +
+      Antibiotico("Ampicillina", "<value xsi:type=\"IVL_PQ\"><low value=\"32\" unit=\"mg/L\"/></value>",
+                  "R") +
       Antibiotico("Ciprofloxacina", "<value xsi:type=\"PQ\" value=\"0.25\" unit=\"mg/L\"/>", "S") +
       Antibiotico("Amikacina", "<value xsi:type=\"PQ\" value=\"16\" unit=\"mg/L\"/>", "I") +
       Antibiotico("Fosfomicina", "<value xsi:type=\"CD\" code=\"R\" displayName=\"Resistente\"/>", "") +
@@ -335,13 +350,13 @@ TEST(Cda, AntibiogramKeepsEachAntibioticsVerdict) {
   TReferto r;
   ASSERT_EQ(Cda::Leggi(Documento("", isolato), r), Cda::TEsito::Letto);
   ControllaRighe(r, {
-      {"Urinocoltura", "100000", "UFC/mL", "", "", false},
-      {"Isolato", "Escherichia coli", "", "", "", false},
-      {"Ampicillina", ">= 32", "mg/L", "", "R", false},
-      {"Ciprofloxacina", "0,25", "mg/L", "", "S", false},
-      {"Amikacina", "16", "mg/L", "", "I", false},
-      {"Fosfomicina", "Resistente", "", "", "", false},
-  });
+                        {"Urinocoltura", "100000", "UFC/mL", "", "", false},
+                        {"Isolato", "Escherichia coli", "", "", "", false},
+                        {"Ampicillina", ">= 32", "mg/L", "", "R", false},
+                        {"Ciprofloxacina", "0,25", "mg/L", "", "S", false},
+                        {"Amikacina", "16", "mg/L", "", "I", false},
+                        {"Fosfomicina", "Resistente", "", "", "", false},
+                    });
   const char* esiti[] = {"", "", "Resistente", "Sensibile", "Intermedio", ""};
   r.codFisc = "RSSMRA80A01H501U";
   r.dataPrelievo = "06/03/2025";
@@ -353,7 +368,8 @@ TEST(Cda, AntibiogramKeepsEachAntibioticsVerdict) {
 // are "?" in the texts, never a word silently lost, and the report says so.
 TEST(Cda, BadBytesAreShownAndTold) {
   const std::string paziente =
-      "<recordTarget><patientRole><patient><name><family>Rossi</family><given>Nicol\xF2</given></name></patient>"
+      "<recordTarget><patientRole><patient><name><family>Rossi</family><given>Nicol\xF2</given></name></"
+      "patient>"
       "</patientRole></recordTarget>";
   auto ConPaziente = [&](const std::string& prologo, const std::string& valore) {
     std::string d = Documento(prologo, Voce("<value xsi:type=\"ST\">" + valore + "</value>"));
@@ -389,8 +405,10 @@ TEST(Cda, LongTextsAreShortenedNeverCutSilently) {
   } casi[] = {
       {"uomo: 13,0 - 17,0; donna: 12,0 - 16,0", true, "uomo: 13,0 - 17,0; donna: 12,0 - 16,0"},
       // Only blanks beside the separators go: nothing is lost.
-      {"uomo: 13,0 - 17,0 g/dL; donna: 12,0 - 16,0 g/dL", true, "uomo: 13,0 - 17,0 g/dL; donna: 12,0 - 16,0 g/dL"},
-      {"maschi: 13,0 - 17,0 g/dL; femmine: 12,0 - 16,0 g/dL", true, "maschi:13,0-17,0 g/dL;femmine:12,0-16,0 g/dL"},
+      {"uomo: 13,0 - 17,0 g/dL; donna: 12,0 - 16,0 g/dL", true,
+       "uomo: 13,0 - 17,0 g/dL; donna: 12,0 - 16,0 g/dL"},
+      {"maschi: 13,0 - 17,0 g/dL; femmine: 12,0 - 16,0 g/dL", true,
+       "maschi:13,0-17,0 g/dL;femmine:12,0-16,0 g/dL"},
       // A dash that may be a sign keeps its blanks.
       {"Intervallo di riferimento nel soggetto adulto: -3,0 - +3,0", true,
        "Intervallo di riferimento nel -3,0 - +3,0\x85"},
@@ -434,12 +452,14 @@ TEST(Cda, LongTextsAreShortenedNeverCutSilently) {
   TReferto r;
   ASSERT_EQ(Cda::Leggi(Documento("", Voce(voce)), r), Cda::TEsito::Letto);
   EXPECT_EQ(r.righe[0].risultato, "Presenti numerose colonie di flora batterica\x85");
-  EXPECT_EQ(r.righe[0].risultatoIntero, "Presenti numerose colonie di flora batterica mista non significativa");
+  EXPECT_EQ(r.righe[0].risultatoIntero,
+            "Presenti numerose colonie di flora batterica mista non significativa");
   EXPECT_EQ(r.righe[0].riferimento, "Desiderabile:< 200;Rischio 200-239;>= 240\x85");
   EXPECT_EQ(r.righe[0].riferimentoIntero, lungo);
   EXPECT_EQ(r.righe[0].umIntera, "");
   ASSERT_EQ(Cda::Leggi(Campione("ematologia_chimica.xml"), r), Cda::TEsito::Letto);
-  for (const TRigaReferto& riga : r.righe) EXPECT_EQ(riga.risultatoIntero + riga.umIntera + riga.riferimentoIntero, "");
+  for (const TRigaReferto& riga : r.righe)
+    EXPECT_EQ(riga.risultatoIntero + riga.umIntera + riga.riferimentoIntero, "");
 }
 
 // Each interpretation code gives the laboratory's verdict and whether the
@@ -450,9 +470,9 @@ TEST(Cda, InterpretationCodes) {
     const char* segno;
     bool critico;
   } casi[] = {
-      {"N", "N", false},  {"H", "H", false},   {"L", "L", false},   {"A", "A", false},   {"HH", "HH", true},
-      {"LL", "LL", true}, {"AA", "AA", true},  {"HU", "H", false},  {"LU", "L", false},  {"&gt;", "H", false},
-      {"&lt;", "L", false}, {"POS", "", false}, {"IND", "", false}, {"h", "", false},    {"", "", false},
+      {"N", "N", false},    {"H", "H", false},  {"L", "L", false},  {"A", "A", false},  {"HH", "HH", true},
+      {"LL", "LL", true},   {"AA", "AA", true}, {"HU", "H", false}, {"LU", "L", false}, {"&gt;", "H", false},
+      {"&lt;", "L", false}, {"POS", "", false}, {"IND", "", false}, {"h", "", false},   {"", "", false},
   };
   for (const auto& c : casi) {
     TReferto r;
@@ -471,7 +491,8 @@ TEST(Cda, InterpretationCodes) {
 TEST(Cda, ReadsOtherEncodings) {
   const std::string voce = Voce("<value xsi:type=\"ST\">\xC3\xA0 fresco</value>");
   TReferto atteso;
-  ASSERT_EQ(Cda::Leggi(Documento("<?xml version=\"1.0\" encoding=\"UTF-8\"?>", voce), atteso), Cda::TEsito::Letto);
+  ASSERT_EQ(Cda::Leggi(Documento("<?xml version=\"1.0\" encoding=\"UTF-8\"?>", voce), atteso),
+            Cda::TEsito::Letto);
   ASSERT_EQ(atteso.righe.size(), 1u);
   EXPECT_EQ(atteso.righe[0].risultato, "\xE0 fresco");
 
@@ -497,21 +518,50 @@ TEST(Cda, ReadsOtherEncodings) {
 
 TEST(Cda, PrintsUnitsAsItalianReportsDo) {
   const std::pair<const char*, const char*> casi[] = {
-      {"10*3/uL", "10^3/\xB5L"}, {"10*6/uL", "10^6/\xB5L"}, {"10*9/L", "10^9/L"},   {"u[IU]/mL", "\xB5UI/mL"},
-      {"[IU]/L", "UI/L"},        {"ug/dL", "\xB5g/dL"},     {"umol/L", "\xB5mol/L"}, {"ng/mL", "ng/mL"},
-      {"mg/dL", "mg/dL"},        {"U/L", "U/L"},            {"fL", "fL"},            {"%", "%"},
-      {"1", ""},                 {"", ""},                  {"mm[Hg]", "mmHg"},      {"/[HPF]", "/campo"},
-      {"{cells}/uL", "cells/\xB5L"}, {"mL/min/{1.73_m2}", "mL/min/1,73m\xB2"},      {"mmol/mol", "mmol/mol"},
-      {"mU/L", "mU/L"},          {"{broken", "{broken"},    {"[CFU]/mL", "UFC/mL"},  {"10*3.[CFU]/mL", "10^3.UFC/mL"},
+      {"10*3/uL", "10^3/\xB5L"},
+      {"10*6/uL", "10^6/\xB5L"},
+      {"10*9/L", "10^9/L"},
+      {"u[IU]/mL", "\xB5UI/mL"},
+      {"[IU]/L", "UI/L"},
+      {"ug/dL", "\xB5g/dL"},
+      {"umol/L", "\xB5mol/L"},
+      {"ng/mL", "ng/mL"},
+      {"mg/dL", "mg/dL"},
+      {"U/L", "U/L"},
+      {"fL", "fL"},
+      {"%", "%"},
+      {"1", ""},
+      {"", ""},
+      {"mm[Hg]", "mmHg"},
+      {"/[HPF]", "/campo"},
+      {"{cells}/uL", "cells/\xB5L"},
+      {"mL/min/{1.73_m2}", "mL/min/1,73m\xB2"},
+      {"mmol/mol", "mmol/mol"},
+      {"mU/L", "mU/L"},
+      {"{broken", "{broken"},
+      {"[CFU]/mL", "UFC/mL"},
+      {"10*3.[CFU]/mL", "10^3.UFC/mL"},
   };
   for (const auto& [ucum, stampata] : casi) EXPECT_EQ(Cda::UnitaStampata(ucum), stampata) << ucum;
 }
 
 TEST(Cda, PrintsDecimalsWithTheDigitsGiven) {
   const std::pair<const char*, const char*> casi[] = {
-      {"6.40", "6,40"}, {"112", "112"}, {"0.045", "0,045"}, {"-0.5", "-0,5"}, {"+3", "3"},
-      {"1e3", "1x10^3"}, {"2.5E-2", "2,5x10^-2"}, {"", ""}, {".5", ""}, {"5.", ""},
-      {"abc", ""}, {"1,5", ""}, {"1.2.3", ""}, {"1e", ""}, {"12 ", ""},
+      {"6.40", "6,40"},
+      {"112", "112"},
+      {"0.045", "0,045"},
+      {"-0.5", "-0,5"},
+      {"+3", "3"},
+      {"1e3", "1x10^3"},
+      {"2.5E-2", "2,5x10^-2"},
+      {"", ""},
+      {".5", ""},
+      {"5.", ""},
+      {"abc", ""},
+      {"1,5", ""},
+      {"1.2.3", ""},
+      {"1e", ""},
+      {"12 ", ""},
   };
   for (const auto& [valore, stampato] : casi) EXPECT_EQ(Cda::DecimaleStampato(valore), stampato) << valore;
 }
@@ -530,13 +580,11 @@ TEST(Cda, HostileDocumentsReadNothingFromOutside) {
   };
   std::string risate = "<!ENTITY lol \"lol\">";
   for (int i = 1; i <= 9; ++i)
-    risate += "<!ENTITY lol" + std::to_string(i) + " \"" +
-              [&] {
-                std::string s;
-                for (int k = 0; k < 10; ++k) s += "&lol" + (i == 1 ? std::string() : std::to_string(i - 1)) + ";";
-                return s;
-              }() +
-              "\">";
+    risate += "<!ENTITY lol" + std::to_string(i) + " \"" + [&] {
+      std::string s;
+      for (int k = 0; k < 10; ++k) s += "&lol" + (i == 1 ? std::string() : std::to_string(i - 1)) + ";";
+      return s;
+    }() + "\">";
   const std::string ostili[] = {
       ConEntita(risate, "&lol9;"),
       ConEntita("<!ENTITY xxe SYSTEM \"file://" + segreto.string() + "\">", "&xxe;"),
@@ -593,7 +641,9 @@ TEST(Cda, DamagedOrForeignDocumentsAreRefused) {
       {Documento("", ""), Cda::TEsito::NessunEsame},
       {Documento("", Voce("<value xsi:type=\"PQ\" nullFlavor=\"NI\"/>")), Cda::TEsito::NessunEsame},
       // A criterion, not a result.
-      {Documento("", "<entry><observation moodCode=\"EVN.CRT\"><value xsi:type=\"ST\">x</value></observation></entry>"),
+      {Documento(
+           "",
+           "<entry><observation moodCode=\"EVN.CRT\"><value xsi:type=\"ST\">x</value></observation></entry>"),
        Cda::TEsito::NessunEsame},
   };
   for (const auto& [doc, esito] : casi) {
@@ -604,18 +654,25 @@ TEST(Cda, DamagedOrForeignDocumentsAreRefused) {
   }
   // A report of the LOINC type without the Italian template is read too.
   TReferto r;
-  EXPECT_EQ(Cda::Leggi("<ClinicalDocument><code code=\"11502-2\"/><component><structuredBody><component><section>" +
-                           Voce("<value type=\"ST\">x</value>") + "</section></component></structuredBody></component>"
-                           "</ClinicalDocument>",
-                       r),
-            Cda::TEsito::Letto);
+  EXPECT_EQ(
+      Cda::Leggi("<ClinicalDocument><code code=\"11502-2\"/><component><structuredBody><component><section>" +
+                     Voce("<value type=\"ST\">x</value>") +
+                     "</section></component></structuredBody></component>"
+                     "</ClinicalDocument>",
+                 r),
+      Cda::TEsito::Letto);
 }
 
 TEST(Cda, TellsXmlFromPdf) {
   const std::pair<const char*, bool> casi[] = {
-      {"<?xml version=\"1.0\"?>", true}, {"\xEF\xBB\xBF<Clin", true}, {"  \r\n<a>", true},
-      {"\xFF\xFE<\0", true},               {"%PDF-1.4", false},          {"", false},
-      {"   ", false},                      {"testo", false},
+      {"<?xml version=\"1.0\"?>", true},
+      {"\xEF\xBB\xBF<Clin", true},
+      {"  \r\n<a>", true},
+      {"\xFF\xFE<\0", true},
+      {"%PDF-1.4", false},
+      {"", false},
+      {"   ", false},
+      {"testo", false},
   };
   for (const auto& [inizio, xml] : casi) EXPECT_EQ(Cda::SembraXml(inizio), xml) << inizio;
 }
@@ -669,7 +726,8 @@ TEST(DocumentoReferto, ReadsXmlFilesAndPdfsWithAnEmbeddedCda) {
   std::ofstream(dir / "altro.pdf", std::ios::binary) << pdf;
   TReferto r;
   std::string motivo;
-  EXPECT_EQ(LeggiDocumento((dir / "altro.pdf").string(), r, motivo), LeggiReferto((dir / "altro.pdf").string(), pagina));
+  EXPECT_EQ(LeggiDocumento((dir / "altro.pdf").string(), r, motivo),
+            LeggiReferto((dir / "altro.pdf").string(), pagina));
   EXPECT_FALSE(r.strutturato);
   EXPECT_EQ(motivo, "");
 
@@ -677,9 +735,11 @@ TEST(DocumentoReferto, ReadsXmlFilesAndPdfsWithAnEmbeddedCda) {
   std::ofstream(dir / "dtd.xml", std::ios::binary)
       << "<?xml version=\"1.0\"?><!DOCTYPE a [<!ENTITY x SYSTEM \"file:///etc/passwd\">]><a>&x;</a>";
   std::ofstream(dir / "rotto.xml", std::ios::binary) << "  <ClinicalDocument><component>";
-  std::ofstream(dir / "grande.xml", std::ios::binary) << "<a>" << std::string(Cda::kDimensioneMassima, 'x') << "</a>";
-  const std::pair<const char*, Cda::TEsito> casi[] = {
-      {"dtd.xml", Cda::TEsito::Dtd}, {"rotto.xml", Cda::TEsito::NonValido}, {"grande.xml", Cda::TEsito::TroppoGrande}};
+  std::ofstream(dir / "grande.xml", std::ios::binary)
+      << "<a>" << std::string(Cda::kDimensioneMassima, 'x') << "</a>";
+  const std::pair<const char*, Cda::TEsito> casi[] = {{"dtd.xml", Cda::TEsito::Dtd},
+                                                      {"rotto.xml", Cda::TEsito::NonValido},
+                                                      {"grande.xml", Cda::TEsito::TroppoGrande}};
   for (const auto& [nome, esito] : casi) {
     EXPECT_EQ(LeggiDocumento((dir / nome).string(), r, motivo), TLetturaReferto::NonLeggibile) << nome;
     EXPECT_EQ(motivo, Cda::Messaggio(esito)) << nome;

@@ -85,7 +85,8 @@ void Zip(const fs::path& file, const TVoci& voci) {
 // The manifest a backup of these entries carries.
 std::string Manifesto(const TVoci& voci, long long schede) {
   std::string m = "Sorbatel - copia di sicurezza\nschede: " + std::to_string(schede) + "\n";
-  for (const auto& [nome, dati] : voci) m += Sha256(dati) + "  " + std::to_string(dati.size()) + "  " + nome + "\n";
+  for (const auto& [nome, dati] : voci)
+    m += Sha256(dati) + "  " + std::to_string(dati.size()) + "  " + nome + "\n";
   return m;
 }
 
@@ -234,11 +235,18 @@ TEST_F(CopiaSicurezzaTest, DamagedOrCraftedBackupsAreRefusedAndChangeNothing) {
       {"missing entry", [&](const fs::path& f) { Zip(f, ConManifesto(senzaAllegato, buone)); }},
       {"entry not in the manifest", [&](const fs::path& f) { Zip(f, ConManifesto(buone, senzaAllegato)); }},
       {"manifest with a wrong hash", [&](const fs::path& f) { Zip(f, hashSbagliato); }},
-      {"entry ../x", [&](const fs::path& f) { Zip(f, ConManifesto(Piu({"../x", "fuori"}), buone)); }},
+      {"entry ../x",
+       [&](const fs::path& f) {
+         Zip(f, ConManifesto(Piu({"../x", "fuori"}), buone));
+       }},
       {"entry ../x in the manifest too",
-       [&](const fs::path& f) { Zip(f, ConManifesto(Piu({"../x", "fuori"}), Piu({"../x", "fuori"}))); }},
-      {"attachment ..\\x", [&](const fs::path& f) {
-         Zip(f, ConManifesto(Piu({"Documenti_Allegati/..\\x", "fuori"}), Piu({"Documenti_Allegati/..\\x", "fuori"})));
+       [&](const fs::path& f) {
+         Zip(f, ConManifesto(Piu({"../x", "fuori"}), Piu({"../x", "fuori"})));
+       }},
+      {"attachment ..\\x",
+       [&](const fs::path& f) {
+         Zip(f, ConManifesto(Piu({"Documenti_Allegati/..\\x", "fuori"}),
+                             Piu({"Documenti_Allegati/..\\x", "fuori"})));
        }},
       {"absolute path",
        [&](const fs::path& f) {
@@ -246,7 +254,9 @@ TEST_F(CopiaSicurezzaTest, DamagedOrCraftedBackupsAreRefusedAndChangeNothing) {
          Zip(f, ConManifesto(Piu({fuori, "fuori"}), Piu({fuori, "fuori"})));
        }},
       {"a file a backup never holds",
-       [&](const fs::path& f) { Zip(f, ConManifesto(Piu({"sorbatel", "#!"}), Piu({"sorbatel", "#!"}))); }},
+       [&](const fs::path& f) {
+         Zip(f, ConManifesto(Piu({"sorbatel", "#!"}), Piu({"sorbatel", "#!"})));
+       }},
       {"no manifest", [&](const fs::path& f) { Zip(f, buone); }},
       {"record count not the archive's",
        [&](const fs::path& f) {
@@ -260,7 +270,8 @@ TEST_F(CopiaSicurezzaTest, DamagedOrCraftedBackupsAreRefusedAndChangeNothing) {
          const std::string z = Leggi(f);
          Scrivi(f, z.substr(0, z.size() * 2 / 3));
        }},
-      {"not a ZIP", [&](const fs::path& f) { Scrivi(f, "Registro_Analisi_Cliniche.pro\nnon sono una copia\n"); }},
+      {"not a ZIP",
+       [&](const fs::path& f) { Scrivi(f, "Registro_Analisi_Cliniche.pro\nnon sono una copia\n"); }},
   };
 
   // The good one passes, so each case fails for its own fault alone.
@@ -348,7 +359,9 @@ TEST_F(CopiaSicurezzaTest, BackupWhileAnotherProcessAppendsHoldsOnlyWholeRecords
   // Until it has appended a few records; a process that died or never got the
   // machine fails the test instead of spinning it forever.
   const auto avvio = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  const auto avviato = [&] { return fs::exists(archivio) && fs::file_size(archivio) >= 50 * TScheda::kDimensione; };
+  const auto avviato = [&] {
+    return fs::exists(archivio) && fs::file_size(archivio) >= 50 * TScheda::kDimensione;
+  };
   pid_t finito = 0;
   while (!avviato() && std::chrono::steady_clock::now() < avvio &&
          (finito = ::waitpid(figlio, nullptr, WNOHANG)) == 0)
@@ -373,8 +386,7 @@ TEST_F(CopiaSicurezzaTest, BackupWhileAnotherProcessAppendsHoldsOnlyWholeRecords
     // wait for it to append after this one ended, so the next one holds more.
     const auto finora = fs::file_size(archivio);
     const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (fs::file_size(archivio) <= finora && std::chrono::steady_clock::now() < limite)
-      ::sched_yield();
+    while (fs::file_size(archivio) <= finora && std::chrono::steady_clock::now() < limite) ::sched_yield();
   }
   Scrivi(basta, "");
   int stato = 0;

@@ -141,7 +141,8 @@ TEST(DizionarioEsami, JudgesNamePairsAsAClinicianWould) {
 
 TEST(DizionarioEsami, AbbreviationsOfSeveralExamsAreNoExam) {
   // Each stands for different exams in different reports: only the person can tell.
-  for (const char* n : {"PT", "TG", "PCT", "T4", "T3", "Ca++", "pH", "Neutrofili", "Bilirubina", "Colore", "P", ""})
+  for (const char* n :
+       {"PT", "TG", "PCT", "T4", "T3", "Ca++", "pH", "Neutrofili", "Bilirubina", "Colore", "P", ""})
     EXPECT_EQ(Dizionario().Cerca(n), -1) << n;
 }
 
@@ -151,9 +152,15 @@ TEST(DizionarioEsami, ShippedDictionaryIsWholeAndCoded) {
   const struct {
     const char* loinc;
     const char* esame;
-  } codici[] = {{"2345-7", "Glucosio"}, {"2350-7", "Glucosio urine"}, {"718-7", "Emoglobina"},
-                {"4548-4", "Emoglobina glicata"}, {"2093-3", "Colesterolo totale"}, {"2085-9", "Colesterolo HDL"},
-                {"6301-6", "INR"}, {"5902-2", "Tempo di protrombina"}, {"2164-2", "Clearance della creatinina"},
+  } codici[] = {{"2345-7", "Glucosio"},
+                {"2350-7", "Glucosio urine"},
+                {"718-7", "Emoglobina"},
+                {"4548-4", "Emoglobina glicata"},
+                {"2093-3", "Colesterolo totale"},
+                {"2085-9", "Colesterolo HDL"},
+                {"6301-6", "INR"},
+                {"5902-2", "Tempo di protrombina"},
+                {"2164-2", "Clearance della creatinina"},
                 {"1742-6", "Alanina aminotransferasi"}};
   for (const auto& c : codici) {
     const int e = Dizionario().CercaLoinc(c.loinc);
@@ -171,8 +178,9 @@ TEST(DizionarioEsami, RefusesADictionaryThatCouldMergeOrMislead) {
     const char* testo;
     const char* errore;
   } casi[] = {
-      {"Ferro | sangue | | | Fe\nFerritina | sangue | | | FE\n", "riga 4: \"FE\" \xE8 anche un nome di Ferro"},
-      {"Glucosio | sangue | | 2345-8 | \n", "2345-8"},              // wrong check digit
+      {"Ferro | sangue | | | Fe\nFerritina | sangue | | | FE\n",
+       "riga 4: \"FE\" \xE8 anche un nome di Ferro"},
+      {"Glucosio | sangue | | 2345-8 | \n", "2345-8"},  // wrong check digit
       {"Glucosio | sangue | | 2345-7 | \nGlicemia | sangue | | 2345-7 |\n", "anche di Glucosio"},
       {"Glucosio | sangue | mg/dL\n", "cinque campi"},
       {"Glucosio | liquor | | | \n", "liquor"},

@@ -123,7 +123,8 @@ TEST_F(EsportazioneTest, WrittenInPiecesFromGridOrArchive) {
   const fs::path altro = dir_ / "altro.xls";
   Esportazione::ScriviArchivio(altro.string(), *ApriArchivio());
   std::vector<Esportazione::TCelle> attese;
-  Esportazione::RigheArchivio(*ApriArchivio(), [&](int, const Esportazione::TCelle& c) { attese.push_back(c); });
+  Esportazione::RigheArchivio(*ApriArchivio(),
+                              [&](int, const Esportazione::TCelle& c) { attese.push_back(c); });
   EXPECT_EQ(Leggi(altro), Esportazione::Documento(attese));
 
   const std::string prima = Leggi(File());
@@ -139,7 +140,9 @@ TEST(Esportazione, TypedCellsKeepCharactersTheCodePageLacks) {
   const std::pair<std::u32string, std::string> casi[] = {
       {U"  <5 & >2\t", "&lt;5 &amp; &gt;2"},
       {U"Nicol\u00F2 S\u00EC 5\u20AC \u2013", "Nicol\xF2 S\xEC 5\x80 \x96"},
-      {U"\u0141\u00F3d\u017A", "&#321;\xF3" "d&#378;"},
+      {U"\u0141\u00F3d\u017A",
+       "&#321;\xF3"
+       "d&#378;"},
       {U"\u2713 ok?", "&#10003; ok?"},
       {U"\U0001FA78", "&#129656;"},
       {U"&#321;", "&amp;#321;"},
@@ -178,7 +181,8 @@ TEST_F(EsportazioneTest, GridRowsFromTheArchiveWithEdits) {
   EXPECT_EQ(Leggi(griglia), intero);
 
   std::vector<Esportazione::TCelle> attese;
-  Esportazione::RigheArchivio(*ApriArchivio(), [&](int, const Esportazione::TCelle& c) { attese.push_back(c); });
+  Esportazione::RigheArchivio(*ApriArchivio(),
+                              [&](int, const Esportazione::TCelle& c) { attese.push_back(c); });
   Esportazione::TCelle modificata;
   modificata.fill("x");
   modificata[0] = "&#321;";

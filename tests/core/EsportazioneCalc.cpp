@@ -144,6 +144,8 @@ TEST(EsportazioneCalc, LibreOfficeReadsEveryCellAsTyped) {
     }
   }
   ASSERT_EQ(letto.back().size(), 14u);
-  EXPECT_EQ(letto.back()[0], (TCellaCsv{"\xC5\x81\xC3\xB3" "d\xC5\xBA \xE2\x9C\x93 \xD0\x96", true}));
+  EXPECT_EQ(letto.back()[0], (TCellaCsv{"\xC5\x81\xC3\xB3"
+                                        "d\xC5\xBA \xE2\x9C\x93 \xD0\x96",
+                                        true}));
   fs::remove_all(dir);
 }

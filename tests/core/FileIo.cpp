@@ -2,12 +2,12 @@
 // and the temporary files an atomic write leaves in the folder.
 #include "core/common/FileIo.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -126,8 +126,8 @@ TEST_F(FileIoTest, NameAtTheFileSystemsLimitIsWritten) {
 // Temporary files a crash left are removed at the next write in their
 // folder; one a writer still holds, and files of other names, stay.
 TEST_F(FileIoTest, StaleTemporaryFilesAreRemovedWhenTheFolderIsWritten) {
-  const std::set<std::string> restano = {".sorbatel-in0uso",  ".sorbatel-lungo12", ".sorbatel-ab",
-                                         "sorbatel-abc123",   ".sorbatel-x.pdf",   "Analisi.xls.a1b2c3"};
+  const std::set<std::string> restano = {".sorbatel-in0uso", ".sorbatel-lungo12", ".sorbatel-ab",
+                                         "sorbatel-abc123",  ".sorbatel-x.pdf",   "Analisi.xls.a1b2c3"};
   for (const std::string& n : restano) Scrivi(dir_ / n, "altro");
   Scrivi(dir_ / ".sorbatel-Ab3dE9", "avanzo");
   Scrivi(dir_ / ".sorbatel-000000", "avanzo");

@@ -300,7 +300,8 @@ TEST_F(GabbiaTest, PagesToldAndReadingStopped) {
   int pagine = 0;
   motivo = "x";
   // Stopped once its first page is begun, from the thread the page is told on.
-  EXPECT_EQ(LeggiDocumentoIsolato(bomba, r, motivo, [&](int, int) { ++pagine, annulla = true; }, &annulla),
+  EXPECT_EQ(LeggiDocumentoIsolato(
+                bomba, r, motivo, [&](int, int) { ++pagine, annulla = true; }, &annulla),
             TLetturaReferto::NonLeggibile);
   EXPECT_EQ(pagine, 1);
   EXPECT_EQ(motivo, "");

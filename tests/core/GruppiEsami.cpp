@@ -1,5 +1,3 @@
-#include "core/esami/Gruppi.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,6 +6,7 @@
 
 #include "core/common/FileIo.h"
 #include "core/common/Percorsi.h"
+#include "core/esami/Gruppi.h"
 #include "core/referti/Importazione.h"
 #include "support/CartellaProva.h"
 
@@ -37,17 +36,16 @@ std::vector<std::string> Descrivi(const std::vector<Esami::TGruppo>& gruppi) {
 }
 
 // A patient's names from two laboratories.
-const std::vector<std::string> kNomi = {"Glicemia", "Emoglobina", "GLU - Glucosio", "Glucosio (siero)", "HGB",
-                                        "Glicemia", "Glucosio urine", "Emoglobina glicata", "Colesterolo",
-                                        "Colesterolo HDL", "Esame del laboratorio", "ESAME DEL LABORATORIO."};
+const std::vector<std::string> kNomi = {
+    "Glicemia",    "Emoglobina",      "GLU - Glucosio",        "Glucosio (siero)",
+    "HGB",         "Glicemia",        "Glucosio urine",        "Emoglobina glicata",
+    "Colesterolo", "Colesterolo HDL", "Esame del laboratorio", "ESAME DEL LABORATORIO."};
 }  // namespace
 
 TEST(GruppiEsami, DictionaryGroupsTwoLaboratoriesNamesAndLeavesTheRestApart) {
   EXPECT_EQ(Descrivi(Esami::Raggruppa(kNomi, TRaggruppamento())),
-            (std::vector<std::string>{"Colesterolo HDL: Colesterolo HDL",
-                                      "Colesterolo totale: Colesterolo",
-                                      "Emoglobina: Emoglobina, HGB",
-                                      "Emoglobina glicata: Emoglobina glicata",
+            (std::vector<std::string>{"Colesterolo HDL: Colesterolo HDL", "Colesterolo totale: Colesterolo",
+                                      "Emoglobina: Emoglobina, HGB", "Emoglobina glicata: Emoglobina glicata",
                                       "Esame del laboratorio: Esame del laboratorio (2)",
                                       "Glucosio: Glicemia (2), Glucosio (siero), GLU - Glucosio",
                                       "Glucosio urine: Glucosio urine"}));
@@ -55,13 +53,19 @@ TEST(GruppiEsami, DictionaryGroupsTwoLaboratoriesNamesAndLeavesTheRestApart) {
 
 TEST(GruppiEsami, ReportRowsShowTheNameTheirExamAlreadyHasInTheArchive) {
   TRaggruppamento r;
-  const std::vector<std::string> archivio = {"Glicemia", "Glicemia", "HGB", "Hb", "Colesterolo", "Esame proprio"};
+  const std::vector<std::string> archivio = {"Glicemia", "Glicemia",    "HGB",
+                                             "Hb",       "Colesterolo", "Esame proprio"};
   // A new name of a held exam shows the archive's; a name the archive writes
   // (folded), an exam it lacks, a look-alike exam, an unknown name: nothing.
   const std::pair<const char*, const char*> casi[] = {
-      {"GLU - Glucosio", "Glicemia"},   {"Emoglobina", "Emoglobina"},  // two spellings: the exam's name
-      {"GLICEMIA.", ""},                {"Colesterolo HDL", ""},        {"Emoglobina glicata", ""},
-      {"Glucosio urine", ""},           {"Esame del laboratorio", ""}, {"", ""},
+      {"GLU - Glucosio", "Glicemia"},
+      {"Emoglobina", "Emoglobina"},  // two spellings: the exam's name
+      {"GLICEMIA.", ""},
+      {"Colesterolo HDL", ""},
+      {"Emoglobina glicata", ""},
+      {"Glucosio urine", ""},
+      {"Esame del laboratorio", ""},
+      {"", ""},
       {"Colesterolo totale", "Colesterolo"}};
   std::vector<std::string> righe;
   for (const auto& c : casi) righe.push_back(c.first);
@@ -104,7 +108,8 @@ TEST(GruppiEsami, PersonJoinsAndSeparatesNames) {
 
   // What the file keeps reads back to the same groups.
   const TRaggruppamento letto(TScelte::Leggi(r.Scelte().Testo()));
-  for (const char* n : {"Glucosio (esochinasi)", "Zuccheri", "GLU", "Esame A", "Esame B", "Esame C", "Glicemia"})
+  for (const char* n :
+       {"Glucosio (esochinasi)", "Zuccheri", "GLU", "Esame A", "Esame B", "Esame C", "Glicemia"})
     EXPECT_EQ(letto.Gruppo(n), r.Gruppo(n)) << n;
 }
 
@@ -116,24 +121,25 @@ TEST(GruppiEsami, LoincCodeJoinsOnlyANameNothingElseSettled) {
   EXPECT_TRUE(r.ImparaLoinc("Glucosio urine (strisce)", "5792-7"));
   EXPECT_TRUE(r.Stesso("Glucosio urine (strisce)", "Glicosuria"));
 
-  EXPECT_FALSE(r.ImparaLoinc("Glucosio", "5792-7"));        // a name the dictionary knows: never moved
-  EXPECT_FALSE(r.ImparaLoinc("Zucchero", "5792-7"));        // urine, but the name does not say so
-  EXPECT_FALSE(r.ImparaLoinc("Esame nuovo", "0000-0"));     // a code the dictionary lacks
+  EXPECT_FALSE(r.ImparaLoinc("Glucosio", "5792-7"));     // a name the dictionary knows: never moved
+  EXPECT_FALSE(r.ImparaLoinc("Zucchero", "5792-7"));     // urine, but the name does not say so
+  EXPECT_FALSE(r.ImparaLoinc("Esame nuovo", "0000-0"));  // a code the dictionary lacks
   r.Separa("Esame separato");
   r.Unisci("Esame scelto", "Esame altro");
-  EXPECT_FALSE(r.ImparaLoinc("Esame scelto", "2345-7"));    // the person chose for it
+  EXPECT_FALSE(r.ImparaLoinc("Esame scelto", "2345-7"));  // the person chose for it
   EXPECT_FALSE(r.Stesso("Zucchero", "Glicosuria"));
 }
 
 TEST(GruppiEsami, HandMadeFileIsReadWithoutHangingOrGuessing) {
-  const TRaggruppamento r(TScelte::Leggi("# commento\n"
-                                         "unisci\tA\tB\r\n"
-                                         "unisci\tB\tA\n"              // a loop
-                                         "unisci\tsenza destinazione\n"  // malformed: skipped
-                                         "cancella\tGlicemia\n"          // unknown verb: skipped
-                                         "separa\tGLU\n"
-                                         "unisci\tGLU\tGlicemia\n"       // the last line for a name wins
-                                         "unisci\tVelocit\xC3\xA0 X\tVES\n"));  // UTF-8
+  const TRaggruppamento r(
+      TScelte::Leggi("# commento\n"
+                     "unisci\tA\tB\r\n"
+                     "unisci\tB\tA\n"                // a loop
+                     "unisci\tsenza destinazione\n"  // malformed: skipped
+                     "cancella\tGlicemia\n"          // unknown verb: skipped
+                     "separa\tGLU\n"
+                     "unisci\tGLU\tGlicemia\n"              // the last line for a name wins
+                     "unisci\tVelocit\xC3\xA0 X\tVES\n"));  // UTF-8
   EXPECT_EQ(r.Scelte().Voci().size(), 4u);
   EXPECT_FALSE(r.Gruppo("A").empty());
   EXPECT_TRUE(r.Stesso("GLU", "Glicemia"));

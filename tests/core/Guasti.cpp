@@ -104,69 +104,72 @@ TScheda Paziente(const std::string& nome) {
 
 TEST_F(GuastiTest, ArchiveAppend) {
   const fs::path file = dir_ / Percorsi::kArchivio;
-  OgniPunto({{C::Apri, 1, TEsito::Vecchio},
-             {C::Blocca, 1, TEsito::Vecchio},
-             {C::Leggi, 1, TEsito::Vecchio},  // the tail is read, to be put back
-             {C::Scrivi, 1, TEsito::Vecchio},  // half a record written, then cut off again
-             {C::Scrivi, 2, TEsito::Nuovo},
-             {C::Fsync, 1, TEsito::Vecchio},  // written, not on the device: cut off again
-             {C::Fsync, 2, TEsito::Nuovo},
-             {C::Chiudi, 1, TEsito::NuovoErrore}},
-            file,
-            [&] {
-              Scrivi(file, "");
-              auto a = ApriArchivio();
-              a->Accoda(Paziente("Uno"));
-              a->Chiudi();
-              // An incomplete tail another tool left: kept when the append fails.
-              std::ofstream(file, std::ios::binary | std::ios::app) << "coda";
-            },
-            [] {
-              auto a = ApriArchivio();
-              a->Salva(std::nullopt, Paziente("Due"));
-              a->Chiudi();
-            });
+  OgniPunto(
+      {{C::Apri, 1, TEsito::Vecchio},
+       {C::Blocca, 1, TEsito::Vecchio},
+       {C::Leggi, 1, TEsito::Vecchio},   // the tail is read, to be put back
+       {C::Scrivi, 1, TEsito::Vecchio},  // half a record written, then cut off again
+       {C::Scrivi, 2, TEsito::Nuovo},
+       {C::Fsync, 1, TEsito::Vecchio},  // written, not on the device: cut off again
+       {C::Fsync, 2, TEsito::Nuovo},
+       {C::Chiudi, 1, TEsito::NuovoErrore}},
+      file,
+      [&] {
+        Scrivi(file, "");
+        auto a = ApriArchivio();
+        a->Accoda(Paziente("Uno"));
+        a->Chiudi();
+        // An incomplete tail another tool left: kept when the append fails.
+        std::ofstream(file, std::ios::binary | std::ios::app) << "coda";
+      },
+      [] {
+        auto a = ApriArchivio();
+        a->Salva(std::nullopt, Paziente("Due"));
+        a->Chiudi();
+      });
 }
 
 TEST_F(GuastiTest, ArchiveOverwrite) {
   const fs::path file = dir_ / Percorsi::kArchivio;
-  OgniPunto({{C::Apri, 1, TEsito::Vecchio},
-             {C::Blocca, 1, TEsito::Vecchio},
-             {C::Leggi, 1, TEsito::Vecchio},
-             {C::Scrivi, 1, TEsito::Vecchio},  // half a record written, then the old one put back
-             {C::Scrivi, 2, TEsito::Nuovo},
-             {C::Fsync, 1, TEsito::Vecchio},  // not on the device: the old record put back
-             {C::Fsync, 2, TEsito::Nuovo},
-             {C::Chiudi, 1, TEsito::NuovoErrore}},
-            file,
-            [&] {
-              Scrivi(file, "");
-              auto a = ApriArchivio();
-              for (const char* n : {"Uno", "Due", "Tre"}) a->Accoda(Paziente(n));
-              a->Chiudi();
-            },
-            [] {
-              auto a = ApriArchivio();
-              a->Salva(2, Paziente("Nuovo"));
-              a->Chiudi();
-            });
+  OgniPunto(
+      {{C::Apri, 1, TEsito::Vecchio},
+       {C::Blocca, 1, TEsito::Vecchio},
+       {C::Leggi, 1, TEsito::Vecchio},
+       {C::Scrivi, 1, TEsito::Vecchio},  // half a record written, then the old one put back
+       {C::Scrivi, 2, TEsito::Nuovo},
+       {C::Fsync, 1, TEsito::Vecchio},  // not on the device: the old record put back
+       {C::Fsync, 2, TEsito::Nuovo},
+       {C::Chiudi, 1, TEsito::NuovoErrore}},
+      file,
+      [&] {
+        Scrivi(file, "");
+        auto a = ApriArchivio();
+        for (const char* n : {"Uno", "Due", "Tre"}) a->Accoda(Paziente(n));
+        a->Chiudi();
+      },
+      [] {
+        auto a = ApriArchivio();
+        a->Salva(2, Paziente("Nuovo"));
+        a->Chiudi();
+      });
 }
 
 // The first record of an archive: its folder is synced too, since the file
 // may have been created just now.
 TEST_F(GuastiTest, ArchiveFirstRecord) {
   const fs::path file = dir_ / Percorsi::kArchivio;
-  OgniPunto({{C::Scrivi, 1, TEsito::Vecchio},
-             {C::Fsync, 1, TEsito::Vecchio},
-             {C::Fsync, 2, TEsito::Vecchio},  // the folder
-             {C::Fsync, 3, TEsito::Nuovo},
-             {C::Chiudi, 1, TEsito::NuovoErrore}},
-            file, [&] { Scrivi(file, ""); },
-            [] {
-              auto a = ApriArchivio();
-              a->Salva(std::nullopt, Paziente("Uno"));
-              a->Chiudi();
-            });
+  OgniPunto(
+      {{C::Scrivi, 1, TEsito::Vecchio},
+       {C::Fsync, 1, TEsito::Vecchio},
+       {C::Fsync, 2, TEsito::Vecchio},  // the folder
+       {C::Fsync, 3, TEsito::Nuovo},
+       {C::Chiudi, 1, TEsito::NuovoErrore}},
+      file, [&] { Scrivi(file, ""); },
+      [] {
+        auto a = ApriArchivio();
+        a->Salva(std::nullopt, Paziente("Uno"));
+        a->Chiudi();
+      });
 }
 
 // The atomic writers read nothing first: open #1 is the temporary file.
@@ -178,32 +181,42 @@ const std::vector<TPunto> kScritturaAtomica = {
 TEST_F(GuastiTest, PasswordStore) {
   const fs::path file = dir_ / Percorsi::kPassword;
   // The store is read first, to keep its other lines: open, read and close #1 are that read.
-  OgniPunto({{C::Apri, 1, TEsito::Vecchio},
-             {C::Apri, 2, TEsito::Vecchio},
-             {C::Leggi, 1, TEsito::Vecchio},
-             {C::Leggi, 2, TEsito::Vecchio},
-             {C::Scrivi, 1, TEsito::Vecchio},
-             {C::Scrivi, 2, TEsito::Nuovo},
-             {C::Fsync, 1, TEsito::Vecchio},
-             {C::Chiudi, 1, TEsito::Nuovo},  // the read was whole
-             {C::Chiudi, 2, TEsito::Vecchio},
-             {C::Rinomina, 1, TEsito::Vecchio}},
-            file, [&] { Scrivi(file, "[Altro]\r\nA=1\r\n[Accesso]\r\nValore=" + Crypt::EncryptToHex("VECCHIA") + "\r\n"); },
-            [] { Accesso::SalvaPassword("nuova"); });
+  OgniPunto(
+      {{C::Apri, 1, TEsito::Vecchio},
+       {C::Apri, 2, TEsito::Vecchio},
+       {C::Leggi, 1, TEsito::Vecchio},
+       {C::Leggi, 2, TEsito::Vecchio},
+       {C::Scrivi, 1, TEsito::Vecchio},
+       {C::Scrivi, 2, TEsito::Nuovo},
+       {C::Fsync, 1, TEsito::Vecchio},
+       {C::Chiudi, 1, TEsito::Nuovo},  // the read was whole
+       {C::Chiudi, 2, TEsito::Vecchio},
+       {C::Rinomina, 1, TEsito::Vecchio}},
+      file,
+      [&] {
+        Scrivi(file, "[Altro]\r\nA=1\r\n[Accesso]\r\nValore=" + Crypt::EncryptToHex("VECCHIA") + "\r\n");
+      },
+      [] { Accesso::SalvaPassword("nuova"); });
 }
 
 TEST_F(GuastiTest, FrequentExamsFile) {
   const fs::path file = dir_ / Percorsi::kEsamiFrequenti;
-  OgniPunto(kScritturaAtomica, file, [&] { Scrivi(file, "Glicemia\r\n"); },
-            [&] { EsamiFrequenti::Salva(file.string(), {"Azotemia", "Sodio"}); });
+  OgniPunto(
+      kScritturaAtomica, file, [&] { Scrivi(file, "Glicemia\r\n"); },
+      [&] {
+        EsamiFrequenti::Salva(file.string(), {"Azotemia", "Sodio"});
+      });
 }
 
 TEST_F(GuastiTest, Export) {
   const fs::path file = dir_ / Percorsi::kEsportazione;
   Esportazione::TCelle celle;
   celle[0] = "Nuova";
-  OgniPunto(kScritturaAtomica, file, [&] { Scrivi(file, "<html>vecchia</html>"); },
-            [&] { Esportazione::Scrivi(file.string(), {celle, celle}); });
+  OgniPunto(
+      kScritturaAtomica, file, [&] { Scrivi(file, "<html>vecchia</html>"); },
+      [&] {
+        Esportazione::Scrivi(file.string(), {celle, celle});
+      });
 }
 
 TEST_F(GuastiTest, AttachmentCopy) {
@@ -212,17 +225,18 @@ TEST_F(GuastiTest, AttachmentCopy) {
   Allegati::CreaCartella();
   const fs::path file = fs::path(Allegati::Percorso("referto.pdf"));
   // Open and read #1 are the source's; the copy writes it in blocks.
-  OgniPunto({{C::Apri, 1, TEsito::Vecchio},
-             {C::Apri, 2, TEsito::Vecchio},
-             {C::Leggi, 1, TEsito::Vecchio},
-             {C::Leggi, 3, TEsito::Vecchio},
-             {C::Leggi, 5, TEsito::Vecchio},  // the read that finds the end
-             {C::Leggi, 6, TEsito::Nuovo},
-             {C::Scrivi, 1, TEsito::Vecchio},
-             {C::Scrivi, 4, TEsito::Vecchio},
-             {C::Scrivi, 5, TEsito::Nuovo},
-             {C::Fsync, 1, TEsito::Vecchio},
-             {C::Chiudi, 1, TEsito::Vecchio},
-             {C::Rinomina, 1, TEsito::Vecchio}},
-            file, [&] { Scrivi(file, "vecchio"); }, [&] { Allegati::Copia(origine.string(), "referto.pdf"); });
+  OgniPunto(
+      {{C::Apri, 1, TEsito::Vecchio},
+       {C::Apri, 2, TEsito::Vecchio},
+       {C::Leggi, 1, TEsito::Vecchio},
+       {C::Leggi, 3, TEsito::Vecchio},
+       {C::Leggi, 5, TEsito::Vecchio},  // the read that finds the end
+       {C::Leggi, 6, TEsito::Nuovo},
+       {C::Scrivi, 1, TEsito::Vecchio},
+       {C::Scrivi, 4, TEsito::Vecchio},
+       {C::Scrivi, 5, TEsito::Nuovo},
+       {C::Fsync, 1, TEsito::Vecchio},
+       {C::Chiudi, 1, TEsito::Vecchio},
+       {C::Rinomina, 1, TEsito::Vecchio}},
+      file, [&] { Scrivi(file, "vecchio"); }, [&] { Allegati::Copia(origine.string(), "referto.pdf"); });
 }

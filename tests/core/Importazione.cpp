@@ -141,14 +141,20 @@ TEST(Importazione, LabVerdictSignerAndAlarm) {
     const char* esito;
     const char* allarme;
   } casi[] = {
-      {"", "112", false, "FUORI NORMA", "No"},   {"", "90", false, "NELLA NORMA", "No"},
-      {"N", "112", false, "NELLA NORMA", "No"},  {"H", "90", false, "FUORI NORMA", "No"},
-      {"L", "90", false, "FUORI NORMA", "No"},   {"A", "90", false, "FUORI NORMA", "No"},
-      {"*", "90", false, "FUORI NORMA", "No"},   {"HH", "400", true, "FUORI NORMA", "S\xEC"},
-      {"LL", "20", true, "FUORI NORMA", "S\xEC"}, {"AA", "positivo", true, "FUORI NORMA", "S\xEC"},
+      {"", "112", false, "FUORI NORMA", "No"},
+      {"", "90", false, "NELLA NORMA", "No"},
+      {"N", "112", false, "NELLA NORMA", "No"},
+      {"H", "90", false, "FUORI NORMA", "No"},
+      {"L", "90", false, "FUORI NORMA", "No"},
+      {"A", "90", false, "FUORI NORMA", "No"},
+      {"*", "90", false, "FUORI NORMA", "No"},
+      {"HH", "400", true, "FUORI NORMA", "S\xEC"},
+      {"LL", "20", true, "FUORI NORMA", "S\xEC"},
+      {"AA", "positivo", true, "FUORI NORMA", "S\xEC"},
       {"", "positivo", false, "", "No"},
       // An antibiogram's verdict on the isolate is the outcome in words.
-      {"S", "112", false, "Sensibile", "No"}, {"I", "90", false, "Intermedio", "No"},
+      {"S", "112", false, "Sensibile", "No"},
+      {"I", "90", false, "Intermedio", "No"},
       {"R", "90", false, "Resistente", "No"},
   };
   TReferto r = Referto();
@@ -171,17 +177,30 @@ TEST(Importazione, LabVerdictAgainstOurReading) {
     V lettura;
     bool discorde;
   } casi[] = {
-      {"", V::Superiore, false},  {"N", V::NonValutabile, false}, {"N", V::Nella, false},
-      {"N", V::Superiore, true},  {"N", V::Difforme, true},       {"H", V::Superiore, false},
-      {"H", V::Nella, true},      {"HH", V::Inferiore, true},     {"L", V::Inferiore, false},
-      {"LL", V::Superiore, true}, {"L", V::Nella, true},          {"A", V::Difforme, false},
-      {"A", V::Superiore, false}, {"AA", V::Nella, true},         {"*", V::Nella, true},
+      {"", V::Superiore, false},
+      {"N", V::NonValutabile, false},
+      {"N", V::Nella, false},
+      {"N", V::Superiore, true},
+      {"N", V::Difforme, true},
+      {"H", V::Superiore, false},
+      {"H", V::Nella, true},
+      {"HH", V::Inferiore, true},
+      {"L", V::Inferiore, false},
+      {"LL", V::Superiore, true},
+      {"L", V::Nella, true},
+      {"A", V::Difforme, false},
+      {"A", V::Superiore, false},
+      {"AA", V::Nella, true},
+      {"*", V::Nella, true},
       {"H", V::NonValutabile, false},
       // Breakpoints, not the patient's reference: never against our reading.
-      {"R", V::Nella, false},     {"S", V::Superiore, false},     {"I", V::Nella, false},
+      {"R", V::Nella, false},
+      {"S", V::Superiore, false},
+      {"I", V::Nella, false},
   };
   for (const auto& c : casi)
-    EXPECT_EQ(VerdettoDiscorde(c.segno, c.lettura), c.discorde) << c.segno << " " << static_cast<int>(c.lettura);
+    EXPECT_EQ(VerdettoDiscorde(c.segno, c.lettura), c.discorde)
+        << c.segno << " " << static_cast<int>(c.lettura);
 }
 
 // The record screen's checks and messages, the report's data before the
@@ -379,13 +398,20 @@ TEST(Importazione, NothingRecognisedSaysWhy) {
   const std::pair<TReferto, const char*> casi[] = {
       {referto(1, 0, false, false), "nella pagina non \xE8 stata trovata una tabella di esami"},
       {referto(3, 1, false, false), "nelle 3 pagine lette non \xE8 stata trovata una tabella di esami"},
-      {referto(2, 2, false, false), "le pagine sono immagini e nella loro lettura non \xE8 stata trovata una tabella di esami"},
-      {referto(1, 1, false, false), "la pagina \xE8 un'immagine e nella sua lettura non \xE8 stata trovata una tabella di esami"},
-      {referto(1, 1, true, false), "il testo del PDF non \xE8 leggibile e, letto come immagine, non mostra una tabella di esami"},
-      {referto(2, 2, false, true), "le pagine sono immagini e la lettura dei testi in italiano (tesseract-ocr-ita) non \xE8 installata"},
-      {referto(1, 1, true, true), "la pagina \xE8 un'immagine e la lettura dei testi in italiano (tesseract-ocr-ita) non \xE8 installata"},
+      {referto(2, 2, false, false),
+       "le pagine sono immagini e nella loro lettura non \xE8 stata trovata una tabella di esami"},
+      {referto(1, 1, false, false),
+       "la pagina \xE8 un'immagine e nella sua lettura non \xE8 stata trovata una tabella di esami"},
+      {referto(1, 1, true, false),
+       "il testo del PDF non \xE8 leggibile e, letto come immagine, non mostra una tabella di esami"},
+      {referto(2, 2, false, true),
+       "le pagine sono immagini e la lettura dei testi in italiano (tesseract-ocr-ita) non \xE8 installata"},
+      {referto(1, 1, true, true),
+       "la pagina \xE8 un'immagine e la lettura dei testi in italiano (tesseract-ocr-ita) non \xE8 "
+       "installata"},
       {referto(0, 0, false, false), "il documento non ha pagine"},
   };
   for (const auto& [r, causa] : casi)
-    EXPECT_EQ(TestoNienteRiconosciuto(r), std::string("nel referto non \xE8 stato riconosciuto nessun esame: ") + causa);
+    EXPECT_EQ(TestoNienteRiconosciuto(r),
+              std::string("nel referto non \xE8 stato riconosciuto nessun esame: ") + causa);
 }

@@ -32,7 +32,8 @@ std::vector<std::uint32_t> Parola(std::uint32_t carta, std::uint32_t inchiostro,
   return px;
 }
 
-bool Rosso(const std::vector<std::uint32_t>& px, double x0 = 10, double y0 = 5, double x1 = 30, double y1 = 15) {
+bool Rosso(const std::vector<std::uint32_t>& px, double x0 = 10, double y0 = 5, double x1 = 30,
+           double y1 = 15) {
   Inchiostro::TImmagine img;
   img.pixel = px.data();
   img.larghezza = 40;

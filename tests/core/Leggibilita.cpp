@@ -34,8 +34,10 @@ const char* const kPagina =
 std::string Spostato(const std::string& s, int passo) {
   std::string r = s;
   for (char& c : r) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>('a' + (c - 'a' + passo) % 26);
-    else if (c >= 'A' && c <= 'Z') c = static_cast<char>('A' + (c - 'A' + passo) % 26);
+    if (c >= 'a' && c <= 'z')
+      c = static_cast<char>('a' + (c - 'a' + passo) % 26);
+    else if (c >= 'A' && c <= 'Z')
+      c = static_cast<char>('A' + (c - 'A' + passo) % 26);
   }
   return r;
 }
@@ -56,9 +58,10 @@ TEST(Leggibilita, APrintedPageIsTextAndGlyphSoupIsNot) {
     bool leggibile;
   } casi[] = {
       {"a report page", kPagina, true},
-      {"in capitals, points for commas", "COGNOME E NOME : ROSSI MARIO DATA PRELIEVO : 04/11/24 GLUCOSIO 104 H "
-                                         "MG/DL [ 70 - 100 ] CREATININA 1.02 MG/DL [ 0.70 - 1.20 ] EMOGLOBINA "
-                                         "13.1 L G/DL [ 13.5 - 17.5 ] PREC. 12/03/24",
+      {"in capitals, points for commas",
+       "COGNOME E NOME : ROSSI MARIO DATA PRELIEVO : 04/11/24 GLUCOSIO 104 H "
+       "MG/DL [ 70 - 100 ] CREATININA 1.02 MG/DL [ 0.70 - 1.20 ] EMOGLOBINA "
+       "13.1 L G/DL [ 13.5 - 17.5 ] PREC. 12/03/24",
        true},
       {"too little to judge", "\x01\x02\x03 \x04\x05", true},
       {"letters shifted", Spostato(kPagina, 3), false},

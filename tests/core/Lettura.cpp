@@ -14,17 +14,34 @@ using V = TValutazione;
 
 const char* Nome(V v) {
   switch (v) {
-    case V::Inferiore: return "below";
-    case V::Nella: return "within";
-    case V::Superiore: return "above";
-    case V::Difforme: return "outside";
-    case V::NonValutabile: break;
+    case V::Inferiore:
+      return "below";
+    case V::Nella:
+      return "within";
+    case V::Superiore:
+      return "above";
+    case V::Difforme:
+      return "outside";
+    case V::NonValutabile:
+      break;
   }
   return "not assessable";
 }
 
 // The patients of the table: what the record knows of them.
-enum class P { Ignoto, Uomo, Donna, Bimbo, Neonata, Ragazza, Anziano, Uomo65, DonnaSenzaEta, Lattante, Anziana };
+enum class P {
+  Ignoto,
+  Uomo,
+  Donna,
+  Bimbo,
+  Neonata,
+  Ragazza,
+  Anziano,
+  Uomo65,
+  DonnaSenzaEta,
+  Lattante,
+  Anziana
+};
 
 TContesto Paziente(P p) {
   TContesto c;
@@ -35,27 +52,44 @@ TContesto Paziente(P p) {
     c.etaGiorni = eta * 365 + 120;
   };
   switch (p) {
-    case P::Ignoto: break;
-    case P::Uomo: anni(TSesso::Maschio, 45); break;
-    case P::Donna: anni(TSesso::Femmina, 38); break;
-    case P::Bimbo: anni(TSesso::Maschio, 6); break;
+    case P::Ignoto:
+      break;
+    case P::Uomo:
+      anni(TSesso::Maschio, 45);
+      break;
+    case P::Donna:
+      anni(TSesso::Femmina, 38);
+      break;
+    case P::Bimbo:
+      anni(TSesso::Maschio, 6);
+      break;
     case P::Neonata:
       c.sesso = TSesso::Femmina;
       c.eta = 0;
       c.etaMesi = 0;
       c.etaGiorni = 12;
       break;
-    case P::Ragazza: anni(TSesso::Femmina, 13); break;
-    case P::Anziano: anni(TSesso::Maschio, 72); break;
-    case P::Uomo65: anni(TSesso::Maschio, 65); break;
-    case P::DonnaSenzaEta: c.sesso = TSesso::Femmina; break;
+    case P::Ragazza:
+      anni(TSesso::Femmina, 13);
+      break;
+    case P::Anziano:
+      anni(TSesso::Maschio, 72);
+      break;
+    case P::Uomo65:
+      anni(TSesso::Maschio, 65);
+      break;
+    case P::DonnaSenzaEta:
+      c.sesso = TSesso::Femmina;
+      break;
     case P::Lattante:
       c.sesso = TSesso::Maschio;
       c.eta = 0;
       c.etaMesi = 8;
       c.etaGiorni = 245;
       break;
-    case P::Anziana: anni(TSesso::Femmina, 65); break;
+    case P::Anziana:
+      anni(TSesso::Femmina, 65);
+      break;
   }
   return c;
 }
@@ -129,7 +163,8 @@ TEST(Lettura, ResultsAgainstRealReferenceTexts) {
       {"12", "et\xE0 18-50: 2 - 10; et\xE0 > 50: 3 - 15", "mg/L", "Fibrinogeno", P::Donna, V::Superiore},
       {"12", "ETA' 18-50: 2 - 10; ETA' > 50: 3 - 15", "mg/L", "Fibrinogeno", P::Bimbo, V::NonValutabile},
       {"250", "fino a 14 anni: < 300; oltre 14 anni: < 120", "U/L", "Fosfatasi alcalina", P::Bimbo, V::Nella},
-      {"250", "fino a 14 anni: < 300; oltre 14 anni: < 120", "U/L", "Fosfatasi alcalina", P::Uomo, V::Superiore},
+      {"250", "fino a 14 anni: < 300; oltre 14 anni: < 120", "U/L", "Fosfatasi alcalina", P::Uomo,
+       V::Superiore},
       {"35", "> 65 anni: < 40; 18 - 65 anni: < 30", "mm/h", "VES", P::Anziano, V::Nella},
       {"35", "> 65 anni: < 40; 18 - 65 anni: < 30", "mm/h", "VES", P::Uomo65, V::Superiore},
       {"18", "0-14 anni: 10 - 20; 12-18 anni: 15 - 25", "", "Esame", P::Bimbo, V::Nella},
@@ -145,8 +180,8 @@ TEST(Lettura, ResultsAgainstRealReferenceTexts) {
       {"5", "adulti: 4 - 10; bambini", "10^9/L", "Leucociti", P::Uomo, V::NonValutabile},
       {"5", "oltre i 18 anni 4 - 10", "10^9/L", "Leucociti", P::Uomo, V::NonValutabile},
       // Graded references.
-      {"8", "< 10 carenza; 10 - 30 insufficienza; 30 - 100 sufficienza; > 100 eccesso", "ng/mL",
-       "Vitamina D", P::Donna, V::Inferiore},
+      {"8", "< 10 carenza; 10 - 30 insufficienza; 30 - 100 sufficienza; > 100 eccesso", "ng/mL", "Vitamina D",
+       P::Donna, V::Inferiore},
       {"20", "< 10 carenza; 10 - 30 insufficienza; 30 - 100 sufficienza; > 100 eccesso", "ng/mL",
        "Vitamina D", P::Donna, V::Inferiore},
       {"45", "< 10 carenza; 10 - 30 insufficienza; 30 - 100 sufficienza; > 100 eccesso", "ng/mL",
@@ -157,7 +192,8 @@ TEST(Lettura, ResultsAgainstRealReferenceTexts) {
        "ng/mL", "Vitamina D", P::Donna, V::NonValutabile},
       {"5", "< 10 deficit; 10 - 25 insufficiente; 25 - 80 ottimale", "ng/mL", "Vitamina D", P::Uomo,
        V::Inferiore},
-      {"50", "< 10 deficit; 10 - 25 insufficiente; 25 - 80 ottimale", "ng/mL", "Vitamina D", P::Uomo, V::Nella},
+      {"50", "< 10 deficit; 10 - 25 insufficiente; 25 - 80 ottimale", "ng/mL", "Vitamina D", P::Uomo,
+       V::Nella},
       {"90", "< 10 deficit; 10 - 25 insufficiente; 25 - 80 ottimale", "ng/mL", "Vitamina D", P::Uomo,
        V::NonValutabile},
       {"25", "< 10 deficit; 10 - 25 insufficiente; 25 - 80 ottimale", "ng/mL", "Vitamina D", P::Uomo,
@@ -333,13 +369,15 @@ TEST(Lettura, MoreFormsAndTheirNearMisses) {
     P paziente;
     V atteso;
   };
-  const char* fsh = "Fase follicolare: 3,5 - 12,5; Fase ovulatoria: 4,7 - 21,5; Fase luteale: 1,7 - 7,7; "
-                    "Menopausa: 25,8 - 134,8";
+  const char* fsh =
+      "Fase follicolare: 3,5 - 12,5; Fase ovulatoria: 4,7 - 21,5; Fase luteale: 1,7 - 7,7; "
+      "Menopausa: 25,8 - 134,8";
   const char* ves = "uomini: et\xE0/2; donne: (et\xE0+10)/2";
   const char* psa = "Et\xE0 40-49 anni: < 2,5; 50-59: < 3,5; 60-69: < 4,5; 70-79: < 6,5";
-  const char* egfr = "G1 normale o alto >= 90; G2 lievemente ridotto 60 - 89; G3a lievemente-moderatamente "
-                     "ridotto 45 - 59; G3b moderatamente-gravemente ridotto 30 - 44; G4 gravemente ridotto "
-                     "15 - 29; G5 insufficienza renale < 15";
+  const char* egfr =
+      "G1 normale o alto >= 90; G2 lievemente ridotto 60 - 89; G3a lievemente-moderatamente "
+      "ridotto 45 - 59; G3b moderatamente-gravemente ridotto 30 - 44; G4 gravemente ridotto "
+      "15 - 29; G5 insufficienza renale < 15";
   const char* glicemia = "normale < 100; alterata glicemia a digiuno 100 - 125; diabete >= 126";
   const char* trimestri = "I trimestre: 0,1 - 2,5; II trimestre: 0,2 - 3,0; III trimestre: 0,3 - 3,0";
   const TCaso casi[] = {
@@ -410,7 +448,8 @@ TEST(Lettura, MoreFormsAndTheirNearMisses) {
       {"3,0", "Et\xE0 40-49 anni: < 2,5; 50-59 < 3,5", "ng/mL", "PSA", P::Uomo65, V::NonValutabile},
       {"3,0", psa, "ng/mL", "PSA", P::Bimbo, V::NonValutabile},
       // Sex words written out, abbreviations with points.
-      {"13", "sesso maschile: 13,5 - 17,5; sesso femminile: 12 - 15,5", "g/dL", "Emoglobina", P::Donna, V::Nella},
+      {"13", "sesso maschile: 13,5 - 17,5; sesso femminile: 12 - 15,5", "g/dL", "Emoglobina", P::Donna,
+       V::Nella},
       {"13", "sesso maschile: 13,5 - 17,5; sesso femminile: 12 - 15,5", "g/dL", "Emoglobina", P::Uomo,
        V::Inferiore},
       {"13", "di sesso femminile 12 - 15,5, di sesso maschile 13,5 - 17,5", "g/dL", "Emoglobina", P::Uomo,
@@ -426,11 +465,13 @@ TEST(Lettura, MoreFormsAndTheirNearMisses) {
       {"1,0", fsh, "mUI/mL", "FSH", P::Donna, V::Inferiore},
       {"5", fsh, "mUI/mL", "FSH", P::Uomo, V::NonValutabile},
       {"5", fsh, "mUI/mL", "FSH", P::Ignoto, V::NonValutabile},
-      {"5", "Uomini: 1,5 - 12,4; Donne: fase follicolare 3,5 - 12,5, fase ovulatoria 4,7 - 21,5, fase luteale "
-            "1,7 - 7,7, post-menopausa 25,8 - 134,8",
+      {"5",
+       "Uomini: 1,5 - 12,4; Donne: fase follicolare 3,5 - 12,5, fase ovulatoria 4,7 - 21,5, fase luteale "
+       "1,7 - 7,7, post-menopausa 25,8 - 134,8",
        "mUI/mL", "FSH", P::Uomo, V::Nella},
-      {"60", "Uomini: 1,5 - 12,4; Donne: fase follicolare 3,5 - 12,5, fase ovulatoria 4,7 - 21,5, fase luteale "
-             "1,7 - 7,7, post-menopausa 25,8 - 134,8",
+      {"60",
+       "Uomini: 1,5 - 12,4; Donne: fase follicolare 3,5 - 12,5, fase ovulatoria 4,7 - 21,5, fase luteale "
+       "1,7 - 7,7, post-menopausa 25,8 - 134,8",
        "mUI/mL", "FSH", P::Anziana, V::Nella},
       {"5,0", trimestri, "mUI/L", "TSH", P::Donna, V::Superiore},
       {"2,0", trimestri, "mUI/L", "TSH", P::Donna, V::Nella},
@@ -438,8 +479,10 @@ TEST(Lettura, MoreFormsAndTheirNearMisses) {
       {"3,5", "Adulti 0,4 - 4,0; gravidanza I trimestre 0,1 - 2,5; II trimestre 0,2 - 3,0", "mUI/L", "TSH",
        P::Donna, V::NonValutabile},
       {"40", "et\xE0 fertile: 30 - 120; menopausa: 10 - 60", "pg/mL", "Estradiolo", P::Donna, V::Nella},
-      {"100", "et\xE0 fertile: 30 - 120; menopausa: 10 - 60", "pg/mL", "Estradiolo", P::Donna, V::NonValutabile},
-      {"100", "et\xE0 fertile: 30 - 120; menopausa: 10 - 60", "pg/mL", "Estradiolo", P::Anziana, V::Superiore},
+      {"100", "et\xE0 fertile: 30 - 120; menopausa: 10 - 60", "pg/mL", "Estradiolo", P::Donna,
+       V::NonValutabile},
+      {"100", "et\xE0 fertile: 30 - 120; menopausa: 10 - 60", "pg/mL", "Estradiolo", P::Anziana,
+       V::Superiore},
       // Clinical grades and stages; a single cut-off; borderline above a desirable band.
       {"90", glicemia, "mg/dL", "Glicemia", P::Uomo, V::Nella},
       {"110", glicemia, "mg/dL", "Glicemia", P::Uomo, V::Superiore},
@@ -629,7 +672,8 @@ TEST(Lettura, FiscalCodeGivesSexAndBirthDate) {
       {Con("RSSMRAULALMHRLM"), "15/06/2024", true, TSesso::Maschio, "01/01/1980"},
       {Con("RSSMRA80A01H50M"), "15/06/2024", true, TSesso::Maschio, "01/01/1980"},
       {Con("RSSMRA8LAQMH501"), "15/06/2024", true, TSesso::Femmina, "01/01/1980"},
-      {Testo::MinuscoleAscii(" " + Con("RSSMRA80A01H501") + " "), "15/06/2024", true, TSesso::Maschio, "01/01/1980"},
+      {Testo::MinuscoleAscii(" " + Con("RSSMRA80A01H501") + " "), "15/06/2024", true, TSesso::Maschio,
+       "01/01/1980"},
       // None.
       {Con("RSSMRA80F01H501"), "15/06/2024", false, TSesso::Ignoto, ""},  // F is no month
       {Con("RSSMRA80A32H501"), "15/06/2024", false, TSesso::Ignoto, ""},
@@ -686,15 +730,33 @@ TEST(Lettura, UnitsSpelledAlikeAndConverted) {
     const char* canonica;
   };
   const TCanonica canoniche[] = {
-      {"mg/dl", "mg/dL"},          {"MG/DL", "mg/dL"},         {"mmol/l", "mmol/L"},
-      {"\xB5mol/L", "\xB5mol/L"},  {"umol/l", "\xB5mol/L"},    {"mcg/dl", "\xB5g/dL"},
-      {"x10^3/\xB5L", "10^9/L"},   {"10^3/uL", "10^9/L"},      {"10*3/ul", "10^9/L"},
-      {"x 10^9/L", "10^9/L"},      {"10^6/\xB5L", "10^12/L"},  {"/mm3", "10^6/L"},
-      {"/\xB5l", "10^6/L"},        {"cellule/\xB5L", "10^6/L"}, {"10\xB3/mm\xB3", "10^9/L"},
-      {"g/dl", "g/dL"},            {"U/L", "U/L"},             {"UI/l", "UI/L"},
-      {"IU/L", "UI/L"},            {"mUI/mL", "mUI/mL"},       {"%", "%"},
-      {"fl", "fL"},                {"mm/h", "mm/h"},           {"mL/min/1,73m2", "mL/min/1,73m2"},
-      {"mEq/l", "mEq/L"},          {"", ""},                   {" Boh ", "boh"},
+      {"mg/dl", "mg/dL"},
+      {"MG/DL", "mg/dL"},
+      {"mmol/l", "mmol/L"},
+      {"\xB5mol/L", "\xB5mol/L"},
+      {"umol/l", "\xB5mol/L"},
+      {"mcg/dl", "\xB5g/dL"},
+      {"x10^3/\xB5L", "10^9/L"},
+      {"10^3/uL", "10^9/L"},
+      {"10*3/ul", "10^9/L"},
+      {"x 10^9/L", "10^9/L"},
+      {"10^6/\xB5L", "10^12/L"},
+      {"/mm3", "10^6/L"},
+      {"/\xB5l", "10^6/L"},
+      {"cellule/\xB5L", "10^6/L"},
+      {"10\xB3/mm\xB3", "10^9/L"},
+      {"g/dl", "g/dL"},
+      {"U/L", "U/L"},
+      {"UI/l", "UI/L"},
+      {"IU/L", "UI/L"},
+      {"mUI/mL", "mUI/mL"},
+      {"%", "%"},
+      {"fl", "fL"},
+      {"mm/h", "mm/h"},
+      {"mL/min/1,73m2", "mL/min/1,73m2"},
+      {"mEq/l", "mEq/L"},
+      {"", ""},
+      {" Boh ", "boh"},
   };
   for (const auto& c : canoniche) EXPECT_EQ(UnitaCanonica(c.unita), c.canonica) << c.unita;
   EXPECT_TRUE(UnitaRiconosciuta("ng/mL"));

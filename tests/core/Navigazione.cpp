@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "core/archive/Navigazione.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 using C = TComandoNavigazione;
@@ -21,10 +21,14 @@ TPassoNavigazione M(int n) { return {A::Mostra, n, false}; }
 
 const char* Nome(C c) {
   switch (c) {
-    case C::Primo: return "Primo";
-    case C::Indietro: return "Indietro";
-    case C::Avanti: return "Avanti";
-    case C::Ultimo: return "Ultimo";
+    case C::Primo:
+      return "Primo";
+    case C::Indietro:
+      return "Indietro";
+    case C::Avanti:
+      return "Avanti";
+    case C::Ultimo:
+      return "Ultimo";
   }
   return "?";
 }
@@ -69,7 +73,7 @@ TEST(Navigazione, DecidesFromPositionAndCount) {
 
 TEST(Navigazione, ReadsThePositionLabel) {
   const std::pair<std::string, std::optional<int>> casi[] = {
-      {"", kNuova}, {"   ", kNuova}, {"1", 1}, {" 12 \t", 12}, {"0", kNuova},
-      {"-3", kNuova}, {"2a", kNuova}, {"99999999999", kNuova}};
+      {"", kNuova},  {"   ", kNuova}, {"1", 1},       {" 12 \t", 12},
+      {"0", kNuova}, {"-3", kNuova},  {"2a", kNuova}, {"99999999999", kNuova}};
   for (const auto& [testo, atteso] : casi) EXPECT_EQ(PosizioneDaTesto(testo), atteso) << "'" << testo << "'";
 }

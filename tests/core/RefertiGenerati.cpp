@@ -35,7 +35,8 @@ TEST(RefertiGenerati, TheTruthFilesAreUnderstoodAndCoverEveryProducerAndKind) {
 // The truth reader itself: escapes, nesting, and what it refuses.
 TEST(RefertiGenerati, TheJsonReaderTakesWhatTheGeneratorWritesAndRefusesBrokenText) {
   generati::TJson v;
-  ASSERT_TRUE(generati::TLettoreJson(R"({"a": [1, -2.5, true, null], "b": {"c": "x\"y\u00b5"}, "d": []})").Leggi(v));
+  ASSERT_TRUE(
+      generati::TLettoreJson(R"({"a": [1, -2.5, true, null], "b": {"c": "x\"y\u00b5"}, "d": []})").Leggi(v));
   ASSERT_EQ(v.tipo, generati::TJson::Oggetto);
   ASSERT_NE(v["a"], nullptr);
   ASSERT_EQ(v["a"]->elementi.size(), 4u);
@@ -72,7 +73,8 @@ void LeggiTutti(bool testo) {
         if (d.rfind("inventata", 0) == 0) ADD_FAILURE() << d;
     // Every row read lies on a page of the report.
     for (const auto& riga : r.righe)
-      for (const auto& q : riga.riquadri) EXPECT_TRUE(q.pagina >= 0 && q.x0 < q.x1 && q.y0 < q.y1) << riga.esame;
+      for (const auto& q : riga.riquadri)
+        EXPECT_TRUE(q.pagina >= 0 && q.x0 < q.x1 && q.y0 < q.y1) << riga.esame;
   }
   ASSERT_FALSE(perTipo.empty());
   for (const auto& [tipo, p] : perTipo) {

@@ -9,11 +9,16 @@ using V = TValutazione;
 
 const char* Nome(V v) {
   switch (v) {
-    case V::Inferiore: return "below";
-    case V::Nella: return "within";
-    case V::Superiore: return "above";
-    case V::Difforme: return "outside";
-    case V::NonValutabile: break;
+    case V::Inferiore:
+      return "below";
+    case V::Nella:
+      return "within";
+    case V::Superiore:
+      return "above";
+    case V::Difforme:
+      return "outside";
+    case V::NonValutabile:
+      break;
   }
   return "not assessable";
 }
@@ -34,9 +39,12 @@ TEST(Riferimenti, ValutaRisultatoTable) {
       {"5,1", "3,5 - 5,0", V::Superiore},
       {"3.4", "3,5 - 5,0", V::Inferiore},
       {"7", "3-5", V::Superiore},
-      {"4", "3\x96" "5", V::Nella},          // en dash, Windows-1252 0x96
+      {"4",
+       "3\x96"
+       "5",
+       V::Nella},  // en dash, Windows-1252 0x96
       {"2", "3 \x96 5 g/dL", V::Inferiore},
-      {"4", "3 \xF7 5", V::Nella},            // division sign 0xF7
+      {"4", "3 \xF7 5", V::Nella},  // division sign 0xF7
       {"12", "da 10 a 20", V::Nella},
       {"25", "Da 10 a 20 mg/dL", V::Superiore},
       {"9", "tra 10 e 20", V::Inferiore},
@@ -82,7 +90,7 @@ TEST(Riferimenti, ValutaRisultatoTable) {
       {"tracce", "negativo", V::Difforme},
       {"+", "Negativo", V::Difforme},
       {"dubbio", "negativo", V::NonValutabile},
-      {"positivo", "presente", V::Nella},     // one family of words
+      {"positivo", "presente", V::Nella},  // one family of words
       {"positivo", "< 10", V::NonValutabile},
       {"5", "negativo", V::NonValutabile},
       // Nothing is guessed.
@@ -90,10 +98,10 @@ TEST(Riferimenti, ValutaRisultatoTable) {
       {"4", "", V::NonValutabile},
       {"", "", V::NonValutabile},
       {"4", "vedi nota", V::NonValutabile},
-      {"5-10", "3 - 50", V::Nella},           // a count over fields, a range: both ends within
+      {"5-10", "3 - 50", V::Nella},  // a count over fields, a range: both ends within
       {"5-10", "6 - 50", V::NonValutabile},
       {"4", "5 - 3", V::NonValutabile},
-      {"4", "? 5", V::NonValutabile},         // "≤" typed on screen reaches the archive as "?"
+      {"4", "? 5", V::NonValutabile},          // "≤" typed on screen reaches the archive as "?"
       {"1234.567", "< 10", V::NonValutabile},  // a point before three digits after a long integer part
       {"1.5.3", "1 - 2", V::NonValutabile},
       {"4", "3,5 - 5,0 - 7", V::NonValutabile},
@@ -113,10 +121,11 @@ TEST(Riferimenti, NumbersReadByTheCommaAndThousandsRules) {
   };
   const double no = std::numeric_limits<double>::quiet_NaN();
   const TCaso casi[] = {
-      {"5,2", 5.2},   {"5.2", 5.2},         {"150.000", 150000}, {"0.500", 0.5},    {"12.5", 12.5},
-      {"1.2345", 1.2345}, {"1.500,25", 1500.25}, {"-3", -3},      {"+3", 3},         {" 7 ", 7},
-      {"0,000", 0},   {"5,", no},           {",5", no},          {"5,2,1", no},     {"1.50,2", no},
-      {"abc", no},    {"5 g", no},          {"0.000.000", no},
+      {"5,2", 5.2},   {"5.2", 5.2},       {"150.000", 150000},   {"0.500", 0.5},
+      {"12.5", 12.5}, {"1.2345", 1.2345}, {"1.500,25", 1500.25}, {"-3", -3},
+      {"+3", 3},      {" 7 ", 7},         {"0,000", 0},          {"5,", no},
+      {",5", no},     {"5,2,1", no},      {"1.50,2", no},        {"abc", no},
+      {"5 g", no},    {"0.000.000", no},
   };
   for (const auto& c : casi) {
     const auto v = LeggiNumero(c.testo);

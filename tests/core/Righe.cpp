@@ -10,7 +10,8 @@ void Grezzo(TScheda& s, Campo c, const std::string& testo) {
   const TCampoInfo& info = InfoCampo(c);
   auto& b = s.Byte();
   b[info.offset] = static_cast<unsigned char>(testo.size());
-  for (std::size_t i = 0; i < testo.size(); ++i) b[info.offset + 1 + i] = static_cast<unsigned char>(testo[i]);
+  for (std::size_t i = 0; i < testo.size(); ++i)
+    b[info.offset + 1 + i] = static_cast<unsigned char>(testo[i]);
 }
 
 struct TCaso {
@@ -34,15 +35,15 @@ TEST(Righe, RigaSchedaLayout) {
   const std::string nome30 = "ABCDEFGHIJKLMNOPQRSTUVWXYZ1234";
   const std::string esame120(120, 'e');
   const std::string fisso =  // the common tail of most rows: "x" in every other column
-      "  Data: 01/02/2024  " + Incolonna("Glicemia", 28) + "  Valore: " + Incolonna("95", 14) + "  UM: " +
-      Incolonna("mg/dl", 14) + "  Rif. " + Incolonna("70-110", 14) + "  ";
+      "  Data: 01/02/2024  " + Incolonna("Glicemia", 28) + "  Valore: " + Incolonna("95", 14) +
+      "  UM: " + Incolonna("mg/dl", 14) + "  Rif. " + Incolonna("70-110", 14) + "  ";
   const TCaso casi[] = {
       {"name of 30 keeps 25", nome30, "01/02/2024", "Glicemia", "95", "mg/dl", "70-110", "NELLA NORMA",
        nome30.substr(0, 25) + fisso + "NELLA NORMA"},
       {"name of 11 padded by 14", "Rossi Mario", "01/02/2024", "Glicemia", "95", "mg/dl", "70-110", "X",
        "Rossi Mario" + Blank(14) + fisso + "X"},
-      {"blanks around fields removed, inner blanks kept", "  Rossi  Mario ", "01/02/2024", "Glicemia  ", " 95 ",
-       "mg/dl", "70-110", "  FUORI NORMA  ", "Rossi  Mario" + Blank(13) + fisso + "FUORI NORMA"},
+      {"blanks around fields removed, inner blanks kept", "  Rossi  Mario ", "01/02/2024", "Glicemia  ",
+       " 95 ", "mg/dl", "70-110", "  FUORI NORMA  ", "Rossi  Mario" + Blank(13) + fisso + "FUORI NORMA"},
       {"empty outcome: 140 characters", "Rossi Mario", "01/02/2024", "Glicemia", "95", "mg/dl", "70-110", "",
        "Rossi Mario" + Blank(14) + fisso},
       {"long outcome not cut", "R", "01/02/2024", "Glicemia", "95", "mg/dl", "70-110", std::string(50, 'o'),
@@ -50,8 +51,8 @@ TEST(Righe, RigaSchedaLayout) {
       {"exam of 120 cut to 28", "R", "", esame120, "", "", "", "",
        "R" + Blank(24) + "  Data: " + Blank(10) + "  " + std::string(28, 'e') + "  Valore: " + Blank(14) +
            "  UM: " + Blank(14) + "  Rif. " + Blank(14) + "  "},
-      {"Windows-1252 letters count as one", "Nicol\xF2 \x80", "01/02/2024", "Glicemia", "95", "mg/dl", "70-110",
-       "\x80", "Nicol\xF2 \x80" + Blank(17) + fisso + "\x80"},
+      {"Windows-1252 letters count as one", "Nicol\xF2 \x80", "01/02/2024", "Glicemia", "95", "mg/dl",
+       "70-110", "\x80", "Nicol\xF2 \x80" + Blank(17) + fisso + "\x80"},
   };
   for (const TCaso& c : casi) {
     TScheda s;

@@ -144,12 +144,12 @@ TEST(RigheReferto, LinesReadByTheirPattern) {
       {"Glucosio 95 mg/dL v.n.", "Glucosio|95|mg/dL|\n"},  // a prefix with nothing after it
       {"Sangue occulto non rilevabile (assente)", "Sangue occulto|non rilevabile||assente\n"},
       {"Bilirubina tracce", "Bilirubina|tracce||\n"},
-      {"Sangue occulto 12", ""},          // a bare number: no unit, no reference
-      {"Via Roma 12 Milano", ""},         // an address
+      {"Sangue occulto 12", ""},                  // a bare number: no unit, no reference
+      {"Via Roma 12 Milano", ""},                 // an address
       {"Lungarno Pacinotti 9 - 56126 Pisa", ""},  // a town of four letters is no unit
       {"Corso Italia 3 - 00100 Roma", ""},
       {"Tempo di protrombina 12,1 sec", "Tempo di protrombina|12,1|sec|\n"},  // a unit of letters
-      {"Nota: ripetere tra 3 mesi", ""},  // a note
+      {"Nota: ripetere tra 3 mesi", ""},                                      // a note
       {"Pagina 1 di 2", ""},
       {"Colore giallo paglierino", "Colore|giallo paglierino||\n"},  // a colour begins the value
       {"Aspetto lievemente torbido (limpido)", "Aspetto|lievemente torbido||limpido\n"},
@@ -330,10 +330,10 @@ TEST(RigheReferto, RedValuesAreTheLaboratorysMarkUnlessEveryValueIsRed) {
   };
   for (const auto& c : casi) {
     // In a table under headings...
-    const std::vector<TLinea> tabella = {intestazione,
-                                         {{50, "Glucosio", false, c.nome}, {200, "126", false, c.primo},
-                                          {280, "mg/dL"}},
-                                         {{50, "Urea"}, {200, "30", false, c.secondo}, {280, "mg/dL"}}};
+    const std::vector<TLinea> tabella = {
+        intestazione,
+        {{50, "Glucosio", false, c.nome}, {200, "126", false, c.primo}, {280, "mg/dL"}},
+        {{50, "Urea"}, {200, "30", false, c.secondo}, {280, "mg/dL"}}};
     TReferto r;
     ASSERT_TRUE(LeggiParole(Parole({tabella}), r));
     EXPECT_EQ(Righe(r), c.righe);

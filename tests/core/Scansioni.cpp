@@ -1,15 +1,16 @@
 // Scanned reports read by OCR: the sample scans (skewed, upside down, grey
 // and colour, 150 and 300 dpi, JPEG noise) against their truth written by hand.
+#include "support/Scansioni.h"
+
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <map>
-#include <unistd.h>
 
 #include "core/referti/Ocr.h"
 #include "core/referti/PagineReferto.h"
 #include "core/referti/Referto.h"
-#include "support/Scansioni.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ const std::filesystem::path kCartella = std::filesystem::path(SORBATEL_TEST_DATA
 struct TLettura {
   TVeritaScansione verita;
   TLetturaReferto esito = TLetturaReferto::NonLeggibile;
-  TReferto scansione, fonte;  // the scan read by OCR, its text PDF read from the text layer
+  TReferto scansione, fonte;   // the scan read by OCR, its text PDF read from the text layer
   double largo = 0, alto = 0;  // the scan's page, in points
 };
 
@@ -116,8 +117,9 @@ TEST(ScansioniSenzaOsd, UpsideDownPageReadWithoutTheOrientationData) {
   std::filesystem::remove_all(dati);
   ASSERT_EQ(esito, TLetturaReferto::Letto);
   const auto verita = VeritaScansioni(kCartella);
-  const auto v = std::find_if(verita.begin(), verita.end(),
-                              [](const TVeritaScansione& x) { return x.nome == "coagulazione-300-grigio-capovolto"; });
+  const auto v = std::find_if(verita.begin(), verita.end(), [](const TVeritaScansione& x) {
+    return x.nome == "coagulazione-300-grigio-capovolto";
+  });
   ASSERT_NE(v, verita.end());
   const TConfronto c = Confronta(r, v->atteso);
   std::string dettaglio;
@@ -158,11 +160,20 @@ TEST(UnitaOcr, MisreadUnitsMendedToTheNearestKnownOne) {
 
 TEST(RiferimentoOcr, BlanksSetAsPrinted) {
   const std::pair<const char*, const char*> casi[] = {
-      {"70-110", "70 - 110"},     {"2,0-4,4", "2,0 - 4,4"}, {"8 -61", "8 - 61"}, {"<0,5", "< 0,5"},
-      {">=40", ">= 40"},          {"< 200", "< 200"},       {"70 - 110", "70 - 110"},
+      {"70-110", "70 - 110"},
+      {"2,0-4,4", "2,0 - 4,4"},
+      {"8 -61", "8 - 61"},
+      {"<0,5", "< 0,5"},
+      {">=40", ">= 40"},
+      {"< 200", "< 200"},
+      {"70 - 110", "70 - 110"},
       // not a plain range or bound: as read
-      {"3,5:-5;1", "3,5:-5;1"},   {"-5-5", "-5-5"},         {"negativo", "negativo"},
-      {"<<5", "<<5"},             {"1,2,3-4", "1,2,3-4"},   {"", ""},
+      {"3,5:-5;1", "3,5:-5;1"},
+      {"-5-5", "-5-5"},
+      {"negativo", "negativo"},
+      {"<<5", "<<5"},
+      {"1,2,3-4", "1,2,3-4"},
+      {"", ""},
   };
   for (const auto& [letto, atteso] : casi) EXPECT_EQ(Ocr::RiparaRiferimento(letto), atteso) << letto;
 }

@@ -23,9 +23,9 @@ struct TPersona {
   std::string nome;
   bool donna = false;
   TData nascita;
-  std::map<long, std::set<std::string>> panel;               // sampling day, its exams (groups)
-  std::map<std::string, std::vector<std::string>> unita;     // exam (group), its units by date
-  std::map<std::string, std::set<std::string>> nomi;         // exam (group), its names
+  std::map<long, std::set<std::string>> panel;            // sampling day, its exams (groups)
+  std::map<std::string, std::vector<std::string>> unita;  // exam (group), its units by date
+  std::map<std::string, std::set<std::string>> nomi;      // exam (group), its names
 };
 
 }  // namespace

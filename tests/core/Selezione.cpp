@@ -36,20 +36,31 @@ std::vector<std::string> Pazienti(const std::vector<TScheda>& schede, const std:
 
 TEST(Selezione, FiltersFoldAsciiOnlyAndCombineWithAnd) {
   const std::vector<TScheda> schede = {Scheda("Rossi Mario", "Glicemia"), Scheda("ROSSINI ANNA", "Emocromo"),
-                                       Scheda("Del Rosso Luca", "Glicemia"), Scheda("Ross\xEC Pia", "Glicemia")};
+                                       Scheda("Del Rosso Luca", "Glicemia"),
+                                       Scheda("Ross\xEC Pia", "Glicemia")};
   using V = std::vector<std::string>;
   const struct {
     const char* nome;
     std::vector<TFiltro> filtri;
     V attesi;
   } casi[] = {
-      {"ross lists all four", {{Campo::Paziente, "ross"}}, {"Rossi Mario", "ROSSINI ANNA", "Del Rosso Luca", "Ross\xEC Pia"}},
-      {"rossi does not list Rossi with grave i", {{Campo::Paziente, "rossi"}}, {"Rossi Mario", "ROSSINI ANNA"}},
+      {"ross lists all four",
+       {{Campo::Paziente, "ross"}},
+       {"Rossi Mario", "ROSSINI ANNA", "Del Rosso Luca", "Ross\xEC Pia"}},
+      {"rossi does not list Rossi with grave i",
+       {{Campo::Paziente, "rossi"}},
+       {"Rossi Mario", "ROSSINI ANNA"}},
       {"accented filter finds only itself", {{Campo::Paziente, "ROSS\xEC"}}, {"Ross\xEC Pia"}},
-      {"blank filter inactive", {{Campo::Paziente, "   "}, {Campo::Esame, ""}}, {"Rossi Mario", "ROSSINI ANNA", "Del Rosso Luca", "Ross\xEC Pia"}},
-      {"leading and trailing blanks ignored", {{Campo::Paziente, "  rossi "}}, {"Rossi Mario", "ROSSINI ANNA"}},
+      {"blank filter inactive",
+       {{Campo::Paziente, "   "}, {Campo::Esame, ""}},
+       {"Rossi Mario", "ROSSINI ANNA", "Del Rosso Luca", "Ross\xEC Pia"}},
+      {"leading and trailing blanks ignored",
+       {{Campo::Paziente, "  rossi "}},
+       {"Rossi Mario", "ROSSINI ANNA"}},
       {"inner blank kept", {{Campo::Paziente, "i a"}}, {"ROSSINI ANNA"}},
-      {"two filters: AND", {{Campo::Paziente, "ross"}, {Campo::Esame, "glic"}}, {"Rossi Mario", "Del Rosso Luca", "Ross\xEC Pia"}},
+      {"two filters: AND",
+       {{Campo::Paziente, "ross"}, {Campo::Esame, "glic"}},
+       {"Rossi Mario", "Del Rosso Luca", "Ross\xEC Pia"}},
       {"filter on another field", {{Campo::Data, "/03/"}, {Campo::Esame, "emo"}}, {"ROSSINI ANNA"}},
       {"nothing matches", {{Campo::Paziente, "verdi"}}, {}},
   };
@@ -89,8 +100,9 @@ TEST_F(SelezioneArchivio, ChosenLinesInArchiveOrderAndLastEqualLineWins) {
 
   // The line of an alarming record also stands for a later, non-alarming twin.
   std::vector<std::pair<std::string, int>> chiamate;
-  CercaRiga(*a, "  " + allarmanti[0] + "  ",
-            [&](const TScheda& s, int n) { chiamate.push_back({s.Leggi(Campo::Note), n}); });
+  CercaRiga(*a, "  " + allarmanti[0] + "  ", [&](const TScheda& s, int n) {
+    chiamate.push_back({s.Leggi(Campo::Note), n});
+  });
   EXPECT_EQ(chiamate, (std::vector<std::pair<std::string, int>>{{"prima", 1}, {"terza", 3}}));
 
   chiamate.clear();

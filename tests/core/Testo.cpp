@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "core/common/Testo.h"
+
+#include <gtest/gtest.h>
 
 TEST(Testo, TrimRemovesCodes32AndBelowOnly) {
   EXPECT_EQ(Testo::Trim(""), "");

@@ -4,17 +4,18 @@
 
 namespace {
 struct TPasso {
-  int selezionata;        // before Trova
-  std::string digitato;   // the find field
-  std::string ultima;     // the screen's last key before Trova
+  int selezionata;       // before Trova
+  std::string digitato;  // the find field
+  std::string ultima;    // the screen's last key before Trova
   bool listaVuota;
-  int selezione;          // after Trova
+  int selezione;  // after Trova
   std::string ultimaDopo;
 };
 }  // namespace
 
 TEST(Trova, FindNextTable) {
-  const std::vector<std::string> tre = {"Rossi Mario  Glicemia", "Bianchi Anna  Emocromo", "ROSSINI  Glicemia"};
+  const std::vector<std::string> tre = {"Rossi Mario  Glicemia", "Bianchi Anna  Emocromo",
+                                        "ROSSINI  Glicemia"};
   const std::vector<std::string> accenti = {"Perch\xE8 no", "PERCH\xC8 SI"};
   struct TCaso {
     const char* nome;

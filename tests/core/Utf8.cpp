@@ -14,12 +14,12 @@ TEST(Utf8, ToWindows1252AsTheScreensTypeIt) {
       {"\xE4\xB8\xAD \xF0\x9F\x98\x80", true, "? ?", "? ?"},  // outside the code page: '?'
       {"", true, "", ""},
       {"\xFF", false, "", "?"},
-      {"\xC3", false, "", "?"},                         // cut short
-      {"\xC3\x28", false, "", "?("},                     // not a continuation
-      {"\xC0\xAF", false, "", "??"},                     // overlong
-      {"\xE0\x80\xAF", false, "", "???"},                 // overlong
-      {"\xED\xA0\x80", false, "", "???"},                 // surrogate
-      {"\xF4\x90\x80\x80", false, "", "????"},             // beyond Unicode
+      {"\xC3", false, "", "?"},                                         // cut short
+      {"\xC3\x28", false, "", "?("},                                    // not a continuation
+      {"\xC0\xAF", false, "", "??"},                                    // overlong
+      {"\xE0\x80\xAF", false, "", "???"},                               // overlong
+      {"\xED\xA0\x80", false, "", "???"},                               // surrogate
+      {"\xF4\x90\x80\x80", false, "", "????"},                          // beyond Unicode
       {"Nicol\xF2 Ross\xEC \xC3\xA8", false, "", "Nicol? Ross? \xE8"},  // Latin-1 letters among UTF-8
   };
   for (const auto& c : casi) {

@@ -6,9 +6,9 @@
 #include "app/Schermate.h"
 #include "core/archive/Archivio.h"
 #include "core/common/Percorsi.h"
-#include "widgets/Elenchi.h"
 #include "record/AnalisiCliniche.h"
 #include "support/Ambiente.h"
+#include "widgets/Elenchi.h"
 
 namespace {
 const QString kErrore = QString::fromUtf8(

@@ -3,12 +3,12 @@
 #include <QtTest>
 #include <QtWidgets>
 
-#include "widgets/ImmagineAttiva.h"
 #include "app/Schermate.h"
 #include "core/common/FileIo.h"
 #include "core/common/Percorsi.h"
 #include "record/AnalisiCliniche.h"
 #include "support/Ambiente.h"
+#include "widgets/ImmagineAttiva.h"
 
 namespace {
 using Piattaforma::Risposta;

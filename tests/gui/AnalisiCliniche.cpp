@@ -1,19 +1,20 @@
+#include "record/AnalisiCliniche.h"
+
 #include <QtTest>
 #include <QtWidgets>
 
 #include "app/Avvio.h"
-#include "guida/Guida.h"
 #include "app/Schermate.h"
-#include "widgets/TestiGuida.h"
 #include "checks/CodFisc.h"
 #include "checks/PartitaIVA.h"
 #include "core/archive/Archivio.h"
 #include "core/common/FileIo.h"
 #include "core/common/Percorsi.h"
+#include "guida/Guida.h"
 #include "output/ExpAnalisi.h"
-#include "record/AnalisiCliniche.h"
 #include "record/Calendario.h"
 #include "support/Ambiente.h"
+#include "widgets/TestiGuida.h"
 
 namespace {
 using Piattaforma::TEvento;
@@ -37,7 +38,9 @@ struct TSchermo {
   Piattaforma::TRegistratore& Reg() { return amb.Reg(); }
   QString Archivio() const { return amb.File(Percorsi::kArchivio); }
   template <typename T = QWidget>
-  T* C(const char* nome) const { return Controllo<T>(f, nome); }
+  T* C(const char* nome) const {
+    return Controllo<T>(f, nome);
+  }
   void Clic(const char* nome) const { C<QAbstractButton>(nome)->click(); }
 };
 
@@ -96,9 +99,9 @@ class TestAnalisiCliniche : public QObject {
   void startsOnAnEmptyNewRecord() {
     TSchermo s;
     const std::pair<const char*, int> lunghezze[] = {
-        {"txtPaziente", 50}, {"txtCodFisc", 16},   {"txtNumRef", 20}, {"txtDataRef", 10},    {"txtData", 10},
-        {"txtEsame", 120},   {"txtRisultato", 50}, {"txtUM", 50},     {"txtRife", 50},       {"txtCommento", 250},
-        {"txtFirmatario", 50}, {"txtNote", 250}};
+        {"txtPaziente", 50}, {"txtCodFisc", 16},   {"txtNumRef", 20},     {"txtDataRef", 10},
+        {"txtData", 10},     {"txtEsame", 120},    {"txtRisultato", 50},  {"txtUM", 50},
+        {"txtRife", 50},     {"txtCommento", 250}, {"txtFirmatario", 50}, {"txtNote", 250}};
     for (const auto& [nome, n] : lunghezze) {
       auto* e = s.C<QLineEdit>(nome);
       QVERIFY2(e->maxLength() == n, nome);
@@ -114,7 +117,8 @@ class TestAnalisiCliniche : public QObject {
     QCOMPARE(s.f->txtEsito->itemText(1), QString("FUORI NORMA"));
     QCOMPARE(s.f->txtEsito->currentIndex(), -1);
     QVERIFY(s.f->lblPosizione->isVisible() && s.f->lblPosizione->text().isEmpty());
-    for (auto* l : {s.f->lblFile01, s.f->lblFile02, s.f->lblFile03, s.f->lblDesc01, s.f->lblDesc02, s.f->lblDesc03})
+    for (auto* l :
+         {s.f->lblFile01, s.f->lblFile02, s.f->lblFile03, s.f->lblDesc01, s.f->lblDesc02, s.f->lblDesc03})
       QVERIFY(!l->isVisible());
     QCOMPARE(s.f->panInfo->text(), QString("Pronto per archiviare una nuova scheda..."));
     for (auto* b : s.f->findChildren<QToolButton*>())
@@ -133,20 +137,33 @@ class TestAnalisiCliniche : public QObject {
     QTest::addColumn<QString>("fuoco");
     auto u = [](const char* s) { return QString::fromUtf8(s); };
     const QString pre = u("Attenzione: per salvare la scheda è necessario indicare ");
-    QTest::newRow("empty screen") << "*" << "" << pre + u("il nome del paziente.") << "txtPaziente";
-    QTest::newRow("patient blanks") << "txtPaziente" << "   " << pre + u("il nome del paziente.") << "txtPaziente";
-    QTest::newRow("no code") << "txtCodFisc" << "" << pre + u("il codice fiscale del paziente.") << "txtCodFisc";
-    QTest::newRow("15-char code") << "txtCodFisc" << "RSSMRA80A01H501"
-                                  << u("Attenzione: il codice fiscale deve essere composto da 16 caratteri alfanumerici.")
-                                  << "txtCodFisc";
-    QTest::newRow("no report") << "txtNumRef" << "" << pre + u("il numero del referto.") << "txtNumRef";
-    QTest::newRow("no report date") << "txtDataRef" << "" << pre + u("la data del referto.") << "txtDataRef";
-    QTest::newRow("no sampling date") << "txtData" << "" << pre + u("la data del prelievo.") << "txtData";
-    QTest::newRow("no exam") << "txtEsame" << "" << pre + u("l'esame clinico effettuato.") << "txtEsame";
-    QTest::newRow("result blanks") << "txtRisultato" << "  " << pre + u("il risultato dell'esame clinico.")
-                                   << "txtRisultato";
-    QTest::newRow("no outcome") << "txtEsito" << "" << pre + u("l'esito dell'esame clinico.") << "txtEsito";
-    QTest::newRow("16 of any kind") << "txtCodFisc" << "!!!!----....#### " << "" << "txtNote";
+    QTest::newRow("empty screen") << "*"
+                                  << "" << pre + u("il nome del paziente.") << "txtPaziente";
+    QTest::newRow("patient blanks") << "txtPaziente"
+                                    << "   " << pre + u("il nome del paziente.") << "txtPaziente";
+    QTest::newRow("no code") << "txtCodFisc"
+                             << "" << pre + u("il codice fiscale del paziente.") << "txtCodFisc";
+    QTest::newRow("15-char code")
+        << "txtCodFisc"
+        << "RSSMRA80A01H501"
+        << u("Attenzione: il codice fiscale deve essere composto da 16 caratteri alfanumerici.")
+        << "txtCodFisc";
+    QTest::newRow("no report") << "txtNumRef"
+                               << "" << pre + u("il numero del referto.") << "txtNumRef";
+    QTest::newRow("no report date") << "txtDataRef"
+                                    << "" << pre + u("la data del referto.") << "txtDataRef";
+    QTest::newRow("no sampling date") << "txtData"
+                                      << "" << pre + u("la data del prelievo.") << "txtData";
+    QTest::newRow("no exam") << "txtEsame"
+                             << "" << pre + u("l'esame clinico effettuato.") << "txtEsame";
+    QTest::newRow("result blanks") << "txtRisultato"
+                                   << "  " << pre + u("il risultato dell'esame clinico.") << "txtRisultato";
+    QTest::newRow("no outcome") << "txtEsito"
+                                << "" << pre + u("l'esito dell'esame clinico.") << "txtEsito";
+    QTest::newRow("16 of any kind") << "txtCodFisc"
+                                    << "!!!!----....#### "
+                                    << ""
+                                    << "txtNote";
   }
   void saveChecks() {
     QFETCH(QString, campo);
@@ -236,12 +253,22 @@ class TestAnalisiCliniche : public QObject {
     QTest::addColumn<QString>("posizioneDopo");
     for (bool mancante : {true, false}) {
       const char* caso = mancante ? "missing folder" : "archive is a folder";
-      QTest::addRow("%s, save new", caso) << mancante << "cmdSalva" << "" << "";
-      QTest::addRow("%s, save stored", caso) << mancante << "cmdSalva" << "3" << "3";
-      QTest::addRow("%s, first", caso) << mancante << "cmdPrimo" << "3" << "3";
-      QTest::addRow("%s, next", caso) << mancante << "cmdAvanti" << "" << "";
+      QTest::addRow("%s, save new", caso) << mancante << "cmdSalva"
+                                          << ""
+                                          << "";
+      QTest::addRow("%s, save stored", caso) << mancante << "cmdSalva"
+                                             << "3"
+                                             << "3";
+      QTest::addRow("%s, first", caso) << mancante << "cmdPrimo"
+                                       << "3"
+                                       << "3";
+      QTest::addRow("%s, next", caso) << mancante << "cmdAvanti"
+                                      << ""
+                                      << "";
       // Duplicate has cleared the position before it reaches the archive.
-      QTest::addRow("%s, duplicate", caso) << mancante << "cmdDuplica" << "3" << "";
+      QTest::addRow("%s, duplicate", caso) << mancante << "cmdDuplica"
+                                           << "3"
+                                           << "";
     }
   }
   void archiveFailureChangesNothing() {
@@ -329,25 +356,25 @@ class TestAnalisiCliniche : public QObject {
       bool vuoto;
     };
     const TRiga righe[] = {
-        {0, "", "cmdPrimo", 0, "", true},        {0, "", "cmdUltimo", 0, "", true},
-        {0, "", "cmdAvanti", 0, "", true},       {0, "", "cmdIndietro", 0, "", true},
-        {0, "3", "cmdAvanti", 0, "", true},      {0, "3", "cmdIndietro", 0, "3", true},
-        {1, "", "cmdPrimo", 1, "1", false},      {1, "", "cmdUltimo", 1, "1", false},
-        {1, "", "cmdAvanti", 1, "1", false},     {1, "", "cmdIndietro", 1, "1", false},
-        {1, "1", "cmdPrimo", 1, "1", false},     {1, "1", "cmdUltimo", 1, "1", false},
-        {1, "1", "cmdAvanti", 0, "1", false},    {1, "1", "cmdIndietro", 0, "1", false},
-        {3, "", "cmdPrimo", 1, "1", false},      {3, "", "cmdUltimo", 3, "3", false},
-        {3, "", "cmdAvanti", 1, "1", false},     {3, "", "cmdIndietro", 1, "1", false},
-        {3, "1", "cmdPrimo", 1, "1", false},     {3, "1", "cmdUltimo", 3, "3", false},
-        {3, "1", "cmdAvanti", 2, "2", false},    {3, "1", "cmdIndietro", 0, "1", false},
-        {3, "3", "cmdPrimo", 1, "1", false},     {3, "3", "cmdUltimo", 3, "3", false},
-        {3, "3", "cmdAvanti", 0, "3", false},    {3, "3", "cmdIndietro", 2, "2", false},
-        {5, "", "cmdPrimo", 1, "1", false},      {5, "", "cmdUltimo", 5, "5", false},
-        {5, "", "cmdAvanti", 1, "1", false},     {5, "", "cmdIndietro", 1, "1", false},
-        {5, "1", "cmdPrimo", 1, "1", false},     {5, "1", "cmdUltimo", 5, "5", false},
-        {5, "1", "cmdAvanti", 2, "2", false},    {5, "1", "cmdIndietro", 0, "1", false},
-        {5, "5", "cmdPrimo", 1, "1", false},     {5, "5", "cmdUltimo", 5, "5", false},
-        {5, "5", "cmdAvanti", 0, "5", false},    {5, "5", "cmdIndietro", 4, "4", false},
+        {0, "", "cmdPrimo", 0, "", true},     {0, "", "cmdUltimo", 0, "", true},
+        {0, "", "cmdAvanti", 0, "", true},    {0, "", "cmdIndietro", 0, "", true},
+        {0, "3", "cmdAvanti", 0, "", true},   {0, "3", "cmdIndietro", 0, "3", true},
+        {1, "", "cmdPrimo", 1, "1", false},   {1, "", "cmdUltimo", 1, "1", false},
+        {1, "", "cmdAvanti", 1, "1", false},  {1, "", "cmdIndietro", 1, "1", false},
+        {1, "1", "cmdPrimo", 1, "1", false},  {1, "1", "cmdUltimo", 1, "1", false},
+        {1, "1", "cmdAvanti", 0, "1", false}, {1, "1", "cmdIndietro", 0, "1", false},
+        {3, "", "cmdPrimo", 1, "1", false},   {3, "", "cmdUltimo", 3, "3", false},
+        {3, "", "cmdAvanti", 1, "1", false},  {3, "", "cmdIndietro", 1, "1", false},
+        {3, "1", "cmdPrimo", 1, "1", false},  {3, "1", "cmdUltimo", 3, "3", false},
+        {3, "1", "cmdAvanti", 2, "2", false}, {3, "1", "cmdIndietro", 0, "1", false},
+        {3, "3", "cmdPrimo", 1, "1", false},  {3, "3", "cmdUltimo", 3, "3", false},
+        {3, "3", "cmdAvanti", 0, "3", false}, {3, "3", "cmdIndietro", 2, "2", false},
+        {5, "", "cmdPrimo", 1, "1", false},   {5, "", "cmdUltimo", 5, "5", false},
+        {5, "", "cmdAvanti", 1, "1", false},  {5, "", "cmdIndietro", 1, "1", false},
+        {5, "1", "cmdPrimo", 1, "1", false},  {5, "1", "cmdUltimo", 5, "5", false},
+        {5, "1", "cmdAvanti", 2, "2", false}, {5, "1", "cmdIndietro", 0, "1", false},
+        {5, "5", "cmdPrimo", 1, "1", false},  {5, "5", "cmdUltimo", 5, "5", false},
+        {5, "5", "cmdAvanti", 0, "5", false}, {5, "5", "cmdIndietro", 4, "4", false},
     };
     for (const TRiga& r : righe)
       QTest::addRow("%d records, from '%s', %s", r.conta, r.da, r.comando)
@@ -403,10 +430,13 @@ class TestAnalisiCliniche : public QObject {
     QCOMPARE(s.Reg().Testi(), QStringList{kInserita});
     QCOMPARE(s.f->lblPosizione->text(), QString("2"));
     const TScheda digitata = Leggi(2);
-    QCOMPARE(digitata.Leggi(Campo::Paziente), std::string("\x8C" "dipe \x93Nicol\xF2\x94 \x80"));
-    QCOMPARE(digitata.Leggi(Campo::Esame), std::string("Glicemia \x96 \x91" "a digiuno\x92 \x85"));
-    QCOMPARE(digitata.Leggi(Campo::Commento),
-             std::string("Costo 5 \x80 \x96 \x8A \x9E \x9F \x99 \x89 \x95 \x86 \x87 \x83 \x88 \x98 \x8B \x9B"));
+    QCOMPARE(digitata.Leggi(Campo::Paziente), std::string("\x8C"
+                                                          "dipe \x93Nicol\xF2\x94 \x80"));
+    QCOMPARE(digitata.Leggi(Campo::Esame), std::string("Glicemia \x96 \x91"
+                                                       "a digiuno\x92 \x85"));
+    QCOMPARE(
+        digitata.Leggi(Campo::Commento),
+        std::string("Costo 5 \x80 \x96 \x8A \x9E \x9F \x99 \x89 \x95 \x86 \x87 \x83 \x88 \x98 \x8B \x9B"));
 
     const std::string prima[] = {Byte(Leggi(1)), Byte(digitata)};
     for (int n : {1, 2}) {
@@ -429,13 +459,14 @@ class TestAnalisiCliniche : public QObject {
     TSchermo s;
     const std::string lungo(250, 'x');
     CreaArchivio(1, [&](int, TScheda& r) {
-      for (Campo c : {Campo::Paziente, Campo::CodFisc, Campo::NumRef, Campo::Esame, Campo::Risultato, Campo::UM,
-                      Campo::Rife, Campo::Esito, Campo::Commento, Campo::Firmatario, Campo::Note})
+      for (Campo c : {Campo::Paziente, Campo::CodFisc, Campo::NumRef, Campo::Esame, Campo::Risultato,
+                      Campo::UM, Campo::Rife, Campo::Esito, Campo::Commento, Campo::Firmatario, Campo::Note})
         r.Scrivi(c, "Inizio " + lungo);
     });
-    QList<QLineEdit*> campi = {s.f->txtPaziente,  s.f->txtCodFisc, s.f->txtNumRef,     s.f->txtEsame,
-                               s.f->txtRisultato, s.f->txtUM,      s.f->txtRife,       s.f->txtCommento,
-                               s.f->txtFirmatario, s.f->txtNote,   s.f->txtEsito->lineEdit()};
+    QList<QLineEdit*> campi = {s.f->txtPaziente, s.f->txtCodFisc,          s.f->txtNumRef,
+                               s.f->txtEsame,    s.f->txtRisultato,        s.f->txtUM,
+                               s.f->txtRife,     s.f->txtCommento,         s.f->txtFirmatario,
+                               s.f->txtNote,     s.f->txtEsito->lineEdit()};
     for (int via = 0; via < 2; ++via) {
       for (QLineEdit* e : campi) e->setCursorPosition(0);
       if (via == 0)
@@ -490,10 +521,12 @@ class TestAnalisiCliniche : public QObject {
     s.f->txtEsito->setCurrentIndex(0);
     s.Clic("cmdNuovo");
     const std::pair<QLineEdit*, QString> tenuti[] = {
-        {s.f->txtPaziente, "Paziente 2"}, {s.f->txtCodFisc, "RSSMRA80A01H5002"}, {s.f->txtNumRef, "R2"},
-        {s.f->txtDataRef, "05/03/2021"},  {s.f->txtData, "04/03/2021"},         {s.f->txtFirmatario, "Dott. Bianchi"}};
+        {s.f->txtPaziente, "Paziente 2"}, {s.f->txtCodFisc, "RSSMRA80A01H5002"},
+        {s.f->txtNumRef, "R2"},           {s.f->txtDataRef, "05/03/2021"},
+        {s.f->txtData, "04/03/2021"},     {s.f->txtFirmatario, "Dott. Bianchi"}};
     for (const auto& [e, testo] : tenuti) QCOMPARE(e->text(), testo);
-    for (auto* e : {s.f->txtEsame, s.f->txtRisultato, s.f->txtUM, s.f->txtRife, s.f->txtCommento, s.f->txtNote})
+    for (auto* e :
+         {s.f->txtEsame, s.f->txtRisultato, s.f->txtUM, s.f->txtRife, s.f->txtCommento, s.f->txtNote})
       QVERIFY2(e->text().isEmpty(), qPrintable(e->objectName()));
     QVERIFY(s.f->txtEsito->currentText().isEmpty());
     QCOMPARE(s.f->txtEsito->currentIndex(), -1);
@@ -517,8 +550,9 @@ class TestAnalisiCliniche : public QObject {
     s.f->lblFile02->setText("b.pdf");
     s.Clic("cmdDuplica");
     QCOMPARE(s.Reg().Testi("avviso"),
-             QStringList{QString::fromUtf8("Attenzione: la duplicazione di una scheda può avvenire soltanto dopo che "
-                                           "questa è stata inserita in archivio.")});
+             QStringList{
+                 QString::fromUtf8("Attenzione: la duplicazione di una scheda può avvenire soltanto dopo che "
+                                   "questa è stata inserita in archivio.")});
     QCOMPARE(s.Reg().eventi.size(), 1);
     QCOMPARE(s.f->lblFile02->text(), QString("b.pdf"));
     QVERIFY(!QFile::exists(s.Archivio()));
@@ -539,11 +573,13 @@ class TestAnalisiCliniche : public QObject {
     QCOMPARE(s.f->lblFile02->text(), QString("b.jpg"));
     s.Clic("cmdDuplica");
     QCOMPARE(s.Reg().Testi("informazione"),
-             QStringList{QString::fromUtf8("E' ora possibile apportare le proprie modifiche alla scheda corrente.\n\r\n\r"
-                                           "Al termine premere Salva per inserire la scheda in archivio.")});
+             QStringList{QString::fromUtf8(
+                 "E' ora possibile apportare le proprie modifiche alla scheda corrente.\n\r\n\r"
+                 "Al termine premere Salva per inserire la scheda in archivio.")});
     QCOMPARE(QApplication::focusWidget(), s.f->txtData);
     QVERIFY(s.f->lblPosizione->text().isEmpty());
-    for (auto* l : {s.f->lblFile01, s.f->lblFile02, s.f->lblDesc01, s.f->lblDesc02}) QVERIFY(l->text().isEmpty());
+    for (auto* l : {s.f->lblFile01, s.f->lblFile02, s.f->lblDesc01, s.f->lblDesc02})
+      QVERIFY(l->text().isEmpty());
     QCOMPARE(s.f->txtPaziente->text(), QString("Paziente 4"));
     QVERIFY(!s.f->chkAllarme->isChecked());
 
@@ -565,8 +601,12 @@ class TestAnalisiCliniche : public QObject {
     QTest::addColumn<QString>("posizione");  // after the eraser
     QTest::addColumn<QString>("messaggio");
     QTest::addColumn<int>("contaDopo");
-    QTest::newRow("patient eraser overwrites") << "btnCancellaPaz" << "txtPaziente" << "2" << kModificata << 3;
-    QTest::newRow("report eraser appends") << "btnCancellaRef" << "txtNumRef" << "" << kInserita << 4;
+    QTest::newRow("patient eraser overwrites") << "btnCancellaPaz"
+                                               << "txtPaziente"
+                                               << "2" << kModificata << 3;
+    QTest::newRow("report eraser appends") << "btnCancellaRef"
+                                           << "txtNumRef"
+                                           << "" << kInserita << 4;
   }
   void erasersThenSave() {
     QFETCH(QString, gomma);
@@ -611,11 +651,16 @@ class TestAnalisiCliniche : public QObject {
   void fiscalCodeTyping_data() {
     QTest::addColumn<QString>("tasti");
     QTest::addColumn<QString>("atteso");
-    QTest::newRow("lower to upper") << "rssmra80a01h501u" << "RSSMRA80A01H501U";
-    QTest::newRow("trailing blank vanishes") << "ab " << "AB";
-    QTest::newRow("leading blank vanishes") << " x" << "X";
-    QTest::newRow("blank in the middle cannot stay") << "ab c" << "ABC";
-    QTest::newRow("other characters kept") << "a1-b." << "A1-B.";
+    QTest::newRow("lower to upper") << "rssmra80a01h501u"
+                                    << "RSSMRA80A01H501U";
+    QTest::newRow("trailing blank vanishes") << "ab "
+                                             << "AB";
+    QTest::newRow("leading blank vanishes") << " x"
+                                            << "X";
+    QTest::newRow("blank in the middle cannot stay") << "ab c"
+                                                     << "ABC";
+    QTest::newRow("other characters kept") << "a1-b."
+                                           << "A1-B.";
   }
   void fiscalCodeTyping() {
     QFETCH(QString, tasti);
@@ -630,10 +675,10 @@ class TestAnalisiCliniche : public QObject {
   void enterMovesAlongTheChain() {
     TSchermo s;
     const std::pair<const char*, const char*> catena[] = {
-        {"txtPaziente", "txtCodFisc"},    {"txtCodFisc", "txtNumRef"},   {"txtNumRef", "txtDataRef"},
-        {"txtEsame", "txtRisultato"},     {"txtRisultato", "txtUM"},     {"txtUM", "txtRife"},
-        {"txtRife", "txtEsito"},          {"txtEsito", "txtCommento"},   {"txtCommento", "txtFirmatario"},
-        {"txtFirmatario", "txtNote"},     {"txtNote", "txtPaziente"}};
+        {"txtPaziente", "txtCodFisc"}, {"txtCodFisc", "txtNumRef"}, {"txtNumRef", "txtDataRef"},
+        {"txtEsame", "txtRisultato"},  {"txtRisultato", "txtUM"},   {"txtUM", "txtRife"},
+        {"txtRife", "txtEsito"},       {"txtEsito", "txtCommento"}, {"txtCommento", "txtFirmatario"},
+        {"txtFirmatario", "txtNote"},  {"txtNote", "txtPaziente"}};
     for (const auto& [da, a] : catena) {
       s.C(da)->setFocus();
       QTest::keyClick(s.C(da), Qt::Key_Return);
@@ -665,9 +710,9 @@ class TestAnalisiCliniche : public QObject {
 
   void tabOrder() {
     TSchermo s;
-    const char* ordine[] = {"txtNumRef", "txtDataRef",  "txtData",       "txtEsame", "txtRisultato",
-                            "txtUM",     "txtRife",     "txtEsito",      "txtCommento", "txtFirmatario",
-                            "txtNote",   "chkAllarme",  "txtPaziente",   "txtCodFisc", "txtNumRef"};
+    const char* ordine[] = {"txtNumRef", "txtDataRef", "txtData",     "txtEsame",    "txtRisultato",
+                            "txtUM",     "txtRife",    "txtEsito",    "txtCommento", "txtFirmatario",
+                            "txtNote",   "chkAllarme", "txtPaziente", "txtCodFisc",  "txtNumRef"};
     s.f->txtNumRef->setFocus();
     for (const char* nome : ordine) {
       QVERIFY2(QApplication::focusWidget() == s.C(nome), nome);
@@ -739,10 +784,18 @@ class TestAnalisiCliniche : public QObject {
     QTest::addColumn<QString>("codice");
     QTest::addColumn<QString>("schermata");
     QTest::addColumn<QString>("testo");
-    QTest::newRow("blank") << "   " << "frmCodFisc" << "";
-    QTest::newRow("digits only") << " 01234567890" << "frmPartitaIva" << "01234567890";
-    QTest::newRow("fiscal code") << "RSSMRA80A01H501U" << "frmCodFisc" << "RSSMRA80A01H501U";
-    QTest::newRow("digits and a letter") << "0123456789X" << "frmCodFisc" << "0123456789X";
+    QTest::newRow("blank") << "   "
+                           << "frmCodFisc"
+                           << "";
+    QTest::newRow("digits only") << " 01234567890"
+                                 << "frmPartitaIva"
+                                 << "01234567890";
+    QTest::newRow("fiscal code") << "RSSMRA80A01H501U"
+                                 << "frmCodFisc"
+                                 << "RSSMRA80A01H501U";
+    QTest::newRow("digits and a letter") << "0123456789X"
+                                         << "frmCodFisc"
+                                         << "0123456789X";
   }
   void fiscalCodeButtonRoutes() {
     QFETCH(QString, codice);
@@ -783,10 +836,12 @@ class TestAnalisiCliniche : public QObject {
     QTest::addColumn<QString>("controllo");
     QTest::addColumn<QString>("suggerimento");
     auto u = [](const char* s) { return QString::fromUtf8(s); };
-    const char* data = "Fai clic su questo campo e premi un tasto qualsiasi per importare una data dal calendario.";
+    const char* data =
+        "Fai clic su questo campo e premi un tasto qualsiasi per importare una data dal calendario.";
     const std::pair<const char*, const char*> righe[] = {
         {"cmdNuovo", "Prepara la schermata per la registrazione di una nuova scheda."},
-        {"cmdDuplica", "Prepara la schermata per la registrazione di una nuova scheda duplicando i dati correnti."},
+        {"cmdDuplica",
+         "Prepara la schermata per la registrazione di una nuova scheda duplicando i dati correnti."},
         {"cmdSalva", "Salva la scheda corrente in archivio."},
         {"cmdTrova", "Trova una scheda in archivio."},
         {"cmdFile", "Allega file alla scheda corrente."},
@@ -796,18 +851,23 @@ class TestAnalisiCliniche : public QObject {
         {"cmdAvanti", "Visualizza la scheda successiva in archivio."},
         {"cmdUltimo", "Visualizza l'ultima scheda in archivio."},
         {"cmdEsporta", "Esporta le schede in archivio in un file di Microsoft Excel."},
-        {"cmdListino", "Visualizza il riepilogo degli esami clinici che hanno restituito risultati allarmanti."},
+        {"cmdListino",
+         "Visualizza il riepilogo degli esami clinici che hanno restituito risultati allarmanti."},
         {"cmdGuida", "Visualizza la guida in linea."},
         {"cmdEsci", "Esci dalla schermata di lavoro corrente."},
-        {"cmdImportaReferto", "Importa referto PDF: legge gli esami di un referto del laboratorio e, dopo la "
-                              "verifica, li inserisce in archivio."},
+        {"cmdImportaReferto",
+         "Importa referto PDF: legge gli esami di un referto del laboratorio e, dopo la "
+         "verifica, li inserisce in archivio."},
         {"btnCancellaPaz", "Cancella i campi riguardanti il nome e il codice fiscale del paziente."},
         {"btnCodFisc", "Controlla il codice fiscale."},
-        {"btnCancellaRef", "Cancella tutti i campi della scheda corrente ad eccezione dei dati del paziente."},
+        {"btnCancellaRef",
+         "Cancella tutti i campi della scheda corrente ad eccezione dei dati del paziente."},
         {"btnImpEsame", "Importa i dati dall'elenco personalizzato di esami frequenti."},
         {"btnEsamiFrequenti",
-         "Gestisci un elenco personalizzato di esami frequenti per compilare velocemente le schede delle analisi."},
-        {"chkAllarme", "Spunta questa casella per indicare che  l'esame clinico ha restituito un risultato allarmante."},
+         "Gestisci un elenco personalizzato di esami frequenti per compilare velocemente le schede delle "
+         "analisi."},
+        {"chkAllarme",
+         "Spunta questa casella per indicare che  l'esame clinico ha restituito un risultato allarmante."},
         {"txtDataRef", data},
         {"txtData", data}};
     for (const auto& [nome, testo] : righe) QTest::newRow(nome) << QString(nome) << u(testo);
@@ -831,7 +891,8 @@ class TestAnalisiCliniche : public QObject {
     TSchermo s;
     auto* pannello = s.C("panPaziente");
     auto muovi = [&](QPoint p) {
-      QMouseEvent e(QEvent::MouseMove, p, pannello->mapToGlobal(p), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+      QMouseEvent e(QEvent::MouseMove, p, pannello->mapToGlobal(p), Qt::NoButton, Qt::NoButton,
+                    Qt::NoModifier);
       QApplication::sendEvent(pannello, &e);
     };
     Entra(s.f->btnCodFisc);
@@ -858,9 +919,9 @@ class TestAnalisiCliniche : public QObject {
 
   void everyCommandOpensItsScreen() {
     const std::pair<const char*, const char*> comandi[] = {
-        {"cmdTrova", "frmTrovaAnalisi"},   {"cmdFile", "frmAllegaCartella"},
-        {"cmdStampa", "frmStampaAnalisi"}, {"cmdEsporta", "frmExpAnalisi"},
-        {"cmdListino", "frmAllarmanti"},   {"btnImpEsame", "frmImportaPresc"},
+        {"cmdTrova", "frmTrovaAnalisi"},       {"cmdFile", "frmAllegaCartella"},
+        {"cmdStampa", "frmStampaAnalisi"},     {"cmdEsporta", "frmExpAnalisi"},
+        {"cmdListino", "frmAllarmanti"},       {"btnImpEsame", "frmImportaPresc"},
         {"btnEsamiFrequenti", "frmListaPresc"}};
     TSchermo s;
     for (const auto& [comando, schermata] : comandi) {
@@ -896,7 +957,8 @@ class TestAnalisiCliniche : public QObject {
     Schermate::Avvio()->hide();
     s.f->show();
     QApplication::setActiveWindow(s.f);
-    for (auto* e : s.f->findChildren<QLineEdit*>()) QVERIFY2(e->text().isEmpty(), qPrintable(e->objectName()));
+    for (auto* e : s.f->findChildren<QLineEdit*>())
+      QVERIFY2(e->text().isEmpty(), qPrintable(e->objectName()));
     QCOMPARE(s.f->txtEsito->currentIndex(), -1);
     QVERIFY(!s.f->chkAllarme->isChecked());
     QVERIFY(s.f->lblDesc01->text().isEmpty());

@@ -11,10 +11,10 @@
 #include "core/common/Percorsi.h"
 #include "core/lists/Righe.h"
 #include "core/manutenzione/SchedeDemo.h"
-#include "widgets/Elenchi.h"
 #include "summary/MenuRiepLavoro.h"
 #include "summary/RiepLavoro.h"
 #include "support/Ambiente.h"
+#include "widgets/Elenchi.h"
 
 namespace {
 QString u(const char* s) { return QString::fromUtf8(s); }
@@ -63,7 +63,8 @@ void Richiedi(const QString& codFisc) {
 }
 
 struct TVista {
-  TfrmRiepLavoro* f = new TfrmRiepLavoro(Schermate::MenuRiepLavoro(), Schermate::MenuRiepLavoro()->Richiesta());
+  TfrmRiepLavoro* f =
+      new TfrmRiepLavoro(Schermate::MenuRiepLavoro(), Schermate::MenuRiepLavoro()->Richiesta());
   TVista() {
     f->show();
     QApplication::setActiveWindow(f);
@@ -77,7 +78,8 @@ QStringList Punti(QChart* c, const char* nome) {
   for (QAbstractSeries* s : c->series())
     if (s->objectName() == nome)
       for (const QPointF& p : static_cast<QXYSeries*>(s)->points())
-        r << QDateTime::fromMSecsSinceEpoch(qint64(p.x())).toString("dd/MM/yyyy") + " " + QString::number(p.y());
+        r << QDateTime::fromMSecsSinceEpoch(qint64(p.x())).toString("dd/MM/yyyy") + " " +
+                 QString::number(p.y());
   return r;
 }
 
@@ -152,7 +154,8 @@ class TestAndamento : public QObject {
       QCOMPARE(x->categoriesLabels(), QStringList({"2022", "2023", "2024", "2025"}));
       QCOMPARE(QDateTime::fromMSecsSinceEpoch(qint64(x->endValue("2023"))), QDate(2023, 1, 1).startOfDay());
       QVERIFY(grafico->lblNota->isHidden());
-      QCOMPARE(grafico->lblEsclusi->text(), u("Valori non rappresentabili nel grafico:   20/01/2024: emolizzato"));
+      QCOMPARE(grafico->lblEsclusi->text(),
+               u("Valori non rappresentabili nel grafico:   20/01/2024: emolizzato"));
       grafico->close();
     };
     v.f->btnGrafico->click();
@@ -254,7 +257,8 @@ class TestAndamento : public QObject {
     // Converted points drawn as squares, in the same line.
     QCOMPARE(Punti(c, "serValoriConvertiti").size() + Punti(c, "serRossiConvertiti").size(), convertiti);
     QVERIFY(!Punti(c, "serRossiConvertiti").isEmpty());
-    QVERIFY2(f.lblNota->text().contains(u("I valori in g/dL sono convertiti in g/L")), qPrintable(f.lblNota->text()));
+    QVERIFY2(f.lblNota->text().contains(u("I valori in g/dL sono convertiti in g/L")),
+             qPrintable(f.lblNota->text()));
     // The first point was converted: its tooltip says from what, and which part of the reference is hers.
     QCOMPARE(emo.front().Leggi(Campo::Data), "22/04/2016");
     QCOMPARE(emo.front().Leggi(Campo::Risultato), "13,3");
@@ -323,7 +327,8 @@ class TestAndamento : public QObject {
       QVERIFY(g->grfAndamento->chart()->findChild<QAreaSeries*>("serFascia"));
       // A span of about fifteen months: ticks every other month.
       const QStringList tacche =
-          qobject_cast<QCategoryAxis*>(g->grfAndamento->chart()->axes(Qt::Horizontal).first())->categoriesLabels();
+          qobject_cast<QCategoryAxis*>(g->grfAndamento->chart()->axes(Qt::Horizontal).first())
+              ->categoriesLabels();
       QCOMPARE(tacche.first(), u("gen 2024"));
       QCOMPARE(tacche.at(1), u("mar 2024"));
       QCOMPARE(tacche.last(), u("gen 2025"));
@@ -341,8 +346,8 @@ class TestAndamento : public QObject {
       auto* g = qobject_cast<TfrmAndamento*>(d);
       QVERIFY(!g->grfAndamento->chart()->findChild<QAreaSeries*>("serFascia"));
       QVERIFY(g->lblNota->isVisible());
-      QCOMPARE(g->lblNota->text(),
-               u("Fascia di riferimento non disegnata: i valori di riferimento non sono uguali in tutte le schede."));
+      QCOMPARE(g->lblNota->text(), u("Fascia di riferimento non disegnata: i valori di riferimento non sono "
+                                     "uguali in tutte le schede."));
       QVERIFY(g->lblEsclusi->isHidden());
       d->close();
     };
@@ -411,10 +416,11 @@ class TestAndamento : public QObject {
       QCOMPARE(amb.Reg().eventi.first().testo, u("Attenzione: il file di archivio non risulta accessibile."));
     } else {
       QCOMPARE(amb.Reg().eventi.first().tipo, QString("avviso"));
-      QCOMPARE(amb.Reg().eventi.first().testo,
-               u("Attenzione: la scheda della voce selezionata è stata modificata dopo la creazione del "
-                 "riepilogo, che quindi non è più aggiornato.\n\r\n\rPer visualizzare il grafico è necessario "
-                 "visualizzare di nuovo il riepilogo."));
+      QCOMPARE(
+          amb.Reg().eventi.first().testo,
+          u("Attenzione: la scheda della voce selezionata è stata modificata dopo la creazione del "
+            "riepilogo, che quindi non è più aggiornato.\n\r\n\rPer visualizzare il grafico è necessario "
+            "visualizzare di nuovo il riepilogo."));
     }
   }
 
@@ -424,7 +430,8 @@ class TestAndamento : public QObject {
     Richiedi("XXXXXX00X00X000X");
     TVista v;
     v.f->btnGrafico->click();
-    QCOMPARE(amb.Reg().Testi(), QStringList{u("Operazione non applicabile: il riepilogo non contiene nessuna voce.")});
+    QCOMPARE(amb.Reg().Testi(),
+             QStringList{u("Operazione non applicabile: il riepilogo non contiene nessuna voce.")});
     QCOMPARE(amb.Reg().eventi.first().tipo, QString("avviso"));
   }
 
@@ -441,7 +448,12 @@ class TestAndamento : public QObject {
       for (QWidget* w : v.f->findChildren<QWidget*>())
         if (w != v.f->btnGrafico && w != v.f->btnTabella && w != v.f->btnNomi && w->isVisible()) {
           const QRect g = w->geometry();
-          r << QString("%1 %2,%3 %4x%5").arg(w->objectName()).arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height());
+          r << QString("%1 %2,%3 %4x%5")
+                   .arg(w->objectName())
+                   .arg(g.x())
+                   .arg(g.y())
+                   .arg(g.width())
+                   .arg(g.height());
         }
       return r;
     };

@@ -1,20 +1,20 @@
+#include "app/Avvio.h"
+
+#include <QPlainTextEdit>
 #include <QtTest>
 
 #include "Impostazioni.h"
 #include "app/Applicazione.h"
-#include "app/Avvio.h"
-#include <QPlainTextEdit>
-
-#include "guida/Guida.h"
-#include "widgets/ImmagineAttiva.h"
 #include "app/Info.h"
 #include "app/Password.h"
 #include "app/Schermate.h"
 #include "app/Splash.h"
-#include "widgets/TestiGuida.h"
+#include "guida/Guida.h"
 #include "record/AnalisiCliniche.h"
 #include "summary/MenuRiepLavoro.h"
 #include "support/Ambiente.h"
+#include "widgets/ImmagineAttiva.h"
+#include "widgets/TestiGuida.h"
 
 namespace {
 const QString kPrimaFrase = QString::fromUtf8(
@@ -86,9 +86,12 @@ class TestAvvio : public QObject {
   void iconsOpenTheirScreenModallyAndDiscardIt_data() {
     QTest::addColumn<QString>("controllo");
     QTest::addColumn<QString>("schermata");
-    QTest::newRow("information") << "imgInfo" << "frmInfo";
-    QTest::newRow("guide") << "imgGuida" << "frmGuida";
-    QTest::newRow("splash") << "imgCopyright" << "frmSplash";
+    QTest::newRow("information") << "imgInfo"
+                                 << "frmInfo";
+    QTest::newRow("guide") << "imgGuida"
+                           << "frmGuida";
+    QTest::newRow("splash") << "imgCopyright"
+                            << "frmSplash";
   }
   void iconsOpenTheirScreenModallyAndDiscardIt() {
     QFETCH(QString, controllo);
@@ -100,7 +103,8 @@ class TestAvvio : public QObject {
     QCOMPARE(amb.Reg().eventi.first().tipo, QString("modale"));
     // A new screen each time, gone once closed; the start-up instance stays hidden.
     QVERIFY(menu->findChildren<QDialog*>().isEmpty());
-    QVERIFY(!Schermate::Info()->isVisible() && !Schermate::Guida()->isVisible() && !Schermate::Splash()->isVisible());
+    QVERIFY(!Schermate::Info()->isVisible() && !Schermate::Guida()->isVisible() &&
+            !Schermate::Splash()->isVisible());
     QVERIFY(menu->isVisible());
   }
 
@@ -167,8 +171,8 @@ class TestAvvio : public QObject {
 
   void picturesTakeClicksWithAHandCursor() {
     TAmbiente amb;
-    for (const char* nome :
-         {"imgApp01", "btnApp01", "imgApp02", "btnApp02", "imgInfo", "imgGuida", "imgCopyright", "imgSito", "imgEsci"}) {
+    for (const char* nome : {"imgApp01", "btnApp01", "imgApp02", "btnApp02", "imgInfo", "imgGuida",
+                             "imgCopyright", "imgSito", "imgEsci"}) {
       auto* c = Controllo<TImmagineAttiva>(Schermate::Avvio(), nome);
       QVERIFY2(c->cursor().shape() == Qt::PointingHandCursor, nome);
     }

@@ -2,19 +2,18 @@
 // its dialogs and boxes, scripted.
 #include "backup/Backup.h"
 
-#include <QtTest>
-
 #include <QFile>
 #include <QPushButton>
+#include <QtTest>
 
 #include "app/Avvio.h"
-#include "widgets/ImmagineAttiva.h"
 #include "app/Schermate.h"
 #include "core/archive/Archivio.h"
 #include "core/backup/CopiaSicurezza.h"
 #include "core/common/FileIo.h"
 #include "core/common/Percorsi.h"
 #include "support/Ambiente.h"
+#include "widgets/ImmagineAttiva.h"
 
 namespace {
 using R = Piattaforma::Risposta;
@@ -85,9 +84,11 @@ class TestBackup : public QObject {
     QVERIFY(CopiaSicurezza::Verifica(QFile::encodeName(senzaEstensione + ".zip").toStdString()).Integra());
     f.btnCrea->click();
     QCOMPARE(Percorso(reg), QStringList({"salva", "informazione", "salva", "errore"}));
-    QCOMPARE(reg.Testi("informazione").first(), QString("Copia di sicurezza creata e verificata:\r\n" +
-                                                        senzaEstensione + ".zip\r\n\r\n2 schede, 0 documenti allegati."));
-    QVERIFY(reg.Testi("errore").first().startsWith(QString::fromUtf8("La copia di sicurezza non è stata creata.")));
+    QCOMPARE(reg.Testi("informazione").first(),
+             QString("Copia di sicurezza creata e verificata:\r\n" + senzaEstensione +
+                     ".zip\r\n\r\n2 schede, 0 documenti allegati."));
+    QVERIFY(reg.Testi("errore").first().startsWith(
+        QString::fromUtf8("La copia di sicurezza non è stata creata.")));
   }
 
   void verifyReportsWholeOrDamaged() {
@@ -105,9 +106,11 @@ class TestBackup : public QObject {
     f.btnVerifica->click();  // cancelled
     QCOMPARE(Percorso(reg), QStringList({"file", "informazione", "file", "errore", "file"}));
     QCOMPARE(reg.Testi("file").first(), QString("Scegliere la copia di sicurezza da verificare"));
-    QVERIFY(reg.Testi("informazione").first().startsWith(QString::fromUtf8("La copia di sicurezza è integra:")));
-    QVERIFY(reg.Testi("errore").first().startsWith(QString::fromUtf8("La copia di sicurezza è danneggiata:\r\n") +
-                                                   amb.File("rotta.zip") + "\r\n\r\n- "));
+    QVERIFY(
+        reg.Testi("informazione").first().startsWith(QString::fromUtf8("La copia di sicurezza è integra:")));
+    QVERIFY(
+        reg.Testi("errore").first().startsWith(QString::fromUtf8("La copia di sicurezza è danneggiata:\r\n") +
+                                               amb.File("rotta.zip") + "\r\n\r\n- "));
   }
 
   void restoreAsksNamingWhatItReplaces() {
@@ -192,7 +195,8 @@ class TestBackup : public QObject {
     FileIo::NessunGuasto();
     QCOMPARE(Percorso(reg), QStringList({"file", "informazione", "conferma", "errore"}));
     QVERIFY2(reg.Testi("errore").first().startsWith(inizio), qPrintable(reg.Testi("errore").first()));
-    if (!cambiata) QVERIFY(reg.Testi("errore").first().contains(QString::fromUtf8("nessun file è stato cambiato")));
+    if (!cambiata)
+      QVERIFY(reg.Testi("errore").first().contains(QString::fromUtf8("nessun file è stato cambiato")));
     QCOMPARE(Leggi(amb.File(Percorsi::kArchivio)), QByteArray("attuale"));
     QCOMPARE(Leggi(amb.File(Percorsi::kPassword)), QByteArray("[Accesso]\r\nValore=11\r\n"));
     QCOMPARE(QDir(amb.Cartella()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), cartella);

@@ -1,16 +1,16 @@
-#include <QtTest>
+#include "record/Calendario.h"
 
 #include <QAbstractItemView>
 #include <QCalendarWidget>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
-#include <QMenu>
+#include <QtTest>
 
 #include "app/Schermate.h"
 #include "record/AnalisiCliniche.h"
-#include "record/Calendario.h"
 #include "support/Ambiente.h"
 
 namespace {

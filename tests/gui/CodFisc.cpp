@@ -1,10 +1,10 @@
-#include <QtTest>
+#include "checks/CodFisc.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QtTest>
 
-#include "checks/CodFisc.h"
 #include "support/Ambiente.h"
 
 namespace {
@@ -74,18 +74,25 @@ class TestCodFisc : public QObject {
     QTest::addColumn<QString>("tipo");
     QTest::addColumn<QString>("testo");
     QTest::addColumn<bool>("chiude");
-    QTest::newRow("typed lower case, valid") << "abcdef12g34h567s" << "informazione" << kValido << true;
-    QTest::newRow("leading blanks") << "  ABCDEF12G34H567S" << "informazione" << kValido << true;
-    QTest::newRow("homonym code") << "RSSMRAURTMLARSNL" << "informazione" << kValido << true;
-    QTest::newRow("wrong letter") << "ABCDEF12G34H567T" << "avviso" << kErrato << true;
+    QTest::newRow("typed lower case, valid") << "abcdef12g34h567s"
+                                             << "informazione" << kValido << true;
+    QTest::newRow("leading blanks") << "  ABCDEF12G34H567S"
+                                    << "informazione" << kValido << true;
+    QTest::newRow("homonym code") << "RSSMRAURTMLARSNL"
+                                  << "informazione" << kValido << true;
+    QTest::newRow("wrong letter") << "ABCDEF12G34H567T"
+                                  << "avviso" << kErrato << true;
     QTest::newRow("accented letter") << QString::fromUtf8("ABCDEF12È34H567S") << "avviso" << kErrato << true;
     // "?" typed is punctuation the tables value 0; a letter outside the code
     // page must not be taken for it.
-    QTest::newRow("question mark") << "ABCDEF12G34H56?B" << "informazione" << kValido << true;
-    QTest::newRow("letter outside the code page") << QString::fromUtf8("ABCDEF12G34H56\u0100B") << "avviso" << kErrato
-                                                  << true;
-    QTest::newRow("empty") << "" << "avviso" << kLunghezza << false;
-    QTest::newRow("15 characters") << "ABCDEF12G34H567" << "avviso" << kLunghezza << false;
+    QTest::newRow("question mark") << "ABCDEF12G34H56?B"
+                                   << "informazione" << kValido << true;
+    QTest::newRow("letter outside the code page")
+        << QString::fromUtf8("ABCDEF12G34H56\u0100B") << "avviso" << kErrato << true;
+    QTest::newRow("empty") << ""
+                           << "avviso" << kLunghezza << false;
+    QTest::newRow("15 characters") << "ABCDEF12G34H567"
+                                   << "avviso" << kLunghezza << false;
   }
   void controlla() {
     QFETCH(QString, digitato);
@@ -143,9 +150,7 @@ class TestCodFisc : public QObject {
     QWidget opener;
     auto* f = new TfrmCodFisc(&opener);
     f->txtCodFisc->setText("ABCDEF12G34H567S");
-    amb.Reg().suModale = [](QDialog* d) {
-      Controllo<QPushButton>(d, "btnControlla")->click();
-    };
+    amb.Reg().suModale = [](QDialog* d) { Controllo<QPushButton>(d, "btnControlla")->click(); };
     QCOMPARE(Piattaforma::EseguiModale(f), int(QDialog::Accepted));
     delete f;
     QCOMPARE(amb.Reg().Testi("informazione"), QStringList{kValido});

@@ -10,13 +10,13 @@
 #include <utility>
 
 #include "../data/TreSchede.h"
-#include "guida/Guida.h"
-#include "widgets/ImmagineAttiva.h"
 #include "app/Schermate.h"
 #include "core/archive/Archivio.h"
 #include "core/common/FileIo.h"
 #include "core/common/Percorsi.h"
+#include "guida/Guida.h"
 #include "support/Ambiente.h"
+#include "widgets/ImmagineAttiva.h"
 
 namespace {
 using Piattaforma::Risposta;
@@ -74,7 +74,9 @@ struct TSchermo {
   QAbstractItemModel* Griglia() const { return f->grdRecords->model(); }
   QModelIndex Indice(int r, int c) const { return Griglia()->index(r, c); }
   QString Cella(int r, int c) const { return Indice(r, c).data().toString(); }
-  void Modifica(int r, int c, const QString& testo) const { QVERIFY(Griglia()->setData(Indice(r, c), testo)); }
+  void Modifica(int r, int c, const QString& testo) const {
+    QVERIFY(Griglia()->setData(Indice(r, c), testo));
+  }
   void Esporta(QList<Risposta> risposte) {
     Reg().risposte = std::move(risposte);
     Clic("cmdEsporta");
@@ -100,7 +102,8 @@ class TestExpAnalisi : public QObject {
     QCOMPARE(f->panInfo->text(), QString("Esportazione archivio in Microsoft Excel."));
     QCOMPARE(f->panInfo->font().family(), QString("Tahoma"));
     // The hint reads whole in its bar.
-    QVERIFY(f->panInfo->fontMetrics().horizontalAdvance(f->panInfo->text()) <= f->panInfo->contentsRect().width());
+    QVERIFY(f->panInfo->fontMetrics().horizontalAdvance(f->panInfo->text()) <=
+            f->panInfo->contentsRect().width());
     for (const char* nome : {"cmdEsporta", "cmdGuida", "cmdEsci"})
       QCOMPARE(Controllo<TImmagineAttiva>(f, nome)->cursor().shape(), Qt::PointingHandCursor);
 
@@ -112,9 +115,21 @@ class TestExpAnalisi : public QObject {
     QCOMPARE(m->columnCount(), 15);
     // What a user meets in each column: its title, whole in its header, and
     // a cell that opens for typing or does not.
-    const QStringList titoli{"N.",        "Paziente",   "Codice fiscale", "Referto n.", "Data referto",
-                             "Data prelievo", "Esame",  "Risultato",      "U.M.",       "Valori di riferimento",
-                             "Esito",     "Commento",   "Firmatario referto", "Note",   "Risultato allarmante"};
+    const QStringList titoli{"N.",
+                             "Paziente",
+                             "Codice fiscale",
+                             "Referto n.",
+                             "Data referto",
+                             "Data prelievo",
+                             "Esame",
+                             "Risultato",
+                             "U.M.",
+                             "Valori di riferimento",
+                             "Esito",
+                             "Commento",
+                             "Firmatario referto",
+                             "Note",
+                             "Risultato allarmante"};
     const QStringList fisse{"N.", "Data prelievo", "Esame", "Risultato", "U.M."};
     f->show();
     QVERIFY(QTest::qWaitForWindowExposed(f));
@@ -252,7 +267,8 @@ class TestExpAnalisi : public QObject {
     QTest::newRow("Yes, No") << QList<Risposta>{Risposta::Si, Risposta::No} << true << false;
     QTest::newRow("Yes, Yes") << QList<Risposta>{Risposta::Si, Risposta::Si} << true << true;
     // Only No stops, and only No skips opening the file.
-    QTest::newRow("closed boxes go on") << QList<Risposta>{Risposta::Chiusa, Risposta::Chiusa} << true << true;
+    QTest::newRow("closed boxes go on")
+        << QList<Risposta>{Risposta::Chiusa, Risposta::Chiusa} << true << true;
     QTest::newRow("Yes, closed") << QList<Risposta>{Risposta::Si, Risposta::Chiusa} << true << true;
   }
   void answers() {
@@ -282,7 +298,9 @@ class TestExpAnalisi : public QObject {
     QCOMPARE(s.Cella(2, 11), QString::fromUtf8(" Łódź ✓ 🩸 5€ <x> "));
     s.Esporta({Risposta::Si, Risposta::No});
     std::string file = Leggi(s.File());
-    const std::string scritto = "&#321;\xF3" "d&#378; &#10003; &#129656; 5\x80 &lt;x&gt;";
+    const std::string scritto =
+        "&#321;\xF3"
+        "d&#378; &#10003; &#129656; 5\x80 &lt;x&gt;";
     const auto dove = file.find(scritto);
     QVERIFY(dove != std::string::npos);
     file.erase(dove, scritto.size());

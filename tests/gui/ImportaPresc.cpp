@@ -6,9 +6,9 @@
 #include "app/Schermate.h"
 #include "core/common/Percorsi.h"
 #include "core/frequent/EsamiFrequenti.h"
-#include "widgets/Elenchi.h"
 #include "record/AnalisiCliniche.h"
 #include "support/Ambiente.h"
+#include "widgets/Elenchi.h"
 
 namespace {
 const QString kListaVuota = QString::fromUtf8("Ricerca non applicabile: la lista non contiene nessuna voce.");

@@ -3,6 +3,7 @@
 #include <QtTest>
 #include <QtWidgets>
 
+#include "../core/support/Bombe.h"
 #include "app/Schermate.h"
 #include "core/archive/Archivio.h"
 #include "core/common/FileIo.h"
@@ -10,7 +11,6 @@
 #include "core/referti/Cda.h"
 #include "core/referti/Gabbia.h"
 #include "core/referti/Importazione.h"
-#include "../core/support/Bombe.h"
 #include "record/AnalisiCliniche.h"
 #include "support/Ambiente.h"
 #include "support/CampioniReferto.h"
@@ -80,11 +80,11 @@ struct TRevisione {
 // A PDF protected by a password that is not the empty one: the standard
 // security handler's check value matches no password the reader can try.
 QByteArray PdfCifrato() {
-  const QByteArray oggetti[] = {
-      "<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] >>",
-      "<< /Filter /Standard /V 1 /R 2 /P -4 /O <" + QByteArray(32, '\x5a').toHex() + "> /U <" +
-          QByteArray(32, '\xa5').toHex() + "> >>"};
+  const QByteArray oggetti[] = {"<< /Type /Catalog /Pages 2 0 R >>",
+                                "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                                "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] >>",
+                                "<< /Filter /Standard /V 1 /R 2 /P -4 /O <" + QByteArray(32, '\x5a').toHex() +
+                                    "> /U <" + QByteArray(32, '\xa5').toHex() + "> >>"};
   QByteArray pdf = "%PDF-1.4\n";
   QList<qsizetype> posizioni;
   for (int i = 0; i < 4; ++i) {
@@ -184,8 +184,9 @@ class TestImportaReferto : public QObject {
     TRevisione s(r);
     auto segno = [&](int riga) { return s.Cella(riga, TfrmImportaReferto::kSegno); };
     QCOMPARE(segno(0), QString::fromUtf8("▼"));
-    QVERIFY2(s.f->grdRighe->item(0, TfrmImportaReferto::kSegno)->toolTip().contains("valori per uomini 13 - 17"),
-             qPrintable(s.f->grdRighe->item(0, TfrmImportaReferto::kSegno)->toolTip()));
+    QVERIFY2(
+        s.f->grdRighe->item(0, TfrmImportaReferto::kSegno)->toolTip().contains("valori per uomini 13 - 17"),
+        qPrintable(s.f->grdRighe->item(0, TfrmImportaReferto::kSegno)->toolTip()));
     QCOMPARE(segno(1), QString::fromUtf8("✓"));
     QVERIFY(s.f->grdRighe->item(1, TfrmImportaReferto::kSegno)->toolTip().contains("convertit"));
     s.f->txtCodFisc->setText("VRDLCU80A41H501K");  // a woman
@@ -472,10 +473,10 @@ class TestImportaReferto : public QObject {
       bool critico;
       bool discorde;
       const char* esito;
-    } righe[] = {{"HH", true, false, "FUORI NORMA"},   // 112 against 70 - 100
-                 {"N", false, true, "NELLA NORMA"},    // 11,2 against 12 - 16
-                 {"L", false, true, "FUORI NORMA"},    // 55 against > 40
-                 {"AA", true, false, "FUORI NORMA"},   // presente against assente
+    } righe[] = {{"HH", true, false, "FUORI NORMA"},  // 112 against 70 - 100
+                 {"N", false, true, "NELLA NORMA"},   // 11,2 against 12 - 16
+                 {"L", false, true, "FUORI NORMA"},   // 55 against > 40
+                 {"AA", true, false, "FUORI NORMA"},  // presente against assente
                  {"", false, false, ""}};
     for (std::size_t i = 0; i < 5; ++i) {
       r.righe[i].segnoLab = righe[i].segno;
@@ -494,7 +495,8 @@ class TestImportaReferto : public QObject {
       QCOMPARE(s.Cella(i, TfrmImportaReferto::kVerifica), QString());
       QCOMPARE(s.f->grdRighe->item(i, TfrmImportaReferto::kAllarme)->checkState(),
                righe[i].critico ? Qt::Checked : Qt::Unchecked);
-      QCOMPARE(s.f->grdRighe->item(i, TfrmImportaReferto::kLab)->data(Qt::UserRole).toBool(), righe[i].discorde);
+      QCOMPARE(s.f->grdRighe->item(i, TfrmImportaReferto::kLab)->data(Qt::UserRole).toBool(),
+               righe[i].discorde);
       QCOMPARE(s.f->grdRighe->item(i, TfrmImportaReferto::kEsame)->background().color() != normale,
                righe[i].discorde);
     }
@@ -533,7 +535,8 @@ class TestImportaReferto : public QObject {
     for (int i = 0; i < 3; ++i) {
       QTableWidgetItem* lab = s.f->grdRighe->item(i, TfrmImportaReferto::kLab);
       QCOMPARE(lab->text(), QString(segni[i]));
-      QCOMPARE(lab->toolTip(), QString::fromUtf8("La segnalazione del laboratorio: %1 (%2)").arg(segni[i], esiti[i]));
+      QCOMPARE(lab->toolTip(),
+               QString::fromUtf8("La segnalazione del laboratorio: %1 (%2)").arg(segni[i], esiti[i]));
       QVERIFY(!lab->data(Qt::UserRole).toBool());
     }
     s.Importa();
@@ -562,9 +565,10 @@ class TestImportaReferto : public QObject {
                QString::fromUtf8("3 esami di questo referto sono già in archivio: non sono spuntati."));
       // Ticking one of them again is said at once, and unticking takes it back.
       altra.grdRighe->item(0, TfrmImportaReferto::kSpunta)->setCheckState(Qt::Checked);
-      QCOMPARE(altra.lblGiaPresenti->text(),
-               QString::fromUtf8("3 esami di questo referto sono già in archivio e 1 è spuntato: sarà inserito "
-                                 "una seconda volta."));
+      QCOMPARE(
+          altra.lblGiaPresenti->text(),
+          QString::fromUtf8("3 esami di questo referto sono già in archivio e 1 è spuntato: sarà inserito "
+                            "una seconda volta."));
       altra.grdRighe->item(0, TfrmImportaReferto::kSpunta)->setCheckState(Qt::Unchecked);
       QCOMPARE(altra.lblGiaPresenti->text(),
                QString::fromUtf8("3 esami di questo referto sono già in archivio: non sono spuntati."));
@@ -594,7 +598,9 @@ class TestImportaReferto : public QObject {
     }
     TfrmImportaReferto f(s.scheda, Referto(), s.pdf);
     auto nome = [&f](int r) {
-      return f.grdRighe->item(r, TfrmImportaReferto::kEsame)->data(TfrmImportaReferto::kRuoloInArchivio).toString();
+      return f.grdRighe->item(r, TfrmImportaReferto::kEsame)
+          ->data(TfrmImportaReferto::kRuoloInArchivio)
+          .toString();
     };
     QCOMPARE(nome(0), QString::fromUtf8("Glucosio (siero)"));
     QCOMPARE(nome(1), QString::fromUtf8("Hb"));
@@ -648,13 +654,15 @@ class TestImportaReferto : public QObject {
 
     QTemporaryDir esterni;
     const QString ostile = esterni.filePath("ostile.xml");
-    Scrivi(ostile, "<?xml version=\"1.0\"?><!DOCTYPE a [<!ENTITY x SYSTEM \"file:///etc/passwd\">]><a>&x;</a>");
+    Scrivi(ostile,
+           "<?xml version=\"1.0\"?><!DOCTYPE a [<!ENTITY x SYSTEM \"file:///etc/passwd\">]><a>&x;</a>");
     amb.Reg().Svuota();
     amb.Reg().fileScelti = {ostile};
     cmd->click();
     QCOMPARE(amb.Reg().Testi("avviso"),
-             QStringList{QString::fromUtf8("Attenzione: il documento XML dichiara una DTD (entità o file esterni): "
-                                           "per sicurezza non viene letto.")});
+             QStringList{
+                 QString::fromUtf8("Attenzione: il documento XML dichiara una DTD (entità o file esterni): "
+                                   "per sicurezza non viene letto.")});
     QCOMPARE(amb.Reg().Testi("modale"), QStringList());
     QVERIFY(!QFile::exists(amb.File(Percorsi::kArchivio)));
   }
@@ -669,8 +677,10 @@ class TestImportaReferto : public QObject {
     QTemporaryDir esterni;
     const QString cda = QString(SORBATEL_TEST_DATA) + "/cda/";
     QVERIFY(QDir(esterni.path()).mkpath("storia/2025/copie"));
-    QVERIFY(QFile::copy(cda + "ematologia_chimica.xml", esterni.filePath("storia/2025/ematologia_chimica.xml")));
-    QVERIFY(QFile::copy(cda + "ematologia_chimica.xml", esterni.filePath("storia/2025/copie/ematologia_chimica.xml")));
+    QVERIFY(
+        QFile::copy(cda + "ematologia_chimica.xml", esterni.filePath("storia/2025/ematologia_chimica.xml")));
+    QVERIFY(QFile::copy(cda + "ematologia_chimica.xml",
+                        esterni.filePath("storia/2025/copie/ematologia_chimica.xml")));
     QVERIFY(QFile::copy(cda + "urine_sierologia.xml", esterni.filePath("storia/urine_sierologia.xml")));
     Scrivi(esterni.filePath("storia/rotto.pdf"), "%PDF-1.4 nulla");
     Scrivi(esterni.filePath("storia/appunti.txt"), "non un referto");
@@ -688,8 +698,10 @@ class TestImportaReferto : public QObject {
         for (QPushButton* b : {f->btnSalta, f->btnAnnulla, f->btnImporta})
           QVERIFY(b->geometry().right() <= f->grdRighe->geometry().right());
         // The first is imported, the second skipped.
-        if (titoli.size() == 1) f->btnImporta->click();
-        else f->btnSalta->click();
+        if (titoli.size() == 1)
+          f->btnImporta->click();
+        else
+          f->btnSalta->click();
         return;
       }
       QCOMPARE(d->objectName(), QString("frmRiepilogoImportazione"));
@@ -710,7 +722,8 @@ class TestImportaReferto : public QObject {
     // No box after each import: the summary says it.
     QCOMPARE(amb.Reg().Testi("informazione"), QStringList());
     const QString storia = QDir(esterni.filePath("storia")).absolutePath();
-    QVERIFY2(riepilogo.startsWith("File: 4, letti: 3\nSchede importate: 11\nReferti saltati: 3\n"), qPrintable(riepilogo));
+    QVERIFY2(riepilogo.startsWith("File: 4, letti: 3\nSchede importate: 11\nReferti saltati: 3\n"),
+             qPrintable(riepilogo));
     QVERIFY2(riepilogo.contains(storia + QString::fromUtf8("/2025/ematologia_chimica.xml: già in archivio")),
              qPrintable(riepilogo));
     QVERIFY2(riepilogo.contains(storia + "/rotto.pdf: non "), qPrintable(riepilogo));
@@ -750,14 +763,16 @@ class TestImportaReferto : public QObject {
                               << QString::fromUtf8(
                                      "Attenzione: il referto è protetto da una password e non può essere "
                                      "letto.\n\r\n\rSalvarne una copia senza protezione e importare quella.");
-    QTest::newRow("no row") << "lettera"
-                            << QString::fromUtf8(
-                                   "Attenzione: nel referto non è stato riconosciuto nessun esame: nella pagina "
-                                   "non è stata trovata una tabella di esami.\n\r\n\rGli esami vanno inseriti a "
-                                   "mano.");
+    QTest::newRow("no row")
+        << "lettera"
+        << QString::fromUtf8(
+               "Attenzione: nel referto non è stato riconosciuto nessun esame: nella pagina "
+               "non è stata trovata una tabella di esami.\n\r\n\rGli esami vanno inseriti a "
+               "mano.");
     // A page whose content inflates to a gigabyte: the reader ends at its limits.
     QTest::newRow("bomb") << "bomba"
-                          << QString::fromUtf8("Attenzione: il file è troppo grande o danneggiato per essere letto.");
+                          << QString::fromUtf8(
+                                 "Attenzione: il file è troppo grande o danneggiato per essere letto.");
     // A name the records could not hold: said before the file is read.
     QTest::newRow("name") << QString::fromUtf8("referto ✓")
                           << QString::fromUtf8(

@@ -41,19 +41,25 @@ class TestIndicatoreRisultato : public QObject {
     QTest::addColumn<QString>("riferimento");
     QTest::addColumn<QString>("segno");
     QTest::addColumn<QString>("striscia");
-    QTest::newRow("above") << "5,2 H" << " 3,5 - 5,0 " << u("▲")
+    QTest::newRow("above") << "5,2 H"
+                           << " 3,5 - 5,0 " << u("▲")
                            << u("Il risultato è superiore ai valori di riferimento (3,5 - 5,0).");
-    QTest::newRow("below") << "<5" << "20 - 40" << u("▼")
+    QTest::newRow("below") << "<5"
+                           << "20 - 40" << u("▼")
                            << u("Il risultato è inferiore ai valori di riferimento (20 - 40).");
     QTest::newRow("within") << "150.000" << u("150.000 – 450.000") << u("✓")
                             << u("Il risultato rientra nei valori di riferimento (150.000 – 450.000).");
-    QTest::newRow("outside") << "Positivo" << "negativo" << u("●")
+    QTest::newRow("outside") << "Positivo"
+                             << "negativo" << u("●")
                              << u("Il risultato è difforme dal valore di riferimento (negativo).");
-    QTest::newRow("open result not decided") << "<5" << "2 - 8" << QString() << QString();
-    QTest::newRow("unreadable reference") << "4" << "vedi referto" << QString() << QString();
+    QTest::newRow("open result not decided") << "<5"
+                                             << "2 - 8" << QString() << QString();
+    QTest::newRow("unreadable reference") << "4"
+                                          << "vedi referto" << QString() << QString();
     // "≤" is not in the archive's code page: it would be stored as "?".
     QTest::newRow("less-or-equal sign typed") << "4" << u("≤ 5") << QString() << QString();
-    QTest::newRow("no reference") << "4" << "" << QString() << QString();
+    QTest::newRow("no reference") << "4"
+                                  << "" << QString() << QString();
   }
   void markAndHintAsTyped() {
     QFETCH(QString, risultato);
@@ -83,19 +89,33 @@ class TestIndicatoreRisultato : public QObject {
     QTest::addColumn<QString>("segno");
     QTest::addColumn<QString>("striscia");
     const QString emoglobina = "uomini 13 - 17; donne 12 - 16";
-    QTest::newRow("woman") << kDonna << "Emoglobina" << "g/dL" << "12,5" << emoglobina << u("✓")
+    QTest::newRow("woman") << kDonna << "Emoglobina"
+                           << "g/dL"
+                           << "12,5" << emoglobina << u("✓")
                            << u("Il risultato rientra nei valori di riferimento (valori per donne 12 - 16).");
-    QTest::newRow("man") << kUomo << "Emoglobina" << "g/dL" << "12,5" << emoglobina << u("▼")
-                         << u("Il risultato è inferiore ai valori di riferimento (valori per uomini 13 - 17).");
-    QTest::newRow("wrong check character") << "VRDLCU80A41H501X" << "Emoglobina" << "g/dL" << "12,5" << emoglobina
-                                           << QString() << QString();
-    QTest::newRow("VAT number") << "01114601006" << "Emoglobina" << "g/dL" << "12,5" << emoglobina << QString()
-                                << QString();
-    QTest::newRow("graded") << kDonna << "Vitamina D" << "ng/mL" << "25"
-                            << "< 20 carenza; 20 - 30 insufficienza; 30 - 100 sufficienza" << u("▼")
-                            << u("Il risultato è inferiore ai valori di riferimento (fascia \"insufficienza\").");
-    QTest::newRow("unit of the reference differs") << kUomo << "Sodio" << "mmol/L" << "140" << "135 - 145 mg/dL"
-                                                   << QString() << QString();
+    QTest::newRow("man")
+        << kUomo << "Emoglobina"
+        << "g/dL"
+        << "12,5" << emoglobina << u("▼")
+        << u("Il risultato è inferiore ai valori di riferimento (valori per uomini 13 - 17).");
+    QTest::newRow("wrong check character") << "VRDLCU80A41H501X"
+                                           << "Emoglobina"
+                                           << "g/dL"
+                                           << "12,5" << emoglobina << QString() << QString();
+    QTest::newRow("VAT number") << "01114601006"
+                                << "Emoglobina"
+                                << "g/dL"
+                                << "12,5" << emoglobina << QString() << QString();
+    QTest::newRow("graded")
+        << kDonna << "Vitamina D"
+        << "ng/mL"
+        << "25"
+        << "< 20 carenza; 20 - 30 insufficienza; 30 - 100 sufficienza" << u("▼")
+        << u("Il risultato è inferiore ai valori di riferimento (fascia \"insufficienza\").");
+    QTest::newRow("unit of the reference differs") << kUomo << "Sodio"
+                                                   << "mmol/L"
+                                                   << "140"
+                                                   << "135 - 145 mg/dL" << QString() << QString();
   }
   void readsThePatientsPartOfTheReference() {
     QFETCH(QString, codFisc);

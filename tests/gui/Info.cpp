@@ -1,19 +1,19 @@
 // The three small read-only screens: information, splash and guide. Their
 // link (text and picture) behaves the same on each, so one table covers them.
-#include <QtTest>
+#include "app/Info.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QtTest>
 #include <functional>
 #include <memory>
 
 #include "Impostazioni.h"
-#include "guida/Guida.h"
-#include "widgets/ImmagineAttiva.h"
-#include "app/Info.h"
 #include "app/Splash.h"
 #include "core/common/Percorsi.h"
+#include "guida/Guida.h"
 #include "support/Ambiente.h"
+#include "widgets/ImmagineAttiva.h"
 
 namespace {
 using Fabbrica = std::function<QDialog*()>;

@@ -8,9 +8,9 @@
 #include "core/common/Percorsi.h"
 #include "core/common/Testo.h"
 #include "core/frequent/EsamiFrequenti.h"
-#include "widgets/Elenchi.h"
 #include "record/AnalisiCliniche.h"
 #include "support/Ambiente.h"
+#include "widgets/Elenchi.h"
 
 namespace {
 const QString kNessunEsame =

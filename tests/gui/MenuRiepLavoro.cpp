@@ -4,12 +4,12 @@
 #include <QtWidgets>
 
 #include "app/Avvio.h"
-#include "widgets/ImmagineAttiva.h"
 #include "app/Schermate.h"
 #include "checks/CodFisc.h"
 #include "checks/PartitaIVA.h"
 #include "summary/RiepLavoro.h"
 #include "support/Ambiente.h"
+#include "widgets/ImmagineAttiva.h"
 
 namespace {
 using Piattaforma::TEvento;

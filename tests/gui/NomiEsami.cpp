@@ -9,11 +9,11 @@
 #include "app/Schermate.h"
 #include "core/archive/Archivio.h"
 #include "core/common/Percorsi.h"
-#include "widgets/Elenchi.h"
 #include "summary/MenuRiepLavoro.h"
 #include "summary/RiepLavoro.h"
 #include "support/Ambiente.h"
 #include "trends/Andamento.h"
+#include "widgets/Elenchi.h"
 
 namespace {
 QString u(const char* s) { return QString::fromUtf8(s); }
@@ -37,11 +37,11 @@ TScheda Scheda(const char* codFisc, const char* esame, const char* data, const c
 // Glucose from two laboratories, a name no dictionary knows, another patient.
 void CreaArchivio() {
   auto a = ApriArchivio();
-  for (const TScheda& s : {Scheda(kRossi, "Glicemia", "10/03/2024", "92"), Scheda(kRossi, "Glicemia", "10/06/2024", "95"),
-                           Scheda(kRossi, "GLU - Glucosio", "12/09/2024", "101"),
-                           Scheda(kRossi, "Zucchero lab", "20/10/2024", "99"),
-                           Scheda(kRossi, "Potassio", "20/10/2024", "4,1"),
-                           Scheda("BNCNNA85M41F205X", "Esame di altri", "20/10/2024", "1")})
+  for (const TScheda& s :
+       {Scheda(kRossi, "Glicemia", "10/03/2024", "92"), Scheda(kRossi, "Glicemia", "10/06/2024", "95"),
+        Scheda(kRossi, "GLU - Glucosio", "12/09/2024", "101"),
+        Scheda(kRossi, "Zucchero lab", "20/10/2024", "99"), Scheda(kRossi, "Potassio", "20/10/2024", "4,1"),
+        Scheda("BNCNNA85M41F205X", "Esame di altri", "20/10/2024", "1")})
     a->Accoda(s);
   a->Chiudi();
 }
@@ -74,24 +74,25 @@ class TestNomiEsami : public QObject {
     f.lblCodFisc->setText(kRossi);
     f.show();
     auto* grd = Controllo<QTableWidget>(&f, "grdNomi");
-    QCOMPARE(Righe(grd), QStringList({u("Glucosio | Glicemia | 2 | dizionario"),
-                                      u(" | GLU - Glucosio | 1 | dizionario"),
-                                      u("Potassio | Potassio | 1 | dizionario"),
-                                      u("Zucchero lab | Zucchero lab | 1 | ")}));
+    QCOMPARE(
+        Righe(grd),
+        QStringList({u("Glucosio | Glicemia | 2 | dizionario"), u(" | GLU - Glucosio | 1 | dizionario"),
+                     u("Potassio | Potassio | 1 | dizionario"), u("Zucchero lab | Zucchero lab | 1 | ")}));
     QCOMPARE(f.Cambiato(), false);
 
     // Nothing chosen: said, nothing saved.
     Controllo<QPushButton>(&f, "btnSepara")->click();
-    QCOMPARE(amb.Reg().Testi("avviso"), QStringList{u("Attenzione: scegliere nell'elenco il nome dell'esame.")});
+    QCOMPARE(amb.Reg().Testi("avviso"),
+             QStringList{u("Attenzione: scegliere nell'elenco il nome dell'esame.")});
     QVERIFY(!QFile::exists(amb.File(Percorsi::kNomiEsami)));
 
     grd->setCurrentCell(Riga(grd, "Zucchero lab"), TfrmNomiEsami::kNome);
     Controllo<QComboBox>(&f, "txtUnisci")->setCurrentText(u("Glicemia"));
     Controllo<QPushButton>(&f, "btnUnisci")->click();
-    QCOMPARE(Righe(grd), QStringList({u("Glucosio | Glicemia | 2 | dizionario"),
-                                      u(" | GLU - Glucosio | 1 | dizionario"),
-                                      u(" | Zucchero lab | 1 | unito a Glicemia"),
-                                      u("Potassio | Potassio | 1 | dizionario")}));
+    QCOMPARE(Righe(grd),
+             QStringList({u("Glucosio | Glicemia | 2 | dizionario"), u(" | GLU - Glucosio | 1 | dizionario"),
+                          u(" | Zucchero lab | 1 | unito a Glicemia"),
+                          u("Potassio | Potassio | 1 | dizionario")}));
     QVERIFY(f.Cambiato());
 
     grd->setCurrentCell(Riga(grd, "GLU - Glucosio"), TfrmNomiEsami::kNome);
@@ -105,7 +106,8 @@ class TestNomiEsami : public QObject {
     QFile file(amb.File(Percorsi::kNomiEsami));
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QString testo = QString::fromUtf8(file.readAll());
-    QVERIFY2(testo.endsWith(u("unisci\tZucchero lab\tGlicemia\nsepara\tGLU - Glucosio\n")), qPrintable(testo));
+    QVERIFY2(testo.endsWith(u("unisci\tZucchero lab\tGlicemia\nsepara\tGLU - Glucosio\n")),
+             qPrintable(testo));
     auto a = ApriArchivio();
     QCOMPARE(QString::fromStdString(a->Leggi(4).Leggi(Campo::Esame)), u("Zucchero lab"));
   }
@@ -149,7 +151,8 @@ class TestNomiEsami : public QObject {
     g.show();
     QCOMPARE(g.Dati().punti.size(), 3u);
     QCOMPARE(QString::fromStdString(g.Dati().esame), u("Glucosio"));
-    QVERIFY(TfrmAndamento::Suggerimento(g.Dati(), g.Dati().punti[2]).endsWith(u("\nnel referto: GLU - Glucosio")));
+    QVERIFY(TfrmAndamento::Suggerimento(g.Dati(), g.Dati().punti[2])
+                .endsWith(u("\nnel referto: GLU - Glucosio")));
     amb.Reg().suModale = [&](QDialog* d) {
       auto* f = qobject_cast<TfrmNomiEsami*>(d);
       QVERIFY(f);

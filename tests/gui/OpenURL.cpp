@@ -1,21 +1,22 @@
 // What the desktop receives from TMisc::Open, and what each screen hands to
 // TMisc::Open: a file path in double quotes, a web address bare.
+#include "widgets/OpenURL.h"
+
 #include <QtTest>
 #include <QtWidgets>
 #include <functional>
 
 #include "Impostazioni.h"
 #include "app/Avvio.h"
-#include "guida/Guida.h"
-#include "widgets/ImmagineAttiva.h"
 #include "app/Info.h"
-#include "widgets/OpenURL.h"
 #include "app/Schermate.h"
 #include "app/Splash.h"
 #include "attachments/AllegaCartella.h"
+#include "guida/Guida.h"
 #include "output/ExpAnalisi.h"
 #include "platform/Piattaforma.h"
 #include "support/Ambiente.h"
+#include "widgets/ImmagineAttiva.h"
 
 namespace {
 using Azione = std::function<void()>;
@@ -42,12 +43,18 @@ class TestOpenURL : public QObject {
   void handsTheTargetOverWithoutItsQuotes_data() {
     QTest::addColumn<QString>("comando");
     QTest::addColumn<QString>("aperto");
-    QTest::newRow("quoted path with blanks") << "\"/home/anna/Sorbatel 2/Guida.pdf\"" << "/home/anna/Sorbatel 2/Guida.pdf";
-    QTest::newRow("quoted address") << "\"mailto:a@b.it\"" << "mailto:a@b.it";
-    QTest::newRow("bare address") << "https://www.sorbatel.it" << "https://www.sorbatel.it";
-    QTest::newRow("quote only at start") << "\"/tmp/a.pdf" << "\"/tmp/a.pdf";
-    QTest::newRow("lone quote") << "\"" << "\"";
-    QTest::newRow("inner quotes kept") << "\"/tmp/a \"b\".pdf\"" << "/tmp/a \"b\".pdf";
+    QTest::newRow("quoted path with blanks") << "\"/home/anna/Sorbatel 2/Guida.pdf\""
+                                             << "/home/anna/Sorbatel 2/Guida.pdf";
+    QTest::newRow("quoted address") << "\"mailto:a@b.it\""
+                                    << "mailto:a@b.it";
+    QTest::newRow("bare address") << "https://www.sorbatel.it"
+                                  << "https://www.sorbatel.it";
+    QTest::newRow("quote only at start") << "\"/tmp/a.pdf"
+                                         << "\"/tmp/a.pdf";
+    QTest::newRow("lone quote") << "\""
+                                << "\"";
+    QTest::newRow("inner quotes kept") << "\"/tmp/a \"b\".pdf\""
+                                       << "/tmp/a \"b\".pdf";
   }
   void handsTheTargetOverWithoutItsQuotes() {
     QFETCH(QString, comando);

@@ -1,11 +1,11 @@
-#include <QtTest>
+#include "checks/PartitaIVA.h"
 
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QtTest>
 
-#include "checks/PartitaIVA.h"
 #include "core/checks/Instradamento.h"
 #include "support/Ambiente.h"
 
@@ -76,16 +76,26 @@ class TestPartitaIva : public QObject {
     QTest::addColumn<QString>("tipo");
     QTest::addColumn<QString>("testo");
     QTest::addColumn<bool>("chiude");
-    QTest::newRow("Torino") << "12345670017" << "informazione" << Valido("Torino") << true;
-    QTest::newRow("no office") << "12345678903" << "informazione" << Valido("") << true;
-    QTest::newRow("Forli") << "00000000406" << "informazione" << Valido(QString::fromUtf8("Forlì")) << true;
-    QTest::newRow("101") << "00000001016" << "informazione" << Valido("Bologna 2") << true;
-    QTest::newRow("120") << "00000001206" << "informazione" << Valido("Bologna 2") << true;
-    QTest::newRow("102") << "00000001024" << "informazione" << Valido("Napoli 2") << true;
-    QTest::newRow("121") << "00000001214" << "informazione" << Valido("Napoli 2") << true;
-    QTest::newRow("wrong digit") << "12345670018" << "avviso" << kErrato << true;
-    QTest::newRow("ten digits") << "1234567001" << "avviso" << kLunghezza << false;
-    QTest::newRow("empty") << "" << "avviso" << kLunghezza << false;
+    QTest::newRow("Torino") << "12345670017"
+                            << "informazione" << Valido("Torino") << true;
+    QTest::newRow("no office") << "12345678903"
+                               << "informazione" << Valido("") << true;
+    QTest::newRow("Forli") << "00000000406"
+                           << "informazione" << Valido(QString::fromUtf8("Forlì")) << true;
+    QTest::newRow("101") << "00000001016"
+                         << "informazione" << Valido("Bologna 2") << true;
+    QTest::newRow("120") << "00000001206"
+                         << "informazione" << Valido("Bologna 2") << true;
+    QTest::newRow("102") << "00000001024"
+                         << "informazione" << Valido("Napoli 2") << true;
+    QTest::newRow("121") << "00000001214"
+                         << "informazione" << Valido("Napoli 2") << true;
+    QTest::newRow("wrong digit") << "12345670018"
+                                 << "avviso" << kErrato << true;
+    QTest::newRow("ten digits") << "1234567001"
+                                << "avviso" << kLunghezza << false;
+    QTest::newRow("empty") << ""
+                           << "avviso" << kLunghezza << false;
   }
   void controlla() {
     QFETCH(QString, numero);
@@ -113,8 +123,10 @@ class TestPartitaIva : public QObject {
     QTest::addColumn<QString>("campo");
     QTest::addColumn<QString>("tipo");
     QTest::addColumn<QString>("testo");
-    QTest::newRow("16 digits") << " 1234567890123456 " << "avviso" << kLunghezza;
-    QTest::newRow("valid") << "12345670017" << "informazione" << Valido("Torino");
+    QTest::newRow("16 digits") << " 1234567890123456 "
+                               << "avviso" << kLunghezza;
+    QTest::newRow("valid") << "12345670017"
+                           << "informazione" << Valido("Torino");
   }
   void prefilledByTheRoutingRule() {
     QFETCH(QString, campo);

@@ -2,10 +2,10 @@
 // of leaving a Yes/No question reports.
 #include "platform/Piattaforma.h"
 
-#include <QtTest>
-#include <QtWidgets>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QtTest>
+#include <QtWidgets>
 #include <functional>
 
 namespace {
@@ -48,10 +48,18 @@ class TestPiattaforma : public QObject {
     QFETCH(Risposta, conferma);
     auto azione = [modo](QMessageBox* box) {
       switch (modo) {
-        case 0: box->button(QMessageBox::Yes)->click(); break;
-        case 1: box->button(QMessageBox::No)->click(); break;
-        case 2: QTest::keyClick(box, Qt::Key_Escape); break;
-        default: box->close(); break;
+        case 0:
+          box->button(QMessageBox::Yes)->click();
+          break;
+        case 1:
+          box->button(QMessageBox::No)->click();
+          break;
+        case 2:
+          QTest::keyClick(box, Qt::Key_Escape);
+          break;
+        default:
+          box->close();
+          break;
       }
     };
     QCOMPARE(Rispondi([] { return Piattaforma::Domanda("Si vuole procedere?"); }, azione), domanda);
@@ -87,7 +95,8 @@ class TestPiattaforma : public QObject {
     QVERIFY(modello);
     QTRY_VERIFY(modello->index(dir.filePath("sotto")).isValid() && modello->index(f.fileName()).isValid());
     QStringList titoli;
-    for (int c = 0; c < modello->columnCount(); ++c) titoli << modello->headerData(c, Qt::Horizontal).toString();
+    for (int c = 0; c < modello->columnCount(); ++c)
+      titoli << modello->headerData(c, Qt::Horizontal).toString();
     QCOMPARE(titoli, (QStringList{"Nome", "Dimensione", "Tipo", "Data di modifica"}));
     QCOMPARE(modello->index(dir.filePath("sotto")).siblingAtColumn(2).data().toString(), QString("Cartella"));
     QStringList testi;

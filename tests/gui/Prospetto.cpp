@@ -7,12 +7,12 @@
 #include "app/Schermate.h"
 #include "core/archive/Archivio.h"
 #include "core/archive/Scheda.h"
-#include "widgets/Elenchi.h"
 #include "platform/Aspetto.h"
 #include "summary/MenuRiepLavoro.h"
 #include "summary/RiepLavoro.h"
 #include "support/Ambiente.h"
 #include "support/Pdf.h"
+#include "widgets/Elenchi.h"
 
 namespace {
 QString u(const char* s) { return QString::fromUtf8(s); }
@@ -89,7 +89,8 @@ class TestProspetto : public QObject {
     CreaArchivio({
         Scheda(kRossi, "Potassio", "12/09/2024", "5,6", "mmol/L", "3,5 - 5,0"),  // above
         Scheda(kRossi, "Glicemia", "10/03/2024", "92", "mg/dL", "70 - 110"),
-        Scheda(kRossi, "potassio", "10/03/2024", "<3", "mmol/L", "3,5 - 5,0"),  // below, folded with the above
+        Scheda(kRossi, "potassio", "10/03/2024", "<3", "mmol/L",
+               "3,5 - 5,0"),  // below, folded with the above
         Scheda(kRossi, "Azotemia", "12/09/2024", "30", "mg/dL", "10 - 50"),
         Scheda(kRossi, "Proteine urine", "10/03/2024", "tracce", "", "assente"),  // outside
         Scheda(kRossi, "Glicemia", "05/05/2023", "300", "mg/dL", "70 - 110"),     // before the interval
@@ -216,8 +217,9 @@ class TestProspetto : public QObject {
     QVERIFY(p.Stampa(TabellaMedico(schede), {"Mario Rossi", kRossi, "01/01/2024", "31/12/2024"}));
     const QString t = PagineTesto(pdf).join(' ').simplified();
     QVERIFY2(t.contains(u("Glucosio (1)")), qPrintable(t));
-    QVERIFY2(t.contains(u("Nomi degli esami riuniti in una riga: (1) Glucosio (mg/dL): Glicemia; GLU - Glucosio")),
-             qPrintable(t));
+    QVERIFY2(
+        t.contains(u("Nomi degli esami riuniti in una riga: (1) Glucosio (mg/dL): Glicemia; GLU - Glucosio")),
+        qPrintable(t));
     QVERIFY2(!t.contains(u("Potassio (")), qPrintable(t));
   }
 
@@ -255,8 +257,8 @@ class TestProspetto : public QObject {
     // Many exams on one date: rows run on to further pages under the headings.
     schede.clear();
     for (int i = 0; i < 60; ++i)
-      schede.push_back(Scheda(kRossi, QString("Analisi %1").arg(i, 2, 10, QChar('0')).toStdString(), "10/03/2024",
-                              "1", "", ""));
+      schede.push_back(Scheda(kRossi, QString("Analisi %1").arg(i, 2, 10, QChar('0')).toStdString(),
+                              "10/03/2024", "1", "", ""));
     const QString lunga = amb.File("lunga.pdf");
     amb.Reg().stampe = {lunga};
     QVERIFY(p.Stampa(TabellaMedico(schede), {"Mario Rossi", kRossi, "01/01/2024", "31/12/2024"}));
@@ -277,7 +279,8 @@ class TestProspetto : public QObject {
       f.show();
       f.btnTabella->click();
     }
-    QCOMPARE(amb.Reg().Testi(), QStringList{u("Operazione non applicabile: il riepilogo non contiene nessuna voce.")});
+    QCOMPARE(amb.Reg().Testi(),
+             QStringList{u("Operazione non applicabile: il riepilogo non contiene nessuna voce.")});
     QCOMPARE(amb.Reg().eventi.first().tipo, QString("avviso"));
     amb.Reg().eventi.clear();
     Richiedi(kRossi);

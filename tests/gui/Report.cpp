@@ -147,9 +147,10 @@ class TestReport : public QObject {
       p->setPageRanges(QPageRanges::fromString("4-5"));
     };
     QVERIFY(!r.Stampa());
-    QCOMPARE(amb.Reg().Testi("avviso"),
-             QStringList{QString::fromUtf8(
-                 "Attenzione: le pagine indicate non fanno parte di \"Prova\"; non è stato stampato nulla.")});
+    QCOMPARE(
+        amb.Reg().Testi("avviso"),
+        QStringList{QString::fromUtf8(
+            "Attenzione: le pagine indicate non fanno parte di \"Prova\"; non è stato stampato nulla.")});
     QVERIFY(!QFile::exists(nulla));
   }
 };

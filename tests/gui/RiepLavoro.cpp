@@ -3,14 +3,14 @@
 #include <QtTest>
 #include <QtWidgets>
 
-#include "guida/Guida.h"
 #include "app/Schermate.h"
 #include "core/archive/Archivio.h"
 #include "core/common/Percorsi.h"
 #include "core/lists/Righe.h"
-#include "widgets/Elenchi.h"
+#include "guida/Guida.h"
 #include "summary/MenuRiepLavoro.h"
 #include "support/Ambiente.h"
+#include "widgets/Elenchi.h"
 
 namespace {
 QString u(const char* s) { return QString::fromUtf8(s); }
@@ -58,7 +58,8 @@ void Richiedi(const QString& codFisc, const QString& esame, const QString& inizi
 
 // A view opened by the request screen, shown and active.
 struct TVista {
-  TfrmRiepLavoro* f = new TfrmRiepLavoro(Schermate::MenuRiepLavoro(), Schermate::MenuRiepLavoro()->Richiesta());
+  TfrmRiepLavoro* f =
+      new TfrmRiepLavoro(Schermate::MenuRiepLavoro(), Schermate::MenuRiepLavoro()->Richiesta());
   TVista() {
     f->show();
     QApplication::setActiveWindow(f);
@@ -158,7 +159,8 @@ class TestRiepLavoro : public QObject {
       QDir().mkpath(amb.File(Percorsi::kArchivio));  // a folder where the file should be
     }
     Richiedi(kRossi, "", "01/03/2024", "31/03/2024");
-    TfrmRiepLavoro* f = new TfrmRiepLavoro(Schermate::MenuRiepLavoro(), Schermate::MenuRiepLavoro()->Richiesta());
+    TfrmRiepLavoro* f =
+        new TfrmRiepLavoro(Schermate::MenuRiepLavoro(), Schermate::MenuRiepLavoro()->Richiesta());
     f->show();
     QCOMPARE(amb.Reg().eventi.size(), 1);
     QCOMPARE(amb.Reg().eventi.first().tipo, QString("messaggio"));

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "widgets/Elenchi.h"
 #include "reports/Report.h"
 #include "support/Ambiente.h"
 #include "support/Pdf.h"
+#include "widgets/Elenchi.h"
 
 namespace {
 const QRegularExpression kPiede(
@@ -49,7 +49,8 @@ class TestRiepilogoDati : public QObject {
     // Every page ends with the list's title and its number, and only the first begins with the title.
     for (qsizetype p = 0; p < pagine.size(); ++p) {
       const QString pagina = pagine[p].simplified();
-      QVERIFY2(pagina.endsWith(QString("Riepilogo analisi cliniche - Pagina %1 di %2").arg(p + 1).arg(pagine.size())),
+      QVERIFY2(pagina.endsWith(
+                   QString("Riepilogo analisi cliniche - Pagina %1 di %2").arg(p + 1).arg(pagine.size())),
                qPrintable(pagina.right(80)));
       QCOMPARE(pagina.count("Riepilogo analisi cliniche"), p == 0 ? 2 : 1);
     }
@@ -99,7 +100,8 @@ class TestRiepilogoDati : public QObject {
     QCOMPARE(pagine.size(), 6);
     QCOMPARE(pagine[0].size(), 3);  // title, the first stretch of lines and the page's foot
     QCOMPARE(pagine[0][0].banda, 0);
-    for (const Report::TPagina& p : pagine) QCOMPARE(m.bande[p.last().banda].tipo, Report::TBanda::Tipo::PiePagina);
+    for (const Report::TPagina& p : pagine)
+      QCOMPARE(m.bande[p.last().banda].tipo, Report::TBanda::Tipo::PiePagina);
     double fatto = 0;
     for (const Report::TPagina& p : pagine) {
       for (const Report::TPezzo& pezzo : p) {
@@ -164,9 +166,10 @@ class TestRiepilogoDati : public QObject {
       p->setPageRanges(QPageRanges::fromString("4-5"));
     };
     StampaElenco(QString::fromUtf8("Riepilogo analisi cliniche"), Righe(3));
-    QCOMPARE(amb.Reg().Testi("avviso"),
-             QStringList{QString::fromUtf8("Attenzione: le pagine indicate non fanno parte di \"Riepilogo analisi "
-                                           "cliniche\"; non è stato stampato nulla.")});
+    QCOMPARE(
+        amb.Reg().Testi("avviso"),
+        QStringList{QString::fromUtf8("Attenzione: le pagine indicate non fanno parte di \"Riepilogo analisi "
+                                      "cliniche\"; non è stato stampato nulla.")});
     QVERIFY(!QFile::exists(amb.File("nulla.pdf")));
   }
 };

@@ -8,10 +8,10 @@
 #include "core/archive/Archivio.h"
 #include "core/common/Percorsi.h"
 #include "core/lists/Righe.h"
-#include "widgets/Elenchi.h"
 #include "platform/Evidenziazione.h"
 #include "record/AnalisiCliniche.h"
 #include "support/Ambiente.h"
+#include "widgets/Elenchi.h"
 
 namespace {
 const QString kErrore = QString::fromUtf8(

@@ -27,7 +27,8 @@ void ScriviValore(const std::string& hex) {
   const std::string nuovo = Ini::ImpostaValore(contenuto, kSezione, kChiave, hex);
   // A store the reader would not find the new value in is never reported as
   // saved: the old password stays.
-  if (Ini::LeggiValore(nuovo, kSezione, kChiave) != hex) throw std::runtime_error("password store unreadable");
+  if (Ini::LeggiValore(nuovo, kSezione, kChiave) != hex)
+    throw std::runtime_error("password store unreadable");
   FileIo::ScriviFileAtomico(FilePassword(), nuovo, 0600);
 }
 

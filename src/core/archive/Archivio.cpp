@@ -1,15 +1,15 @@
 #include "core/archive/Archivio.h"
 
-#include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <optional>
-#include <type_traits>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <optional>
+#include <type_traits>
 #include <vector>
 
 #include "core/common/FileIo.h"
@@ -111,7 +111,8 @@ void TArchivio::Scorri(const std::function<void(const TScheda&, int)>& visita) c
 void TArchivio::Scrivi(long long posizione, const unsigned char* byte, std::size_t quanti) {
   std::size_t scritti = 0;
   while (scritti < quanti) {
-    ssize_t r = FileIo::ScriviA(fd_, byte + scritti, quanti - scritti, posizione + static_cast<long long>(scritti));
+    ssize_t r =
+        FileIo::ScriviA(fd_, byte + scritti, quanti - scritti, posizione + static_cast<long long>(scritti));
     if (r < 0) {
       if (errno == EINTR) continue;
       Fallisci("write", path_);
@@ -181,8 +182,7 @@ int TArchivio::ScriviInFondo(const unsigned char* byte, std::size_t quanti) {
     Registra(st.st_size == 0);
   } catch (const EArchivio&) {
     // What was half written is cut off again, leaving the file as it was.
-    if (::ftruncate(fd_, st.st_size) == 0)
-      (void)::pwrite(fd_, coda.data(), coda.size(), (n - 1) * kDim);
+    if (::ftruncate(fd_, st.st_size) == 0) (void)::pwrite(fd_, coda.data(), coda.size(), (n - 1) * kDim);
     throw;
   }
   return n;

@@ -7,13 +7,11 @@
 
 namespace {
 constexpr TCampoInfo kCampi[kNumCampi] = {
-    {"Paziente", 0, 50},    {"CodFisc", 51, 16},     {"NumRef", 68, 20},
-    {"DataRef", 89, 10},    {"Data", 100, 10},       {"Esame", 111, 120},
-    {"Risultato", 232, 50}, {"UM", 283, 50},         {"Rife", 334, 50},
-    {"Esito", 385, 50},     {"Commento", 436, 250},  {"Firmatario", 687, 50},
-    {"Note", 738, 250},     {"Allarme", 989, 2},     {"File01", 992, 250},
-    {"File02", 1243, 250},  {"File03", 1494, 250},   {"Desc01", 1745, 250},
-    {"Desc02", 1996, 250},  {"Desc03", 2247, 250}};
+    {"Paziente", 0, 50},   {"CodFisc", 51, 16},   {"NumRef", 68, 20},     {"DataRef", 89, 10},
+    {"Data", 100, 10},     {"Esame", 111, 120},   {"Risultato", 232, 50}, {"UM", 283, 50},
+    {"Rife", 334, 50},     {"Esito", 385, 50},    {"Commento", 436, 250}, {"Firmatario", 687, 50},
+    {"Note", 738, 250},    {"Allarme", 989, 2},   {"File01", 992, 250},   {"File02", 1243, 250},
+    {"File03", 1494, 250}, {"Desc01", 1745, 250}, {"Desc02", 1996, 250},  {"Desc03", 2247, 250}};
 static_assert(2247 + 251 == TScheda::kDimensione, "field table must fill the record");
 }  // namespace
 

@@ -6,8 +6,26 @@
 #include <string>
 
 enum class Campo {
-  Paziente, CodFisc, NumRef, DataRef, Data, Esame, Risultato, UM, Rife, Esito,
-  Commento, Firmatario, Note, Allarme, File01, File02, File03, Desc01, Desc02, Desc03
+  Paziente,
+  CodFisc,
+  NumRef,
+  DataRef,
+  Data,
+  Esame,
+  Risultato,
+  UM,
+  Rife,
+  Esito,
+  Commento,
+  Firmatario,
+  Note,
+  Allarme,
+  File01,
+  File02,
+  File03,
+  Desc01,
+  Desc02,
+  Desc03
 };
 inline constexpr int kNumCampi = 20;
 

@@ -2,6 +2,8 @@
 
 #include <archive.h>
 #include <archive_entry.h>
+#include <dirent.h>
+#include <fcntl.h>
 #include <openssl/evp.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -10,8 +12,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <dirent.h>
-#include <fcntl.h>
 #include <map>
 #include <memory>
 #include <set>
@@ -84,7 +84,8 @@ bool Ammesso(const std::string& p) {
   std::size_t inizio = 0;
   for (;;) {
     const std::size_t fine = nome.find('\\', inizio);
-    if (nome.compare(inizio, fine == std::string::npos ? std::string::npos : fine - inizio, "..") == 0) return false;
+    if (nome.compare(inizio, fine == std::string::npos ? std::string::npos : fine - inizio, "..") == 0)
+      return false;
     if (fine == std::string::npos) break;
     inizio = fine + 1;
   }
@@ -112,7 +113,8 @@ std::vector<std::string> FileDelProgramma() {
     if (::stat((cartella + "/" + nome).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
     if (!Ammesso(kCartellaAllegati + nome)) {
       ::closedir(d);
-      throw ECopia("il nome del documento allegato \"" + nome + "\" non si pu\xC3\xB2 copiare (contiene un a capo o \"..\")");
+      throw ECopia("il nome del documento allegato \"" + nome +
+                   "\" non si pu\xC3\xB2 copiare (contiene un a capo o \"..\")");
     }
     allegati.push_back(kCartellaAllegati + nome);
   }
@@ -177,7 +179,8 @@ void Intestazione(archive* a, const std::string& nome, std::uint64_t dimensione,
 }
 
 void Dati(archive* a, const std::string& nome, const void* dati, std::size_t n) {
-  if (n > 0 && archive_write_data(a, dati, n) != static_cast<la_ssize_t>(n)) ErroreZip(a, "scrittura di " + nome);
+  if (n > 0 && archive_write_data(a, dati, n) != static_cast<la_ssize_t>(n))
+    ErroreZip(a, "scrittura di " + nome);
 }
 
 // One file of the folder into the ZIP, read through `fd` to its end.
@@ -271,7 +274,8 @@ bool LeggiManifesto(const std::string& testo, TContenuto& c, std::vector<std::st
   int n = 0;
   std::set<std::string> visti;
   auto Difetto = [&](const std::string& perche) {
-    problemi.push_back(std::string(kManifesto) + " non valido alla riga " + std::to_string(n) + ": " + perche);
+    problemi.push_back(std::string(kManifesto) + " non valido alla riga " + std::to_string(n) + ": " +
+                       perche);
     return false;
   };
   while (std::getline(in, riga)) {
@@ -488,9 +492,10 @@ TVerifica Verifica(const std::string& file) {
   TZipLetto a = ApriZip();
   if (archive_read_open_filename(a.get(), file.c_str(), kBlocco) != ARCHIVE_OK) {
     // The reader's own text is in English and seldom says more.
-    r.problemi.push_back(::access(file.c_str(), R_OK) != 0
-                             ? "il file non si pu\xC3\xB2 leggere: " + Sistema()
-                             : std::string("non \xC3\xA8 un file ZIP completo: troncato, danneggiato o di altro tipo"));
+    r.problemi.push_back(
+        ::access(file.c_str(), R_OK) != 0
+            ? "il file non si pu\xC3\xB2 leggere: " + Sistema()
+            : std::string("non \xC3\xA8 un file ZIP completo: troncato, danneggiato o di altro tipo"));
     return r;
   }
   std::map<std::string, TVoce> trovate;  // entries of the ZIP by name
@@ -626,7 +631,8 @@ TRipristino Ripristina(const std::string& file) {
   } catch (const std::exception& e) {
     Rimuovi(posti);
     if (cartellaCreata) ::rmdir(allegati.c_str());
-    throw ECopia(std::string("Ripristino non riuscito (") + e.what() + "): nessun file \xC3\xA8 stato cambiato.");
+    throw ECopia(std::string("Ripristino non riuscito (") + e.what() +
+                 "): nessun file \xC3\xA8 stato cambiato.");
   }
 
   // Each replaced file moves into the folder of the old ones, and the new

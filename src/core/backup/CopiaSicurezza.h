@@ -39,7 +39,7 @@ struct TContenuto {
 };
 
 struct TVerifica {
-  TContenuto contenuto;            // as the manifest gives it
+  TContenuto contenuto;               // as the manifest gives it
   std::vector<std::string> problemi;  // empty: the backup is whole
   bool Integra() const { return problemi.empty(); }
 };
@@ -61,7 +61,7 @@ TVerifica Verifica(const std::string& file);
 std::vector<std::string> DaSostituire(const TContenuto& contenuto);
 
 struct TRipristino {
-  TVerifica verifica;       // when not whole, nothing was changed
+  TVerifica verifica;          // when not whole, nothing was changed
   std::string cartellaVecchi;  // where the replaced files went ("" if none was replaced)
   std::vector<std::string> ripristinati;
   bool password = false;  // the backup's password store replaced the folder's

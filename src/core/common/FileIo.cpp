@@ -1,14 +1,15 @@
 #include "core/common/FileIo.h"
 
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
-#include <fstream>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
 
 namespace FileIo {
 namespace {
@@ -52,7 +53,9 @@ int Apri(const char* path, int flag, mode_t modo) {
 
 int ApriTemporaneo(std::string& modello) { return Guasto(TChiamata::Apri) ? -1 : ::mkstemp(modello.data()); }
 
-ssize_t Leggi(int fd, void* dati, std::size_t n) { return Guasto(TChiamata::Leggi) ? -1 : ::read(fd, dati, n); }
+ssize_t Leggi(int fd, void* dati, std::size_t n) {
+  return Guasto(TChiamata::Leggi) ? -1 : ::read(fd, dati, n);
+}
 
 ssize_t LeggiA(int fd, void* dati, std::size_t n, off_t posizione) {
   return Guasto(TChiamata::Leggi) ? -1 : ::pread(fd, dati, n, posizione);

@@ -1,10 +1,11 @@
 #pragma once
 // Whole-file reads and writes that never leave a half-written file behind.
+#include <sys/types.h>
+
 #include <cerrno>
 #include <functional>
 #include <stdexcept>
 #include <string>
-#include <sys/types.h>
 
 namespace FileIo {
 

@@ -26,14 +26,13 @@ const std::string& Piega(unsigned char c) {
     const struct {
       int da, a;
       char v;
-    } lettere[] = {{0xC0, 0xC5, 'a'}, {0xC7, 0xC7, 'c'}, {0xC8, 0xCB, 'e'}, {0xCC, 0xCF, 'i'},
-                   {0xD0, 0xD0, 'd'}, {0xD1, 0xD1, 'n'}, {0xD2, 0xD6, 'o'}, {0xD8, 0xD8, 'o'},
-                   {0xD9, 0xDC, 'u'}, {0xDD, 0xDD, 'y'}, {0xE0, 0xE5, 'a'}, {0xE7, 0xE7, 'c'},
-                   {0xE8, 0xEB, 'e'}, {0xEC, 0xEF, 'i'}, {0xF0, 0xF0, 'd'}, {0xF1, 0xF1, 'n'},
-                   {0xF2, 0xF6, 'o'}, {0xF8, 0xF8, 'o'}, {0xF9, 0xFC, 'u'}, {0xFD, 0xFD, 'y'},
-                   {0xFF, 0xFF, 'y'}, {0x8A, 0x8A, 's'}, {0x9A, 0x9A, 's'}, {0x8E, 0x8E, 'z'},
-                   {0x9E, 0x9E, 'z'}, {0x9F, 0x9F, 'y'}, {0xB5, 0xB5, 'u'}, {0xB2, 0xB2, '2'},
-                   {0xB3, 0xB3, '3'}, {0xB9, 0xB9, '1'}};
+    } lettere[] = {
+        {0xC0, 0xC5, 'a'}, {0xC7, 0xC7, 'c'}, {0xC8, 0xCB, 'e'}, {0xCC, 0xCF, 'i'}, {0xD0, 0xD0, 'd'},
+        {0xD1, 0xD1, 'n'}, {0xD2, 0xD6, 'o'}, {0xD8, 0xD8, 'o'}, {0xD9, 0xDC, 'u'}, {0xDD, 0xDD, 'y'},
+        {0xE0, 0xE5, 'a'}, {0xE7, 0xE7, 'c'}, {0xE8, 0xEB, 'e'}, {0xEC, 0xEF, 'i'}, {0xF0, 0xF0, 'd'},
+        {0xF1, 0xF1, 'n'}, {0xF2, 0xF6, 'o'}, {0xF8, 0xF8, 'o'}, {0xF9, 0xFC, 'u'}, {0xFD, 0xFD, 'y'},
+        {0xFF, 0xFF, 'y'}, {0x8A, 0x8A, 's'}, {0x9A, 0x9A, 's'}, {0x8E, 0x8E, 'z'}, {0x9E, 0x9E, 'z'},
+        {0x9F, 0x9F, 'y'}, {0xB5, 0xB5, 'u'}, {0xB2, 0xB2, '2'}, {0xB3, 0xB3, '3'}, {0xB9, 0xB9, '1'}};
     for (const auto& l : lettere)
       for (int b = l.da; b <= l.a; ++b) t[b] = std::string(1, l.v);
     t[0xC6] = t[0xE6] = "ae";
@@ -50,7 +49,8 @@ std::vector<std::string> Dividi(const std::string& s, char separatore) {
   std::size_t inizio = 0;
   for (;;) {
     const std::size_t fine = s.find(separatore, inizio);
-    parti.push_back(Testo::Trim(s.substr(inizio, fine == std::string::npos ? std::string::npos : fine - inizio)));
+    parti.push_back(
+        Testo::Trim(s.substr(inizio, fine == std::string::npos ? std::string::npos : fine - inizio)));
     if (fine == std::string::npos) return parti;
     inizio = fine + 1;
   }
@@ -72,8 +72,10 @@ std::vector<std::string> Pezzi(const std::string& nome) {
       if (profondita++ > 0) dentro += ' ';
       fuori += ' ';
     } else if (c == ')' || c == ']' || c == '}') {
-      if (profondita > 0 && --profondita == 0) chiudi();
-      else dentro += ' ';
+      if (profondita > 0 && --profondita == 0)
+        chiudi();
+      else
+        dentro += ' ';
     } else {
       (profondita > 0 ? dentro : fuori) += c;
     }
@@ -98,7 +100,8 @@ std::vector<std::string> Pezzi(const std::string& nome) {
 // LOINC codes end in a mod-10 (Luhn) check digit of the number before the dash.
 bool CodiceLoinc(const std::string& c) {
   const std::size_t trattino = c.find('-');
-  if (trattino == std::string::npos || trattino == 0 || trattino > 7 || trattino + 2 != c.size()) return false;
+  if (trattino == std::string::npos || trattino == 0 || trattino > 7 || trattino + 2 != c.size())
+    return false;
   const std::string numero = c.substr(0, trattino);
   if (!Testo::SoloCifre(numero) || !Testo::SoloCifre(c.substr(trattino + 1))) return false;
   int somma = 0;
@@ -115,8 +118,7 @@ bool CodiceLoinc(const std::string& c) {
 std::string Chiave(const std::string& nome) {
   std::string k;
   k.reserve(nome.size());
-  for (char c : nome)
-    k += Piega(static_cast<unsigned char>(c));
+  for (char c : nome) k += Piega(static_cast<unsigned char>(c));
   return k;
 }
 
@@ -139,7 +141,8 @@ TDizionario::TDizionario(const std::string& testo) {
     riga = in1252(riga);
     if (riga[0] == '@') {
       const std::size_t due = riga.find(':');
-      if (riga.compare(0, 10, "@campione ") != 0 || due == std::string::npos) errore("riga @ non riconosciuta");
+      if (riga.compare(0, 10, "@campione ") != 0 || due == std::string::npos)
+        errore("riga @ non riconosciuta");
       const std::string campione = Testo::Trim(riga.substr(10, due - 10));
       for (const std::string& parola : Dividi(riga.substr(due + 1), ';')) {
         const std::string k = Chiave(parola);
@@ -165,7 +168,8 @@ TDizionario::TDizionario(const std::string& testo) {
       if (c.empty()) continue;
       if (!CodiceLoinc(c)) errore("\"" + c + "\" non \xE8 un codice LOINC (cifra di controllo compresa)");
       const auto [it, nuovo] = loinc_.emplace(c, indice);
-      if (!nuovo && it->second != indice) errore("il codice " + c + " \xE8 anche di " + esami_[it->second].nome);
+      if (!nuovo && it->second != indice)
+        errore("il codice " + c + " \xE8 anche di " + esami_[it->second].nome);
       e.loinc.push_back(c);
     }
     for (const std::string& n : Dividi(campi[4], ';'))
@@ -176,7 +180,8 @@ TDizionario::TDizionario(const std::string& testo) {
       const std::string k = Chiave(n);
       if (k.empty()) errore("il nome \"" + n + "\" non ha lettere n\xE9 cifre");
       const auto [it, nuovo] = nomi_.emplace(k, indice);
-      if (!nuovo && it->second != indice) errore("\"" + n + "\" \xE8 anche un nome di " + esami_[it->second].nome);
+      if (!nuovo && it->second != indice)
+        errore("\"" + n + "\" \xE8 anche un nome di " + esami_[it->second].nome);
     }
     esami_.push_back(std::move(e));
   }

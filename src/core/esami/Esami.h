@@ -60,9 +60,9 @@ class TDizionario {
 
  private:
   std::vector<TEsame> esami_;
-  std::unordered_map<std::string, int> nomi_;               // Chiave -> exam
-  std::unordered_map<std::string, int> loinc_;              // code -> exam
-  std::unordered_map<std::string, std::string> campioni_;   // Chiave of a specimen word -> specimen
+  std::unordered_map<std::string, int> nomi_;              // Chiave -> exam
+  std::unordered_map<std::string, int> loinc_;             // code -> exam
+  std::unordered_map<std::string, std::string> campioni_;  // Chiave of a specimen word -> specimen
 };
 
 // The dictionary shipped with the program (compiled in).

@@ -20,7 +20,8 @@ std::vector<std::string> Campi(const std::string& riga) {
   std::size_t inizio = 0;
   for (;;) {
     const std::size_t fine = riga.find('\t', inizio);
-    campi.push_back(Testo::Trim(riga.substr(inizio, fine == std::string::npos ? std::string::npos : fine - inizio)));
+    campi.push_back(
+        Testo::Trim(riga.substr(inizio, fine == std::string::npos ? std::string::npos : fine - inizio)));
     if (fine == std::string::npos) return campi;
     inizio = fine + 1;
   }
@@ -60,8 +61,11 @@ std::string TScelte::Testo() const {
       "# Sorbatel: i nomi degli esami che la persona ha unito o separato (schermata \"Nomi degli esami\").\n"
       "# unisci<TAB>nome<TAB>nome dello stesso esame[<TAB>nota]   oppure   separa<TAB>nome\n";
   for (const TScelta& v : voci_) {
-    if (v.separa) t += "separa\t" + Campo(v.nome) + "\n";
-    else t += "unisci\t" + Campo(v.nome) + "\t" + Campo(v.con) + (v.nota.empty() ? "" : "\t" + Campo(v.nota)) + "\n";
+    if (v.separa)
+      t += "separa\t" + Campo(v.nome) + "\n";
+    else
+      t += "unisci\t" + Campo(v.nome) + "\t" + Campo(v.con) + (v.nota.empty() ? "" : "\t" + Campo(v.nota)) +
+           "\n";
   }
   return t;
 }
@@ -93,8 +97,9 @@ void TScelte::Imposta(const TScelta& scelta) {
 
 void TScelte::Togli(const std::string& nome) {
   const std::string k = Chiave(nome);
-  voci_.erase(std::remove_if(voci_.begin(), voci_.end(), [&](const TScelta& v) { return Chiave(v.nome) == k; }),
-              voci_.end());
+  voci_.erase(
+      std::remove_if(voci_.begin(), voci_.end(), [&](const TScelta& v) { return Chiave(v.nome) == k; }),
+      voci_.end());
 }
 
 // --- Groups ----------------------------------------------------------------------
@@ -166,13 +171,17 @@ bool TRaggruppamento::Separa(const std::string& a) {
     // `a` anchored them: the first of them anchors the others now.
     const std::string nuovo = uniti.front().nome;
     uniti.erase(uniti.begin());
-    if (dizionario_->Cerca(nuovo) >= 0) scelte_.Imposta({nuovo, true, "", ""});
-    else scelte_.Togli(nuovo);
+    if (dizionario_->Cerca(nuovo) >= 0)
+      scelte_.Imposta({nuovo, true, "", ""});
+    else
+      scelte_.Togli(nuovo);
     for (TScelta& u : uniti) u.con = nuovo;
   }
   for (const TScelta& u : uniti) scelte_.Imposta(u);
-  if (noto >= 0) scelte_.Imposta({Testo::Trim(a), true, "", ""});
-  else scelte_.Togli(a);
+  if (noto >= 0)
+    scelte_.Imposta({Testo::Trim(a), true, "", ""});
+  else
+    scelte_.Togli(a);
   cache_.clear();
   return scelte_.Testo() != prima;
 }
@@ -191,7 +200,8 @@ std::vector<std::string> NomiDelPaziente(const TArchivio& archivio, const std::s
   const std::string cf = Testo::MinuscoleAscii(Testo::Trim(codFisc));
   std::vector<std::string> nomi;
   archivio.Scorri([&](const TScheda& s, int) {
-    if (cf.empty() || Testo::MinuscoleAscii(s.Leggi(Campo::CodFisc)) == cf) nomi.push_back(s.Leggi(Campo::Esame));
+    if (cf.empty() || Testo::MinuscoleAscii(s.Leggi(Campo::CodFisc)) == cf)
+      nomi.push_back(s.Leggi(Campo::Esame));
   });
   return nomi;
 }
@@ -215,7 +225,7 @@ std::string NomeComune(const std::vector<std::string>& nomi, const TRaggruppamen
 std::vector<std::string> NomiInArchivio(const std::vector<std::string>& righe,
                                         const std::vector<std::string>& archivio, const TRaggruppamento& r) {
   std::map<std::string, std::vector<std::string>> perGruppo;  // group -> the archive's names
-  std::set<std::string> scritti;                                // Chiave of every archive name
+  std::set<std::string> scritti;                              // Chiave of every archive name
   for (const std::string& n : archivio) {
     if (Testo::Trim(n).empty()) continue;
     perGruppo[r.Gruppo(n)].push_back(n);
@@ -224,7 +234,8 @@ std::vector<std::string> NomiInArchivio(const std::vector<std::string>& righe,
   std::vector<std::string> nomi;
   nomi.reserve(righe.size());
   for (const std::string& n : righe) {
-    const auto g = Testo::Trim(n).empty() || scritti.count(Chiave(n)) ? perGruppo.end() : perGruppo.find(r.Gruppo(n));
+    const auto g =
+        Testo::Trim(n).empty() || scritti.count(Chiave(n)) ? perGruppo.end() : perGruppo.find(r.Gruppo(n));
     nomi.push_back(g == perGruppo.end() ? std::string() : NomeComune(g->second, r));
   }
   return nomi;
@@ -242,9 +253,12 @@ std::vector<TGruppo> Raggruppa(const std::vector<std::string>& nomi, const TRagg
     }
     TGruppo& g = gruppi[it->second];
     const std::string k = Chiave(n);
-    auto x = std::find_if(g.nomi.begin(), g.nomi.end(), [&](const TNomeGruppo& y) { return Chiave(y.nome) == k; });
-    if (x == g.nomi.end()) g.nomi.push_back({Testo::Trim(n), 1});
-    else ++x->schede;
+    auto x =
+        std::find_if(g.nomi.begin(), g.nomi.end(), [&](const TNomeGruppo& y) { return Chiave(y.nome) == k; });
+    if (x == g.nomi.end())
+      g.nomi.push_back({Testo::Trim(n), 1});
+    else
+      ++x->schede;
   }
   for (TGruppo& g : gruppi) {
     std::sort(g.nomi.begin(), g.nomi.end(),

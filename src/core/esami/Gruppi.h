@@ -95,9 +95,9 @@ struct TNomeGruppo {
 };
 
 struct TGruppo {
-  std::string chiave;  // as Gruppo gives it
-  std::string nome;    // as NomeGruppo gives it
-  int esame = -1;      // the dictionary's exam, or -1
+  std::string chiave;             // as Gruppo gives it
+  std::string nome;               // as NomeGruppo gives it
+  int esame = -1;                 // the dictionary's exam, or -1
   std::vector<TNomeGruppo> nomi;  // one per Chiave, by name
   int Schede() const;
 };

@@ -10,7 +10,9 @@ std::string Incolonna(const std::string& testo, std::size_t larghezza) {
 }
 
 std::string RigaScheda(const TScheda& s) {
-  auto colonna = [&](Campo c, std::size_t larghezza) { return Incolonna(Testo::Trim(s.Leggi(c)), larghezza); };
+  auto colonna = [&](Campo c, std::size_t larghezza) {
+    return Incolonna(Testo::Trim(s.Leggi(c)), larghezza);
+  };
   std::string riga;
   riga.reserve(200);
   riga += colonna(Campo::Paziente, 25);

@@ -1,11 +1,11 @@
 #include "core/lists/Selezione.h"
 
+#include <algorithm>
+#include <string_view>
+
 #include "core/archive/Archivio.h"
 #include "core/common/Testo.h"
 #include "core/lists/Righe.h"
-
-#include <algorithm>
-#include <string_view>
 
 std::vector<TFiltro> FiltriAttivi(const std::vector<TFiltro>& digitati) {
   std::vector<TFiltro> attivi;
@@ -36,7 +36,8 @@ bool Corrisponde(const TScheda& scheda, const std::vector<TFiltro>& attivi) {
 
 bool Allarmante(const TScheda& scheda) { return Testo::Trim(scheda.Leggi(Campo::Allarme)) == kAllarmeSi; }
 
-std::vector<std::string> RigheScelte(const TArchivio& archivio, const std::function<bool(const TScheda&)>& scelta) {
+std::vector<std::string> RigheScelte(const TArchivio& archivio,
+                                     const std::function<bool(const TScheda&)>& scelta) {
   std::vector<std::string> righe;
   archivio.Scorri([&](const TScheda& s, int) {
     if (scelta(s)) righe.push_back(RigaScheda(s));

@@ -25,7 +25,8 @@ bool Corrisponde(const TScheda& scheda, const std::vector<TFiltro>& attivi);
 bool Allarmante(const TScheda& scheda);
 
 // The result line of every record that `scelta` accepts, in archive order.
-std::vector<std::string> RigheScelte(const TArchivio& archivio, const std::function<bool(const TScheda&)>& scelta);
+std::vector<std::string> RigheScelte(const TArchivio& archivio,
+                                     const std::function<bool(const TScheda&)>& scelta);
 
 // Calls `trovata` with each record, and its number, whose result line equals
 // `riga` once both are trimmed; the last call is the last such record.

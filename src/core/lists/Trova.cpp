@@ -17,7 +17,8 @@ TEsitoTrova TrovaInElenco(const std::vector<std::string>& righe, int selezionata
 
   const std::string chiave = ChiaveRicerca(digitato);
   auto corrisponde = [&](int i) {
-    return !chiave.empty() && Testo::MinuscoleAscii(righe[static_cast<std::size_t>(i)]).find(chiave) != std::string::npos;
+    return !chiave.empty() &&
+           Testo::MinuscoleAscii(righe[static_cast<std::size_t>(i)]).find(chiave) != std::string::npos;
   };
   const bool continua = chiave == ultimaRicerca;
   const int inizio = continua ? selezionata : 0;

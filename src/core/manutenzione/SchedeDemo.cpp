@@ -13,22 +13,22 @@
 namespace {
 // Text is Windows-1252: \xF2 is "ò", \xB5 is "µ", \x27 an apostrophe.
 constexpr const char* kCognomi[] = {
-    "Rossi",    "Russo",     "Ferrari",   "Esposito",  "Bianchi",   "Romano",    "Colombo",  "Ricci",
-    "Marino",   "Greco",     "Bruno",     "Gallo",     "Conti",     "De Luca",   "Mancini",  "Costa",
-    "Giordano", "Rizzo",     "Lombardi",  "Moretti",   "Barbieri",  "Fontana",   "Santoro",  "Mariani",
-    "Rinaldi",  "Caruso",    "Ferrara",   "Galli",     "Martini",   "Leone",     "Longo",    "Gentile",
-    "Vitale",   "Serra",     "Coppola",   "De Santis", "D'Angelo",  "Marchetti", "Parisi",   "Villa",
-    "Conte",    "Fabbri",    "Grasso",    "Valentini", "Messina",   "Sala",      "Gatti",    "Pellegrini",
-    "Palumbo",  "Sanna",     "Farina",    "Monti",     "Cattaneo",  "Morelli",   "Amato",    "Silvestri",
-    "Mazza",    "Testa",     "Carbone",   "Giuliani",  "Benedetti", "Barone",    "Caputo",   "Guerra",
-    "Palmieri", "Bernardi",  "Fiore",     "De Rosa",   "Bellini",   "Basile",    "Riva",     "Donati",
-    "Piras",    "Battaglia", "Sartori",   "Neri",      "Milani",    "Pagano",    "Sorrentino", "Orlando"};
-constexpr const char* kNomiUomo[] = {"Mario",  "Giuseppe", "Giovanni", "Antonio",   "Luca",
-                                     "Marco",  "Francesco", "Alessandro", "Andrea", "Paolo",
-                                     "Stefano", "Niccol\xF2", "Matteo",  "Davide",   "Lorenzo"};
-constexpr const char* kNomiDonna[] = {"Anna",   "Maria",  "Giulia", "Francesca", "Chiara",
-                                      "Laura",  "Sara",   "Elena",  "Paola",     "Valentina",
-                                      "Federica", "Lucia", "Martina", "Silvia",  "Alessia"};
+    "Rossi",    "Russo",     "Ferrari",  "Esposito",  "Bianchi",   "Romano",    "Colombo",    "Ricci",
+    "Marino",   "Greco",     "Bruno",    "Gallo",     "Conti",     "De Luca",   "Mancini",    "Costa",
+    "Giordano", "Rizzo",     "Lombardi", "Moretti",   "Barbieri",  "Fontana",   "Santoro",    "Mariani",
+    "Rinaldi",  "Caruso",    "Ferrara",  "Galli",     "Martini",   "Leone",     "Longo",      "Gentile",
+    "Vitale",   "Serra",     "Coppola",  "De Santis", "D'Angelo",  "Marchetti", "Parisi",     "Villa",
+    "Conte",    "Fabbri",    "Grasso",   "Valentini", "Messina",   "Sala",      "Gatti",      "Pellegrini",
+    "Palumbo",  "Sanna",     "Farina",   "Monti",     "Cattaneo",  "Morelli",   "Amato",      "Silvestri",
+    "Mazza",    "Testa",     "Carbone",  "Giuliani",  "Benedetti", "Barone",    "Caputo",     "Guerra",
+    "Palmieri", "Bernardi",  "Fiore",    "De Rosa",   "Bellini",   "Basile",    "Riva",       "Donati",
+    "Piras",    "Battaglia", "Sartori",  "Neri",      "Milani",    "Pagano",    "Sorrentino", "Orlando"};
+constexpr const char* kNomiUomo[] = {"Mario",   "Giuseppe",   "Giovanni",   "Antonio", "Luca",
+                                     "Marco",   "Francesco",  "Alessandro", "Andrea",  "Paolo",
+                                     "Stefano", "Niccol\xF2", "Matteo",     "Davide",  "Lorenzo"};
+constexpr const char* kNomiDonna[] = {"Anna",     "Maria", "Giulia",  "Francesca", "Chiara",
+                                      "Laura",    "Sara",  "Elena",   "Paola",     "Valentina",
+                                      "Federica", "Lucia", "Martina", "Silvia",    "Alessia"};
 // Cadastral codes of the municipality of birth.
 constexpr const char* kComuni[] = {"H501", "F205", "F839", "L219", "G273", "D969", "A944", "D612",
                                    "A662", "C351", "L736", "L781", "F158", "G224", "L424"};
@@ -44,27 +44,26 @@ struct TEsame {
   int minimo, massimo;  // range of a plausible result
   int decimali;
 };
-constexpr TEsame kEsami[] = {
-    {"Glicemia", "mg/dL", "70 - 110", 70, 110, 60, 150, 0},
-    {"Colesterolo totale", "mg/dL", "< 200", kAperto, 199, 140, 260, 0},
-    {"Colesterolo HDL", "mg/dL", "> 40", 41, kAperto, 28, 90, 0},
-    {"Trigliceridi", "mg/dL", "< 150", kAperto, 149, 50, 260, 0},
-    {"Creatinina", "mg/dL", "0,60 - 1,20", 60, 120, 45, 160, 2},
-    {"Azotemia", "mg/dL", "10 - 50", 10, 50, 8, 70, 0},
-    {"Emoglobina", "g/dL", "12,0 - 16,0", 120, 160, 100, 175, 1},
-    {"Globuli bianchi", "10^3/\xB5L", "4,0 - 10,0", 40, 100, 30, 125, 1},
-    {"Piastrine", "10^3/\xB5L", "150 - 400", 150, 400, 110, 460, 0},
-    {"Ferritina", "ng/mL", "30 - 400", 30, 400, 15, 500, 0},
-    {"TSH", "\xB5UI/mL", "0,40 - 4,00", 40, 400, 20, 600, 2},
-    {"AST (GOT)", "U/L", "< 40", kAperto, 39, 12, 70, 0},
-    {"ALT (GPT)", "U/L", "< 41", kAperto, 40, 8, 80, 0},
-    {"Gamma GT", "U/L", "8 - 61", 8, 61, 6, 110, 0},
-    {"Sodio", "mmol/L", "135 - 145", 135, 145, 130, 150, 0},
-    {"Potassio", "mmol/L", "3,5 - 5,1", 35, 51, 32, 56, 1},
-    {"Acido urico", "mg/dL", "3,4 - 7,0", 34, 70, 25, 85, 1},
-    {"Proteina C reattiva", "mg/L", "< 5,0", kAperto, 49, 1, 120, 1},
-    {"Emoglobina glicata (HbA1c)", "%", "4,0 - 6,0", 40, 60, 42, 90, 1},
-    {"VES", "mm/h", "< 20", kAperto, 19, 2, 45, 0}};
+constexpr TEsame kEsami[] = {{"Glicemia", "mg/dL", "70 - 110", 70, 110, 60, 150, 0},
+                             {"Colesterolo totale", "mg/dL", "< 200", kAperto, 199, 140, 260, 0},
+                             {"Colesterolo HDL", "mg/dL", "> 40", 41, kAperto, 28, 90, 0},
+                             {"Trigliceridi", "mg/dL", "< 150", kAperto, 149, 50, 260, 0},
+                             {"Creatinina", "mg/dL", "0,60 - 1,20", 60, 120, 45, 160, 2},
+                             {"Azotemia", "mg/dL", "10 - 50", 10, 50, 8, 70, 0},
+                             {"Emoglobina", "g/dL", "12,0 - 16,0", 120, 160, 100, 175, 1},
+                             {"Globuli bianchi", "10^3/\xB5L", "4,0 - 10,0", 40, 100, 30, 125, 1},
+                             {"Piastrine", "10^3/\xB5L", "150 - 400", 150, 400, 110, 460, 0},
+                             {"Ferritina", "ng/mL", "30 - 400", 30, 400, 15, 500, 0},
+                             {"TSH", "\xB5UI/mL", "0,40 - 4,00", 40, 400, 20, 600, 2},
+                             {"AST (GOT)", "U/L", "< 40", kAperto, 39, 12, 70, 0},
+                             {"ALT (GPT)", "U/L", "< 41", kAperto, 40, 8, 80, 0},
+                             {"Gamma GT", "U/L", "8 - 61", 8, 61, 6, 110, 0},
+                             {"Sodio", "mmol/L", "135 - 145", 135, 145, 130, 150, 0},
+                             {"Potassio", "mmol/L", "3,5 - 5,1", 35, 51, 32, 56, 1},
+                             {"Acido urico", "mg/dL", "3,4 - 7,0", 34, 70, 25, 85, 1},
+                             {"Proteina C reattiva", "mg/L", "< 5,0", kAperto, 49, 1, 120, 1},
+                             {"Emoglobina glicata (HbA1c)", "%", "4,0 - 6,0", 40, 60, 42, 90, 1},
+                             {"VES", "mm/h", "< 20", kAperto, 19, 2, 45, 0}};
 
 constexpr int kPazienti = 2000;
 constexpr const char* kMesi = "ABCDEHLMPRST";
@@ -110,12 +109,24 @@ std::string Lettere(const std::string& nome) {
   for (unsigned char c : nome) {
     if (c >= 'a' && c <= 'z') c = static_cast<unsigned char>(c - 'a' + 'A');
     switch (c) {
-      case 0xE0: c = 'A'; break;
-      case 0xE8: case 0xE9: c = 'E'; break;
-      case 0xEC: c = 'I'; break;
-      case 0xF2: c = 'O'; break;
-      case 0xF9: c = 'U'; break;
-      default: break;
+      case 0xE0:
+        c = 'A';
+        break;
+      case 0xE8:
+      case 0xE9:
+        c = 'E';
+        break;
+      case 0xEC:
+        c = 'I';
+        break;
+      case 0xF2:
+        c = 'O';
+        break;
+      case 0xF9:
+        c = 'U';
+        break;
+      default:
+        break;
     }
     if (c >= 'A' && c <= 'Z') r.push_back(static_cast<char>(c));
   }
@@ -162,8 +173,10 @@ TSchedeDemo::TPaziente TSchedeDemo::Paziente(int indice) const {
   const int mese = 1 + fino(12);
   const int giorno = 1 + fino(28);
   char nascita[40];
-  std::snprintf(nascita, sizeof nascita, "%02d%c%02d", anno % 100, kMesi[mese - 1], giorno + (donna ? 40 : 0));
-  std::string codice = TreLettere(cognome, false) + TreLettere(nome, true) + nascita + kComuni[fino(Voci(kComuni))];
+  std::snprintf(nascita, sizeof nascita, "%02d%c%02d", anno % 100, kMesi[mese - 1],
+                giorno + (donna ? 40 : 0));
+  std::string codice =
+      TreLettere(cognome, false) + TreLettere(nome, true) + nascita + kComuni[fino(Voci(kComuni))];
   codice.push_back(CarattereControlloCodFisc(codice));
   return {cognome + " " + nome, codice};
 }
@@ -259,7 +272,7 @@ struct TSerieFam {
   int persona;
   const char* esame;
   TUnita prima;
-  double basso, alto;  // the person's normal range, in the first unit
+  double basso, alto;                        // the person's normal range, in the first unit
   double inizio, perAnno, rumore, stagione;  // value at the first panel, drift, noise, winter dip
   // A passing change: `picco` added around year `alPicco` (years from the
   // first panel), over about `ampiezza` years.
@@ -283,14 +296,38 @@ const TSerieFam kSerieFam[] = {
     {0, "Creatinina", {"mg/dL", kCreatinina, 1, 0, 2}, 0.70, 1.20, 1.0, 0.04, 0.04, 0},
     {0, "Azotemia", {"mg/dL", "10 - 50", 1, 0, 0}, 10, 50, 36, 1.8, 3, 0},
     {0, "Glicemia", {"mg/dL", "70 - 100", 1, 0, 0}, 70, 100, 97, 1.9, 5, 0},
-    {0, "Emoglobina glicata (HbA1c)", {"%", "4,0 - 6,0", 1, 0, 1}, 4.0, 6.0, 5.7, 0.08, 0.1, 0,
-     0, 0, 1, 20200601, {"mmol/mol", "20 - 42", 10.929, -2.15 * 10.929, 0, 20, 42}},
+    {0,
+     "Emoglobina glicata (HbA1c)",
+     {"%", "4,0 - 6,0", 1, 0, 1},
+     4.0,
+     6.0,
+     5.7,
+     0.08,
+     0.1,
+     0,
+     0,
+     0,
+     1,
+     20200601,
+     {"mmol/mol", "20 - 42", 10.929, -2.15 * 10.929, 0, 20, 42}},
     {0, "Emoglobina", {"g/dL", kEmo, 1, 0, 1}, 13.0, 17.0, 13.9, -0.13, 0.3, 0},
     {0, "Potassio", {"mmol/L", "3,5 - 5,1", 1, 0, 1}, 3.5, 5.1, 4.5, 0.05, 0.2, 0},
     {0, "Colesterolo totale", {"mg/dL", kColesterolo, 1, 0, 0}, 0, 199, 188, -1.5, 9, 0},
     // Roberto: glucose and cholesterol creeping up; glucose in mmol/L at the new laboratory.
-    {1, "Glicemia", {"mg/dL", "70 - 100", 1, 0, 0}, 70, 100, 91, 2.2, 4, 0,
-     0, 0, 1, 20220101, {"mmol/L", "3,9 - 5,6", kGlu, 0, 1, 3.9, 5.6}},
+    {1,
+     "Glicemia",
+     {"mg/dL", "70 - 100", 1, 0, 0},
+     70,
+     100,
+     91,
+     2.2,
+     4,
+     0,
+     0,
+     0,
+     1,
+     20220101,
+     {"mmol/L", "3,9 - 5,6", kGlu, 0, 1, 3.9, 5.6}},
     {1, "Colesterolo totale", {"mg/dL", kColesterolo, 1, 0, 0}, 0, 199, 190, 3.4, 9, 0},
     {1, "Colesterolo HDL", {"mg/dL", "> 40", 1, 0, 0}, 40.5, 1000, 47, -0.5, 2.5, 0},
     {1, "Trigliceridi", {"mg/dL", kTrigliceridi, 1, 0, 0}, 0, 149, 118, 3.5, 12, 0},
@@ -299,8 +336,20 @@ const TSerieFam kSerieFam[] = {
     {1, "Emoglobina glicata (HbA1c)", {"%", "4,0 - 6,0", 1, 0, 1}, 4.0, 6.0, 5.4, 0.08, 0.1, 0},
     {1, "Vitamina D (25-OH)", {"ng/mL", kVitD, 1, 0, 0}, 30.5, 1000, 33, 0, 3, 8},
     // Elena: an iron deficiency that passes; haemoglobin in g/L at the new laboratory.
-    {2, "Emoglobina", {"g/dL", kEmo, 1, 0, 1}, 12.0, 15.5, 13.1, 0, 0.3, 0, -2.0, 3.6, 2,
-     20210301, {"g/L", kEmoL, 10, 0, 0, 120, 155}},
+    {2,
+     "Emoglobina",
+     {"g/dL", kEmo, 1, 0, 1},
+     12.0,
+     15.5,
+     13.1,
+     0,
+     0.3,
+     0,
+     -2.0,
+     3.6,
+     2,
+     20210301,
+     {"g/L", kEmoL, 10, 0, 0, 120, 155}},
     {2, "Ferritina", {"ng/mL", kFerritina, 1, 0, 0}, 15, 150, 38, 0, 5, 0, -29, 3.6, 2},
     {2, "Glicemia", {"mg/dL", "70 - 100", 1, 0, 0}, 70, 100, 85, 0.6, 5, 0},
     {2, "Colesterolo totale", {"mg/dL", kColesterolo, 1, 0, 0}, 0, 199, 186, 3, 8, 0},
@@ -314,8 +363,15 @@ const TSerieFam kSerieFam[] = {
     {3, "TSH", {"\xB5UI/mL", "0,40 - 4,00", 1, 0, 2}, 0.40, 4.00, 1.8, 0, 0.3, 0},
     {3, "Vitamina D (25-OH)", {"ng/mL", kVitD, 1, 0, 0}, 30.5, 1000, 31, 0, 3, 8},
     // Tommaso: a growing child.
-    {4, "Emoglobina", {"g/dL", "bambini 11,5 - 14,5; adulti 12,0 - 16,0", 1, 0, 1}, 11.5, 14.5, 12.1, 0.15,
-     0.3, 0},
+    {4,
+     "Emoglobina",
+     {"g/dL", "bambini 11,5 - 14,5; adulti 12,0 - 16,0", 1, 0, 1},
+     11.5,
+     14.5,
+     12.1,
+     0.15,
+     0.3,
+     0},
     {4, "Ferritina", {"ng/mL", "7 - 140", 1, 0, 0}, 7, 140, 34, 1, 5, 0},
     {4, "Glicemia", {"mg/dL", "60 - 100", 1, 0, 0}, 60, 100, 82, 0.5, 5, 0},
     {4, "Vitamina D (25-OH)", {"ng/mL", kVitD, 1, 0, 0}, 30.5, 1000, 33, 0, 3, 7},
@@ -327,13 +383,18 @@ struct TNomeNuovoLab {
   const char* primo;
   const char* poi;
 };
-constexpr TNomeNuovoLab kNomiNuovoLab[] = {
-    {"Glicemia", "GLU - Glucosio"},        {"Emoglobina", "HGB"},
-    {"Creatinina", "Creatinina sierica"},  {"Azotemia", "Urea"},
-    {"Colesterolo totale", "Colesterolo"}, {"Colesterolo HDL", "HDL colesterolo"},
-    {"Trigliceridi", "TRIGLICERIDI"},      {"Emoglobina glicata (HbA1c)", "HbA1c"},
-    {"Potassio", "K"},                     {"Vitamina D (25-OH)", "25-OH vitamina D"},
-    {"TSH", "Tireotropina (TSH)"},         {"Ferritina", "FERRITINA"}};
+constexpr TNomeNuovoLab kNomiNuovoLab[] = {{"Glicemia", "GLU - Glucosio"},
+                                           {"Emoglobina", "HGB"},
+                                           {"Creatinina", "Creatinina sierica"},
+                                           {"Azotemia", "Urea"},
+                                           {"Colesterolo totale", "Colesterolo"},
+                                           {"Colesterolo HDL", "HDL colesterolo"},
+                                           {"Trigliceridi", "TRIGLICERIDI"},
+                                           {"Emoglobina glicata (HbA1c)", "HbA1c"},
+                                           {"Potassio", "K"},
+                                           {"Vitamina D (25-OH)", "25-OH vitamina D"},
+                                           {"TSH", "Tireotropina (TSH)"},
+                                           {"Ferritina", "FERRITINA"}};
 
 const char* NomeNuovoLab(const char* esame) {
   for (const TNomeNuovoLab& n : kNomiNuovoLab)
@@ -388,7 +449,8 @@ std::vector<TScheda> SchedeFamiglia() {
     const long inizio = Giorni(p.primo[2], p.primo[1], p.primo[0]);
     int referto = 0;
     for (long giorno = inizio; AAAAMMGG(giorno) <= kFinePanel;
-         giorno += p.intervallo[0] + static_cast<long>(uniforme() * (p.intervallo[1] - p.intervallo[0] + 1))) {
+         giorno +=
+         p.intervallo[0] + static_cast<long>(uniforme() * (p.intervallo[1] - p.intervallo[0] + 1))) {
       // Samples are taken on working days.
       long prelievo = giorno;
       const long settimana = ((prelievo - Giorni(2024, 1, 1)) % 7 + 7) % 7;  // 0 Monday

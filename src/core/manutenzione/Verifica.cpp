@@ -36,6 +36,7 @@ int VerificaArchivio(const TArchivio& archivio, long long lunghezzaFile,
   const long long coda = lunghezzaFile % dimensione;
   if (coda != 0)
     conta({0, "coda incompleta di " + std::to_string(coda) + " byte dopo la scheda " +
-                  std::to_string(lunghezzaFile / dimensione) + " (la prossima scheda aggiunta la sovrascrive)"});
+                  std::to_string(lunghezzaFile / dimensione) +
+                  " (la prossima scheda aggiunta la sovrascrive)"});
   return trovati;
 }

@@ -18,7 +18,9 @@ TDiscordanza Discordanza(const TScheda& s, TValutazione v) {
 
 TDiscordanza Discordanza(const TScheda& s) { return Discordanza(s, LeggiScheda(s).valutazione); }
 
-TDiscordanzaEsito DiscordanzaEsito(const TScheda& s, TValutazione v) { return DiscordanzaEsito(s.Leggi(Campo::Esito), v); }
+TDiscordanzaEsito DiscordanzaEsito(const TScheda& s, TValutazione v) {
+  return DiscordanzaEsito(s.Leggi(Campo::Esito), v);
+}
 
 TDiscordanzaEsito DiscordanzaEsito(const std::string& testo, TValutazione v) {
   const std::string esito = Testo::MaiuscoleAscii(Testo::Trim(testo));

@@ -10,8 +10,8 @@ class TScheda;
 
 enum class TDiscordanza {
   Nessuna,
-  FuoriNonAllarmante,    // the result reads above, below or outside its reference; not marked alarming
-  AllarmanteNellaNorma   // marked alarming; the result reads within its reference
+  FuoriNonAllarmante,   // the result reads above, below or outside its reference; not marked alarming
+  AllarmanteNellaNorma  // marked alarming; the result reads within its reference
 };
 
 // The record read with its patient, unit and exam (LeggiScheda), or with a
@@ -33,4 +33,3 @@ enum class TDiscordanzaEsito {
 };
 TDiscordanzaEsito DiscordanzaEsito(const TScheda& scheda, TValutazione valutazione);
 TDiscordanzaEsito DiscordanzaEsito(const std::string& esito, TValutazione valutazione);
-

@@ -51,14 +51,47 @@ std::string Piega(const std::string& testo) {
   std::string s = Testo::MinuscoleAscii(testo);
   for (char& c : s) {
     switch (static_cast<unsigned char>(c)) {
-      case 0xE0: case 0xC0: case 0xE1: case 0xC1: c = 'a'; break;
-      case 0xE8: case 0xE9: case 0xC8: case 0xC9: c = 'e'; break;
-      case 0xEC: case 0xED: case 0xCC: case 0xCD: c = 'i'; break;
-      case 0xF2: case 0xF3: case 0xD2: case 0xD3: c = 'o'; break;
-      case 0xF9: case 0xFA: case 0xD9: case 0xDA: c = 'u'; break;
-      case 0x96: case 0x97: c = '-'; break;
-      case 0x92: case 0x60: case 0xB4: c = '\''; break;
-      default: break;
+      case 0xE0:
+      case 0xC0:
+      case 0xE1:
+      case 0xC1:
+        c = 'a';
+        break;
+      case 0xE8:
+      case 0xE9:
+      case 0xC8:
+      case 0xC9:
+        c = 'e';
+        break;
+      case 0xEC:
+      case 0xED:
+      case 0xCC:
+      case 0xCD:
+        c = 'i';
+        break;
+      case 0xF2:
+      case 0xF3:
+      case 0xD2:
+      case 0xD3:
+        c = 'o';
+        break;
+      case 0xF9:
+      case 0xFA:
+      case 0xD9:
+      case 0xDA:
+        c = 'u';
+        break;
+      case 0x96:
+      case 0x97:
+        c = '-';
+        break;
+      case 0x92:
+      case 0x60:
+      case 0xB4:
+        c = '\'';
+        break;
+      default:
+        break;
     }
   }
   return s;
@@ -79,9 +112,7 @@ std::string Compatto(const std::string& s, size_t a, size_t b) {
 }
 
 // The original text of a part, blanks collapsed, for the hint.
-std::string Citazione(const std::string& originale, size_t a, size_t b) {
-  return Compatto(originale, a, b);
-}
+std::string Citazione(const std::string& originale, size_t a, size_t b) { return Compatto(originale, a, b); }
 
 // A word sequence ("fino a") at i, any blanks between the words, the last
 // not followed by a letter; i moved past it and the blanks after.
@@ -210,10 +241,17 @@ TIndizi IndiziDi(const std::string& s) {
     }
     const size_t j = FineNumero(s, i, s.size());
     switch (IndizioDi(s.substr(i, j - i))) {
-      case TIndizio::Decimale: r.decimale = true; break;
-      case TIndizio::Migliaia: r.migliaia = true; break;
-      case TIndizio::Ambiguo: r.ambiguo = true; break;
-      case TIndizio::Nessuno: break;
+      case TIndizio::Decimale:
+        r.decimale = true;
+        break;
+      case TIndizio::Migliaia:
+        r.migliaia = true;
+        break;
+      case TIndizio::Ambiguo:
+        r.ambiguo = true;
+        break;
+      case TIndizio::Nessuno:
+        break;
     }
     i = j;
   }
@@ -271,10 +309,18 @@ enum class TVerso { Sotto, SottoUguale, Sopra, SopraUguale };
 TIntervalloValori Aperto(TVerso verso, double v) {
   TIntervalloValori r;
   switch (verso) {
-    case TVerso::Sotto: r.max = Finito(v, false); break;
-    case TVerso::SottoUguale: r.max = Finito(v, true); break;
-    case TVerso::Sopra: r.min = Finito(v, false); break;
-    case TVerso::SopraUguale: r.min = Finito(v, true); break;
+    case TVerso::Sotto:
+      r.max = Finito(v, false);
+      break;
+    case TVerso::SottoUguale:
+      r.max = Finito(v, true);
+      break;
+    case TVerso::Sopra:
+      r.min = Finito(v, false);
+      break;
+    case TVerso::SopraUguale:
+      r.min = Finito(v, true);
+      break;
   }
   return r;
 }
@@ -286,26 +332,38 @@ struct TPrefisso {
 
 // Longest first, so "<=" is not read as "<".
 const TPrefisso kSimboli[] = {
-    {"<=", TVerso::SottoUguale}, {"=<", TVerso::SottoUguale}, {"\xE2\x89\xA4", TVerso::SottoUguale},
-    {"<", TVerso::Sotto},        {">=", TVerso::SopraUguale}, {"=>", TVerso::SopraUguale},
+    {"<=", TVerso::SottoUguale},           {"=<", TVerso::SottoUguale},
+    {"\xE2\x89\xA4", TVerso::SottoUguale}, {"<", TVerso::Sotto},
+    {">=", TVerso::SopraUguale},           {"=>", TVerso::SopraUguale},
     {"\xE2\x89\xA5", TVerso::SopraUguale}, {">", TVerso::Sopra},
 };
 const TPrefisso kParolePrefisso[] = {
-    {"inferiore o uguale a", TVerso::SottoUguale}, {"minore o uguale a", TVerso::SottoUguale},
-    {"superiore o uguale a", TVerso::SopraUguale}, {"maggiore o uguale a", TVerso::SopraUguale},
-    {"inferiore a", TVerso::Sotto},                {"inferiori a", TVerso::Sotto},
-    {"minore di", TVerso::Sotto},                  {"minore a", TVerso::Sotto},
-    {"fino a", TVerso::SottoUguale},               {"sino a", TVerso::SottoUguale},
-    {"superiore a", TVerso::Sopra},                {"superiori a", TVerso::Sopra},
-    {"maggiore di", TVerso::Sopra},                {"maggiore a", TVerso::Sopra},
-    {"oltre", TVerso::Sopra},                      {"max.", TVerso::SottoUguale},
-    {"max", TVerso::SottoUguale},                  {"massimo", TVerso::SottoUguale},
-    {"min.", TVerso::SopraUguale},                 {"min", TVerso::SopraUguale},
+    {"inferiore o uguale a", TVerso::SottoUguale},
+    {"minore o uguale a", TVerso::SottoUguale},
+    {"superiore o uguale a", TVerso::SopraUguale},
+    {"maggiore o uguale a", TVerso::SopraUguale},
+    {"inferiore a", TVerso::Sotto},
+    {"inferiori a", TVerso::Sotto},
+    {"minore di", TVerso::Sotto},
+    {"minore a", TVerso::Sotto},
+    {"fino a", TVerso::SottoUguale},
+    {"sino a", TVerso::SottoUguale},
+    {"superiore a", TVerso::Sopra},
+    {"superiori a", TVerso::Sopra},
+    {"maggiore di", TVerso::Sopra},
+    {"maggiore a", TVerso::Sopra},
+    {"oltre", TVerso::Sopra},
+    {"max.", TVerso::SottoUguale},
+    {"max", TVerso::SottoUguale},
+    {"massimo", TVerso::SottoUguale},
+    {"min.", TVerso::SopraUguale},
+    {"min", TVerso::SopraUguale},
     {"minimo", TVerso::SopraUguale},
 };
 
 // Words that open a reference's bound but never a result.
-const char* const kSoloRiferimento[] = {"max", "max.", "massimo", "min", "min.", "minimo", "fino a", "sino a"};
+const char* const kSoloRiferimento[] = {"max",  "max.",   "massimo", "min",
+                                        "min.", "minimo", "fino a",  "sino a"};
 
 enum class TTipo { Numero, Titolo };
 
@@ -448,8 +506,10 @@ std::optional<TIntervalloValori> Condizione(const std::string& s, size_t& i, siz
       if (const auto b = Aperta(s, j, fine, scala, tipo, formula)) {
         if (VersoSotto(a->first) == VersoSotto(b->first)) return std::nullopt;
         const TIntervalloValori r2 = Aperto(b->first, b->second);
-        if (r2.min.finito) r.min = r2.min;
-        else r.max = r2.max;
+        if (r2.min.finito)
+          r.min = r2.min;
+        else
+          r.max = r2.max;
         if (r.max.valore < r.min.valore) return std::nullopt;
         i = j;
       }
@@ -530,10 +590,11 @@ enum class TFamiglia { Nessuna, Negativa, Positiva };
 
 TFamiglia FamigliaDi(const std::string& parole) {
   static const char* const kNegative[] = {
-      "assente",       "assenti",        "assenza",     "negativo",     "negativa",     "negativi",
-      "negative",      "non rilevabile", "non rilevabili", "non rilevato", "non rilevata", "non rilevati",
-      "non rilevate",  "neg",            "neg.",        "non reattivo", "non reattiva", "non reattivi",
-      "non reattive",
+      "assente",        "assenti",      "assenza",      "negativo",
+      "negativa",       "negativi",     "negative",     "non rilevabile",
+      "non rilevabili", "non rilevato", "non rilevata", "non rilevati",
+      "non rilevate",   "neg",          "neg.",         "non reattivo",
+      "non reattiva",   "non reattivi", "non reattive",
   };
   static const char* const kPositive[] = {
       "presente", "presenti", "positivo", "positiva", "positivi", "positive", "tracce",   "rari",
@@ -558,31 +619,47 @@ TFamiglia FamigliaDi(const std::string& parole) {
 enum class TClasse { Ignota, Normale, Bassa, Alta, Anomala };
 
 TClasse Classe(const std::string& nome) {
-  static const char* const kNormali[] = {"normale",    "normali",   "norma",       "ottimale",    "ottimali",
-                                         "ottimo",     "ottima",    "desiderabile", "desiderabili", "sufficiente",
-                                         "sufficienti", "sufficienza", "adeguato",  "adeguata",    "negativo", "v.n.", "vn", "v.r.", "vr",
-                                         "riferimento", "range",
-                                         "negativa",   "negativi",  "negative",    "assente",     "assenti",
-                                         "fisiologico", "fisiologica", "neg", "neg.", "non reattivo", "nonreattivo"};
-  static const char* const kDeficit[] = {"carenza",      "carente",       "carenti", "insufficienza",
-                                         "insufficiente", "insufficienti", "deficit", "deficienza",
-                                         "basso",        "bassa",         "bassi",   "basse",
-                                         "ridotto",      "ridotta",       "ridotti", "ridotte",
-                                         "diminuito",    "diminuita"};
-  static const char* const kEccesso[] = {"elevato", "elevata", "elevati",   "elevate",   "alto",     "alta",
-                                         "alti",    "alte",    "rischio",   "tossico",   "tossica",  "tossici",
-                                         "tossicita", "eccesso", "eccessivo", "positivo", "positiva", "positivi",
-                                         "positive", "aumentato", "aumentata", "pos", "pos."};
-  static const char* const kAnomale[] = {"borderline", "limite", "alterato", "alterata", "alterati", "alterate",
-                                         "patologico", "patologica", "patologici", "anomalo", "anomala",
-                                         "diabete", "prediabete", "prediabetico", "diabetico", "ipertensione"};
-  static const char* const kNeutre[] = {"molto",  "moderato", "moderata", "lieve",  "grave",   "severa",
-                                        "severo", "valori", "valore",  "livello",
-                                        "livelli", "di",       "della",    "nella",  "nei",     "limiti",
-                                        "fascia", "potenzialmente", "lievemente", "moderatamente", "gravemente",
-                                        "severamente", "renale", "stadio", "classe", "grado", "glicemia",
-                                        "glucosio", "a", "al", "digiuno", "tolleranza", "g1", "g2", "g3", "g3a",
-                                        "g3b", "g4", "g5", "o", "e", "zona", "fascia"};
+  static const char* const kNormali[] = {
+      "normale",      "normali",      "norma",        "ottimale",    "ottimali",    "ottimo",
+      "ottima",       "desiderabile", "desiderabili", "sufficiente", "sufficienti", "sufficienza",
+      "adeguato",     "adeguata",     "negativo",     "v.n.",        "vn",          "v.r.",
+      "vr",           "riferimento",  "range",        "negativa",    "negativi",    "negative",
+      "assente",      "assenti",      "fisiologico",  "fisiologica", "neg",         "neg.",
+      "non reattivo", "nonreattivo"};
+  static const char* const kDeficit[] = {
+      "carenza", "carente",    "carenti", "insufficienza", "insufficiente", "insufficienti",
+      "deficit", "deficienza", "basso",   "bassa",         "bassi",         "basse",
+      "ridotto", "ridotta",    "ridotti", "ridotte",       "diminuito",     "diminuita"};
+  static const char* const kEccesso[] = {
+      "elevato",  "elevata",  "elevati",  "elevate",   "alto",      "alta",    "alti",      "alte",
+      "rischio",  "tossico",  "tossica",  "tossici",   "tossicita", "eccesso", "eccessivo", "positivo",
+      "positiva", "positivi", "positive", "aumentato", "aumentata", "pos",     "pos."};
+  static const char* const kAnomale[] = {"borderline", "limite",       "alterato",   "alterata",
+                                         "alterati",   "alterate",     "patologico", "patologica",
+                                         "patologici", "anomalo",      "anomala",    "diabete",
+                                         "prediabete", "prediabetico", "diabetico",  "ipertensione"};
+  static const char* const kNeutre[] = {"molto",      "moderato",
+                                        "moderata",   "lieve",
+                                        "grave",      "severa",
+                                        "severo",     "valori",
+                                        "valore",     "livello",
+                                        "livelli",    "di",
+                                        "della",      "nella",
+                                        "nei",        "limiti",
+                                        "fascia",     "potenzialmente",
+                                        "lievemente", "moderatamente",
+                                        "gravemente", "severamente",
+                                        "renale",     "stadio",
+                                        "classe",     "grado",
+                                        "glicemia",   "glucosio",
+                                        "a",          "al",
+                                        "digiuno",    "tolleranza",
+                                        "g1",         "g2",
+                                        "g3",         "g3a",
+                                        "g3b",        "g4",
+                                        "g5",         "o",
+                                        "e",          "zona",
+                                        "fascia"};
   auto in = [](const std::string& p, const auto& elenco) {
     return std::any_of(std::begin(elenco), std::end(elenco), [&](const char* e) { return p == e; });
   };
@@ -595,7 +672,8 @@ TClasse Classe(const std::string& nome) {
     const std::string p = nome.substr(i, j - i);
     i = j + 1;
     if (p.empty()) continue;
-    if (in(p, kNormali)) normale = true;
+    if (in(p, kNormali))
+      normale = true;
     else if (in(p, kDeficit)) {
       deficit = true;
       basso = basso || p.compare(0, 4, "bass") == 0;
@@ -633,11 +711,15 @@ TClasse Classe(const std::string& nome) {
 
 TValutazione ValutazioneDi(TClasse c) {
   switch (c) {
-    case TClasse::Normale: return TValutazione::Nella;
-    case TClasse::Bassa: return TValutazione::Inferiore;
-    case TClasse::Alta: return TValutazione::Superiore;
+    case TClasse::Normale:
+      return TValutazione::Nella;
+    case TClasse::Bassa:
+      return TValutazione::Inferiore;
+    case TClasse::Alta:
+      return TValutazione::Superiore;
     case TClasse::Anomala:
-    case TClasse::Ignota: break;
+    case TClasse::Ignota:
+      break;
   }
   return TValutazione::NonValutabile;
 }
@@ -714,7 +796,8 @@ struct TTesti {
 // nothing of the range: "(INR)", "(ratio)".
 bool EtichettaMisura(const std::string& parole) {
   static const char* const kEtichette[] = {"inr", "ratio", "rapporto", "indice", "index", "i.n.r."};
-  return std::any_of(std::begin(kEtichette), std::end(kEtichette), [&](const char* e) { return parole == e; });
+  return std::any_of(std::begin(kEtichette), std::end(kEtichette),
+                     [&](const char* e) { return parole == e; });
 }
 
 // [a, b) without what may follow a reference and says nothing of it: the
@@ -733,8 +816,8 @@ void TogliCoda(const std::string& s, size_t a, size_t& b) {
     }
   }
   // A date note: words naming a start, then a date of digits and "/", "-", ".".
-  static const char* const kNote[] = {"in uso dal", "in uso da", "in vigore dal", "valido dal", "validi dal",
-                                      "valori in uso dal", "valori in vigore dal", "dal"};
+  static const char* const kNote[] = {"in uso dal", "in uso da",         "in vigore dal",        "valido dal",
+                                      "validi dal", "valori in uso dal", "valori in vigore dal", "dal"};
   for (size_t i = a; i < b; ++i) {
     if (i > a && !Spazio(s[i - 1]) && s[i - 1] != '(' && s[i - 1] != ';' && s[i - 1] != ',') continue;
     const bool parentesi = s[i] == '(';
@@ -859,7 +942,8 @@ std::optional<TFoglia> FogliaGraduata(const TTesti& t, size_t a, size_t b) {
     std::string nome;
     while (i < b && (Lettera(s[i]) || s[i] == '\'')) {
       size_t prova = i;
-      if (Condizione(s, prova, b, t.scala, TTipo::Numero) || Condizione(s, prova, b, t.scala, TTipo::Titolo)) break;
+      if (Condizione(s, prova, b, t.scala, TTipo::Numero) || Condizione(s, prova, b, t.scala, TTipo::Titolo))
+        break;
       size_t k = i;
       // Abbreviations keep their points: "v.n."; stage codes their digits: "g3a".
       while (k < b && (Lettera(s[k]) || s[k] == '\'' || s[k] == '-' || (s[k] == '.' && Lettera(s[k - 1])) ||
@@ -916,8 +1000,10 @@ std::optional<TFoglia> FogliaGraduata(const TTesti& t, size_t a, size_t b) {
   // One unit for all bands: written on each, on none, or on some with the others bare.
   for (const auto& x : f.fasce) {
     if (x.unita.empty()) continue;
-    if (f.unita.empty()) f.unita = x.unita;
-    else if (!StessaUnita(f.unita, x.unita)) return std::nullopt;
+    if (f.unita.empty())
+      f.unita = x.unita;
+    else if (!StessaUnita(f.unita, x.unita))
+      return std::nullopt;
   }
   for (size_t x = 0; x < f.fasce.size(); ++x)
     for (size_t y = x + 1; y < f.fasce.size(); ++y)
@@ -1066,9 +1152,11 @@ std::optional<TMarca> MarcaEta(const TTesti& t, size_t i, size_t fine,
     double da, a;  // a < 0: no upper end
   };
   static const TVoce kParole[] = {
-      {"adulti", TMisura::Anni, 18, -1},   {"adulto", TMisura::Anni, 18, -1},  {"adulte", TMisura::Anni, 18, -1},
-      {"bambini", TMisura::Anni, 1, 11},   {"bambino", TMisura::Anni, 1, 11},  {"bambine", TMisura::Anni, 1, 11},
-      {"neonati", TMisura::Giorni, 0, 27}, {"neonato", TMisura::Giorni, 0, 27}, {"neonata", TMisura::Giorni, 0, 27},
+      {"adulti", TMisura::Anni, 18, -1},   {"adulto", TMisura::Anni, 18, -1},
+      {"adulte", TMisura::Anni, 18, -1},   {"bambini", TMisura::Anni, 1, 11},
+      {"bambino", TMisura::Anni, 1, 11},   {"bambine", TMisura::Anni, 1, 11},
+      {"neonati", TMisura::Giorni, 0, 27}, {"neonato", TMisura::Giorni, 0, 27},
+      {"neonata", TMisura::Giorni, 0, 27},
   };
   bool letto = false;
   for (const auto& v : kParole) {
@@ -1113,8 +1201,8 @@ std::optional<TMarca> MarcaEta(const TTesti& t, size_t i, size_t fine,
       TMisura misura;
     };
     static const TMisuraParola kMisure[] = {
-        {"anni", TMisura::Anni},     {"anno", TMisura::Anni},     {"aa", TMisura::Anni},
-        {"mesi", TMisura::Mesi},     {"mese", TMisura::Mesi},     {"giorni", TMisura::Giorni},
+        {"anni", TMisura::Anni},     {"anno", TMisura::Anni}, {"aa", TMisura::Anni},
+        {"mesi", TMisura::Mesi},     {"mese", TMisura::Mesi}, {"giorni", TMisura::Giorni},
         {"giorno", TMisura::Giorni}, {"gg", TMisura::Giorni},
     };
     bool misura = false;
@@ -1210,7 +1298,8 @@ std::optional<TMarca> MarcaStadio(const std::string& s, size_t i, size_t fine) {
       }
     }
     if (numero && aperta) {
-      if (k >= fine || s[k] != ')') numero = false;
+      if (k >= fine || s[k] != ')')
+        numero = false;
       else {
         ++k;
         SaltaSpazi(s, k, fine);
@@ -1305,7 +1394,8 @@ std::optional<TNodo> Nodo(const TTesti& t, size_t a, size_t b, bool sesso, bool 
     auto marche = Marche(a, b, [&](size_t i) { return MarcaEta(t, i, b); });
     // Bands printed once with their measure, then bare ("40-49 anni: ...; 50-59: ..."):
     // read again with that measure for the bare ones.
-    const auto conMisura = std::find_if(marche.begin(), marche.end(), [](const TMarca& m) { return m.misura; });
+    const auto conMisura =
+        std::find_if(marche.begin(), marche.end(), [](const TMarca& m) { return m.misura; });
     if (conMisura != marche.end()) {
       const TMisura misura = conMisura->eta.misura;
       marche = Marche(a, b, [&](size_t i) { return MarcaEta(t, i, b, misura); });
@@ -1334,7 +1424,8 @@ struct TRisultato {
 };
 
 bool Segnalazione(const std::string& s, size_t& i, size_t fine) {
-  static const char* const kSegni[] = {"(hh)", "(ll)", "(h)", "(l)", "hh", "ll", "h", "l", "***", "**", "*", "!"};
+  static const char* const kSegni[] = {"(hh)", "(ll)", "(h)", "(l)", "hh", "ll",
+                                       "h",    "l",    "***", "**",  "*",  "!"};
   for (const char* segno : kSegni) {
     const size_t n = std::strlen(segno);
     if (i + n <= fine && s.compare(i, n, segno) == 0 && (i + n == fine || !Alfanumerico(s[i + n]))) {
@@ -1357,7 +1448,8 @@ std::optional<std::string> SenzaSpaziMigliaia(const std::string& s, size_t a, si
   while (i < b && s[i] == ' ') {
     size_t j = i;
     while (j < b && s[j] == ' ') ++j;
-    if (!(j + 3 <= b && Cifra(s[j]) && Cifra(s[j + 1]) && Cifra(s[j + 2]) && (j + 3 == b || !Cifra(s[j + 3]))))
+    if (!(j + 3 <= b && Cifra(s[j]) && Cifra(s[j + 1]) && Cifra(s[j + 2]) &&
+          (j + 3 == b || !Cifra(s[j + 3]))))
       break;
     r += s.substr(j, 3);
     i = j + 3;
@@ -1461,8 +1553,8 @@ TRisultato LeggiRisultatoIn(const std::string& s, const std::string& o, TScala s
     for (const auto& p : kParolePrefisso) {
       size_t j = i;
       // A result is no maximum or minimum, nor a range up to a value.
-      const bool soloRiferimento = std::any_of(
-          std::begin(kSoloRiferimento), std::end(kSoloRiferimento), [&](const char* x) { return std::strcmp(p.testo, x) == 0; });
+      const bool soloRiferimento = std::any_of(std::begin(kSoloRiferimento), std::end(kSoloRiferimento),
+                                               [&](const char* x) { return std::strcmp(p.testo, x) == 0; });
       if (soloRiferimento) continue;
       if (!Parole(s, j, b, p.testo)) continue;
       verso = p.verso;
@@ -1491,9 +1583,11 @@ TRisultato LeggiRisultatoIn(const std::string& s, const std::string& o, TScala s
       i = j;
     }
   }
-  while (i < b && Segnalazione(s, i, b)) {}
+  while (i < b && Segnalazione(s, i, b)) {
+  }
   r.unita = UnitaIn(s, o, i, b);
-  while (i < b && Segnalazione(s, i, b)) {}
+  while (i < b && Segnalazione(s, i, b)) {
+  }
   if (i != b) return RisultatoConIndice(s, o, a, b, scala);
   if (r.tipo == TRisultato::T::Nessuno) r.tipo = TRisultato::T::Numero;
   return r;
@@ -1502,12 +1596,14 @@ TRisultato LeggiRisultatoIn(const std::string& s, const std::string& o, TScala s
 // ---------------------------------------------------------------- comparing
 
 bool Contenuto(const TIntervalloValori& r, const TIntervalloValori& rif) {
-  const bool sotto = !rif.min.finito ||
-                     (r.min.finito && (r.min.valore > rif.min.valore ||
-                                       (r.min.valore == rif.min.valore && (rif.min.incluso || !r.min.incluso))));
-  const bool sopra = !rif.max.finito ||
-                     (r.max.finito && (r.max.valore < rif.max.valore ||
-                                       (r.max.valore == rif.max.valore && (rif.max.incluso || !r.max.incluso))));
+  const bool sotto =
+      !rif.min.finito ||
+      (r.min.finito && (r.min.valore > rif.min.valore ||
+                        (r.min.valore == rif.min.valore && (rif.min.incluso || !r.min.incluso))));
+  const bool sopra =
+      !rif.max.finito ||
+      (r.max.finito && (r.max.valore < rif.max.valore ||
+                        (r.max.valore == rif.max.valore && (rif.max.incluso || !r.max.incluso))));
   return sotto && sopra;
 }
 
@@ -1561,9 +1657,12 @@ std::string Unisci(const std::vector<std::string>& etichette) {
 // significant digits, never fewer than its whole digits ("3,9" mmol/L of
 // glucose is "70" mg/dL, "5,6" is "101").
 std::string NumeroComeOriginale(double convertito, double originale) {
-  auto cifreIntere = [](double v) { return v == 0 ? 1 : static_cast<int>(std::floor(std::log10(std::fabs(v)))) + 1; };
+  auto cifreIntere = [](double v) {
+    return v == 0 ? 1 : static_cast<int>(std::floor(std::log10(std::fabs(v)))) + 1;
+  };
   int decimali = 0;
-  while (decimali < 6 && std::fabs(originale * std::pow(10, decimali) - std::round(originale * std::pow(10, decimali))) > 1e-6)
+  while (decimali < 6 && std::fabs(originale * std::pow(10, decimali) -
+                                   std::round(originale * std::pow(10, decimali))) > 1e-6)
     ++decimali;
   const int significative = std::max(1, cifreIntere(originale) + decimali);
   const int d = std::max(0, significative - cifreIntere(convertito));
@@ -1681,7 +1780,9 @@ TLettura ValutaFoglia(const TFoglia& f, const TRisultato& r, const TContesto& c,
       // ... and so must the reference: one without unit may be written per µL or per mm3.
       if (f.tipo == TFoglia::T::Intervallo) {
         const double estremo = rif.max.finito ? rif.max.valore : rif.min.valore;
-        auto vicino = [&](double x) { return x > 0 && x / *abituale <= kScalaAbituale && *abituale / x <= kScalaAbituale; };
+        auto vicino = [&](double x) {
+          return x > 0 && x / *abituale <= kScalaAbituale && *abituale / x <= kScalaAbituale;
+        };
         if (estremo > 0 && !vicino(estremo)) {
           std::optional<double> trovato;
           if (f.unita.empty())
@@ -1694,7 +1795,8 @@ TLettura ValutaFoglia(const TFoglia& f, const TRisultato& r, const TContesto& c,
           }
           for (TEstremo* e : {&rif.min, &rif.max})
             if (e->finito) e->valore /= *trovato;
-          convertito += std::string(convertito.empty() ? "" : "; ") + "riferimento letto in " + UnitaCanonica(unita);
+          convertito +=
+              std::string(convertito.empty() ? "" : "; ") + "riferimento letto in " + UnitaCanonica(unita);
         }
       }
     }
@@ -1718,8 +1820,10 @@ TLettura ValutaFoglia(const TFoglia& f, const TRisultato& r, const TContesto& c,
   } else if (f.tipo == TFoglia::T::Rapporto) {
     const TValutazione a = Confronta(valore, rif), b = Confronta(secondo, rif2);
     if (a == TValutazione::NonValutabile || b == TValutazione::NonValutabile) return l;
-    if (a == TValutazione::Nella) l.valutazione = b;
-    else if (b == TValutazione::Nella || b == a) l.valutazione = a;
+    if (a == TValutazione::Nella)
+      l.valutazione = b;
+    else if (b == TValutazione::Nella || b == a)
+      l.valutazione = a;
     return l;
   } else {
     // Graded: the one band holding the whole result.
@@ -1738,7 +1842,8 @@ TLettura ValutaFoglia(const TFoglia& f, const TRisultato& r, const TContesto& c,
     }
     l.parte = per + "fascia \"" + trovata->nome + "\"";
     l.valutazione = trovata->classe;
-    if (l.valutazione == TValutazione::NonValutabile) l.nota = "fascia \"" + trovata->nome + "\" non classificata";
+    if (l.valutazione == TValutazione::NonValutabile)
+      l.nota = "fascia \"" + trovata->nome + "\" non classificata";
   }
   // A word beside the index must say what the number says.
   if ((r.famiglia == TFamiglia::Positiva && l.valutazione == TValutazione::Nella) ||
@@ -1750,7 +1855,9 @@ TLettura ValutaFoglia(const TFoglia& f, const TRisultato& r, const TContesto& c,
 }
 
 bool Contiene(const TFasciaEta& f, const TContesto& c, bool& nota) {
-  const std::optional<int>& eta = f.misura == TMisura::Anni ? c.eta : f.misura == TMisura::Mesi ? c.etaMesi : c.etaGiorni;
+  const std::optional<int>& eta = f.misura == TMisura::Anni   ? c.eta
+                                  : f.misura == TMisura::Mesi ? c.etaMesi
+                                                              : c.etaGiorni;
   if (!eta) {
     nota = true;
     return false;
@@ -1763,9 +1870,11 @@ bool Contiene(const TFasciaEta& f, const TContesto& c, bool& nota) {
 // where the reference gives them (menopause past 60 is the rule).
 constexpr int kEtaMenopausa = 60;
 
-TLettura ValutaNodo(const TNodo& n, const TRisultato& r, const TContesto& c, std::vector<std::string> etichette) {
+TLettura ValutaNodo(const TNodo& n, const TRisultato& r, const TContesto& c,
+                    std::vector<std::string> etichette) {
   switch (n.tipo) {
-    case TNodo::T::Foglia: return ValutaFoglia(n.foglia, r, c, etichette);
+    case TNodo::T::Foglia:
+      return ValutaFoglia(n.foglia, r, c, etichette);
     case TNodo::T::Sesso: {
       if (c.sesso == TSesso::Ignoto)
         return NonValutabile("valori diversi per uomini e donne: sesso del paziente non noto");
@@ -1774,7 +1883,8 @@ TLettura ValutaNodo(const TNodo& n, const TRisultato& r, const TContesto& c, std
           etichette.push_back(ramo.etichetta);
           return ValutaNodo(ramo.nodo, r, c, etichette);
         }
-      return NonValutabile(c.sesso == TSesso::Femmina ? "nessun valore per donne" : "nessun valore per uomini");
+      return NonValutabile(c.sesso == TSesso::Femmina ? "nessun valore per donne"
+                                                      : "nessun valore per uomini");
     }
     case TNodo::T::Eta: {
       const TNodo::TRamo* trovato = nullptr;
@@ -1795,8 +1905,9 @@ TLettura ValutaNodo(const TNodo& n, const TRisultato& r, const TContesto& c, std
       // Life stages are a woman's; pregnancy and the cycle's phase are never
       // assumed. A woman of kEtaMenopausa or more is read as past menopause.
       if (c.sesso != TSesso::Femmina)
-        return NonValutabile(c.sesso == TSesso::Ignoto ? "valori per fasi della vita della donna: sesso non noto"
-                                                        : "valori solo per donne");
+        return NonValutabile(c.sesso == TSesso::Ignoto
+                                 ? "valori per fasi della vita della donna: sesso non noto"
+                                 : "valori solo per donne");
       if (c.eta && *c.eta >= kEtaMenopausa) {
         const TNodo::TRamo* menopausa = nullptr;
         int quante = 0;
@@ -1847,9 +1958,12 @@ TLettura LeggiConScala(const std::string& risultato, const std::string& riferime
   } else {
     // A reference of free text: within when the result says the same.
     const std::string a = Compatto(r, 0, r.size()), b = Compatto(s, 0, s.size());
-    if (!a.empty() && a == b) l.valutazione = TValutazione::Nella;
-    else if (formula.senzaEta) l.nota = "riferimento calcolato dall'et\xE0: et\xE0 del paziente non nota";
-    else l.nota = b.empty() ? "nessun riferimento" : "riferimento non letto";
+    if (!a.empty() && a == b)
+      l.valutazione = TValutazione::Nella;
+    else if (formula.senzaEta)
+      l.nota = "riferimento calcolato dall'et\xE0: et\xE0 del paziente non nota";
+    else
+      l.nota = b.empty() ? "nessun riferimento" : "riferimento non letto";
   }
   // The value for the chart even when the reference decides nothing.
   if (!l.valore && letto.tipo == TRisultato::T::Numero) {
@@ -1874,7 +1988,8 @@ std::vector<std::pair<TScala, TScala>> Scale(const std::string& risultato, const
   std::optional<TScala> scalaR = sr ? sr : srif, scalaRif = srif ? srif : sr;
   // A text writing both decimal and thousands points cannot read "2.500".
   std::vector<std::pair<TScala, TScala>> r;
-  if ((ir.decimale && ir.migliaia && ir.ambiguo) || (irif.decimale && irif.migliaia && irif.ambiguo)) return r;
+  if ((ir.decimale && ir.migliaia && ir.ambiguo) || (irif.decimale && irif.migliaia && irif.ambiguo))
+    return r;
   if (scalaR && scalaRif) return {{*scalaR, *scalaRif}};
   if (!ir.ambiguo && !irif.ambiguo) return {{TScala::Migliaia, TScala::Migliaia}};
   return {{TScala::Decimale, TScala::Decimale}, {TScala::Migliaia, TScala::Migliaia}};
@@ -1974,24 +2089,28 @@ TLettura Leggi(const std::string& risultato, const std::string& riferimento, con
     if (!i.ambiguo || i.decimale != i.migliaia) {
       const TRisultato letto = LeggiRisultatoIn(r, risultato, ScalaDi(i));
       const std::string unita = Testo::Trim(contesto.unita);
-      if (letto.tipo == TRisultato::T::Numero && (letto.unita.empty() || unita.empty() || StessaUnita(letto.unita, unita)))
+      if (letto.tipo == TRisultato::T::Numero &&
+          (letto.unita.empty() || unita.empty() || StessaUnita(letto.unita, unita)))
         l.valore = letto.valore;
     }
     return l;
   }
   std::vector<TLettura> letture;
-  for (const auto& [sr, srif] : scale) letture.push_back(LeggiConScala(risultato, riferimento, contesto, sr, srif));
+  for (const auto& [sr, srif] : scale)
+    letture.push_back(LeggiConScala(risultato, riferimento, contesto, sr, srif));
   // A reading that makes the result no value of the exam is set aside when another is not.
   if (std::any_of(letture.begin(), letture.end(), [](const TLettura& x) { return !x.implausibile; }))
-    letture.erase(std::remove_if(letture.begin(), letture.end(), [](const TLettura& x) { return x.implausibile; }),
-                  letture.end());
+    letture.erase(
+        std::remove_if(letture.begin(), letture.end(), [](const TLettura& x) { return x.implausibile; }),
+        letture.end());
   TLettura l;
   for (size_t k = 0; k < letture.size(); ++k) {
     const TLettura& x = letture[k];
     if (k > 0 && x.valutazione != l.valutazione) {
       // The mark is uncertain, the result's own value may not be: it stays on the chart.
       TLettura incerta = NonValutabile("punto decimale o delle migliaia: lettura incerta");
-      if (l.valore && x.valore && *l.valore == *x.valore && !l.convertito && !x.convertito) incerta.valore = x.valore;
+      if (l.valore && x.valore && *l.valore == *x.valore && !l.convertito && !x.convertito)
+        incerta.valore = x.valore;
       return incerta;
     }
     // Both readings agree: the numbers given are the thousands reading (the

@@ -86,11 +86,11 @@ std::optional<int> EtaGiorni(const TData& nascita, const TData& alla);
 // What the record knows that the reading may use.
 struct TContesto {
   TSesso sesso = TSesso::Ignoto;
-  std::optional<int> eta;  // whole years at the sampling date
+  std::optional<int> eta;        // whole years at the sampling date
   std::optional<int> etaMesi;    // whole months at the sampling date
   std::optional<int> etaGiorni;  // days of life at the sampling date
-  std::string unita;       // the record's unit, as typed
-  std::string esame;       // the exam's name, for the known conversions
+  std::string unita;             // the record's unit, as typed
+  std::string esame;             // the exam's name, for the known conversions
 };
 
 // The context of a record: sex and age from its fiscal code at its sampling

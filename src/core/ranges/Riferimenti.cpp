@@ -111,11 +111,16 @@ std::optional<double> LeggiNumero(const std::string& testo) {
 
 const char* SegnoValutazione(TValutazione v) {
   switch (v) {
-    case TValutazione::Superiore: return "\xE2\x96\xB2";
-    case TValutazione::Inferiore: return "\xE2\x96\xBC";
-    case TValutazione::Nella: return "\xE2\x9C\x93";
-    case TValutazione::Difforme: return "\xE2\x97\x8F";
-    case TValutazione::NonValutabile: break;
+    case TValutazione::Superiore:
+      return "\xE2\x96\xB2";
+    case TValutazione::Inferiore:
+      return "\xE2\x96\xBC";
+    case TValutazione::Nella:
+      return "\xE2\x9C\x93";
+    case TValutazione::Difforme:
+      return "\xE2\x97\x8F";
+    case TValutazione::NonValutabile:
+      break;
   }
   return "";
 }

@@ -19,7 +19,7 @@ bool Lettera(char c) { return (c >= 'a' && c <= 'z') || static_cast<unsigned cha
 struct TLetta {
   double scala = 1;
   std::map<std::string, int> dim;
-  std::string testo;  // canonical spelling
+  std::string testo;       // canonical spelling
   bool conteggio = false;  // a count per volume, spelled "10^n/L"
 };
 
@@ -32,13 +32,27 @@ struct TSimbolo {
 
 // Symbols that take no prefix, tried first.
 const TSimbolo kSpeciali[] = {
-    {"%", "%", "%", 1},          {"mmhg", "mmHg", "mmHg", 1}, {"ratio", "ratio", "ratio", 1},
-    {"inr", "INR", "INR", 1},    {"min", "min", "s", 60},     {"h", "h", "s", 3600},
-    {"ora", "h", "s", 3600},     {"ore", "h", "s", 3600},     {"s", "s", "s", 1},
-    {"sec", "s", "s", 1},        {"die", "die", "s", 86400},  {"gg", "die", "s", 86400},
-    {"cellule", "", "", 1},      {"cell", "", "", 1},         {"cells", "", "", 1},
-    {"copie", "copie", "copie", 1}, {"cp", "copie", "copie", 1}, {"ufc", "UFC", "UFC", 1},
-    {"cfu", "UFC", "UFC", 1},    {"gpl", "GPL", "GPL", 1},    {"mpl", "MPL", "MPL", 1},
+    {"%", "%", "%", 1},
+    {"mmhg", "mmHg", "mmHg", 1},
+    {"ratio", "ratio", "ratio", 1},
+    {"inr", "INR", "INR", 1},
+    {"min", "min", "s", 60},
+    {"h", "h", "s", 3600},
+    {"ora", "h", "s", 3600},
+    {"ore", "h", "s", 3600},
+    {"s", "s", "s", 1},
+    {"sec", "s", "s", 1},
+    {"die", "die", "s", 86400},
+    {"gg", "die", "s", 86400},
+    {"cellule", "", "", 1},
+    {"cell", "", "", 1},
+    {"cells", "", "", 1},
+    {"copie", "copie", "copie", 1},
+    {"cp", "copie", "copie", 1},
+    {"ufc", "UFC", "UFC", 1},
+    {"cfu", "UFC", "UFC", 1},
+    {"gpl", "GPL", "GPL", 1},
+    {"mpl", "MPL", "MPL", 1},
     {"cc", "mL", "L", 1e-3},
 };
 
@@ -110,7 +124,8 @@ bool Parte(const std::string& s, int segno, TLetta& u, std::string& scritto) {
   size_t i = 0;
   double moltiplicatore = 1;
   std::string numero;
-  while (i < s.size() && (Cifra(s[i]) || ((s[i] == ',' || s[i] == '.') && i > 0 && i + 1 < s.size() && Cifra(s[i + 1])))) {
+  while (i < s.size() &&
+         (Cifra(s[i]) || ((s[i] == ',' || s[i] == '.') && i > 0 && i + 1 < s.size() && Cifra(s[i + 1])))) {
     numero += s[i] == '.' ? ',' : s[i];
     ++i;
   }
@@ -141,10 +156,14 @@ bool Parte(const std::string& s, int segno, TLetta& u, std::string& scritto) {
     scala *= 1000;
     atomo.dim = "L";
     potenza = 1;
-    if (canonico == "mm") canonico = std::string(kMicro) + "L";
-    else if (canonico == "cm") canonico = "mL";
-    else if (canonico == "dm") canonico = "L";
-    else canonico += "3";
+    if (canonico == "mm")
+      canonico = std::string(kMicro) + "L";
+    else if (canonico == "cm")
+      canonico = "mL";
+    else if (canonico == "dm")
+      canonico = "L";
+    else
+      canonico += "3";
   } else if (potenza != 1) {
     canonico += std::to_string(potenza);
   }
@@ -191,8 +210,10 @@ std::string Normalizzata(const std::string& unita) {
   }
   if (r.size() >= 2 && r.compare(r.size() - 2, 2, "mq") == 0 && (r.size() == 2 || !Lettera(r[r.size() - 3])))
     r.replace(r.size() - 2, 2, "m2");
-  if (r == "mg%") r = "mg/dl";
-  else if (r == "g%") r = "g/dl";
+  if (r == "mg%")
+    r = "mg/dl";
+  else if (r == "g%")
+    r = "g/dl";
   return r;
 }
 
@@ -210,7 +231,8 @@ std::optional<TLetta> Leggi(const std::string& unita) {
       size_t k = j + 2;
       int p = 0;
       bool letto = false;
-      if (k < s.size() && (static_cast<unsigned char>(s[k]) == 0xB3 || static_cast<unsigned char>(s[k]) == 0xB2)) {
+      if (k < s.size() &&
+          (static_cast<unsigned char>(s[k]) == 0xB3 || static_cast<unsigned char>(s[k]) == 0xB2)) {
         p = static_cast<unsigned char>(s[k]) == 0xB3 ? 3 : 2;
         ++k;
         letto = true;
@@ -247,13 +269,14 @@ std::optional<TLetta> Leggi(const std::string& unita) {
     }
     std::string scritto;
     if (!Parte(parti[p], p == 0 ? 1 : -1, u, scritto)) return std::nullopt;
-    if (p == 0) numeratore = scritto;
-    else u.testo += "/" + scritto;
+    if (p == 0)
+      numeratore = scritto;
+    else
+      u.testo += "/" + scritto;
   }
   if (fattore && parti.size() == 1 && parti[0].empty()) return std::nullopt;
   u.scala *= std::pow(10.0, esponente);
-  for (auto it = u.dim.begin(); it != u.dim.end();)
-    it = it->second == 0 ? u.dim.erase(it) : std::next(it);
+  for (auto it = u.dim.begin(); it != u.dim.end();) it = it->second == 0 ? u.dim.erase(it) : std::next(it);
   // Counts per volume: one spelling for every factor.
   if (u.dim.size() == 1 && u.dim.count("L") && u.dim.at("L") == -1 && numeratore.empty()) {
     const double n = std::log10(u.scala);
@@ -276,12 +299,30 @@ std::string Piegato(const std::string& testo) {
   std::string s = Testo::MinuscoleAscii(Testo::Trim(testo));
   for (char& c : s) {
     switch (static_cast<unsigned char>(c)) {
-      case 0xE0: case 0xC0: c = 'a'; break;
-      case 0xE8: case 0xE9: case 0xC8: case 0xC9: c = 'e'; break;
-      case 0xEC: case 0xCC: c = 'i'; break;
-      case 0xF2: case 0xD2: c = 'o'; break;
-      case 0xF9: case 0xD9: c = 'u'; break;
-      default: break;
+      case 0xE0:
+      case 0xC0:
+        c = 'a';
+        break;
+      case 0xE8:
+      case 0xE9:
+      case 0xC8:
+      case 0xC9:
+        c = 'e';
+        break;
+      case 0xEC:
+      case 0xCC:
+        c = 'i';
+        break;
+      case 0xF2:
+      case 0xD2:
+        c = 'o';
+        break;
+      case 0xF9:
+      case 0xD9:
+        c = 'u';
+        break;
+      default:
+        break;
     }
   }
   return s;
@@ -319,9 +360,9 @@ TEsame EsameDi(const std::string& esame, double& massaMolare) {
   for (const char* no : {"clearance", "rapporto", "azoto ureico", "bun", "/"})
     if (Contiene(e, no)) return TEsame::Altro;
   const TVoce voci[] = {
-      {"glicemi", 180.16},    {"glucosio", 180.16},  {"colesterol", 386.65}, {"triglicerid", 885.7},
-      {"creatinin", 113.12},  {"acido urico", 168.11}, {"uricemia", 168.11}, {"azotemia", 60.06},
-      {"urea", 60.06},        {"bilirubin", 584.66}, {"calcio", 40.08},      {"calcemia", 40.08},
+      {"glicemi", 180.16},   {"glucosio", 180.16},    {"colesterol", 386.65}, {"triglicerid", 885.7},
+      {"creatinin", 113.12}, {"acido urico", 168.11}, {"uricemia", 168.11},   {"azotemia", 60.06},
+      {"urea", 60.06},       {"bilirubin", 584.66},   {"calcio", 40.08},      {"calcemia", 40.08},
   };
   for (const auto& v : voci)
     if (Contiene(e, v.nome)) {
@@ -386,17 +427,17 @@ std::optional<double> MassimoAbituale(const std::string& esame, const std::strin
   const auto u = Leggi(unita);
   if (!u || !u->conteggio) return std::nullopt;
   const std::string e = Piegato(esame);
-  for (const char* no : {"volume", "mpv", "%", "distribuzione", "rdw", "pdw", "percent", "immatur", "reticol"})
+  for (const char* no :
+       {"volume", "mpv", "%", "distribuzione", "rdw", "pdw", "percent", "immatur", "reticol"})
     if (Contiene(e, no)) return std::nullopt;
   struct TVoce {
     const char* nome;
     double massimo;  // usual upper value in 10^9/L
   };
   static const TVoce kVoci[] = {
-      {"leucocit", 11},   {"globuli bianchi", 11}, {"wbc", 11},          {"piastrin", 450},
-      {"trombocit", 450}, {"plt", 450},            {"neutrofil", 7.5},   {"linfocit", 4},
-      {"monocit", 1},     {"eosinofil", 0.5},      {"basofil", 0.2},     {"globuli rossi", 6000},
-      {"eritrocit", 6000}, {"emazi", 6000},        {"rbc", 6000},
+      {"leucocit", 11}, {"globuli bianchi", 11}, {"wbc", 11},         {"piastrin", 450}, {"trombocit", 450},
+      {"plt", 450},     {"neutrofil", 7.5},      {"linfocit", 4},     {"monocit", 1},    {"eosinofil", 0.5},
+      {"basofil", 0.2}, {"globuli rossi", 6000}, {"eritrocit", 6000}, {"emazi", 6000},   {"rbc", 6000},
   };
   for (const auto& v : kVoci)
     if (Contiene(e, v.nome)) return v.massimo * 1e9 / u->scala;

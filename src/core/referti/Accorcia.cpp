@@ -47,8 +47,9 @@ std::string SenzaSpaziSeparatori(const std::string& s) {
 
 // Words that belong to how a bound is said, not to a band's name.
 bool ParolaDiConfronto(const std::string& parola) {
-  static const char* const kParole[] = {"fino", "sino", "oltre", "inferiore", "inferiori", "superiore",
-                                        "superiori", "minore", "maggiore", "uguale", "compreso", "compresi"};
+  static const char* const kParole[] = {"fino",      "sino",      "oltre",     "inferiore",
+                                        "inferiori", "superiore", "superiori", "minore",
+                                        "maggiore",  "uguale",    "compreso",  "compresi"};
   std::string p;
   for (char c : parola) p += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   for (const char* k : kParole)
@@ -73,8 +74,9 @@ bool UltimaParolaDiFascia(const std::string& s, std::size_t& inizio, std::size_t
     while (j < s.size() && s[j] == ' ') ++j;
     if (j < s.size() && s[j] == ':') ++j;
     while (j < s.size() && s[j] == ' ') ++j;
-    const bool numero = j < s.size() && (Cifra(s[j]) || s[j] == '<' || s[j] == '>' ||
-                                         ((s[j] == '-' || s[j] == '+') && j + 1 < s.size() && Cifra(s[j + 1])));
+    const bool numero =
+        j < s.size() && (Cifra(s[j]) || s[j] == '<' || s[j] == '>' ||
+                         ((s[j] == '-' || s[j] == '+') && j + 1 < s.size() && Cifra(s[j + 1])));
     std::size_t lettere = 0;
     for (char c : parola) lettere += Lettera(c);
     if (numero && lettere >= 4 && !ParolaDiConfronto(parola)) {

@@ -32,7 +32,9 @@ std::string DataDueCifre(const std::string& testo, int anno) {
   static const int kGiorni[12] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   if (mese < 1 || mese > 12 || giorno < 1 || giorno > kGiorni[mese - 1]) return {};
   if (mese == 2 && giorno == 29 && !Bisestile(intero)) return {};
-  auto due = [](int v) { return std::string(1, static_cast<char>('0' + v / 10)) + static_cast<char>('0' + v % 10); };
+  auto due = [](int v) {
+    return std::string(1, static_cast<char>('0' + v / 10)) + static_cast<char>('0' + v % 10);
+  };
   return due(giorno) + "/" + due(mese) + "/" + std::to_string(intero);
 }
 

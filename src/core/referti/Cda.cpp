@@ -1,10 +1,9 @@
 #include "core/referti/Cda.h"
 
-#include <pugixml.hpp>
-
 #include <cctype>
 #include <cstring>
 #include <optional>
+#include <pugixml.hpp>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -93,9 +92,7 @@ std::string TestoDi(const pugi::xml_node& n) {
 
 // UTF-8 into the archive's code page; what it lacks becomes '?', and so
 // does a byte that is not UTF-8 (the reading tells the person there were some).
-std::string In1252(const std::string& utf8) {
-  return Compatta(Utf8::A1252Sostituendo(utf8));
-}
+std::string In1252(const std::string& utf8) { return Compatta(Utf8::A1252Sostituendo(utf8)); }
 
 // The deepest nesting of the document, walked without recursion.
 int Profondita(const pugi::xml_node& radice) {
@@ -242,8 +239,9 @@ std::pair<std::string, std::string> Intervallo(const pugi::xml_node& ivl) {
 // such a number is left as written, for the reading to settle.
 std::optional<std::pair<std::string, std::string>> QuantitaScritta(const std::string& testo) {
   static const std::pair<const char*, const char*> kConfronti[] = {
-      {"<=", "<= "}, {"=<", "<= "}, {"\xE2\x89\xA4", "<= "}, {">=", ">= "}, {"=>", ">= "},
-      {"\xE2\x89\xA5", ">= "}, {"<", "< "}, {">", "> "},
+      {"<=", "<= "}, {"=<", "<= "}, {"\xE2\x89\xA4", "<= "},
+      {">=", ">= "}, {"=>", ">= "}, {"\xE2\x89\xA5", ">= "},
+      {"<", "< "},   {">", "> "},
   };
   std::string confronto;
   std::size_t i = 0;
@@ -312,17 +310,26 @@ std::string Condizione(const pugi::xml_node& intervallo, const TNarrativa& narra
     std::string p;
     if (tipo == "IVL_PQ" || tipo == "PQ") {
       const pugi::xml_node basso = tipo == "PQ" ? v : Figlio(v, "low");
-      const std::string unita = Attributo(tipo == "PQ" ? v : Nullo(basso) ? Figlio(v, "high") : basso, "unit");
-      const char* parola = unita == "a" ? " anni" : unita == "mo" ? " mesi" : unita == "wk" ? " settimane"
-                         : unita == "d" ? " giorni" : nullptr;
+      const std::string unita = Attributo(tipo == "PQ"   ? v
+                                          : Nullo(basso) ? Figlio(v, "high")
+                                                         : basso,
+                                          "unit");
+      const char* parola = unita == "a"    ? " anni"
+                           : unita == "mo" ? " mesi"
+                           : unita == "wk" ? " settimane"
+                           : unita == "d"  ? " giorni"
+                                           : nullptr;
       auto [t, u] = tipo == "PQ" ? Quantita(v) : Intervallo(v);
       if (!t.empty()) p = "et\xE0 " + t + (parola ? std::string(parola) : (u.empty() ? "" : " " + u));
     } else if (v) {
       const std::string codice = Attributo(v, "code");
       const std::string sistema = Attributo(v, "codeSystem");
-      if (sistema == "2.16.840.1.113883.5.1" && codice == "M") p = "uomo";
-      else if (sistema == "2.16.840.1.113883.5.1" && codice == "F") p = "donna";
-      else p = Codificato(v, narrativa);
+      if (sistema == "2.16.840.1.113883.5.1" && codice == "M")
+        p = "uomo";
+      else if (sistema == "2.16.840.1.113883.5.1" && codice == "F")
+        p = "donna";
+      else
+        p = Codificato(v, narrativa);
     }
     if (p.empty()) p = In1252(narrativa.Testo(Figlio(criterio, "text")));
     if (!p.empty()) parole.push_back(p);
@@ -346,15 +353,18 @@ std::string Riferimento(const pugi::xml_node& osservazione, const TNarrativa& na
     TIntervallo i;
     i.condizione = Condizione(o, narrativa);
     const pugi::xml_node v = Figlio(o, "value");
-    if (!Nullo(v) && (Tipo(v) == "IVL_PQ" || Tipo(v).empty())) i.valori = Intervallo(v).first;
-    else if (!Nullo(v)) i.valori = Valore(v, narrativa).first;
+    if (!Nullo(v) && (Tipo(v) == "IVL_PQ" || Tipo(v).empty()))
+      i.valori = Intervallo(v).first;
+    else if (!Nullo(v))
+      i.valori = Valore(v, narrativa).first;
     i.testo = In1252(narrativa.Testo(Figlio(o, "text")));
     if (!i.valori.empty() || !i.testo.empty()) intervalli.push_back(i);
   }
   std::string r;
   for (const TIntervallo& i : intervalli) {
     // Several ranges without conditions of their own: their texts name them.
-    const bool testo = i.valori.empty() || (intervalli.size() > 1 && i.condizione.empty() && !i.testo.empty());
+    const bool testo =
+        i.valori.empty() || (intervalli.size() > 1 && i.condizione.empty() && !i.testo.empty());
     std::string pezzo = testo ? i.testo : i.valori;
     if (!i.condizione.empty()) pezzo = i.condizione + ": " + pezzo;
     r += (r.empty() ? "" : "; ") + pezzo;
@@ -384,12 +394,25 @@ struct TVerdetto {
   bool critico;
 };
 constexpr TVerdetto kVerdetti[] = {
-    {"N", "N", false},   {"H", "H", false},   {"L", "L", false},   {"A", "A", false},
-    {"HH", "HH", true},  {"LL", "LL", true},  {"AA", "AA", true},  {"HU", "H", false},
-    {"LU", "L", false},  {"H>", "H", false},  {"L<", "L", false},  {">", "H", false},
-    {"<", "L", false},   {"HX", "H", false},  {"LX", "L", false},
+    {"N", "N", false},
+    {"H", "H", false},
+    {"L", "L", false},
+    {"A", "A", false},
+    {"HH", "HH", true},
+    {"LL", "LL", true},
+    {"AA", "AA", true},
+    {"HU", "H", false},
+    {"LU", "L", false},
+    {"H>", "H", false},
+    {"L<", "L", false},
+    {">", "H", false},
+    {"<", "L", false},
+    {"HX", "H", false},
+    {"LX", "L", false},
     // An antibiotic against the isolate: susceptible, intermediate, resistant.
-    {"S", "S", false},   {"I", "I", false},   {"R", "R", false},
+    {"S", "S", false},
+    {"I", "I", false},
+    {"R", "R", false},
 };
 
 // The exam's name as the report gives it in Italian.
@@ -504,7 +527,8 @@ TEsito Leggi(const std::string& byte, TReferto& referto) {
   // pugixml never loads a DTD or an external entity; with parse_doctype the
   // declaration is kept as a node, so that it can be refused.
   const unsigned opzioni = pugi::parse_default | pugi::parse_doctype;
-  const pugi::xml_parse_result letto = xml.load_buffer(byte.data(), byte.size(), opzioni, pugi::encoding_auto);
+  const pugi::xml_parse_result letto =
+      xml.load_buffer(byte.data(), byte.size(), opzioni, pugi::encoding_auto);
   if (!letto) return TEsito::NonValido;
   for (pugi::xml_node n = xml.first_child(); n; n = n.next_sibling())
     if (n.type() == pugi::node_doctype) return TEsito::Dtd;
@@ -522,14 +546,16 @@ TEsito Leggi(const std::string& byte, TReferto& referto) {
   referto.firmatario = Nome(Percorso(doc, {"legalAuthenticator", "assignedEntity", "assignedPerson", "name"}),
                             {"prefix", "given", "family"});
   // The order's number when the record's field can hold it; else the person writes one.
-  const std::string numero = In1252(Attributo(Percorso(doc, {"inFulfillmentOf", "order", "id"}), "extension"));
+  const std::string numero =
+      In1252(Attributo(Percorso(doc, {"inFulfillmentOf", "order", "id"}), "extension"));
   if (numero.size() <= InfoCampo(Campo::NumRef).capacita) referto.numero = numero;
 
   std::vector<pugi::xml_node> tempi;
   TLettura(narrativa, referto).Visita(Percorso(doc, {"component", "structuredBody"}), tempi);
   if (referto.dataPrelievo.empty()) {
     for (const pugi::xml_node& d : Figli(doc, "documentationOf"))
-      if (referto.dataPrelievo.empty()) referto.dataPrelievo = DataDi(Percorso(d, {"serviceEvent", "effectiveTime"}));
+      if (referto.dataPrelievo.empty())
+        referto.dataPrelievo = DataDi(Percorso(d, {"serviceEvent", "effectiveTime"}));
   }
   if (referto.righe.empty()) {
     referto = TReferto();
@@ -629,8 +655,7 @@ std::string UnitaStampata(const std::string& ucum) {
     } else if (segue("[IU]") || segue("[iU]")) {
       r += "UI";
       i += 4;
-    } else if (inizioParola && ucum[i] == 'u' && i + 1 < ucum.size() &&
-               std::strchr("gLlmU[", ucum[i + 1])) {
+    } else if (inizioParola && ucum[i] == 'u' && i + 1 < ucum.size() && std::strchr("gLlmU[", ucum[i + 1])) {
       r += "\xC2\xB5";  // micro
       ++i;
     } else if (ucum[i] == '{') {

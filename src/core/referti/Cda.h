@@ -19,12 +19,12 @@ namespace Cda {
 inline constexpr std::size_t kDimensioneMassima = 5u * 1024 * 1024;
 
 enum class TEsito {
-  Letto,          // a laboratory report with at least one result
-  TroppoGrande,   // over kDimensioneMassima
-  NonValido,      // not well-formed XML, or nested beyond reason
-  Dtd,            // declares a DTD (entities, external files): never read
-  NonReferto,     // XML, but not a CDA laboratory report
-  NessunEsame     // a laboratory report without any result
+  Letto,         // a laboratory report with at least one result
+  TroppoGrande,  // over kDimensioneMassima
+  NonValido,     // not well-formed XML, or nested beyond reason
+  Dtd,           // declares a DTD (entities, external files): never read
+  NonReferto,    // XML, but not a CDA laboratory report
+  NessunEsame    // a laboratory report without any result
 };
 
 // Reads the document's bytes into `referto` (emptied first). On Letto the

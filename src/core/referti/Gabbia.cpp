@@ -19,8 +19,8 @@
 #include <cerrno>
 #include <charconv>
 #include <chrono>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -105,9 +105,9 @@ int ApriDocumento(const std::string& percorso, bool& troppoGrande) {
 }
 
 enum class TFine {
-  Risposta,   // ended well, its answer read
-  Niente,     // ended well with nothing to say (a page not drawn)
-  Oltre,      // beyond its limits, broken, or an answer too large
+  Risposta,    // ended well, its answer read
+  Niente,      // ended well with nothing to say (a page not drawn)
+  Oltre,       // beyond its limits, broken, or an answer too large
   NonAvviato,  // the helper could not be started
   Annullato    // the caller asked to stop: the helper was ended
 };
@@ -262,8 +262,8 @@ TFine Esegui(const std::vector<std::string>& argomenti, int documento, std::size
       break;
     }
     pollfd p{tubo[0], POLLIN, 0};
-    const int n =
-        ::poll(&p, 1, static_cast<int>(std::min<long long>(ms, controllo.annulla ? kAttesaAnnullabile : 1000)));
+    const int n = ::poll(
+        &p, 1, static_cast<int>(std::min<long long>(ms, controllo.annulla ? kAttesaAnnullabile : 1000)));
     if (n < 0 && errno != EINTR) {
       oltre = true;
       break;
@@ -574,7 +574,8 @@ int Lettore(int argc, char** argv) {
         avanzamento = [](int pagina, int pagine) {
           char marca[kLungoAvanzamento];
           marca[0] = static_cast<char>(kMarcaAvanzamento);
-          const std::uint32_t numeri[2] = {static_cast<std::uint32_t>(pagina), static_cast<std::uint32_t>(pagine)};
+          const std::uint32_t numeri[2] = {static_cast<std::uint32_t>(pagina),
+                                           static_cast<std::uint32_t>(pagine)};
           std::memcpy(marca + 1, numeri, sizeof numeri);
           ScriviTutto(std::string(marca, sizeof marca));
         };

@@ -192,7 +192,8 @@ std::string ImportaReferto(const TReferto& referto, const std::string& pdf) {
 
 int ImparaNomiEsami(const TReferto& referto) {
   // Reports without codes leave the names file unread.
-  if (std::none_of(referto.righe.begin(), referto.righe.end(), [](const TRigaReferto& r) { return !r.loinc.empty(); }))
+  if (std::none_of(referto.righe.begin(), referto.righe.end(),
+                   [](const TRigaReferto& r) { return !r.loinc.empty(); }))
     return 0;
   Esami::TRaggruppamento gruppi = Esami::RaggruppamentoCorrente();
   int imparati = 0;

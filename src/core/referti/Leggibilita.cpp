@@ -39,7 +39,8 @@ std::uint32_t Prossimo(const std::string& s, size_t& i) {
 }
 
 bool Lettera(std::uint32_t c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0x24F && c != 0xD7 && c != 0xF7);
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+         (c >= 0xC0 && c <= 0x24F && c != 0xD7 && c != 0xF7);
 }
 
 bool Vocale(std::uint32_t c) {
@@ -54,11 +55,12 @@ bool Vocale(std::uint32_t c) {
 bool Segno(std::uint32_t c) {
   if (c < 0x80) return c > 0x20 && c < 0x7F;  // ASCII punctuation
   static const std::uint32_t kSegni[] = {
-      0xB0, 0xB5, 0xB2, 0xB3, 0xB1, 0xBA, 0xAA, 0xAB, 0xBB, 0xB7, 0xA7, 0xD7,   // ° µ ² ³ ± º ª « » · § ×
-      0x3BC, 0x2013, 0x2014, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2026,  // μ – — ‘ ’ “ ” • …
+      0xB0,   0xB5,   0xB2,   0xB3,   0xB1,   0xBA,   0xAA,   0xAB,   0xBB,
+      0xB7,   0xA7,   0xD7,  // ° µ ² ³ ± º ª « » · § ×
+      0x3BC,  0x2013, 0x2014, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2026,  // μ – — ‘ ’ “ ” • …
       0x2212, 0x2264, 0x2265, 0x2190, 0x2191, 0x2192, 0x2193, 0x25B2, 0x25BC,  // − ≤ ≥ arrows, triangles
       0x25B4, 0x25BE, 0x20AC, 0x2030, 0xFB00, 0xFB01, 0xFB02, 0xFB03, 0xFB04,  // € ‰ ligatures
-      0x2C6, 0x2DC};                                                          // ˆ ˜ as some typesetters set ^ ~
+      0x2C6,  0x2DC};  // ˆ ˜ as some typesetters set ^ ~
   return std::find(std::begin(kSegni), std::end(kSegni), c) != std::end(kSegni);
 }
 
@@ -66,14 +68,16 @@ bool Segno(std::uint32_t c) {
 // labels of the header and of the table, common units.
 bool Nota(const std::string& parola) {
   static const char* const kNote[] = {
-      "di",        "del",      "della",   "dei",     "delle",   "e",          "il",       "la",
-      "le",        "per",      "in",      "da",      "con",     "non",        "a",        "al",
-      "data",      "nome",     "cognome", "nato",    "paziente", "referto",   "esame",    "esami",
-      "analisi",   "risultato", "risultati", "valore", "valori", "riferimento", "unita",  "pagina",
-      "laboratorio", "dott",   "dott.",   "dott.ssa", "sig",     "sig.",       "sig.ra",   "n.",
-      "mg/dl",     "g/dl",     "u/l",     "mmol/l",  "%",       "ng/ml",      "fl",       "pg",
-      "prelievo",  "codice",   "fiscale", "c.f.",    "medico",  "direttore",  "emocromo", "chimica",
-      "urine",     "negativo", "positivo", "assente", "globuli", "glucosio",  "colesterolo", "creatinina"};
+      "di",        "del",         "della",    "dei",     "delle",       "e",         "il",
+      "la",        "le",          "per",      "in",      "da",          "con",       "non",
+      "a",         "al",          "data",     "nome",    "cognome",     "nato",      "paziente",
+      "referto",   "esame",       "esami",    "analisi", "risultato",   "risultati", "valore",
+      "valori",    "riferimento", "unita",    "pagina",  "laboratorio", "dott",      "dott.",
+      "dott.ssa",  "sig",         "sig.",     "sig.ra",  "n.",          "mg/dl",     "g/dl",
+      "u/l",       "mmol/l",      "%",        "ng/ml",   "fl",          "pg",        "prelievo",
+      "codice",    "fiscale",     "c.f.",     "medico",  "direttore",   "emocromo",  "chimica",
+      "urine",     "negativo",    "positivo", "assente", "globuli",     "glucosio",  "colesterolo",
+      "creatinina"};
   std::string w;
   if (!Testi::ParolaDaUtf8(parola, w)) return false;
   w = Testi::Piega(w);

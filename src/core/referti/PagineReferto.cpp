@@ -70,7 +70,7 @@ bool TPagineReferto::Disegna(int n, double dpi, TImmaginePagina& immagine) const
   immagine.pixel.resize(static_cast<size_t>(img.width()) * img.height());
   const char* dati = img.const_data();
   for (int y = 0; y < img.height(); ++y)
-    std::memcpy(&immagine.pixel[static_cast<size_t>(y) * img.width()], dati + static_cast<size_t>(y) * img.bytes_per_row(),
-                static_cast<size_t>(img.width()) * 4);
+    std::memcpy(&immagine.pixel[static_cast<size_t>(y) * img.width()],
+                dati + static_cast<size_t>(y) * img.bytes_per_row(), static_cast<size_t>(img.width()) * 4);
   return true;
 }

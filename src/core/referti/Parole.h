@@ -12,7 +12,7 @@ struct TParolaReferto {
   // The word's box in points, y growing downwards from the top of its page.
   double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
   int pagina = 0;
-  bool ocr = false;  // read from a picture: its row is marked daVerificare
+  bool ocr = false;        // read from a picture: its row is marked daVerificare
   bool grassetto = false;  // printed in a bold face (where the PDF names its font)
   bool rosso = false;      // printed in red (seen on the page's picture)
   // The printed line the word belongs to, as OCR found it (unique within a

@@ -60,7 +60,8 @@ void Colori(poppler::page& pagina, std::vector<TParolaReferto>::iterator da,
   immagine.altezza = img.height();
   immagine.passo = img.bytes_per_row() / 4;
   const double k = dpi / 72;
-  for (auto p = da; p != a; ++p) p->rosso = Inchiostro::Rosso(immagine, p->x0 * k, p->y0 * k, p->x1 * k, p->y1 * k);
+  for (auto p = da; p != a; ++p)
+    p->rosso = Inchiostro::Rosso(immagine, p->x0 * k, p->y0 * k, p->x1 * k, p->y1 * k);
 }
 
 std::string Utf8Di(const poppler::ustring& u) {
@@ -70,7 +71,8 @@ std::string Utf8Di(const poppler::ustring& u) {
 
 }  // namespace
 
-TLetturaReferto LeggiReferto(const std::string& percorso, TReferto& referto, const TAvanzamento& avanzamento) {
+TLetturaReferto LeggiReferto(const std::string& percorso, TReferto& referto,
+                             const TAvanzamento& avanzamento) {
   referto = TReferto();
   // poppler reports a damaged file on the terminal; the outcome says it here.
   poppler::set_debug_error_function(Silenzio, nullptr);
@@ -79,7 +81,7 @@ TLetturaReferto LeggiReferto(const std::string& percorso, TReferto& referto, con
   if (doc->is_locked()) return TLetturaReferto::Cifrato;
 
   std::vector<TParolaReferto> parole;
-  std::vector<TSegmento> rigature;  // ruling lines of the pages read from their picture
+  std::vector<TSegmento> rigature;     // ruling lines of the pages read from their picture
   std::unique_ptr<Ocr::TLettore> ocr;  // loaded at the first page without text
   bool ocrMancante = false;
   const int pagine = doc->pages();
@@ -162,8 +164,10 @@ std::string TestoNienteRiconosciuto(const TReferto& r) {
   else if (r.testoIllegibile)
     causa = "il testo del PDF non \xE8 leggibile e, letto come immagine, non mostra una tabella di esami";
   else if (r.pagine > 0 && r.pagineImmagine == r.pagine)
-    causa = r.pagine > 1 ? "le pagine sono immagini e nella loro lettura non \xE8 stata trovata una tabella di esami"
-                         : "la pagina \xE8 un'immagine e nella sua lettura non \xE8 stata trovata una tabella di esami";
+    causa =
+        r.pagine > 1
+            ? "le pagine sono immagini e nella loro lettura non \xE8 stata trovata una tabella di esami"
+            : "la pagina \xE8 un'immagine e nella sua lettura non \xE8 stata trovata una tabella di esami";
   else if (r.pagine > 1)
     causa = "nelle " + std::to_string(r.pagine) + " pagine lette non \xE8 stata trovata una tabella di esami";
   else if (r.pagine == 1)

@@ -22,7 +22,7 @@ struct TRigaReferto {
   // ("H", "L", "HH", "LL", "A", "AA", "N", "*", "**", "+", ...); empty when
   // it gave none.
   std::string segnoLab;
-  bool critico = false;  // the laboratory marks the value as critical
+  bool critico = false;             // the laboratory marks the value as critical
   std::vector<TRiquadro> riquadri;  // the row's words on the page, for the review's picture
   // The whole text of a result, unit or reference that the record's field
   // cannot hold, the field's own then shortened (core/referti/Accorcia.h);
@@ -39,9 +39,9 @@ struct TReferto {
   std::string numero;
   std::vector<TRigaReferto> righe;
   std::string firmatario;
-  bool letturaOcr = false;  // at least one page had no text and was read by OCR
+  bool letturaOcr = false;       // at least one page had no text and was read by OCR
   bool testoIllegibile = false;  // a page's text layer was not its text (glyph soup): read by OCR
-  bool strutturato = false;  // read from a structured (HL7 CDA) document, not from the page
+  bool strutturato = false;      // read from a structured (HL7 CDA) document, not from the page
   // The document had bytes that are not characters of its encoding: each is
   // a "?" in the texts.
   bool caratteriNonValidi = false;
@@ -54,9 +54,9 @@ struct TReferto {
 };
 
 enum class TLetturaReferto {
-  Letto,           // the report's data and at least one row
-  NonLeggibile,    // not a PDF, or damaged
-  Cifrato,         // protected by a password
+  Letto,              // the report's data and at least one row
+  NonLeggibile,       // not a PDF, or damaged
+  Cifrato,            // protected by a password
   NienteRiconosciuto  // readable, but no row was recognised (or no OCR data)
 };
 

@@ -40,8 +40,10 @@ std::vector<std::string> FileDiReferti(const std::vector<std::string>& percorsi)
   std::vector<std::string> file;
   for (const std::string& p : percorsi) {
     std::error_code ec;
-    if (fs::is_directory(p, ec)) Cartella(p, file);
-    else file.push_back(p);
+    if (fs::is_directory(p, ec))
+      Cartella(p, file);
+    else
+      file.push_back(p);
   }
   return file;
 }
@@ -90,8 +92,10 @@ TFileReferto LeggiFileReferto(const std::string& percorso, TReferto& referto) {
   }
   std::vector<TRigaReferto> nuove;
   for (std::size_t i = 0; i < referto.righe.size(); ++i) {
-    if (presenti[i]) ++f.gia;
-    else nuove.push_back(referto.righe[i]);
+    if (presenti[i])
+      ++f.gia;
+    else
+      nuove.push_back(referto.righe[i]);
   }
   referto.righe = std::move(nuove);
   f.schede = referto.righe.size();

@@ -78,7 +78,8 @@ TIntervallo Controlla(std::string inizio, const std::function<std::string()>& fi
   return r;
 }
 
-const char* const kDataValida = "Per poter visualizzare il riepilogo \xE8 necessario indicare una data valida.";
+const char* const kDataValida =
+    "Per poter visualizzare il riepilogo \xE8 necessario indicare una data valida.";
 }  // namespace
 
 TIntervallo CostruisciIntervallo(const std::string& giornoInizio, const std::string& meseInizio,

@@ -45,15 +45,15 @@ void ScorriRiepilogo(const TArchivio& archivio, const TRichiestaRiepilogo& richi
       esame.empty() ? Esami::TRaggruppamento() : Esami::RaggruppamentoCorrente();
   const std::string gruppo = esame.empty() ? std::string() : gruppi.Gruppo(richiesta.esame);
   const auto stessoEsame = [&](const TScheda& s) {
-    return Contiene(s, Campo::Esame, esame) || (!esame.empty() && gruppi.Gruppo(s.Leggi(Campo::Esame)) == gruppo);
+    return Contiene(s, Campo::Esame, esame) ||
+           (!esame.empty() && gruppi.Gruppo(s.Leggi(Campo::Esame)) == gruppo);
   };
   const int richiesti = ContaCriteri(richiesta);
   const int inizio = Estremo(richiesta.dataInizio).Numero();
   const int fine = Estremo(richiesta.dataFine).Numero();
 
   archivio.Scorri([&](const TScheda& s, int n) {
-    const int soddisfatti =
-        (Contiene(s, Campo::CodFisc, codFisc) ? 1 : 0) + (stessoEsame(s) ? 1 : 0);
+    const int soddisfatti = (Contiene(s, Campo::CodFisc, codFisc) ? 1 : 0) + (stessoEsame(s) ? 1 : 0);
     if (soddisfatti < richiesti) return;
     const std::optional<TData> prelievo = LeggiData(s.Leggi(Campo::Data));
     if (!prelievo) throw EDataRiepilogo("record " + std::to_string(n) + ": sampling date is not a date");

@@ -209,7 +209,8 @@ TDatiAndamento DatiAndamento(const std::vector<TScheda>& schede, const std::stri
       TPuntoAndamento& p = l.punto;
       // The point that named the series always joins it: every round takes one.
       const bool stessa = &l == &letti[scelta.ultimo] || StessaUnita(p.unita, serie.unita);
-      const std::optional<double> convertito = stessa ? p.valore : Converti(d.esame, p.valore, p.unita, serie.unita);
+      const std::optional<double> convertito =
+          stessa ? p.valore : Converti(d.esame, p.valore, p.unita, serie.unita);
       if (!convertito) continue;
       l.assegnato = true;
       --restano;
@@ -226,8 +227,7 @@ TDatiAndamento DatiAndamento(const std::vector<TScheda>& schede, const std::stri
     for (const TLetto* l : membri)
       if (!base && !l->punto.convertito && l->riferimento) base = l;
     for (const TLetto* l : membri) {
-      if (!l->riferimento || !base ||
-          !InUnita(d.esame, *l->riferimento, l->punto.unita, serie.unita)) {
+      if (!l->riferimento || !base || !InUnita(d.esame, *l->riferimento, l->punto.unita, serie.unita)) {
         serie.notaFascia = kNotaRiferimentiIllegibili;
         break;
       }

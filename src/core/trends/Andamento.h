@@ -16,15 +16,15 @@ class TRaggruppamento;
 }
 
 struct TPuntoAndamento {
-  TData data;              // sampling date
-  std::string dataTesto;   // as stored, dd/mm/yyyy
-  std::string esame;       // as its record writes it
-  std::string risultato;   // as stored
+  TData data;             // sampling date
+  std::string dataTesto;  // as stored, dd/mm/yyyy
+  std::string esame;      // as its record writes it
+  std::string risultato;  // as stored
   // The value, or the bound of an open value, in the unit of its series
   // (converted when the record's unit differs from it).
   double valore = 0;
-  bool aperto = false;     // "<5", ">100": drawn hollow at its bound
-  bool rosso = false;      // above, below or outside its reference, or marked alarming
+  bool aperto = false;      // "<5", ">100": drawn hollow at its bound
+  bool rosso = false;       // above, below or outside its reference, or marked alarming
   std::string unita;        // as stored
   std::string riferimento;  // as stored
   // The result read against riferimento with what the record knows, as the

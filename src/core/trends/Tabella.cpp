@@ -40,7 +40,7 @@ TTabellaMedico TabellaMedico(const std::vector<TScheda>& schede, const Esami::TR
   }
   // (exam's group, canonical unit) -> row
   std::map<std::pair<std::string, std::string>, size_t> indice;
-  std::vector<size_t> primaColonna;  // of each row, for the order of an exam's rows
+  std::vector<size_t> primaColonna;                            // of each row, for the order of an exam's rows
   std::map<std::string, std::vector<std::string>> nomiGruppo;  // group -> every record's name
   std::vector<std::string> gruppoRiga;
   for (const TScheda& s : schede) {
@@ -63,7 +63,8 @@ TTabellaMedico TabellaMedico(const std::vector<TScheda>& schede, const Esami::TR
     TRigaTabella& r = t.righe[it->second];
     nomiGruppo[gruppo].push_back(esame);
     const std::string k = Esami::Chiave(esame);
-    if (std::none_of(r.nomi.begin(), r.nomi.end(), [&](const std::string& n) { return Esami::Chiave(n) == k; }))
+    if (std::none_of(r.nomi.begin(), r.nomi.end(),
+                     [&](const std::string& n) { return Esami::Chiave(n) == k; }))
       r.nomi.push_back(esame);
     AggiungiDistinto(r.riferimento, s.Leggi(Campo::Rife));
     primaColonna[it->second] = std::min(primaColonna[it->second], colonna);
@@ -79,7 +80,8 @@ TTabellaMedico TabellaMedico(const std::vector<TScheda>& schede, const Esami::TR
   std::vector<size_t> ordine(t.righe.size());
   for (size_t i = 0; i < ordine.size(); ++i) ordine[i] = i;
   std::stable_sort(ordine.begin(), ordine.end(), [&](size_t a, size_t b) {
-    return ordineGruppo[a] != ordineGruppo[b] ? ordineGruppo[a] < ordineGruppo[b] : primaColonna[a] < primaColonna[b];
+    return ordineGruppo[a] != ordineGruppo[b] ? ordineGruppo[a] < ordineGruppo[b]
+                                              : primaColonna[a] < primaColonna[b];
   });
   std::vector<TRigaTabella> righe;
   righe.reserve(ordine.size());

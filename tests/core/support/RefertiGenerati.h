@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "Scansioni.h"
 #include "core/common/Utf8.h"
 #include "core/referti/Referto.h"
-#include "Scansioni.h"
 
 namespace generati {
 
@@ -76,18 +76,29 @@ class TLettoreJson {
       if (i_ >= s_.size()) return false;
       c = s_[i_++];
       switch (c) {
-        case 'n': out.push_back('\n'); break;
-        case 't': out.push_back('\t'); break;
-        case 'r': out.push_back('\r'); break;
-        case 'b': out.push_back('\b'); break;
-        case 'f': out.push_back('\f'); break;
+        case 'n':
+          out.push_back('\n');
+          break;
+        case 't':
+          out.push_back('\t');
+          break;
+        case 'r':
+          out.push_back('\r');
+          break;
+        case 'b':
+          out.push_back('\b');
+          break;
+        case 'f':
+          out.push_back('\f');
+          break;
         case 'u': {
           if (i_ + 4 > s_.size()) return false;
           Utf8Di(static_cast<unsigned>(std::strtoul(s_.substr(i_, 4).c_str(), nullptr, 16)), out);
           i_ += 4;
           break;
         }
-        default: out.push_back(c);
+        default:
+          out.push_back(c);
       }
     }
     if (i_ >= s_.size()) return false;
@@ -119,8 +130,10 @@ class TLettoreJson {
         }
         TJson e;
         if (!Valore(e)) return false;
-        if (oggetto) v.campi.emplace_back(std::move(chiave), std::move(e));
-        else v.elementi.push_back(std::move(e));
+        if (oggetto)
+          v.campi.emplace_back(std::move(chiave), std::move(e));
+        else
+          v.elementi.push_back(std::move(e));
         Spazi();
         if (i_ >= s_.size()) return false;
         if (s_[i_] == ',') {
@@ -137,10 +150,14 @@ class TLettoreJson {
                               s_[i_] == '+' || s_[i_] == '.'))
       ++i_;
     v.testo = s_.substr(inizio, i_ - inizio);
-    if (v.testo == "true" || v.testo == "false") v.tipo = TJson::Booleano;
-    else if (v.testo == "null") v.tipo = TJson::Nullo;
-    else if (!v.testo.empty()) v.tipo = TJson::Numero;
-    else return false;
+    if (v.testo == "true" || v.testo == "false")
+      v.tipo = TJson::Booleano;
+    else if (v.testo == "null")
+      v.tipo = TJson::Nullo;
+    else if (!v.testo.empty())
+      v.tipo = TJson::Numero;
+    else
+      return false;
     return true;
   }
 
@@ -151,10 +168,10 @@ class TLettoreJson {
 struct TGenerato {
   std::string nome;  // the PDF's name without ".pdf"
   std::string pdf;
-  std::string produttore;  // cairo, griglia, html, writer, groff, stampante
-  std::string tipo;        // testo, scansione, foto
+  std::string produttore;           // cairo, griglia, html, writer, groff, stampante
+  std::string tipo;                 // testo, scansione, foto
   std::vector<std::string> tratti;  // the layout's features, UTF-8
-  TReferto atteso;  // Windows-1252
+  TReferto atteso;                  // Windows-1252
 };
 
 inline std::string Testo1252(const TJson* v) {
@@ -276,13 +293,14 @@ inline TPunteggio Confronta(const TReferto& letto, const TGenerato& g, std::vect
                                           &TReferto::dataReferto, &TReferto::numero,  &TReferto::firmatario};
   for (auto c : campi) {
     ++p.campi;
-    if (l.*c == a.*c) ++p.campiEsatti;
+    if (l.*c == a.*c)
+      ++p.campiEsatti;
     else if (differenze)
       differenze->push_back("campo: \"" + Utf8::Da1252(l.*c) + "\" invece di \"" + Utf8::Da1252(a.*c) + "\"");
   }
   const auto uguali = [](const TRigaReferto& x, const TRigaReferto& y) {
-    return x.esame == y.esame && x.risultato == y.risultato && x.um == y.um && x.riferimento == y.riferimento &&
-           x.segnoLab == y.segnoLab;
+    return x.esame == y.esame && x.risultato == y.risultato && x.um == y.um &&
+           x.riferimento == y.riferimento && x.segnoLab == y.segnoLab;
   };
   const auto mostra = [](const TRigaReferto& r) {
     return scansioni_dettaglio::Mostra(r) + (r.segnoLab.empty() ? "" : " | " + Utf8::Da1252(r.segnoLab));
@@ -294,8 +312,10 @@ inline TPunteggio Confronta(const TReferto& letto, const TGenerato& g, std::vect
     bool trovata = false;
     for (size_t i = 0; i < l.righe.size() && !trovata; ++i)
       if (!usata[i] && uguali(l.righe[i], r)) usata[i] = trovata = true;
-    if (trovata) ++p.righeEsatte;
-    else if (differenze) differenze->push_back("manca: " + mostra(r));
+    if (trovata)
+      ++p.righeEsatte;
+    else if (differenze)
+      differenze->push_back("manca: " + mostra(r));
   }
   for (size_t i = 0; i < l.righe.size(); ++i) {
     if (usata[i]) continue;

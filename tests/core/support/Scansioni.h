@@ -14,8 +14,8 @@
 #include "core/referti/Referto.h"
 
 struct TVeritaScansione {
-  std::string nome;   // the scan's file name without ".pdf"
-  std::string fonte;  // the text PDF it was printed from, in fonti/, without ".pdf"
+  std::string nome;      // the scan's file name without ".pdf"
+  std::string fonte;     // the text PDF it was printed from, in fonti/, without ".pdf"
   double rotazione = 0;  // degrees clockwise the page is turned in the scan
   TReferto atteso;       // Windows-1252
 };
@@ -47,13 +47,20 @@ inline std::vector<TVeritaScansione> VeritaScansioni(const std::filesystem::path
       }
       const std::string chiave = c.empty() ? "" : c[0];
       const std::string valore = c.size() > 1 ? c[1] : "";
-      if (chiave == "fonte") v.fonte = valore;
-      else if (chiave == "rotazione") v.rotazione = std::atof(valore.c_str());
-      else if (chiave == "paziente") v.atteso.paziente = valore;
-      else if (chiave == "codfisc") v.atteso.codFisc = valore;
-      else if (chiave == "prelievo") v.atteso.dataPrelievo = valore;
-      else if (chiave == "referto") v.atteso.dataReferto = valore;
-      else if (chiave == "numero") v.atteso.numero = valore;
+      if (chiave == "fonte")
+        v.fonte = valore;
+      else if (chiave == "rotazione")
+        v.rotazione = std::atof(valore.c_str());
+      else if (chiave == "paziente")
+        v.atteso.paziente = valore;
+      else if (chiave == "codfisc")
+        v.atteso.codFisc = valore;
+      else if (chiave == "prelievo")
+        v.atteso.dataPrelievo = valore;
+      else if (chiave == "referto")
+        v.atteso.dataReferto = valore;
+      else if (chiave == "numero")
+        v.atteso.numero = valore;
       else if (chiave == "riga" && c.size() == 5) {
         TRigaReferto r;
         r.esame = c[1];
@@ -71,7 +78,7 @@ inline std::vector<TVeritaScansione> VeritaScansioni(const std::filesystem::path
 struct TConfronto {
   int righe = 0, righeEsatte = 0;
   int campi = 0, campiEsatti = 0;
-  int inventate = 0;  // read rows that stand for no row of the report
+  int inventate = 0;                    // read rows that stand for no row of the report
   std::vector<std::string> differenze;  // what was missed or invented, for the messages
 };
 
@@ -114,8 +121,10 @@ inline TConfronto Confronta(const TReferto& letto, const TReferto& atteso) {
       {&letto.numero, &atteso.numero}};
   for (const auto& [l, a] : campi) {
     ++c.campi;
-    if (*l == *a) ++c.campiEsatti;
-    else c.differenze.push_back("campo: \"" + Utf8::Da1252(*l) + "\" invece di \"" + Utf8::Da1252(*a) + "\"");
+    if (*l == *a)
+      ++c.campiEsatti;
+    else
+      c.differenze.push_back("campo: \"" + Utf8::Da1252(*l) + "\" invece di \"" + Utf8::Da1252(*a) + "\"");
   }
   std::vector<bool> usata(letto.righe.size(), false);
   for (const auto& a : atteso.righe) {
@@ -127,8 +136,10 @@ inline TConfronto Confronta(const TReferto& letto, const TReferto& atteso) {
           l.riferimento == a.riferimento)
         usata[i] = trovata = true;
     }
-    if (trovata) ++c.righeEsatte;
-    else c.differenze.push_back("manca: " + Mostra(a));
+    if (trovata)
+      ++c.righeEsatte;
+    else
+      c.differenze.push_back("manca: " + Mostra(a));
   }
   for (size_t i = 0; i < letto.righe.size(); ++i) {
     if (usata[i]) continue;

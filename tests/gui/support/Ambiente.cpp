@@ -1,11 +1,12 @@
 #include "support/Ambiente.h"
 
+#include <QtTest/qtestspontaneevent.h>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QGuiApplication>
 #include <QTimer>
 #include <QtTest>
-#include <QtTest/qtestspontaneevent.h>
 
 #include "app/Schermate.h"
 #include "core/common/Percorsi.h"

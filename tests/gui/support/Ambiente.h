@@ -13,7 +13,7 @@ class TAmbiente {
   TAmbiente();   // temp folder as program folder, recorder on, screens created
   ~TAmbiente();  // screens destroyed
 
-  QString Cartella() const;           // with trailing separator
+  QString Cartella() const;  // with trailing separator
   QString File(const QString& nome) const;
   Piattaforma::TRegistratore& Reg() { return *reg_; }
 
