@@ -1,15 +1,13 @@
 #!/usr/bin/env bash
-# Builds Sorbatel and runs every test, each once:
-# - the normal build (the program's compiler, warnings as errors) makes the
-#   program, its helpers, the benchmarks (built, not run, so they cannot rot)
-#   and the integration tests (ctest label "integrazione": LibreOffice opening
-#   an export, Tesseract reading whole scans, the built guide, an
-#   installation), and runs those: their time goes to outside programs, which
-#   the sanitizers do not look into;
-# - the AddressSanitizer and UndefinedBehaviorSanitizer build runs every other
-#   test (its compile commands serve clang-tidy too);
-# - each fuzz target runs briefly, so none of them rots (scripts/fuzz.sh alone
-#   is the long run).
+# Builds Sorbatel and runs every test, once, in one build: with
+# AddressSanitizer and UndefinedBehaviorSanitizer, warnings as errors. It
+# makes the program, its helpers, the benchmarks (built, not run, so they
+# cannot rot) and every test: the unit tests, the screen tests and the
+# integration tests (ctest label "integrazione": LibreOffice opening an
+# export, Tesseract reading whole scans, the built guide, an installation).
+# Then the layout of every C++ file is checked, clang-tidy reads the files
+# changed against main, and each fuzz target runs briefly, so none of them
+# rots (scripts/fuzz.sh alone is the long run).
 # Each phase prints the time it took.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -29,25 +27,23 @@ fase() {
 
 fase "dependencies" bash scripts/dipendenze.sh
 
-fase "normal build" cmake -S . -B build-ci -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSORBATEL_BUILD_BENCH=ON \
-  -DSORBATEL_SOLO_INTEGRAZIONE=ON
-fase "normal build: compile" cmake --build build-ci -j"$jobs"
-fase "normal build: integration tests" ctest --test-dir build-ci --output-on-failure -j"$jobs"
+fase "layout of the C++ files" bash scripts/formato.sh
 
 # Line tables only: the reports name file and line, and the build spends far
 # less on debug information it never shows (unoptimised: GCC's optimiser with
 # the sanitizers raises warnings about code it instrumented itself).
 fase "sanitizer build" cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
-  -DSORBATEL_SANITIZE=ON
+  -DSORBATEL_SANITIZE=ON -DSORBATEL_BUILD_BENCH=ON
 fase "sanitizer build: compile" cmake --build build-asan -j"$jobs"
 fase "clang-tidy, files changed against main" env SORBATEL_TIDY_BUILD=build-asan bash scripts/tidy.sh --cambiati
-# LeakSanitizer checks the core and command-line tests; the screen tests run
-# without it, since the GUI libraries keep allocations alive until exit.
-fase "sanitizer build: core and command-line tests" \
+# LeakSanitizer checks the core and command-line tests; the screen tests and
+# the integration tests run without it, since the GUI libraries (and
+# Tesseract's) keep allocations alive until exit.
+fase "core and command-line tests" \
   env ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions="$PWD/scripts/lsan.supp" UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --test-dir build-asan --output-on-failure -j"$jobs" -LE integrazione -E '^gui_'
-fase "sanitizer build: screen tests" \
+  ctest --test-dir build-asan --output-on-failure -j"$jobs" -LE 'integrazione|schermi'
+fase "screen and integration tests" \
   env ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --test-dir build-asan --output-on-failure -j"$jobs" -LE integrazione -R '^gui_'
+  ctest --test-dir build-asan --output-on-failure -j"$jobs" -L 'integrazione|schermi'
 
 fase "fuzz targets" bash scripts/fuzz.sh 5

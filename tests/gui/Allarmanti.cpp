@@ -8,6 +8,7 @@
 #include "core/common/Percorsi.h"
 #include "record/AnalisiCliniche.h"
 #include "support/Ambiente.h"
+#include "support/Schermi.h"
 #include "widgets/Elenchi.h"
 
 namespace {
@@ -195,5 +196,5 @@ class TestAllarmanti : public QObject {
   }
 };
 
-QTEST_MAIN(TestAllarmanti)
+SORBATEL_TEST_SCHERMO(TestAllarmanti)
 #include "Allarmanti.moc"

@@ -8,6 +8,7 @@
 #include "core/common/Percorsi.h"
 #include "record/AnalisiCliniche.h"
 #include "support/Ambiente.h"
+#include "support/Schermi.h"
 #include "widgets/ImmagineAttiva.h"
 
 namespace {
@@ -314,5 +315,5 @@ class TestAllegaCartella : public QObject {
   }
 };
 
-QTEST_MAIN(TestAllegaCartella)
+SORBATEL_TEST_SCHERMO(TestAllegaCartella)
 #include "AllegaCartella.moc"

@@ -14,6 +14,7 @@
 #include "output/ExpAnalisi.h"
 #include "record/Calendario.h"
 #include "support/Ambiente.h"
+#include "support/Schermi.h"
 #include "widgets/TestiGuida.h"
 
 namespace {
@@ -967,5 +968,5 @@ class TestAnalisiCliniche : public QObject {
   }
 };
 
-QTEST_MAIN(TestAnalisiCliniche)
+SORBATEL_TEST_SCHERMO(TestAnalisiCliniche)
 #include "AnalisiCliniche.moc"

@@ -14,6 +14,7 @@
 #include "summary/MenuRiepLavoro.h"
 #include "summary/RiepLavoro.h"
 #include "support/Ambiente.h"
+#include "support/Schermi.h"
 #include "widgets/Elenchi.h"
 
 namespace {
@@ -500,5 +501,5 @@ class TestAndamento : public QObject {
   }
 };
 
-QTEST_MAIN(TestAndamento)
+SORBATEL_TEST_SCHERMO(TestAndamento)
 #include "Andamento.moc"

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "support/Ambiente.h"
+#include "support/Schermi.h"
 
 namespace {
 const QString kErrore = QString::fromUtf8(
@@ -51,13 +52,14 @@ class TestApplicazione : public QObject {
   }
 };
 
-// The program's own application object in place of QTEST_MAIN's.
-int main(int argc, char** argv) {
+// The program's own application object in place of QApplication.
+static int EseguiApplicazione(int argc, char** argv) {
   TApplicazione app(argc, argv);
   app.setAttribute(Qt::AA_Use96Dpi, true);
   TestApplicazione prova;
   QTEST_SET_MAIN_SOURCE_PATH
   return QTest::qExec(&prova, argc, argv);
 }
+[[maybe_unused]] static const bool kRegistratoApplicazione = Schermi::Registra(__FILE__, &EseguiApplicazione);
 
 #include "Applicazione.moc"

@@ -13,6 +13,7 @@
 #include "record/AnalisiCliniche.h"
 #include "summary/MenuRiepLavoro.h"
 #include "support/Ambiente.h"
+#include "support/Schermi.h"
 #include "widgets/ImmagineAttiva.h"
 #include "widgets/TestiGuida.h"
 
@@ -181,5 +182,5 @@ class TestAvvio : public QObject {
   }
 };
 
-QTEST_MAIN(TestAvvio)
+SORBATEL_TEST_SCHERMO(TestAvvio)
 #include "Avvio.moc"

@@ -13,6 +13,7 @@
 #include "core/common/FileIo.h"
 #include "core/common/Percorsi.h"
 #include "support/Ambiente.h"
+#include "support/Schermi.h"
 #include "widgets/ImmagineAttiva.h"
 
 namespace {
@@ -203,5 +204,5 @@ class TestBackup : public QObject {
   }
 };
 
-QTEST_MAIN(TestBackup)
+SORBATEL_TEST_SCHERMO(TestBackup)
 #include "Backup.moc"

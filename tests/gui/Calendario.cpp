@@ -12,6 +12,7 @@
 #include "app/Schermate.h"
 #include "record/AnalisiCliniche.h"
 #include "support/Ambiente.h"
+#include "support/Schermi.h"
 
 namespace {
 const QString kPrima = "01/01/2000";
@@ -135,5 +136,5 @@ class TestCalendario : public QObject {
   }
 };
 
-QTEST_MAIN(TestCalendario)
+SORBATEL_TEST_SCHERMO(TestCalendario)
 #include "Calendario.moc"

@@ -12,6 +12,7 @@
 #include "core/common/FileIo.h"
 #include "core/common/Percorsi.h"
 #include "support/Ambiente.h"
+#include "support/Schermi.h"
 
 namespace {
 const QString kVecchiaErrata = QString::fromUtf8("Attenzione: vecchia password errata.");
@@ -325,5 +326,5 @@ class TestCambiaPassword : public QObject {
   static QString CampoPasswordMinuscolo(const QString& s) { return s.trimmed().toLower(); }
 };
 
-QTEST_MAIN(TestCambiaPassword)
+SORBATEL_TEST_SCHERMO(TestCambiaPassword)
 #include "CambiaPassword.moc"

@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include "support/Ambiente.h"
+#include "support/Schermi.h"
 
 namespace {
 const char* kLunghezza = "Attenzione: il codice fiscale deve essere composto da 16 caratteri alfanumerici.";
@@ -157,5 +158,5 @@ class TestCodFisc : public QObject {
   }
 };
 
-QTEST_MAIN(TestCodFisc)
+SORBATEL_TEST_SCHERMO(TestCodFisc)
 #include "CodFisc.moc"

@@ -16,6 +16,7 @@
 #include "core/common/Percorsi.h"
 #include "guida/Guida.h"
 #include "support/Ambiente.h"
+#include "support/Schermi.h"
 #include "widgets/ImmagineAttiva.h"
 
 namespace {
@@ -402,5 +403,5 @@ class TestExpAnalisi : public QObject {
   }
 };
 
-QTEST_MAIN(TestExpAnalisi)
+SORBATEL_TEST_SCHERMO(TestExpAnalisi)
 #include "ExpAnalisi.moc"

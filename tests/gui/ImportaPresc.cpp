@@ -8,6 +8,7 @@
 #include "core/frequent/EsamiFrequenti.h"
 #include "record/AnalisiCliniche.h"
 #include "support/Ambiente.h"
+#include "support/Schermi.h"
 #include "widgets/Elenchi.h"
 
 namespace {
@@ -195,5 +196,5 @@ class TestImportaPresc : public QObject {
   }
 };
 
-QTEST_MAIN(TestImportaPresc)
+SORBATEL_TEST_SCHERMO(TestImportaPresc)
 #include "ImportaPresc.moc"

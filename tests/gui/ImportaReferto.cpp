@@ -14,6 +14,7 @@
 #include "record/AnalisiCliniche.h"
 #include "support/Ambiente.h"
 #include "support/CampioniReferto.h"
+#include "support/Schermi.h"
 
 namespace {
 using Piattaforma::Risposta;
@@ -884,5 +885,5 @@ class TestImportaReferto : public QObject {
   }
 };
 
-QTEST_MAIN(TestImportaReferto)
+SORBATEL_TEST_SCHERMO(TestImportaReferto)
 #include "ImportaReferto.moc"

@@ -7,6 +7,7 @@
 #include "core/common/Percorsi.h"
 #include "record/AnalisiCliniche.h"
 #include "support/Ambiente.h"
+#include "support/Schermi.h"
 
 namespace {
 struct TSchermo {
@@ -261,5 +262,5 @@ class TestIndicatoreRisultato : public QObject {
   }
 };
 
-QTEST_MAIN(TestIndicatoreRisultato)
+SORBATEL_TEST_SCHERMO(TestIndicatoreRisultato)
 #include "IndicatoreRisultato.moc"

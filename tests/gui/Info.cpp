@@ -13,6 +13,7 @@
 #include "core/common/Percorsi.h"
 #include "guida/Guida.h"
 #include "support/Ambiente.h"
+#include "support/Schermi.h"
 #include "widgets/ImmagineAttiva.h"
 
 namespace {
@@ -147,5 +148,5 @@ class TestInfo : public QObject {
   }
 };
 
-QTEST_MAIN(TestInfo)
+SORBATEL_TEST_SCHERMO(TestInfo)
 #include "Info.moc"

@@ -5,6 +5,7 @@
 #include "core/referti/Ocr.h"
 #include "core/referti/Referto.h"
 #include "support/CampioniReferto.h"
+#include "support/Schermi.h"
 
 namespace {
 
@@ -153,5 +154,5 @@ class TestLetturaReferto : public QObject {
   }
 };
 
-QTEST_MAIN(TestLetturaReferto)
+SORBATEL_TEST_SCHERMO(TestLetturaReferto)
 #include "LetturaReferto.moc"

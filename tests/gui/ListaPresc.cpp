@@ -10,6 +10,7 @@
 #include "core/frequent/EsamiFrequenti.h"
 #include "record/AnalisiCliniche.h"
 #include "support/Ambiente.h"
+#include "support/Schermi.h"
 #include "widgets/Elenchi.h"
 
 namespace {
@@ -302,5 +303,5 @@ class TestListaPresc : public QObject {
   }
 };
 
-QTEST_MAIN(TestListaPresc)
+SORBATEL_TEST_SCHERMO(TestListaPresc)
 #include "ListaPresc.moc"

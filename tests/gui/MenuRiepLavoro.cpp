@@ -9,6 +9,7 @@
 #include "checks/PartitaIVA.h"
 #include "summary/RiepLavoro.h"
 #include "support/Ambiente.h"
+#include "support/Schermi.h"
 #include "widgets/ImmagineAttiva.h"
 
 namespace {
@@ -435,5 +436,5 @@ class TestMenuRiepLavoro : public QObject {
   }
 };
 
-QTEST_MAIN(TestMenuRiepLavoro)
+SORBATEL_TEST_SCHERMO(TestMenuRiepLavoro)
 #include "MenuRiepLavoro.moc"

@@ -12,6 +12,7 @@
 #include "summary/MenuRiepLavoro.h"
 #include "summary/RiepLavoro.h"
 #include "support/Ambiente.h"
+#include "support/Schermi.h"
 #include "trends/Andamento.h"
 #include "widgets/Elenchi.h"
 
@@ -167,5 +168,5 @@ class TestNomiEsami : public QObject {
   }
 };
 
-QTEST_MAIN(TestNomiEsami)
+SORBATEL_TEST_SCHERMO(TestNomiEsami)
 #include "NomiEsami.moc"

@@ -16,6 +16,7 @@
 #include "output/ExpAnalisi.h"
 #include "platform/Piattaforma.h"
 #include "support/Ambiente.h"
+#include "support/Schermi.h"
 #include "widgets/ImmagineAttiva.h"
 
 namespace {
@@ -110,5 +111,5 @@ class TestOpenURL : public QObject {
   }
 };
 
-QTEST_MAIN(TestOpenURL)
+SORBATEL_TEST_SCHERMO(TestOpenURL)
 #include "OpenURL.moc"

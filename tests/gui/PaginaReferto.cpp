@@ -10,6 +10,7 @@
 #include "referti/ImportaReferto.h"
 #include "support/Ambiente.h"
 #include "support/CampioniReferto.h"
+#include "support/Schermi.h"
 
 namespace {
 
@@ -165,5 +166,5 @@ class TestPaginaReferto : public QObject {
   }
 };
 
-QTEST_MAIN(TestPaginaReferto)
+SORBATEL_TEST_SCHERMO(TestPaginaReferto)
 #include "PaginaReferto.moc"

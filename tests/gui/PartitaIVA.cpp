@@ -8,6 +8,7 @@
 
 #include "core/checks/Instradamento.h"
 #include "support/Ambiente.h"
+#include "support/Schermi.h"
 
 namespace {
 const char* kLunghezza = "Attenzione: la partita IVA deve essere composta da 11 caratteri numerici.";
@@ -189,5 +190,5 @@ class TestPartitaIva : public QObject {
   }
 };
 
-QTEST_MAIN(TestPartitaIva)
+SORBATEL_TEST_SCHERMO(TestPartitaIva)
 #include "PartitaIVA.moc"

@@ -12,6 +12,7 @@
 #include "core/access/Crypt.h"
 #include "core/common/Percorsi.h"
 #include "support/Ambiente.h"
+#include "support/Schermi.h"
 
 namespace {
 const QString kErrata = QString::fromUtf8("Attenzione: password errata.");
@@ -219,5 +220,5 @@ class TestPassword : public QObject {
   }
 };
 
-QTEST_MAIN(TestPassword)
+SORBATEL_TEST_SCHERMO(TestPassword)
 #include "Password.moc"

@@ -8,6 +8,8 @@
 #include <QtWidgets>
 #include <functional>
 
+#include "support/Schermi.h"
+
 namespace {
 using Piattaforma::Risposta;
 
@@ -113,5 +115,5 @@ class TestPiattaforma : public QObject {
   }
 };
 
-QTEST_MAIN(TestPiattaforma)
+SORBATEL_TEST_SCHERMO(TestPiattaforma)
 #include "Piattaforma.moc"

@@ -12,6 +12,7 @@
 #include "summary/RiepLavoro.h"
 #include "support/Ambiente.h"
 #include "support/Pdf.h"
+#include "support/Schermi.h"
 #include "widgets/Elenchi.h"
 
 namespace {
@@ -293,5 +294,5 @@ class TestProspetto : public QObject {
   }
 };
 
-QTEST_MAIN(TestProspetto)
+SORBATEL_TEST_SCHERMO(TestProspetto)
 #include "Prospetto.moc"

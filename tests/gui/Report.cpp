@@ -7,6 +7,7 @@
 
 #include "support/Ambiente.h"
 #include "support/Pdf.h"
+#include "support/Schermi.h"
 
 using Report::TBanda;
 
@@ -155,5 +156,5 @@ class TestReport : public QObject {
   }
 };
 
-QTEST_MAIN(TestReport)
+SORBATEL_TEST_SCHERMO(TestReport)
 #include "Report.moc"

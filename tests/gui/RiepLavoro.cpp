@@ -10,6 +10,7 @@
 #include "guida/Guida.h"
 #include "summary/MenuRiepLavoro.h"
 #include "support/Ambiente.h"
+#include "support/Schermi.h"
 #include "widgets/Elenchi.h"
 
 namespace {
@@ -288,5 +289,5 @@ class TestRiepLavoro : public QObject {
   }
 };
 
-QTEST_MAIN(TestRiepLavoro)
+SORBATEL_TEST_SCHERMO(TestRiepLavoro)
 #include "RiepLavoro.moc"

@@ -9,6 +9,7 @@
 #include "reports/Report.h"
 #include "support/Ambiente.h"
 #include "support/Pdf.h"
+#include "support/Schermi.h"
 #include "widgets/Elenchi.h"
 
 namespace {
@@ -174,5 +175,5 @@ class TestRiepilogoDati : public QObject {
   }
 };
 
-QTEST_MAIN(TestRiepilogoDati)
+SORBATEL_TEST_SCHERMO(TestRiepilogoDati)
 #include "RiepilogoDati.moc"

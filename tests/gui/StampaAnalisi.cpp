@@ -12,6 +12,7 @@
 #include "reports/SchedaEsame.h"
 #include "support/Ambiente.h"
 #include "support/Pdf.h"
+#include "support/Schermi.h"
 
 namespace {
 // Rows of the card, in points from the top of the page: 10 mm margin, rows
@@ -190,5 +191,5 @@ class TestStampaAnalisi : public QObject {
   }
 };
 
-QTEST_MAIN(TestStampaAnalisi)
+SORBATEL_TEST_SCHERMO(TestStampaAnalisi)
 #include "StampaAnalisi.moc"

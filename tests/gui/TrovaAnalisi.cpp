@@ -11,6 +11,7 @@
 #include "platform/Evidenziazione.h"
 #include "record/AnalisiCliniche.h"
 #include "support/Ambiente.h"
+#include "support/Schermi.h"
 #include "widgets/Elenchi.h"
 
 namespace {
@@ -424,5 +425,5 @@ class TestTrovaAnalisi : public QObject {
   }
 };
 
-QTEST_MAIN(TestTrovaAnalisi)
+SORBATEL_TEST_SCHERMO(TestTrovaAnalisi)
 #include "TrovaAnalisi.moc"
