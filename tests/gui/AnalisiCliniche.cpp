@@ -77,14 +77,14 @@ std::string Byte(const TScheda& s) { return std::string(s.Byte().begin(), s.Byte
 
 // Every field Save requires, valid.
 void Compila(TfrmAnalisiCliniche* f, const QString& paziente = QString::fromUtf8("Nicolò Rossi")) {
-  f->txtPaziente->setText(paziente);
-  f->txtCodFisc->setText("RSSNCL80A01H501U");
-  f->txtNumRef->setText("R-17");
-  f->txtDataRef->setText("05/03/2021");
-  f->txtData->setText("04/03/2021");
-  f->txtEsame->setText("Glicemia");
-  f->txtRisultato->setText("92");
-  f->txtEsito->setEditText("NELLA NORMA");
+  Controllo<QLineEdit>(f, "txtPaziente")->setText(paziente);
+  Controllo<QLineEdit>(f, "txtCodFisc")->setText("RSSNCL80A01H501U");
+  Controllo<QLineEdit>(f, "txtNumRef")->setText("R-17");
+  Controllo<QLineEdit>(f, "txtDataRef")->setText("05/03/2021");
+  Controllo<QLineEdit>(f, "txtData")->setText("04/03/2021");
+  Controllo<QLineEdit>(f, "txtEsame")->setText("Glicemia");
+  Controllo<QLineEdit>(f, "txtRisultato")->setText("92");
+  Controllo<QComboBox>(f, "txtEsito")->setEditText("NELLA NORMA");
 }
 
 void Entra(QWidget* w) {
@@ -108,24 +108,28 @@ class TestAnalisiCliniche : public QObject {
       QVERIFY2(e->font().bold() && e->font().pointSize() == 12, nome);
       QVERIFY2(e->text().isEmpty(), nome);
     }
-    QCOMPARE(s.f->txtEsito->lineEdit()->maxLength(), 50);
-    QVERIFY(s.f->txtEsito->lineEdit()->font().bold() && s.f->txtEsito->lineEdit()->font().pointSize() == 12);
-    QVERIFY(s.f->txtDataRef->isReadOnly() && s.f->txtData->isReadOnly());
-    QCOMPARE(s.f->txtPaziente->palette().color(QPalette::Text), QColor(128, 64, 0));
-    QVERIFY(s.f->txtEsito->isEditable());
-    QCOMPARE(s.f->txtEsito->count(), 2);
-    QCOMPARE(s.f->txtEsito->itemText(1), QString("FUORI NORMA"));
-    QCOMPARE(s.f->txtEsito->currentIndex(), -1);
-    QVERIFY(s.f->lblPosizione->isVisible() && s.f->lblPosizione->text().isEmpty());
-    for (auto* l :
-         {s.f->lblFile01, s.f->lblFile02, s.f->lblFile03, s.f->lblDesc01, s.f->lblDesc02, s.f->lblDesc03})
+    QCOMPARE(Controllo<QComboBox>(s.f, "txtEsito")->lineEdit()->maxLength(), 50);
+    QVERIFY(Controllo<QComboBox>(s.f, "txtEsito")->lineEdit()->font().bold() &&
+            Controllo<QComboBox>(s.f, "txtEsito")->lineEdit()->font().pointSize() == 12);
+    QVERIFY(Controllo<QLineEdit>(s.f, "txtDataRef")->isReadOnly() &&
+            Controllo<QLineEdit>(s.f, "txtData")->isReadOnly());
+    QCOMPARE(Controllo<QLineEdit>(s.f, "txtPaziente")->palette().color(QPalette::Text), QColor(128, 64, 0));
+    QVERIFY(Controllo<QComboBox>(s.f, "txtEsito")->isEditable());
+    QCOMPARE(Controllo<QComboBox>(s.f, "txtEsito")->count(), 2);
+    QCOMPARE(Controllo<QComboBox>(s.f, "txtEsito")->itemText(1), QString("FUORI NORMA"));
+    QCOMPARE(Controllo<QComboBox>(s.f, "txtEsito")->currentIndex(), -1);
+    QVERIFY(Controllo<QLabel>(s.f, "lblPosizione")->isVisible() &&
+            Controllo<QLabel>(s.f, "lblPosizione")->text().isEmpty());
+    for (auto* l : {Controllo<QLabel>(s.f, "lblFile01"), Controllo<QLabel>(s.f, "lblFile02"),
+                    Controllo<QLabel>(s.f, "lblFile03"), Controllo<QLabel>(s.f, "lblDesc01"),
+                    Controllo<QLabel>(s.f, "lblDesc02"), Controllo<QLabel>(s.f, "lblDesc03")})
       QVERIFY(!l->isVisible());
-    QCOMPARE(s.f->panInfo->text(), QString("Pronto per archiviare una nuova scheda..."));
+    QCOMPARE(Controllo<QLabel>(s.f, "panInfo")->text(), QString("Pronto per archiviare una nuova scheda..."));
     for (auto* b : s.f->findChildren<QToolButton*>())
       QVERIFY2(b->cursor().shape() == Qt::PointingHandCursor && b->focusPolicy() == Qt::NoFocus,
                qPrintable(b->objectName()));
     QCOMPARE(s.f->findChildren<QToolButton*>().size(), 20);
-    QCOMPARE(QApplication::focusWidget(), s.f->txtPaziente);
+    QCOMPARE(QApplication::focusWidget(), Controllo<QLineEdit>(s.f, "txtPaziente"));
   }
 
   // --- Save ----------------------------------------------------------------
@@ -175,11 +179,11 @@ class TestAnalisiCliniche : public QObject {
     if (campo == "*") {
       for (auto* e : s.f->findChildren<QLineEdit*>()) e->clear();
     } else if (campo == "txtEsito") {
-      s.f->txtEsito->setEditText(valore);
+      Controllo<QComboBox>(s.f, "txtEsito")->setEditText(valore);
     } else {
       s.C<QLineEdit>(campo.toLatin1())->setText(valore);
     }
-    s.f->txtNote->setFocus();
+    Controllo<QLineEdit>(s.f, "txtNote")->setFocus();
     QWidget* fuocoAlBox = nullptr;
     s.Reg().suMessaggio = [&](const TEvento&) { fuocoAlBox = QApplication::focusWidget(); };
     s.Clic("cmdSalva");
@@ -191,32 +195,32 @@ class TestAnalisiCliniche : public QObject {
     QCOMPARE(s.Reg().Testi("avviso"), QStringList{messaggio});
     QCOMPARE(s.Reg().eventi.size(), 1);
     // The focus moves once the box is gone.
-    QCOMPARE(fuocoAlBox, s.f->txtNote);
+    QCOMPARE(fuocoAlBox, Controllo<QLineEdit>(s.f, "txtNote"));
     QCOMPARE(QApplication::focusWidget(), s.C(fuoco.toLatin1()));
     QVERIFY(!QFile::exists(s.Archivio()));
-    QVERIFY(s.f->lblPosizione->text().isEmpty());
+    QVERIFY(Controllo<QLabel>(s.f, "lblPosizione")->text().isEmpty());
   }
 
   void saveAppendsThenOverwrites() {
     TSchermo s;
     QVERIFY(!QFile::exists(s.Archivio()));
     Compila(s.f);
-    s.f->txtCommento->setText("  a comment  ");
-    s.f->chkAllarme->setChecked(true);
-    s.f->lblFile01->setText("referto.pdf");
-    s.f->txtEsame->setFocus();
+    Controllo<QLineEdit>(s.f, "txtCommento")->setText("  a comment  ");
+    Controllo<QCheckBox>(s.f, "chkAllarme")->setChecked(true);
+    Controllo<QLabel>(s.f, "lblFile01")->setText("referto.pdf");
+    Controllo<QLineEdit>(s.f, "txtEsame")->setFocus();
     s.Clic("cmdSalva");
     QCOMPARE(s.Reg().Testi(), QStringList{kInserita});
-    QCOMPARE(s.f->lblPosizione->text(), QString("1"));
+    QCOMPARE(Controllo<QLabel>(s.f, "lblPosizione")->text(), QString("1"));
     QCOMPARE(QFileInfo(s.Archivio()).size(), qint64(TScheda::kDimensione));
-    QCOMPARE(QApplication::focusWidget(), s.f->txtEsame);
-    QCOMPARE(s.f->txtRisultato->text(), QString("92"));
+    QCOMPARE(QApplication::focusWidget(), Controllo<QLineEdit>(s.f, "txtEsame"));
+    QCOMPARE(Controllo<QLineEdit>(s.f, "txtRisultato")->text(), QString("92"));
 
-    s.f->txtRisultato->setText("95");
+    Controllo<QLineEdit>(s.f, "txtRisultato")->setText("95");
     s.Reg().Svuota();
     s.Clic("cmdSalva");
     QCOMPARE(s.Reg().Testi(), QStringList{kModificata});
-    QCOMPARE(s.f->lblPosizione->text(), QString("1"));
+    QCOMPARE(Controllo<QLabel>(s.f, "lblPosizione")->text(), QString("1"));
     QCOMPARE(Conta(), 1);
     TScheda r = Leggi(1);
     QCOMPARE(r.Leggi(Campo::Paziente), std::string("Nicol\xF2 Rossi"));
@@ -233,11 +237,11 @@ class TestAnalisiCliniche : public QObject {
     TSchermo s;
     CreaArchivio(3);
     s.Clic("cmdUltimo");
-    QCOMPARE(s.f->lblPosizione->text(), QString("3"));
+    QCOMPARE(Controllo<QLabel>(s.f, "lblPosizione")->text(), QString("3"));
     QVERIFY(QFile::resize(s.Archivio(), TScheda::kDimensione + 100));
     s.Clic("cmdSalva");
     QCOMPARE(s.Reg().Testi(), QStringList{kInserita});
-    QCOMPARE(s.f->lblPosizione->text(), QString("2"));
+    QCOMPARE(Controllo<QLabel>(s.f, "lblPosizione")->text(), QString("2"));
     QCOMPARE(QFileInfo(s.Archivio()).size(), qint64(2) * qint64(TScheda::kDimensione));
     QCOMPARE(Leggi(2).Leggi(Campo::Paziente), std::string("Paziente 3"));
     s.Reg().Svuota();
@@ -282,13 +286,13 @@ class TestAnalisiCliniche : public QObject {
     else
       QVERIFY(QDir().mkpath(s.Archivio()));
     Compila(s.f);
-    s.f->lblPosizione->setText(posizione);
+    Controllo<QLabel>(s.f, "lblPosizione")->setText(posizione);
     s.Clic(comando.toLatin1());
     QCOMPARE(s.Reg().Testi(), QStringList{kErrore});
     QCOMPARE(s.Reg().eventi.first().tipo, QString("errore"));
-    QCOMPARE(s.f->lblPosizione->text(), posizioneDopo);
-    QCOMPARE(s.f->txtPaziente->text(), QString::fromUtf8("Nicolò Rossi"));
-    QCOMPARE(s.f->txtRisultato->text(), QString("92"));
+    QCOMPARE(Controllo<QLabel>(s.f, "lblPosizione")->text(), posizioneDopo);
+    QCOMPARE(Controllo<QLineEdit>(s.f, "txtPaziente")->text(), QString::fromUtf8("Nicolò Rossi"));
+    QCOMPARE(Controllo<QLineEdit>(s.f, "txtRisultato")->text(), QString("92"));
   }
 
   // A device failing at a call of Save: the archive error box and the
@@ -321,13 +325,13 @@ class TestAnalisiCliniche : public QObject {
     const QByteArray prima = f.readAll();
     f.close();
     Compila(s.f);
-    s.f->lblPosizione->setText(posizione);
+    Controllo<QLabel>(s.f, "lblPosizione")->setText(posizione);
     FileIo::FallisciChiamata(static_cast<FileIo::TChiamata>(chiamata), 1);
     s.Clic("cmdSalva");
     FileIo::NessunGuasto();
     QCOMPARE(s.Reg().Testi(), QStringList{kErrore});
-    QCOMPARE(s.f->lblPosizione->text(), posizione);
-    QCOMPARE(s.f->txtPaziente->text(), QString::fromUtf8("Nicolò Rossi"));
+    QCOMPARE(Controllo<QLabel>(s.f, "lblPosizione")->text(), posizione);
+    QCOMPARE(Controllo<QLineEdit>(s.f, "txtPaziente")->text(), QString::fromUtf8("Nicolò Rossi"));
     if (!scritta) {
       QVERIFY(f.open(QIODevice::ReadOnly));
       QCOMPARE(f.readAll(), prima);
@@ -389,22 +393,23 @@ class TestAnalisiCliniche : public QObject {
     QFETCH(bool, vuoto);
     TSchermo s;
     if (conta) CreaArchivio(conta);
-    s.f->lblPosizione->setText(da);
-    s.f->txtNote->setText("unchanged");
-    s.f->txtEsito->setCurrentIndex(1);
-    s.f->txtNumRef->setFocus();
+    Controllo<QLabel>(s.f, "lblPosizione")->setText(da);
+    Controllo<QLineEdit>(s.f, "txtNote")->setText("unchanged");
+    Controllo<QComboBox>(s.f, "txtEsito")->setCurrentIndex(1);
+    Controllo<QLineEdit>(s.f, "txtNumRef")->setFocus();
     s.Clic(comando.toLatin1());
     QCOMPARE(s.Reg().Testi(), vuoto ? QStringList{kVuoto} : QStringList{});
     if (vuoto) QCOMPARE(s.Reg().eventi.first().tipo, QString("informazione"));
-    QCOMPARE(s.f->lblPosizione->text(), posizioneDopo);
-    QCOMPARE(s.f->txtNote->text(), mostrata ? QString("nota %1").arg(mostrata) : QString("unchanged"));
+    QCOMPARE(Controllo<QLabel>(s.f, "lblPosizione")->text(), posizioneDopo);
+    QCOMPARE(Controllo<QLineEdit>(s.f, "txtNote")->text(),
+             mostrata ? QString("nota %1").arg(mostrata) : QString("unchanged"));
     if (mostrata) {
-      QCOMPARE(s.f->txtPaziente->text(), QString("Paziente %1").arg(mostrata));
-      QCOMPARE(s.f->chkAllarme->isChecked(), mostrata % 2 == 1);
+      QCOMPARE(Controllo<QLineEdit>(s.f, "txtPaziente")->text(), QString("Paziente %1").arg(mostrata));
+      QCOMPARE(Controllo<QCheckBox>(s.f, "chkAllarme")->isChecked(), mostrata % 2 == 1);
     }
     // Showing a record leaves the focus and the outcome list's selection alone.
-    QCOMPARE(QApplication::focusWidget(), s.f->txtNumRef);
-    QCOMPARE(s.f->txtEsito->currentIndex(), 1);
+    QCOMPARE(QApplication::focusWidget(), Controllo<QLineEdit>(s.f, "txtNumRef"));
+    QCOMPARE(Controllo<QComboBox>(s.f, "txtEsito")->currentIndex(), 1);
     // Browsing an empty archive creates it.
     QVERIFY(QFileInfo::exists(s.Archivio()));
     QCOMPARE(QFileInfo(s.Archivio()).size(), qint64(conta) * qint64(TScheda::kDimensione));
@@ -422,13 +427,16 @@ class TestAnalisiCliniche : public QObject {
       r.Scrivi(Campo::Note, "\x80 \x93Nota\x94 \x8C\x9C \x8A\x9A \x8E\x9E \x9F \x85 \x96\x97 \x99 \x89");
     });
     Compila(s.f);
-    for (QLineEdit* e : {s.f->txtPaziente, s.f->txtEsame, s.f->txtCommento}) e->clear();
-    Digita(s.f->txtPaziente, QString::fromUtf8("Œdipe “Nicolò” €"));
-    Digita(s.f->txtEsame, QString::fromUtf8("Glicemia – ‘a digiuno’ …"));
-    Digita(s.f->txtCommento, QString::fromUtf8("Costo 5 € – Š ž Ÿ ™ ‰ • † ‡ ƒ ˆ ˜ ‹ ›"));
+    for (QLineEdit* e : {Controllo<QLineEdit>(s.f, "txtPaziente"), Controllo<QLineEdit>(s.f, "txtEsame"),
+                         Controllo<QLineEdit>(s.f, "txtCommento")})
+      e->clear();
+    Digita(Controllo<QLineEdit>(s.f, "txtPaziente"), QString::fromUtf8("Œdipe “Nicolò” €"));
+    Digita(Controllo<QLineEdit>(s.f, "txtEsame"), QString::fromUtf8("Glicemia – ‘a digiuno’ …"));
+    Digita(Controllo<QLineEdit>(s.f, "txtCommento"),
+           QString::fromUtf8("Costo 5 € – Š ž Ÿ ™ ‰ • † ‡ ƒ ˆ ˜ ‹ ›"));
     s.Clic("cmdSalva");
     QCOMPARE(s.Reg().Testi(), QStringList{kInserita});
-    QCOMPARE(s.f->lblPosizione->text(), QString("2"));
+    QCOMPARE(Controllo<QLabel>(s.f, "lblPosizione")->text(), QString("2"));
     const TScheda digitata = Leggi(2);
     QCOMPARE(digitata.Leggi(Campo::Paziente), std::string("\x8C"
                                                           "dipe \x93Nicol\xF2\x94 \x80"));
@@ -443,13 +451,13 @@ class TestAnalisiCliniche : public QObject {
       // Another record in between, so the screen holds nothing of this one.
       s.Clic(n == 1 ? "cmdUltimo" : "cmdPrimo");
       s.Clic(n == 1 ? "cmdPrimo" : "cmdUltimo");
-      QCOMPARE(s.f->lblPosizione->text(), QString::number(n));
+      QCOMPARE(Controllo<QLabel>(s.f, "lblPosizione")->text(), QString::number(n));
       s.Reg().Svuota();
       s.Clic("cmdSalva");
       QCOMPARE(s.Reg().Testi(), QStringList{kModificata});
       QCOMPARE(Byte(Leggi(n)), prima[n - 1]);
     }
-    QCOMPARE(s.f->txtPaziente->text(), QString::fromUtf8("Œdipe “Nicolò” €"));
+    QCOMPARE(Controllo<QLineEdit>(s.f, "txtPaziente")->text(), QString::fromUtf8("Œdipe “Nicolò” €"));
     QCOMPARE(Conta(), 2);
   }
 
@@ -463,10 +471,17 @@ class TestAnalisiCliniche : public QObject {
                       Campo::UM, Campo::Rife, Campo::Esito, Campo::Commento, Campo::Firmatario, Campo::Note})
         r.Scrivi(c, "Inizio " + lungo);
     });
-    QList<QLineEdit*> campi = {s.f->txtPaziente, s.f->txtCodFisc,          s.f->txtNumRef,
-                               s.f->txtEsame,    s.f->txtRisultato,        s.f->txtUM,
-                               s.f->txtRife,     s.f->txtCommento,         s.f->txtFirmatario,
-                               s.f->txtNote,     s.f->txtEsito->lineEdit()};
+    QList<QLineEdit*> campi = {Controllo<QLineEdit>(s.f, "txtPaziente"),
+                               Controllo<QLineEdit>(s.f, "txtCodFisc"),
+                               Controllo<QLineEdit>(s.f, "txtNumRef"),
+                               Controllo<QLineEdit>(s.f, "txtEsame"),
+                               Controllo<QLineEdit>(s.f, "txtRisultato"),
+                               Controllo<QLineEdit>(s.f, "txtUM"),
+                               Controllo<QLineEdit>(s.f, "txtRife"),
+                               Controllo<QLineEdit>(s.f, "txtCommento"),
+                               Controllo<QLineEdit>(s.f, "txtFirmatario"),
+                               Controllo<QLineEdit>(s.f, "txtNote"),
+                               Controllo<QComboBox>(s.f, "txtEsito")->lineEdit()};
     for (int via = 0; via < 2; ++via) {
       for (QLineEdit* e : campi) e->setCursorPosition(0);
       if (via == 0)
@@ -483,9 +498,11 @@ class TestAnalisiCliniche : public QObject {
   // Archives of a million records and more: the position shows seven digits whole.
   void positionShowsSevenDigits() {
     TSchermo s;
-    s.f->lblPosizione->setText("8888888");
-    const int serve = QFontMetrics(s.f->lblPosizione->font()).horizontalAdvance("8888888");
-    QVERIFY2(serve + 4 <= s.f->lblPosizione->width(), qPrintable(QString::number(serve)));
+    Controllo<QLabel>(s.f, "lblPosizione")->setText("8888888");
+    const int serve =
+        QFontMetrics(Controllo<QLabel>(s.f, "lblPosizione")->font()).horizontalAdvance("8888888");
+    QVERIFY2(serve + 4 <= Controllo<QLabel>(s.f, "lblPosizione")->width(),
+             qPrintable(QString::number(serve)));
   }
 
   void unknownAlarmKeepsTheTick() {
@@ -494,11 +511,11 @@ class TestAnalisiCliniche : public QObject {
       if (k == 2) r.Scrivi(Campo::Allarme, "Fo");
     });
     for (bool spunta : {true, false}) {
-      s.f->chkAllarme->setChecked(spunta);
-      s.f->lblPosizione->setText("1");
+      Controllo<QCheckBox>(s.f, "chkAllarme")->setChecked(spunta);
+      Controllo<QLabel>(s.f, "lblPosizione")->setText("1");
       s.Clic("cmdAvanti");
-      QCOMPARE(s.f->lblPosizione->text(), QString("2"));
-      QCOMPARE(s.f->chkAllarme->isChecked(), spunta);
+      QCOMPARE(Controllo<QLabel>(s.f, "lblPosizione")->text(), QString("2"));
+      QCOMPARE(Controllo<QCheckBox>(s.f, "chkAllarme")->isChecked(), spunta);
     }
   }
 
@@ -518,43 +535,49 @@ class TestAnalisiCliniche : public QObject {
       }
     });
     s.Clic("cmdUltimo");
-    s.f->txtEsito->setCurrentIndex(0);
+    Controllo<QComboBox>(s.f, "txtEsito")->setCurrentIndex(0);
     s.Clic("cmdNuovo");
     const std::pair<QLineEdit*, QString> tenuti[] = {
-        {s.f->txtPaziente, "Paziente 2"}, {s.f->txtCodFisc, "RSSMRA80A01H5002"},
-        {s.f->txtNumRef, "R2"},           {s.f->txtDataRef, "05/03/2021"},
-        {s.f->txtData, "04/03/2021"},     {s.f->txtFirmatario, "Dott. Bianchi"}};
+        {Controllo<QLineEdit>(s.f, "txtPaziente"), "Paziente 2"},
+        {Controllo<QLineEdit>(s.f, "txtCodFisc"), "RSSMRA80A01H5002"},
+        {Controllo<QLineEdit>(s.f, "txtNumRef"), "R2"},
+        {Controllo<QLineEdit>(s.f, "txtDataRef"), "05/03/2021"},
+        {Controllo<QLineEdit>(s.f, "txtData"), "04/03/2021"},
+        {Controllo<QLineEdit>(s.f, "txtFirmatario"), "Dott. Bianchi"}};
     for (const auto& [e, testo] : tenuti) QCOMPARE(e->text(), testo);
-    for (auto* e :
-         {s.f->txtEsame, s.f->txtRisultato, s.f->txtUM, s.f->txtRife, s.f->txtCommento, s.f->txtNote})
+    for (auto* e : {Controllo<QLineEdit>(s.f, "txtEsame"), Controllo<QLineEdit>(s.f, "txtRisultato"),
+                    Controllo<QLineEdit>(s.f, "txtUM"), Controllo<QLineEdit>(s.f, "txtRife"),
+                    Controllo<QLineEdit>(s.f, "txtCommento"), Controllo<QLineEdit>(s.f, "txtNote")})
       QVERIFY2(e->text().isEmpty(), qPrintable(e->objectName()));
-    QVERIFY(s.f->txtEsito->currentText().isEmpty());
-    QCOMPARE(s.f->txtEsito->currentIndex(), -1);
-    QVERIFY(!s.f->chkAllarme->isChecked());
-    for (auto* l : {s.f->lblFile01, s.f->lblDesc03, s.f->lblPosizione}) QVERIFY(l->text().isEmpty());
-    QCOMPARE(QApplication::focusWidget(), s.f->txtEsame);
+    QVERIFY(Controllo<QComboBox>(s.f, "txtEsito")->currentText().isEmpty());
+    QCOMPARE(Controllo<QComboBox>(s.f, "txtEsito")->currentIndex(), -1);
+    QVERIFY(!Controllo<QCheckBox>(s.f, "chkAllarme")->isChecked());
+    for (auto* l : {Controllo<QLabel>(s.f, "lblFile01"), Controllo<QLabel>(s.f, "lblDesc03"),
+                    Controllo<QLabel>(s.f, "lblPosizione")})
+      QVERIFY(l->text().isEmpty());
+    QCOMPARE(QApplication::focusWidget(), Controllo<QLineEdit>(s.f, "txtEsame"));
     QVERIFY(s.Reg().eventi.isEmpty());
 
-    s.f->txtEsame->setText("Colesterolo");
-    s.f->txtRisultato->setText("180");
-    s.f->txtEsito->setEditText("NELLA NORMA");
+    Controllo<QLineEdit>(s.f, "txtEsame")->setText("Colesterolo");
+    Controllo<QLineEdit>(s.f, "txtRisultato")->setText("180");
+    Controllo<QComboBox>(s.f, "txtEsito")->setEditText("NELLA NORMA");
     s.Clic("cmdSalva");
     QCOMPARE(s.Reg().Testi(), QStringList{kInserita});
-    QCOMPARE(s.f->lblPosizione->text(), QString("3"));
+    QCOMPARE(Controllo<QLabel>(s.f, "lblPosizione")->text(), QString("3"));
     QCOMPARE(Leggi(3).Leggi(Campo::File01), std::string());
   }
 
   void duplicateOnANewRecordOnlyWarns() {
     TSchermo s;
     Compila(s.f);
-    s.f->lblFile02->setText("b.pdf");
+    Controllo<QLabel>(s.f, "lblFile02")->setText("b.pdf");
     s.Clic("cmdDuplica");
     QCOMPARE(s.Reg().Testi("avviso"),
              QStringList{
                  QString::fromUtf8("Attenzione: la duplicazione di una scheda può avvenire soltanto dopo che "
                                    "questa è stata inserita in archivio.")});
     QCOMPARE(s.Reg().eventi.size(), 1);
-    QCOMPARE(s.f->lblFile02->text(), QString("b.pdf"));
+    QCOMPARE(Controllo<QLabel>(s.f, "lblFile02")->text(), QString("b.pdf"));
     QVERIFY(!QFile::exists(s.Archivio()));
   }
 
@@ -570,23 +593,24 @@ class TestAnalisiCliniche : public QObject {
     });
     const std::string originale = Byte(Leggi(4));
     s.Clic("cmdUltimo");
-    QCOMPARE(s.f->lblFile02->text(), QString("b.jpg"));
+    QCOMPARE(Controllo<QLabel>(s.f, "lblFile02")->text(), QString("b.jpg"));
     s.Clic("cmdDuplica");
     QCOMPARE(s.Reg().Testi("informazione"),
              QStringList{QString::fromUtf8(
                  "E' ora possibile apportare le proprie modifiche alla scheda corrente.\n\r\n\r"
                  "Al termine premere Salva per inserire la scheda in archivio.")});
-    QCOMPARE(QApplication::focusWidget(), s.f->txtData);
-    QVERIFY(s.f->lblPosizione->text().isEmpty());
-    for (auto* l : {s.f->lblFile01, s.f->lblFile02, s.f->lblDesc01, s.f->lblDesc02})
+    QCOMPARE(QApplication::focusWidget(), Controllo<QLineEdit>(s.f, "txtData"));
+    QVERIFY(Controllo<QLabel>(s.f, "lblPosizione")->text().isEmpty());
+    for (auto* l : {Controllo<QLabel>(s.f, "lblFile01"), Controllo<QLabel>(s.f, "lblFile02"),
+                    Controllo<QLabel>(s.f, "lblDesc01"), Controllo<QLabel>(s.f, "lblDesc02")})
       QVERIFY(l->text().isEmpty());
-    QCOMPARE(s.f->txtPaziente->text(), QString("Paziente 4"));
-    QVERIFY(!s.f->chkAllarme->isChecked());
+    QCOMPARE(Controllo<QLineEdit>(s.f, "txtPaziente")->text(), QString("Paziente 4"));
+    QVERIFY(!Controllo<QCheckBox>(s.f, "chkAllarme")->isChecked());
 
     s.Reg().Svuota();
     s.Clic("cmdSalva");
     QCOMPARE(s.Reg().Testi(), QStringList{kInserita});
-    QCOMPARE(s.f->lblPosizione->text(), QString("5"));
+    QCOMPARE(Controllo<QLabel>(s.f, "lblPosizione")->text(), QString("5"));
     QCOMPARE(Byte(Leggi(4)), originale);
     TScheda copia = Leggi(5);
     QCOMPARE(copia.Leggi(Campo::Paziente), std::string("Paziente 4"));
@@ -621,17 +645,19 @@ class TestAnalisiCliniche : public QObject {
     const std::string originale = Byte(Leggi(2));
     s.Clic("cmdIndietro");
     s.Clic("cmdAvanti");
-    QCOMPARE(s.f->lblPosizione->text(), QString("2"));
+    QCOMPARE(Controllo<QLabel>(s.f, "lblPosizione")->text(), QString("2"));
     s.Clic(gomma.toLatin1());
     QCOMPARE(QApplication::focusWidget(), s.C(fuoco.toLatin1()));
-    QCOMPARE(s.f->lblPosizione->text(), posizione);
+    QCOMPARE(Controllo<QLabel>(s.f, "lblPosizione")->text(), posizione);
     const bool paziente = gomma == "btnCancellaPaz";
     // The patient eraser takes only the patient; the report eraser all but the patient.
-    QCOMPARE(s.f->txtPaziente->text().isEmpty(), paziente);
-    QCOMPARE(s.f->txtCodFisc->text().isEmpty(), paziente);
-    for (auto* e : {s.f->txtNumRef, s.f->txtDataRef, s.f->txtData, s.f->txtEsame, s.f->txtNote})
+    QCOMPARE(Controllo<QLineEdit>(s.f, "txtPaziente")->text().isEmpty(), paziente);
+    QCOMPARE(Controllo<QLineEdit>(s.f, "txtCodFisc")->text().isEmpty(), paziente);
+    for (auto* e : {Controllo<QLineEdit>(s.f, "txtNumRef"), Controllo<QLineEdit>(s.f, "txtDataRef"),
+                    Controllo<QLineEdit>(s.f, "txtData"), Controllo<QLineEdit>(s.f, "txtEsame"),
+                    Controllo<QLineEdit>(s.f, "txtNote")})
       QCOMPARE(e->text().isEmpty(), !paziente);
-    QCOMPARE(s.f->lblFile03->text().isEmpty(), !paziente);
+    QCOMPARE(Controllo<QLabel>(s.f, "lblFile03")->text().isEmpty(), !paziente);
 
     Compila(s.f, "Nuovo Paziente");
     s.Clic("cmdSalva");
@@ -666,10 +692,10 @@ class TestAnalisiCliniche : public QObject {
     QFETCH(QString, tasti);
     QFETCH(QString, atteso);
     TSchermo s;
-    s.f->txtCodFisc->setFocus();
-    QTest::keyClicks(s.f->txtCodFisc, tasti);
-    QCOMPARE(s.f->txtCodFisc->text(), atteso);
-    QCOMPARE(s.f->txtCodFisc->cursorPosition(), atteso.size());
+    Controllo<QLineEdit>(s.f, "txtCodFisc")->setFocus();
+    QTest::keyClicks(Controllo<QLineEdit>(s.f, "txtCodFisc"), tasti);
+    QCOMPARE(Controllo<QLineEdit>(s.f, "txtCodFisc")->text(), atteso);
+    QCOMPARE(Controllo<QLineEdit>(s.f, "txtCodFisc")->cursorPosition(), atteso.size());
   }
 
   void enterMovesAlongTheChain() {
@@ -684,28 +710,28 @@ class TestAnalisiCliniche : public QObject {
       QTest::keyClick(s.C(da), Qt::Key_Return);
       QVERIFY2(QApplication::focusWidget() == s.C(a), da);
     }
-    QCOMPARE(s.f->txtEsito->count(), 2);  // Enter adds nothing to the outcome list
+    QCOMPARE(Controllo<QComboBox>(s.f, "txtEsito")->count(), 2);  // Enter adds nothing to the outcome list
     QVERIFY(s.Reg().eventi.isEmpty());
   }
 
   void outcomeSelectionClearedOnFocus() {
     TSchermo s;
-    s.f->txtNote->setFocus();
-    s.f->txtEsito->setCurrentIndex(1);
-    s.f->txtEsito->setFocus();
-    QCOMPARE(s.f->txtEsito->currentIndex(), -1);
-    QCOMPARE(s.f->txtEsito->currentText(), QString("FUORI NORMA"));
+    Controllo<QLineEdit>(s.f, "txtNote")->setFocus();
+    Controllo<QComboBox>(s.f, "txtEsito")->setCurrentIndex(1);
+    Controllo<QComboBox>(s.f, "txtEsito")->setFocus();
+    QCOMPARE(Controllo<QComboBox>(s.f, "txtEsito")->currentIndex(), -1);
+    QCOMPARE(Controllo<QComboBox>(s.f, "txtEsito")->currentText(), QString("FUORI NORMA"));
   }
 
   void outcomeKeepsFreeTextAsTyped() {
     TSchermo s;
-    QCOMPARE(s.f->txtEsito->currentText(), QString());
-    s.f->txtEsito->setFocus();
-    QTest::keyClicks(s.f->txtEsito->lineEdit(), "fuori");
-    QTest::keyClick(s.f->txtEsito->lineEdit(), Qt::Key_Return);
-    QCOMPARE(QApplication::focusWidget(), s.f->txtCommento);
-    QCOMPARE(s.f->txtEsito->currentText(), QString("fuori"));
-    QCOMPARE(s.f->txtEsito->currentIndex(), -1);
+    QCOMPARE(Controllo<QComboBox>(s.f, "txtEsito")->currentText(), QString());
+    Controllo<QComboBox>(s.f, "txtEsito")->setFocus();
+    QTest::keyClicks(Controllo<QComboBox>(s.f, "txtEsito")->lineEdit(), "fuori");
+    QTest::keyClick(Controllo<QComboBox>(s.f, "txtEsito")->lineEdit(), Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), Controllo<QLineEdit>(s.f, "txtCommento"));
+    QCOMPARE(Controllo<QComboBox>(s.f, "txtEsito")->currentText(), QString("fuori"));
+    QCOMPARE(Controllo<QComboBox>(s.f, "txtEsito")->currentIndex(), -1);
   }
 
   void tabOrder() {
@@ -713,7 +739,7 @@ class TestAnalisiCliniche : public QObject {
     const char* ordine[] = {"txtNumRef", "txtDataRef", "txtData",     "txtEsame",    "txtRisultato",
                             "txtUM",     "txtRife",    "txtEsito",    "txtCommento", "txtFirmatario",
                             "txtNote",   "chkAllarme", "txtPaziente", "txtCodFisc",  "txtNumRef"};
-    s.f->txtNumRef->setFocus();
+    Controllo<QLineEdit>(s.f, "txtNumRef")->setFocus();
     for (const char* nome : ordine) {
       QVERIFY2(QApplication::focusWidget() == s.C(nome), nome);
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -749,34 +775,34 @@ class TestAnalisiCliniche : public QObject {
 
   void datePickerImportsIntoTheField() {
     TSchermo s;
-    s.f->txtData->setText("01/01/2020");
+    Controllo<QLineEdit>(s.f, "txtData")->setText("01/01/2020");
     s.Reg().suModale = [&](QDialog* d) {
       auto* cal = qobject_cast<TfrmCalendario*>(d);
-      QCOMPARE(cal->calAppuntamenti->selectedDate(), QDate::currentDate());
-      cal->calAppuntamenti->setSelectedDate(QDate(2021, 3, 5));
+      QCOMPARE(Controllo<QCalendarWidget>(cal, "calAppuntamenti")->selectedDate(), QDate::currentDate());
+      Controllo<QCalendarWidget>(cal, "calAppuntamenti")->setSelectedDate(QDate(2021, 3, 5));
       Controllo<QPushButton>(cal, "btnImportaData")->click();
     };
-    QTest::keyClick(s.f->txtData, Qt::Key_X);
-    QCOMPARE(s.f->txtData->text(), QString("05/03/2021"));
-    QCOMPARE(s.f->txtDataRef->text(), QString());
+    QTest::keyClick(Controllo<QLineEdit>(s.f, "txtData"), Qt::Key_X);
+    QCOMPARE(Controllo<QLineEdit>(s.f, "txtData")->text(), QString("05/03/2021"));
+    QCOMPARE(Controllo<QLineEdit>(s.f, "txtDataRef")->text(), QString());
   }
 
   // The report date's picker fills the report date; a picker left with
   // Annulla fills nothing.
   void datePickerFillsTheFieldThatAsked() {
     TSchermo s;
-    s.f->txtData->setText("01/01/2020");
+    Controllo<QLineEdit>(s.f, "txtData")->setText("01/01/2020");
     bool importa = true;
     s.Reg().suModale = [&](QDialog* d) {
       auto* cal = qobject_cast<TfrmCalendario*>(d);
-      cal->calAppuntamenti->setSelectedDate(QDate(2021, 3, 5));
+      Controllo<QCalendarWidget>(cal, "calAppuntamenti")->setSelectedDate(QDate(2021, 3, 5));
       Controllo<QPushButton>(cal, importa ? "btnImportaData" : "btnAnnulla")->click();
     };
-    QTest::keyClick(s.f->txtDataRef, Qt::Key_5);
+    QTest::keyClick(Controllo<QLineEdit>(s.f, "txtDataRef"), Qt::Key_5);
     importa = false;
-    QTest::keyClick(s.f->txtData, Qt::Key_Return);
-    QCOMPARE(s.f->txtDataRef->text(), QString("05/03/2021"));
-    QCOMPARE(s.f->txtData->text(), QString("01/01/2020"));
+    QTest::keyClick(Controllo<QLineEdit>(s.f, "txtData"), Qt::Key_Return);
+    QCOMPARE(Controllo<QLineEdit>(s.f, "txtDataRef")->text(), QString("05/03/2021"));
+    QCOMPARE(Controllo<QLineEdit>(s.f, "txtData")->text(), QString("01/01/2020"));
     QVERIFY(s.f->findChildren<QDialog*>().isEmpty());  // destroyed on return
   }
 
@@ -802,17 +828,18 @@ class TestAnalisiCliniche : public QObject {
     QFETCH(QString, schermata);
     QFETCH(QString, testo);
     TSchermo s;
-    s.f->txtCodFisc->setText(codice);
+    Controllo<QLineEdit>(s.f, "txtCodFisc")->setText(codice);
     QString visto;
     s.Reg().suModale = [&](QDialog* d) {
-      if (auto* c = qobject_cast<TfrmCodFisc*>(d)) visto = c->txtCodFisc->text();
-      if (auto* p = qobject_cast<TfrmPartitaIva*>(d)) visto = p->txtPartitaIva->text();
+      if (auto* c = qobject_cast<TfrmCodFisc*>(d)) visto = Controllo<QLineEdit>(c, "txtCodFisc")->text();
+      if (auto* p = qobject_cast<TfrmPartitaIva*>(d))
+        visto = Controllo<QLineEdit>(p, "txtPartitaIva")->text();
       d->reject();
     };
     s.Clic("btnCodFisc");
     QCOMPARE(s.Reg().Testi("modale"), QStringList{schermata});
     QCOMPARE(visto, testo);
-    QCOMPARE(s.f->txtCodFisc->text(), codice);
+    QCOMPARE(Controllo<QLineEdit>(s.f, "txtCodFisc")->text(), codice);
     QVERIFY(s.f->findChildren<QDialog*>().isEmpty());
   }
 
@@ -821,8 +848,8 @@ class TestAnalisiCliniche : public QObject {
     QString titolo, testo;
     s.Reg().suModale = [&](QDialog* d) {
       auto* g = qobject_cast<TfrmGuida*>(d);
-      titolo = g->lblTitolo->text();
-      testo = g->txtGuida->toPlainText();
+      titolo = Controllo<QLabel>(g, "lblTitolo")->text();
+      testo = Controllo<QPlainTextEdit>(g, "txtGuida")->toPlainText();
       d->reject();
     };
     s.Clic("cmdGuida");
@@ -877,14 +904,14 @@ class TestAnalisiCliniche : public QObject {
     QFETCH(QString, suggerimento);
     TSchermo s;
     Entra(s.C(controllo.toLatin1()));
-    QCOMPARE(s.f->panInfo->text(), suggerimento);
-    Entra(s.f->txtEsame);  // no hint of its own: the strip stays
-    QCOMPARE(s.f->panInfo->text(), suggerimento);
+    QCOMPARE(Controllo<QLabel>(s.f, "panInfo")->text(), suggerimento);
+    Entra(Controllo<QLineEdit>(s.f, "txtEsame"));  // no hint of its own: the strip stays
+    QCOMPARE(Controllo<QLabel>(s.f, "panInfo")->text(), suggerimento);
     Entra(s.C("panPaziente"));
-    QVERIFY(s.f->panInfo->text().isEmpty());
+    QVERIFY(Controllo<QLabel>(s.f, "panInfo")->text().isEmpty());
     Entra(s.C(controllo.toLatin1()));
     Entra(s.f);
-    QVERIFY(s.f->panInfo->text().isEmpty());
+    QVERIFY(Controllo<QLabel>(s.f, "panInfo")->text().isEmpty());
   }
 
   void movingBackOntoTheBackgroundEmptiesTheStrip() {
@@ -895,11 +922,11 @@ class TestAnalisiCliniche : public QObject {
                     Qt::NoModifier);
       QApplication::sendEvent(pannello, &e);
     };
-    Entra(s.f->btnCodFisc);
-    muovi(s.f->btnCodFisc->geometry().center());  // still over the button
-    QCOMPARE(s.f->panInfo->text(), QString("Controlla il codice fiscale."));
+    Entra(Controllo<QToolButton>(s.f, "btnCodFisc"));
+    muovi(Controllo<QToolButton>(s.f, "btnCodFisc")->geometry().center());  // still over the button
+    QCOMPARE(Controllo<QLabel>(s.f, "panInfo")->text(), QString("Controlla il codice fiscale."));
     muovi(QPoint(40, 26));  // over the caption "Paziente:", which lets the pointer through
-    QVERIFY(s.f->panInfo->text().isEmpty());
+    QVERIFY(Controllo<QLabel>(s.f, "panInfo")->text().isEmpty());
   }
 
   void exportOpensTheExportScreenOnTheArchive() {
@@ -907,7 +934,7 @@ class TestAnalisiCliniche : public QObject {
     CreaArchivio(2);
     int righe = 0;
     s.Reg().suModale = [&](QDialog* d) {
-      righe = qobject_cast<TfrmExpAnalisi*>(d)->grdRecords->model()->rowCount();
+      righe = Controllo<QTableView>(d, "grdRecords")->model()->rowCount();
       QCOMPARE(d->parentWidget(), s.f);
       d->reject();
     };
@@ -943,9 +970,9 @@ class TestAnalisiCliniche : public QObject {
     TSchermo s;
     CreaArchivio(2);
     s.Clic("cmdUltimo");
-    s.f->lblDesc01->setText("x");
-    s.f->txtEsito->setCurrentIndex(1);
-    Entra(s.f->cmdNuovo);
+    Controllo<QLabel>(s.f, "lblDesc01")->setText("x");
+    Controllo<QComboBox>(s.f, "txtEsito")->setCurrentIndex(1);
+    Entra(Controllo<QToolButton>(s.f, "cmdNuovo"));
     if (comandoEsci)
       s.Clic("cmdEsci");
     else
@@ -959,11 +986,11 @@ class TestAnalisiCliniche : public QObject {
     QApplication::setActiveWindow(s.f);
     for (auto* e : s.f->findChildren<QLineEdit*>())
       QVERIFY2(e->text().isEmpty(), qPrintable(e->objectName()));
-    QCOMPARE(s.f->txtEsito->currentIndex(), -1);
-    QVERIFY(!s.f->chkAllarme->isChecked());
-    QVERIFY(s.f->lblDesc01->text().isEmpty());
-    QVERIFY(s.f->lblPosizione->text().isEmpty());
-    QCOMPARE(QApplication::focusWidget(), s.f->txtPaziente);
+    QCOMPARE(Controllo<QComboBox>(s.f, "txtEsito")->currentIndex(), -1);
+    QVERIFY(!Controllo<QCheckBox>(s.f, "chkAllarme")->isChecked());
+    QVERIFY(Controllo<QLabel>(s.f, "lblDesc01")->text().isEmpty());
+    QVERIFY(Controllo<QLabel>(s.f, "lblPosizione")->text().isEmpty());
+    QCOMPARE(QApplication::focusWidget(), Controllo<QLineEdit>(s.f, "txtPaziente"));
   }
 };
 
