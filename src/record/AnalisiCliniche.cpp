@@ -737,7 +737,7 @@ void TfrmAnalisiCliniche::cmdGuidaClick() {
 }
 
 void TfrmAnalisiCliniche::cmdTrovaClick() {
-  TfrmTrovaAnalisi f(this, true);
+  TfrmTrovaAnalisi f(this, /*consegna=*/true);  // a double click shows the record here
   Piattaforma::EseguiModale(&f);
 }
 void TfrmAnalisiCliniche::cmdFileClick() {
