@@ -108,28 +108,25 @@ class TestAnalisiCliniche : public QObject {
       QVERIFY2(e->font().bold() && e->font().pointSize() == 12, nome);
       QVERIFY2(e->text().isEmpty(), nome);
     }
-    QCOMPARE(Controllo<QComboBox>(s.f, "txtEsito")->lineEdit()->maxLength(), 50);
-    QVERIFY(Controllo<QComboBox>(s.f, "txtEsito")->lineEdit()->font().bold() &&
-            Controllo<QComboBox>(s.f, "txtEsito")->lineEdit()->font().pointSize() == 12);
-    QVERIFY(Controllo<QLineEdit>(s.f, "txtDataRef")->isReadOnly() &&
-            Controllo<QLineEdit>(s.f, "txtData")->isReadOnly());
-    QCOMPARE(Controllo<QLineEdit>(s.f, "txtPaziente")->palette().color(QPalette::Text), QColor(128, 64, 0));
-    QVERIFY(Controllo<QComboBox>(s.f, "txtEsito")->isEditable());
-    QCOMPARE(Controllo<QComboBox>(s.f, "txtEsito")->count(), 2);
-    QCOMPARE(Controllo<QComboBox>(s.f, "txtEsito")->itemText(1), QString("FUORI NORMA"));
-    QCOMPARE(Controllo<QComboBox>(s.f, "txtEsito")->currentIndex(), -1);
-    QVERIFY(Controllo<QLabel>(s.f, "lblPosizione")->isVisible() &&
-            Controllo<QLabel>(s.f, "lblPosizione")->text().isEmpty());
-    for (auto* l : {Controllo<QLabel>(s.f, "lblFile01"), Controllo<QLabel>(s.f, "lblFile02"),
-                    Controllo<QLabel>(s.f, "lblFile03"), Controllo<QLabel>(s.f, "lblDesc01"),
-                    Controllo<QLabel>(s.f, "lblDesc02"), Controllo<QLabel>(s.f, "lblDesc03")})
+    QCOMPARE(s.C<QComboBox>("txtEsito")->lineEdit()->maxLength(), 50);
+    QVERIFY(s.C<QComboBox>("txtEsito")->lineEdit()->font().bold() &&
+            s.C<QComboBox>("txtEsito")->lineEdit()->font().pointSize() == 12);
+    QVERIFY(s.C<QLineEdit>("txtDataRef")->isReadOnly() && s.C<QLineEdit>("txtData")->isReadOnly());
+    QCOMPARE(s.C<QLineEdit>("txtPaziente")->palette().color(QPalette::Text), QColor(128, 64, 0));
+    QVERIFY(s.C<QComboBox>("txtEsito")->isEditable());
+    QCOMPARE(s.C<QComboBox>("txtEsito")->count(), 2);
+    QCOMPARE(s.C<QComboBox>("txtEsito")->itemText(1), QString("FUORI NORMA"));
+    QCOMPARE(s.C<QComboBox>("txtEsito")->currentIndex(), -1);
+    QVERIFY(s.C<QLabel>("lblPosizione")->isVisible() && s.C<QLabel>("lblPosizione")->text().isEmpty());
+    for (auto* l : {s.C<QLabel>("lblFile01"), s.C<QLabel>("lblFile02"), s.C<QLabel>("lblFile03"),
+                    s.C<QLabel>("lblDesc01"), s.C<QLabel>("lblDesc02"), s.C<QLabel>("lblDesc03")})
       QVERIFY(!l->isVisible());
-    QCOMPARE(Controllo<QLabel>(s.f, "panInfo")->text(), QString("Pronto per archiviare una nuova scheda..."));
+    QCOMPARE(s.C<QLabel>("panInfo")->text(), QString("Pronto per archiviare una nuova scheda..."));
     for (auto* b : s.f->findChildren<QToolButton*>())
       QVERIFY2(b->cursor().shape() == Qt::PointingHandCursor && b->focusPolicy() == Qt::NoFocus,
                qPrintable(b->objectName()));
     QCOMPARE(s.f->findChildren<QToolButton*>().size(), 20);
-    QCOMPARE(QApplication::focusWidget(), Controllo<QLineEdit>(s.f, "txtPaziente"));
+    QCOMPARE(QApplication::focusWidget(), s.C<QLineEdit>("txtPaziente"));
   }
 
   // --- Save ----------------------------------------------------------------
@@ -179,11 +176,11 @@ class TestAnalisiCliniche : public QObject {
     if (campo == "*") {
       for (auto* e : s.f->findChildren<QLineEdit*>()) e->clear();
     } else if (campo == "txtEsito") {
-      Controllo<QComboBox>(s.f, "txtEsito")->setEditText(valore);
+      s.C<QComboBox>("txtEsito")->setEditText(valore);
     } else {
       s.C<QLineEdit>(campo.toLatin1())->setText(valore);
     }
-    Controllo<QLineEdit>(s.f, "txtNote")->setFocus();
+    s.C<QLineEdit>("txtNote")->setFocus();
     QWidget* fuocoAlBox = nullptr;
     s.Reg().suMessaggio = [&](const TEvento&) { fuocoAlBox = QApplication::focusWidget(); };
     s.Clic("cmdSalva");
@@ -195,32 +192,32 @@ class TestAnalisiCliniche : public QObject {
     QCOMPARE(s.Reg().Testi("avviso"), QStringList{messaggio});
     QCOMPARE(s.Reg().eventi.size(), 1);
     // The focus moves once the box is gone.
-    QCOMPARE(fuocoAlBox, Controllo<QLineEdit>(s.f, "txtNote"));
+    QCOMPARE(fuocoAlBox, s.C<QLineEdit>("txtNote"));
     QCOMPARE(QApplication::focusWidget(), s.C(fuoco.toLatin1()));
     QVERIFY(!QFile::exists(s.Archivio()));
-    QVERIFY(Controllo<QLabel>(s.f, "lblPosizione")->text().isEmpty());
+    QVERIFY(s.C<QLabel>("lblPosizione")->text().isEmpty());
   }
 
   void saveAppendsThenOverwrites() {
     TSchermo s;
     QVERIFY(!QFile::exists(s.Archivio()));
     Compila(s.f);
-    Controllo<QLineEdit>(s.f, "txtCommento")->setText("  a comment  ");
-    Controllo<QCheckBox>(s.f, "chkAllarme")->setChecked(true);
-    Controllo<QLabel>(s.f, "lblFile01")->setText("referto.pdf");
-    Controllo<QLineEdit>(s.f, "txtEsame")->setFocus();
+    s.C<QLineEdit>("txtCommento")->setText("  a comment  ");
+    s.C<QCheckBox>("chkAllarme")->setChecked(true);
+    s.C<QLabel>("lblFile01")->setText("referto.pdf");
+    s.C<QLineEdit>("txtEsame")->setFocus();
     s.Clic("cmdSalva");
     QCOMPARE(s.Reg().Testi(), QStringList{kInserita});
-    QCOMPARE(Controllo<QLabel>(s.f, "lblPosizione")->text(), QString("1"));
+    QCOMPARE(s.C<QLabel>("lblPosizione")->text(), QString("1"));
     QCOMPARE(QFileInfo(s.Archivio()).size(), qint64(TScheda::kDimensione));
-    QCOMPARE(QApplication::focusWidget(), Controllo<QLineEdit>(s.f, "txtEsame"));
-    QCOMPARE(Controllo<QLineEdit>(s.f, "txtRisultato")->text(), QString("92"));
+    QCOMPARE(QApplication::focusWidget(), s.C<QLineEdit>("txtEsame"));
+    QCOMPARE(s.C<QLineEdit>("txtRisultato")->text(), QString("92"));
 
-    Controllo<QLineEdit>(s.f, "txtRisultato")->setText("95");
+    s.C<QLineEdit>("txtRisultato")->setText("95");
     s.Reg().Svuota();
     s.Clic("cmdSalva");
     QCOMPARE(s.Reg().Testi(), QStringList{kModificata});
-    QCOMPARE(Controllo<QLabel>(s.f, "lblPosizione")->text(), QString("1"));
+    QCOMPARE(s.C<QLabel>("lblPosizione")->text(), QString("1"));
     QCOMPARE(Conta(), 1);
     TScheda r = Leggi(1);
     QCOMPARE(r.Leggi(Campo::Paziente), std::string("Nicol\xF2 Rossi"));
@@ -237,11 +234,11 @@ class TestAnalisiCliniche : public QObject {
     TSchermo s;
     CreaArchivio(3);
     s.Clic("cmdUltimo");
-    QCOMPARE(Controllo<QLabel>(s.f, "lblPosizione")->text(), QString("3"));
+    QCOMPARE(s.C<QLabel>("lblPosizione")->text(), QString("3"));
     QVERIFY(QFile::resize(s.Archivio(), TScheda::kDimensione + 100));
     s.Clic("cmdSalva");
     QCOMPARE(s.Reg().Testi(), QStringList{kInserita});
-    QCOMPARE(Controllo<QLabel>(s.f, "lblPosizione")->text(), QString("2"));
+    QCOMPARE(s.C<QLabel>("lblPosizione")->text(), QString("2"));
     QCOMPARE(QFileInfo(s.Archivio()).size(), qint64(2) * qint64(TScheda::kDimensione));
     QCOMPARE(Leggi(2).Leggi(Campo::Paziente), std::string("Paziente 3"));
     s.Reg().Svuota();
@@ -286,13 +283,13 @@ class TestAnalisiCliniche : public QObject {
     else
       QVERIFY(QDir().mkpath(s.Archivio()));
     Compila(s.f);
-    Controllo<QLabel>(s.f, "lblPosizione")->setText(posizione);
+    s.C<QLabel>("lblPosizione")->setText(posizione);
     s.Clic(comando.toLatin1());
     QCOMPARE(s.Reg().Testi(), QStringList{kErrore});
     QCOMPARE(s.Reg().eventi.first().tipo, QString("errore"));
-    QCOMPARE(Controllo<QLabel>(s.f, "lblPosizione")->text(), posizioneDopo);
-    QCOMPARE(Controllo<QLineEdit>(s.f, "txtPaziente")->text(), QString::fromUtf8("Nicolò Rossi"));
-    QCOMPARE(Controllo<QLineEdit>(s.f, "txtRisultato")->text(), QString("92"));
+    QCOMPARE(s.C<QLabel>("lblPosizione")->text(), posizioneDopo);
+    QCOMPARE(s.C<QLineEdit>("txtPaziente")->text(), QString::fromUtf8("Nicolò Rossi"));
+    QCOMPARE(s.C<QLineEdit>("txtRisultato")->text(), QString("92"));
   }
 
   // A device failing at a call of Save: the archive error box and the
@@ -325,13 +322,13 @@ class TestAnalisiCliniche : public QObject {
     const QByteArray prima = f.readAll();
     f.close();
     Compila(s.f);
-    Controllo<QLabel>(s.f, "lblPosizione")->setText(posizione);
+    s.C<QLabel>("lblPosizione")->setText(posizione);
     FileIo::FallisciChiamata(static_cast<FileIo::TChiamata>(chiamata), 1);
     s.Clic("cmdSalva");
     FileIo::NessunGuasto();
     QCOMPARE(s.Reg().Testi(), QStringList{kErrore});
-    QCOMPARE(Controllo<QLabel>(s.f, "lblPosizione")->text(), posizione);
-    QCOMPARE(Controllo<QLineEdit>(s.f, "txtPaziente")->text(), QString::fromUtf8("Nicolò Rossi"));
+    QCOMPARE(s.C<QLabel>("lblPosizione")->text(), posizione);
+    QCOMPARE(s.C<QLineEdit>("txtPaziente")->text(), QString::fromUtf8("Nicolò Rossi"));
     if (!scritta) {
       QVERIFY(f.open(QIODevice::ReadOnly));
       QCOMPARE(f.readAll(), prima);
@@ -393,23 +390,23 @@ class TestAnalisiCliniche : public QObject {
     QFETCH(bool, vuoto);
     TSchermo s;
     if (conta) CreaArchivio(conta);
-    Controllo<QLabel>(s.f, "lblPosizione")->setText(da);
-    Controllo<QLineEdit>(s.f, "txtNote")->setText("unchanged");
-    Controllo<QComboBox>(s.f, "txtEsito")->setCurrentIndex(1);
-    Controllo<QLineEdit>(s.f, "txtNumRef")->setFocus();
+    s.C<QLabel>("lblPosizione")->setText(da);
+    s.C<QLineEdit>("txtNote")->setText("unchanged");
+    s.C<QComboBox>("txtEsito")->setCurrentIndex(1);
+    s.C<QLineEdit>("txtNumRef")->setFocus();
     s.Clic(comando.toLatin1());
     QCOMPARE(s.Reg().Testi(), vuoto ? QStringList{kVuoto} : QStringList{});
     if (vuoto) QCOMPARE(s.Reg().eventi.first().tipo, QString("informazione"));
-    QCOMPARE(Controllo<QLabel>(s.f, "lblPosizione")->text(), posizioneDopo);
-    QCOMPARE(Controllo<QLineEdit>(s.f, "txtNote")->text(),
+    QCOMPARE(s.C<QLabel>("lblPosizione")->text(), posizioneDopo);
+    QCOMPARE(s.C<QLineEdit>("txtNote")->text(),
              mostrata ? QString("nota %1").arg(mostrata) : QString("unchanged"));
     if (mostrata) {
-      QCOMPARE(Controllo<QLineEdit>(s.f, "txtPaziente")->text(), QString("Paziente %1").arg(mostrata));
-      QCOMPARE(Controllo<QCheckBox>(s.f, "chkAllarme")->isChecked(), mostrata % 2 == 1);
+      QCOMPARE(s.C<QLineEdit>("txtPaziente")->text(), QString("Paziente %1").arg(mostrata));
+      QCOMPARE(s.C<QCheckBox>("chkAllarme")->isChecked(), mostrata % 2 == 1);
     }
     // Showing a record leaves the focus and the outcome list's selection alone.
-    QCOMPARE(QApplication::focusWidget(), Controllo<QLineEdit>(s.f, "txtNumRef"));
-    QCOMPARE(Controllo<QComboBox>(s.f, "txtEsito")->currentIndex(), 1);
+    QCOMPARE(QApplication::focusWidget(), s.C<QLineEdit>("txtNumRef"));
+    QCOMPARE(s.C<QComboBox>("txtEsito")->currentIndex(), 1);
     // Browsing an empty archive creates it.
     QVERIFY(QFileInfo::exists(s.Archivio()));
     QCOMPARE(QFileInfo(s.Archivio()).size(), qint64(conta) * qint64(TScheda::kDimensione));
@@ -427,16 +424,15 @@ class TestAnalisiCliniche : public QObject {
       r.Scrivi(Campo::Note, "\x80 \x93Nota\x94 \x8C\x9C \x8A\x9A \x8E\x9E \x9F \x85 \x96\x97 \x99 \x89");
     });
     Compila(s.f);
-    for (QLineEdit* e : {Controllo<QLineEdit>(s.f, "txtPaziente"), Controllo<QLineEdit>(s.f, "txtEsame"),
-                         Controllo<QLineEdit>(s.f, "txtCommento")})
+    for (QLineEdit* e :
+         {s.C<QLineEdit>("txtPaziente"), s.C<QLineEdit>("txtEsame"), s.C<QLineEdit>("txtCommento")})
       e->clear();
-    Digita(Controllo<QLineEdit>(s.f, "txtPaziente"), QString::fromUtf8("Œdipe “Nicolò” €"));
-    Digita(Controllo<QLineEdit>(s.f, "txtEsame"), QString::fromUtf8("Glicemia – ‘a digiuno’ …"));
-    Digita(Controllo<QLineEdit>(s.f, "txtCommento"),
-           QString::fromUtf8("Costo 5 € – Š ž Ÿ ™ ‰ • † ‡ ƒ ˆ ˜ ‹ ›"));
+    Digita(s.C<QLineEdit>("txtPaziente"), QString::fromUtf8("Œdipe “Nicolò” €"));
+    Digita(s.C<QLineEdit>("txtEsame"), QString::fromUtf8("Glicemia – ‘a digiuno’ …"));
+    Digita(s.C<QLineEdit>("txtCommento"), QString::fromUtf8("Costo 5 € – Š ž Ÿ ™ ‰ • † ‡ ƒ ˆ ˜ ‹ ›"));
     s.Clic("cmdSalva");
     QCOMPARE(s.Reg().Testi(), QStringList{kInserita});
-    QCOMPARE(Controllo<QLabel>(s.f, "lblPosizione")->text(), QString("2"));
+    QCOMPARE(s.C<QLabel>("lblPosizione")->text(), QString("2"));
     const TScheda digitata = Leggi(2);
     QCOMPARE(digitata.Leggi(Campo::Paziente), std::string("\x8C"
                                                           "dipe \x93Nicol\xF2\x94 \x80"));
@@ -451,13 +447,13 @@ class TestAnalisiCliniche : public QObject {
       // Another record in between, so the screen holds nothing of this one.
       s.Clic(n == 1 ? "cmdUltimo" : "cmdPrimo");
       s.Clic(n == 1 ? "cmdPrimo" : "cmdUltimo");
-      QCOMPARE(Controllo<QLabel>(s.f, "lblPosizione")->text(), QString::number(n));
+      QCOMPARE(s.C<QLabel>("lblPosizione")->text(), QString::number(n));
       s.Reg().Svuota();
       s.Clic("cmdSalva");
       QCOMPARE(s.Reg().Testi(), QStringList{kModificata});
       QCOMPARE(Byte(Leggi(n)), prima[n - 1]);
     }
-    QCOMPARE(Controllo<QLineEdit>(s.f, "txtPaziente")->text(), QString::fromUtf8("Œdipe “Nicolò” €"));
+    QCOMPARE(s.C<QLineEdit>("txtPaziente")->text(), QString::fromUtf8("Œdipe “Nicolò” €"));
     QCOMPARE(Conta(), 2);
   }
 
@@ -471,17 +467,11 @@ class TestAnalisiCliniche : public QObject {
                       Campo::UM, Campo::Rife, Campo::Esito, Campo::Commento, Campo::Firmatario, Campo::Note})
         r.Scrivi(c, "Inizio " + lungo);
     });
-    QList<QLineEdit*> campi = {Controllo<QLineEdit>(s.f, "txtPaziente"),
-                               Controllo<QLineEdit>(s.f, "txtCodFisc"),
-                               Controllo<QLineEdit>(s.f, "txtNumRef"),
-                               Controllo<QLineEdit>(s.f, "txtEsame"),
-                               Controllo<QLineEdit>(s.f, "txtRisultato"),
-                               Controllo<QLineEdit>(s.f, "txtUM"),
-                               Controllo<QLineEdit>(s.f, "txtRife"),
-                               Controllo<QLineEdit>(s.f, "txtCommento"),
-                               Controllo<QLineEdit>(s.f, "txtFirmatario"),
-                               Controllo<QLineEdit>(s.f, "txtNote"),
-                               Controllo<QComboBox>(s.f, "txtEsito")->lineEdit()};
+    QList<QLineEdit*> campi = {
+        s.C<QLineEdit>("txtPaziente"), s.C<QLineEdit>("txtCodFisc"),          s.C<QLineEdit>("txtNumRef"),
+        s.C<QLineEdit>("txtEsame"),    s.C<QLineEdit>("txtRisultato"),        s.C<QLineEdit>("txtUM"),
+        s.C<QLineEdit>("txtRife"),     s.C<QLineEdit>("txtCommento"),         s.C<QLineEdit>("txtFirmatario"),
+        s.C<QLineEdit>("txtNote"),     s.C<QComboBox>("txtEsito")->lineEdit()};
     for (int via = 0; via < 2; ++via) {
       for (QLineEdit* e : campi) e->setCursorPosition(0);
       if (via == 0)
@@ -498,11 +488,9 @@ class TestAnalisiCliniche : public QObject {
   // Archives of a million records and more: the position shows seven digits whole.
   void positionShowsSevenDigits() {
     TSchermo s;
-    Controllo<QLabel>(s.f, "lblPosizione")->setText("8888888");
-    const int serve =
-        QFontMetrics(Controllo<QLabel>(s.f, "lblPosizione")->font()).horizontalAdvance("8888888");
-    QVERIFY2(serve + 4 <= Controllo<QLabel>(s.f, "lblPosizione")->width(),
-             qPrintable(QString::number(serve)));
+    s.C<QLabel>("lblPosizione")->setText("8888888");
+    const int serve = QFontMetrics(s.C<QLabel>("lblPosizione")->font()).horizontalAdvance("8888888");
+    QVERIFY2(serve + 4 <= s.C<QLabel>("lblPosizione")->width(), qPrintable(QString::number(serve)));
   }
 
   void unknownAlarmKeepsTheTick() {
@@ -511,11 +499,11 @@ class TestAnalisiCliniche : public QObject {
       if (k == 2) r.Scrivi(Campo::Allarme, "Fo");
     });
     for (bool spunta : {true, false}) {
-      Controllo<QCheckBox>(s.f, "chkAllarme")->setChecked(spunta);
-      Controllo<QLabel>(s.f, "lblPosizione")->setText("1");
+      s.C<QCheckBox>("chkAllarme")->setChecked(spunta);
+      s.C<QLabel>("lblPosizione")->setText("1");
       s.Clic("cmdAvanti");
-      QCOMPARE(Controllo<QLabel>(s.f, "lblPosizione")->text(), QString("2"));
-      QCOMPARE(Controllo<QCheckBox>(s.f, "chkAllarme")->isChecked(), spunta);
+      QCOMPARE(s.C<QLabel>("lblPosizione")->text(), QString("2"));
+      QCOMPARE(s.C<QCheckBox>("chkAllarme")->isChecked(), spunta);
     }
   }
 
@@ -535,49 +523,44 @@ class TestAnalisiCliniche : public QObject {
       }
     });
     s.Clic("cmdUltimo");
-    Controllo<QComboBox>(s.f, "txtEsito")->setCurrentIndex(0);
+    s.C<QComboBox>("txtEsito")->setCurrentIndex(0);
     s.Clic("cmdNuovo");
     const std::pair<QLineEdit*, QString> tenuti[] = {
-        {Controllo<QLineEdit>(s.f, "txtPaziente"), "Paziente 2"},
-        {Controllo<QLineEdit>(s.f, "txtCodFisc"), "RSSMRA80A01H5002"},
-        {Controllo<QLineEdit>(s.f, "txtNumRef"), "R2"},
-        {Controllo<QLineEdit>(s.f, "txtDataRef"), "05/03/2021"},
-        {Controllo<QLineEdit>(s.f, "txtData"), "04/03/2021"},
-        {Controllo<QLineEdit>(s.f, "txtFirmatario"), "Dott. Bianchi"}};
+        {s.C<QLineEdit>("txtPaziente"), "Paziente 2"}, {s.C<QLineEdit>("txtCodFisc"), "RSSMRA80A01H5002"},
+        {s.C<QLineEdit>("txtNumRef"), "R2"},           {s.C<QLineEdit>("txtDataRef"), "05/03/2021"},
+        {s.C<QLineEdit>("txtData"), "04/03/2021"},     {s.C<QLineEdit>("txtFirmatario"), "Dott. Bianchi"}};
     for (const auto& [e, testo] : tenuti) QCOMPARE(e->text(), testo);
-    for (auto* e : {Controllo<QLineEdit>(s.f, "txtEsame"), Controllo<QLineEdit>(s.f, "txtRisultato"),
-                    Controllo<QLineEdit>(s.f, "txtUM"), Controllo<QLineEdit>(s.f, "txtRife"),
-                    Controllo<QLineEdit>(s.f, "txtCommento"), Controllo<QLineEdit>(s.f, "txtNote")})
+    for (auto* e : {s.C<QLineEdit>("txtEsame"), s.C<QLineEdit>("txtRisultato"), s.C<QLineEdit>("txtUM"),
+                    s.C<QLineEdit>("txtRife"), s.C<QLineEdit>("txtCommento"), s.C<QLineEdit>("txtNote")})
       QVERIFY2(e->text().isEmpty(), qPrintable(e->objectName()));
-    QVERIFY(Controllo<QComboBox>(s.f, "txtEsito")->currentText().isEmpty());
-    QCOMPARE(Controllo<QComboBox>(s.f, "txtEsito")->currentIndex(), -1);
-    QVERIFY(!Controllo<QCheckBox>(s.f, "chkAllarme")->isChecked());
-    for (auto* l : {Controllo<QLabel>(s.f, "lblFile01"), Controllo<QLabel>(s.f, "lblDesc03"),
-                    Controllo<QLabel>(s.f, "lblPosizione")})
+    QVERIFY(s.C<QComboBox>("txtEsito")->currentText().isEmpty());
+    QCOMPARE(s.C<QComboBox>("txtEsito")->currentIndex(), -1);
+    QVERIFY(!s.C<QCheckBox>("chkAllarme")->isChecked());
+    for (auto* l : {s.C<QLabel>("lblFile01"), s.C<QLabel>("lblDesc03"), s.C<QLabel>("lblPosizione")})
       QVERIFY(l->text().isEmpty());
-    QCOMPARE(QApplication::focusWidget(), Controllo<QLineEdit>(s.f, "txtEsame"));
+    QCOMPARE(QApplication::focusWidget(), s.C<QLineEdit>("txtEsame"));
     QVERIFY(s.Reg().eventi.isEmpty());
 
-    Controllo<QLineEdit>(s.f, "txtEsame")->setText("Colesterolo");
-    Controllo<QLineEdit>(s.f, "txtRisultato")->setText("180");
-    Controllo<QComboBox>(s.f, "txtEsito")->setEditText("NELLA NORMA");
+    s.C<QLineEdit>("txtEsame")->setText("Colesterolo");
+    s.C<QLineEdit>("txtRisultato")->setText("180");
+    s.C<QComboBox>("txtEsito")->setEditText("NELLA NORMA");
     s.Clic("cmdSalva");
     QCOMPARE(s.Reg().Testi(), QStringList{kInserita});
-    QCOMPARE(Controllo<QLabel>(s.f, "lblPosizione")->text(), QString("3"));
+    QCOMPARE(s.C<QLabel>("lblPosizione")->text(), QString("3"));
     QCOMPARE(Leggi(3).Leggi(Campo::File01), std::string());
   }
 
   void duplicateOnANewRecordOnlyWarns() {
     TSchermo s;
     Compila(s.f);
-    Controllo<QLabel>(s.f, "lblFile02")->setText("b.pdf");
+    s.C<QLabel>("lblFile02")->setText("b.pdf");
     s.Clic("cmdDuplica");
     QCOMPARE(s.Reg().Testi("avviso"),
              QStringList{
                  QString::fromUtf8("Attenzione: la duplicazione di una scheda può avvenire soltanto dopo che "
                                    "questa è stata inserita in archivio.")});
     QCOMPARE(s.Reg().eventi.size(), 1);
-    QCOMPARE(Controllo<QLabel>(s.f, "lblFile02")->text(), QString("b.pdf"));
+    QCOMPARE(s.C<QLabel>("lblFile02")->text(), QString("b.pdf"));
     QVERIFY(!QFile::exists(s.Archivio()));
   }
 
@@ -593,24 +576,24 @@ class TestAnalisiCliniche : public QObject {
     });
     const std::string originale = Byte(Leggi(4));
     s.Clic("cmdUltimo");
-    QCOMPARE(Controllo<QLabel>(s.f, "lblFile02")->text(), QString("b.jpg"));
+    QCOMPARE(s.C<QLabel>("lblFile02")->text(), QString("b.jpg"));
     s.Clic("cmdDuplica");
     QCOMPARE(s.Reg().Testi("informazione"),
              QStringList{QString::fromUtf8(
                  "E' ora possibile apportare le proprie modifiche alla scheda corrente.\n\r\n\r"
                  "Al termine premere Salva per inserire la scheda in archivio.")});
-    QCOMPARE(QApplication::focusWidget(), Controllo<QLineEdit>(s.f, "txtData"));
-    QVERIFY(Controllo<QLabel>(s.f, "lblPosizione")->text().isEmpty());
-    for (auto* l : {Controllo<QLabel>(s.f, "lblFile01"), Controllo<QLabel>(s.f, "lblFile02"),
-                    Controllo<QLabel>(s.f, "lblDesc01"), Controllo<QLabel>(s.f, "lblDesc02")})
+    QCOMPARE(QApplication::focusWidget(), s.C<QLineEdit>("txtData"));
+    QVERIFY(s.C<QLabel>("lblPosizione")->text().isEmpty());
+    for (auto* l : {s.C<QLabel>("lblFile01"), s.C<QLabel>("lblFile02"), s.C<QLabel>("lblDesc01"),
+                    s.C<QLabel>("lblDesc02")})
       QVERIFY(l->text().isEmpty());
-    QCOMPARE(Controllo<QLineEdit>(s.f, "txtPaziente")->text(), QString("Paziente 4"));
-    QVERIFY(!Controllo<QCheckBox>(s.f, "chkAllarme")->isChecked());
+    QCOMPARE(s.C<QLineEdit>("txtPaziente")->text(), QString("Paziente 4"));
+    QVERIFY(!s.C<QCheckBox>("chkAllarme")->isChecked());
 
     s.Reg().Svuota();
     s.Clic("cmdSalva");
     QCOMPARE(s.Reg().Testi(), QStringList{kInserita});
-    QCOMPARE(Controllo<QLabel>(s.f, "lblPosizione")->text(), QString("5"));
+    QCOMPARE(s.C<QLabel>("lblPosizione")->text(), QString("5"));
     QCOMPARE(Byte(Leggi(4)), originale);
     TScheda copia = Leggi(5);
     QCOMPARE(copia.Leggi(Campo::Paziente), std::string("Paziente 4"));
@@ -645,19 +628,18 @@ class TestAnalisiCliniche : public QObject {
     const std::string originale = Byte(Leggi(2));
     s.Clic("cmdIndietro");
     s.Clic("cmdAvanti");
-    QCOMPARE(Controllo<QLabel>(s.f, "lblPosizione")->text(), QString("2"));
+    QCOMPARE(s.C<QLabel>("lblPosizione")->text(), QString("2"));
     s.Clic(gomma.toLatin1());
     QCOMPARE(QApplication::focusWidget(), s.C(fuoco.toLatin1()));
-    QCOMPARE(Controllo<QLabel>(s.f, "lblPosizione")->text(), posizione);
+    QCOMPARE(s.C<QLabel>("lblPosizione")->text(), posizione);
     const bool paziente = gomma == "btnCancellaPaz";
     // The patient eraser takes only the patient; the report eraser all but the patient.
-    QCOMPARE(Controllo<QLineEdit>(s.f, "txtPaziente")->text().isEmpty(), paziente);
-    QCOMPARE(Controllo<QLineEdit>(s.f, "txtCodFisc")->text().isEmpty(), paziente);
-    for (auto* e : {Controllo<QLineEdit>(s.f, "txtNumRef"), Controllo<QLineEdit>(s.f, "txtDataRef"),
-                    Controllo<QLineEdit>(s.f, "txtData"), Controllo<QLineEdit>(s.f, "txtEsame"),
-                    Controllo<QLineEdit>(s.f, "txtNote")})
+    QCOMPARE(s.C<QLineEdit>("txtPaziente")->text().isEmpty(), paziente);
+    QCOMPARE(s.C<QLineEdit>("txtCodFisc")->text().isEmpty(), paziente);
+    for (auto* e : {s.C<QLineEdit>("txtNumRef"), s.C<QLineEdit>("txtDataRef"), s.C<QLineEdit>("txtData"),
+                    s.C<QLineEdit>("txtEsame"), s.C<QLineEdit>("txtNote")})
       QCOMPARE(e->text().isEmpty(), !paziente);
-    QCOMPARE(Controllo<QLabel>(s.f, "lblFile03")->text().isEmpty(), !paziente);
+    QCOMPARE(s.C<QLabel>("lblFile03")->text().isEmpty(), !paziente);
 
     Compila(s.f, "Nuovo Paziente");
     s.Clic("cmdSalva");
@@ -692,10 +674,10 @@ class TestAnalisiCliniche : public QObject {
     QFETCH(QString, tasti);
     QFETCH(QString, atteso);
     TSchermo s;
-    Controllo<QLineEdit>(s.f, "txtCodFisc")->setFocus();
-    QTest::keyClicks(Controllo<QLineEdit>(s.f, "txtCodFisc"), tasti);
-    QCOMPARE(Controllo<QLineEdit>(s.f, "txtCodFisc")->text(), atteso);
-    QCOMPARE(Controllo<QLineEdit>(s.f, "txtCodFisc")->cursorPosition(), atteso.size());
+    s.C<QLineEdit>("txtCodFisc")->setFocus();
+    QTest::keyClicks(s.C<QLineEdit>("txtCodFisc"), tasti);
+    QCOMPARE(s.C<QLineEdit>("txtCodFisc")->text(), atteso);
+    QCOMPARE(s.C<QLineEdit>("txtCodFisc")->cursorPosition(), atteso.size());
   }
 
   void enterMovesAlongTheChain() {
@@ -710,28 +692,28 @@ class TestAnalisiCliniche : public QObject {
       QTest::keyClick(s.C(da), Qt::Key_Return);
       QVERIFY2(QApplication::focusWidget() == s.C(a), da);
     }
-    QCOMPARE(Controllo<QComboBox>(s.f, "txtEsito")->count(), 2);  // Enter adds nothing to the outcome list
+    QCOMPARE(s.C<QComboBox>("txtEsito")->count(), 2);  // Enter adds nothing to the outcome list
     QVERIFY(s.Reg().eventi.isEmpty());
   }
 
   void outcomeSelectionClearedOnFocus() {
     TSchermo s;
-    Controllo<QLineEdit>(s.f, "txtNote")->setFocus();
-    Controllo<QComboBox>(s.f, "txtEsito")->setCurrentIndex(1);
-    Controllo<QComboBox>(s.f, "txtEsito")->setFocus();
-    QCOMPARE(Controllo<QComboBox>(s.f, "txtEsito")->currentIndex(), -1);
-    QCOMPARE(Controllo<QComboBox>(s.f, "txtEsito")->currentText(), QString("FUORI NORMA"));
+    s.C<QLineEdit>("txtNote")->setFocus();
+    s.C<QComboBox>("txtEsito")->setCurrentIndex(1);
+    s.C<QComboBox>("txtEsito")->setFocus();
+    QCOMPARE(s.C<QComboBox>("txtEsito")->currentIndex(), -1);
+    QCOMPARE(s.C<QComboBox>("txtEsito")->currentText(), QString("FUORI NORMA"));
   }
 
   void outcomeKeepsFreeTextAsTyped() {
     TSchermo s;
-    QCOMPARE(Controllo<QComboBox>(s.f, "txtEsito")->currentText(), QString());
-    Controllo<QComboBox>(s.f, "txtEsito")->setFocus();
-    QTest::keyClicks(Controllo<QComboBox>(s.f, "txtEsito")->lineEdit(), "fuori");
-    QTest::keyClick(Controllo<QComboBox>(s.f, "txtEsito")->lineEdit(), Qt::Key_Return);
-    QCOMPARE(QApplication::focusWidget(), Controllo<QLineEdit>(s.f, "txtCommento"));
-    QCOMPARE(Controllo<QComboBox>(s.f, "txtEsito")->currentText(), QString("fuori"));
-    QCOMPARE(Controllo<QComboBox>(s.f, "txtEsito")->currentIndex(), -1);
+    QCOMPARE(s.C<QComboBox>("txtEsito")->currentText(), QString());
+    s.C<QComboBox>("txtEsito")->setFocus();
+    QTest::keyClicks(s.C<QComboBox>("txtEsito")->lineEdit(), "fuori");
+    QTest::keyClick(s.C<QComboBox>("txtEsito")->lineEdit(), Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), s.C<QLineEdit>("txtCommento"));
+    QCOMPARE(s.C<QComboBox>("txtEsito")->currentText(), QString("fuori"));
+    QCOMPARE(s.C<QComboBox>("txtEsito")->currentIndex(), -1);
   }
 
   void tabOrder() {
@@ -739,7 +721,7 @@ class TestAnalisiCliniche : public QObject {
     const char* ordine[] = {"txtNumRef", "txtDataRef", "txtData",     "txtEsame",    "txtRisultato",
                             "txtUM",     "txtRife",    "txtEsito",    "txtCommento", "txtFirmatario",
                             "txtNote",   "chkAllarme", "txtPaziente", "txtCodFisc",  "txtNumRef"};
-    Controllo<QLineEdit>(s.f, "txtNumRef")->setFocus();
+    s.C<QLineEdit>("txtNumRef")->setFocus();
     for (const char* nome : ordine) {
       QVERIFY2(QApplication::focusWidget() == s.C(nome), nome);
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -775,34 +757,34 @@ class TestAnalisiCliniche : public QObject {
 
   void datePickerImportsIntoTheField() {
     TSchermo s;
-    Controllo<QLineEdit>(s.f, "txtData")->setText("01/01/2020");
+    s.C<QLineEdit>("txtData")->setText("01/01/2020");
     s.Reg().suModale = [&](QDialog* d) {
       auto* cal = qobject_cast<TfrmCalendario*>(d);
       QCOMPARE(Controllo<QCalendarWidget>(cal, "calAppuntamenti")->selectedDate(), QDate::currentDate());
       Controllo<QCalendarWidget>(cal, "calAppuntamenti")->setSelectedDate(QDate(2021, 3, 5));
       Controllo<QPushButton>(cal, "btnImportaData")->click();
     };
-    QTest::keyClick(Controllo<QLineEdit>(s.f, "txtData"), Qt::Key_X);
-    QCOMPARE(Controllo<QLineEdit>(s.f, "txtData")->text(), QString("05/03/2021"));
-    QCOMPARE(Controllo<QLineEdit>(s.f, "txtDataRef")->text(), QString());
+    QTest::keyClick(s.C<QLineEdit>("txtData"), Qt::Key_X);
+    QCOMPARE(s.C<QLineEdit>("txtData")->text(), QString("05/03/2021"));
+    QCOMPARE(s.C<QLineEdit>("txtDataRef")->text(), QString());
   }
 
   // The report date's picker fills the report date; a picker left with
   // Annulla fills nothing.
   void datePickerFillsTheFieldThatAsked() {
     TSchermo s;
-    Controllo<QLineEdit>(s.f, "txtData")->setText("01/01/2020");
+    s.C<QLineEdit>("txtData")->setText("01/01/2020");
     bool importa = true;
     s.Reg().suModale = [&](QDialog* d) {
       auto* cal = qobject_cast<TfrmCalendario*>(d);
       Controllo<QCalendarWidget>(cal, "calAppuntamenti")->setSelectedDate(QDate(2021, 3, 5));
       Controllo<QPushButton>(cal, importa ? "btnImportaData" : "btnAnnulla")->click();
     };
-    QTest::keyClick(Controllo<QLineEdit>(s.f, "txtDataRef"), Qt::Key_5);
+    QTest::keyClick(s.C<QLineEdit>("txtDataRef"), Qt::Key_5);
     importa = false;
-    QTest::keyClick(Controllo<QLineEdit>(s.f, "txtData"), Qt::Key_Return);
-    QCOMPARE(Controllo<QLineEdit>(s.f, "txtDataRef")->text(), QString("05/03/2021"));
-    QCOMPARE(Controllo<QLineEdit>(s.f, "txtData")->text(), QString("01/01/2020"));
+    QTest::keyClick(s.C<QLineEdit>("txtData"), Qt::Key_Return);
+    QCOMPARE(s.C<QLineEdit>("txtDataRef")->text(), QString("05/03/2021"));
+    QCOMPARE(s.C<QLineEdit>("txtData")->text(), QString("01/01/2020"));
     QVERIFY(s.f->findChildren<QDialog*>().isEmpty());  // destroyed on return
   }
 
@@ -828,7 +810,7 @@ class TestAnalisiCliniche : public QObject {
     QFETCH(QString, schermata);
     QFETCH(QString, testo);
     TSchermo s;
-    Controllo<QLineEdit>(s.f, "txtCodFisc")->setText(codice);
+    s.C<QLineEdit>("txtCodFisc")->setText(codice);
     QString visto;
     s.Reg().suModale = [&](QDialog* d) {
       if (auto* c = qobject_cast<TfrmCodFisc*>(d)) visto = Controllo<QLineEdit>(c, "txtCodFisc")->text();
@@ -839,7 +821,7 @@ class TestAnalisiCliniche : public QObject {
     s.Clic("btnCodFisc");
     QCOMPARE(s.Reg().Testi("modale"), QStringList{schermata});
     QCOMPARE(visto, testo);
-    QCOMPARE(Controllo<QLineEdit>(s.f, "txtCodFisc")->text(), codice);
+    QCOMPARE(s.C<QLineEdit>("txtCodFisc")->text(), codice);
     QVERIFY(s.f->findChildren<QDialog*>().isEmpty());
   }
 
@@ -904,14 +886,14 @@ class TestAnalisiCliniche : public QObject {
     QFETCH(QString, suggerimento);
     TSchermo s;
     Entra(s.C(controllo.toLatin1()));
-    QCOMPARE(Controllo<QLabel>(s.f, "panInfo")->text(), suggerimento);
-    Entra(Controllo<QLineEdit>(s.f, "txtEsame"));  // no hint of its own: the strip stays
-    QCOMPARE(Controllo<QLabel>(s.f, "panInfo")->text(), suggerimento);
+    QCOMPARE(s.C<QLabel>("panInfo")->text(), suggerimento);
+    Entra(s.C<QLineEdit>("txtEsame"));  // no hint of its own: the strip stays
+    QCOMPARE(s.C<QLabel>("panInfo")->text(), suggerimento);
     Entra(s.C("panPaziente"));
-    QVERIFY(Controllo<QLabel>(s.f, "panInfo")->text().isEmpty());
+    QVERIFY(s.C<QLabel>("panInfo")->text().isEmpty());
     Entra(s.C(controllo.toLatin1()));
     Entra(s.f);
-    QVERIFY(Controllo<QLabel>(s.f, "panInfo")->text().isEmpty());
+    QVERIFY(s.C<QLabel>("panInfo")->text().isEmpty());
   }
 
   void movingBackOntoTheBackgroundEmptiesTheStrip() {
@@ -922,11 +904,11 @@ class TestAnalisiCliniche : public QObject {
                     Qt::NoModifier);
       QApplication::sendEvent(pannello, &e);
     };
-    Entra(Controllo<QToolButton>(s.f, "btnCodFisc"));
-    muovi(Controllo<QToolButton>(s.f, "btnCodFisc")->geometry().center());  // still over the button
-    QCOMPARE(Controllo<QLabel>(s.f, "panInfo")->text(), QString("Controlla il codice fiscale."));
+    Entra(s.C<QToolButton>("btnCodFisc"));
+    muovi(s.C<QToolButton>("btnCodFisc")->geometry().center());  // still over the button
+    QCOMPARE(s.C<QLabel>("panInfo")->text(), QString("Controlla il codice fiscale."));
     muovi(QPoint(40, 26));  // over the caption "Paziente:", which lets the pointer through
-    QVERIFY(Controllo<QLabel>(s.f, "panInfo")->text().isEmpty());
+    QVERIFY(s.C<QLabel>("panInfo")->text().isEmpty());
   }
 
   void exportOpensTheExportScreenOnTheArchive() {
@@ -970,9 +952,9 @@ class TestAnalisiCliniche : public QObject {
     TSchermo s;
     CreaArchivio(2);
     s.Clic("cmdUltimo");
-    Controllo<QLabel>(s.f, "lblDesc01")->setText("x");
-    Controllo<QComboBox>(s.f, "txtEsito")->setCurrentIndex(1);
-    Entra(Controllo<QToolButton>(s.f, "cmdNuovo"));
+    s.C<QLabel>("lblDesc01")->setText("x");
+    s.C<QComboBox>("txtEsito")->setCurrentIndex(1);
+    Entra(s.C<QToolButton>("cmdNuovo"));
     if (comandoEsci)
       s.Clic("cmdEsci");
     else
@@ -986,11 +968,11 @@ class TestAnalisiCliniche : public QObject {
     QApplication::setActiveWindow(s.f);
     for (auto* e : s.f->findChildren<QLineEdit*>())
       QVERIFY2(e->text().isEmpty(), qPrintable(e->objectName()));
-    QCOMPARE(Controllo<QComboBox>(s.f, "txtEsito")->currentIndex(), -1);
-    QVERIFY(!Controllo<QCheckBox>(s.f, "chkAllarme")->isChecked());
-    QVERIFY(Controllo<QLabel>(s.f, "lblDesc01")->text().isEmpty());
-    QVERIFY(Controllo<QLabel>(s.f, "lblPosizione")->text().isEmpty());
-    QCOMPARE(QApplication::focusWidget(), Controllo<QLineEdit>(s.f, "txtPaziente"));
+    QCOMPARE(s.C<QComboBox>("txtEsito")->currentIndex(), -1);
+    QVERIFY(!s.C<QCheckBox>("chkAllarme")->isChecked());
+    QVERIFY(s.C<QLabel>("lblDesc01")->text().isEmpty());
+    QVERIFY(s.C<QLabel>("lblPosizione")->text().isEmpty());
+    QCOMPARE(QApplication::focusWidget(), s.C<QLineEdit>("txtPaziente"));
   }
 };
 

@@ -105,7 +105,7 @@ class TestTrovaAnalisi : public QObject {
   void opensOnTheFilters() {
     TRicerca r;
     TfrmTrovaAnalisi::UltimaRicerca = "vecchia";
-    Controllo<QLineEdit>(r.f, "txtTrova")->setText("vecchia");
+    r.Campo("txtTrova")->setText("vecchia");
     QVERIFY(r.Apri());
     QCOMPARE(r.f->windowTitle(), QString(" Trova analisi cliniche in archivio"));
     QCOMPARE(r.f->size(), QSize(862, 560));
@@ -132,8 +132,8 @@ class TestTrovaAnalisi : public QObject {
       QVERIFY2(!Controllo<QLabel>(r.f, nome)->pixmap().isNull(), nome);
     // Showing empties the find: its key and its field.
     QVERIFY(TfrmTrovaAnalisi::UltimaRicerca.empty());
-    QVERIFY(Controllo<QLineEdit>(r.f, "txtTrova")->text().isEmpty());
-    QCOMPARE(QApplication::focusWidget(), Controllo<QLineEdit>(r.f, "txtPaziente"));
+    QVERIFY(r.Campo("txtTrova")->text().isEmpty());
+    QCOMPARE(QApplication::focusWidget(), r.Campo("txtPaziente"));
     QCOMPARE(Controllo<QLabel>(r.f, "lblNota")->text(),
              QString("Fare doppio clic sulla voce in elenco per richiamare la scheda"));
     QVERIFY(Schermate::TrovaAnalisi() && !Schermate::TrovaAnalisi()->isVisible());
@@ -219,7 +219,7 @@ class TestTrovaAnalisi : public QObject {
              QString("Il presente riepilogo contiene %1 schede.").arg(pazienti.size()));
     QVERIFY(Controllo<QFrame>(r.f, "panContainer")->isVisible() &&
             !Controllo<QFrame>(r.f, "panAvvio")->isVisible());
-    QCOMPARE(QApplication::focusWidget(), Controllo<QLineEdit>(r.f, "txtTrova"));
+    QCOMPARE(QApplication::focusWidget(), r.Campo("txtTrova"));
   }
 
   void filtersCombineWithAndInArchiveOrder() {
@@ -249,7 +249,7 @@ class TestTrovaAnalisi : public QObject {
              QString("Il presente riepilogo contiene 0 schede."));
     QVERIFY(Controllo<QFrame>(r.f, "panContainer")->isVisible());
     // Find on the empty list says so and nothing else.
-    Controllo<QLineEdit>(r.f, "txtTrova")->setText("rossi");
+    r.Campo("txtTrova")->setText("rossi");
     Controllo<QPushButton>(r.f, "btnTrova")->click();
     QCOMPARE(r.Reg().Testi(), QStringList{kListaVuota});
     QCOMPARE(r.Reg().eventi.first().tipo, QString("messaggio"));
@@ -290,15 +290,15 @@ class TestTrovaAnalisi : public QObject {
     for (const char* n : kFiltri) attesi << n;
     attesi << "txtPaziente";
     QCOMPARE(visti, attesi);
-    QCOMPARE(QApplication::focusWidget(), Controllo<QLineEdit>(r.f, "txtCodFisc"));
+    QCOMPARE(QApplication::focusWidget(), r.Campo("txtCodFisc"));
     // Enter never searches.
     QVERIFY(Controllo<QFrame>(r.f, "panAvvio")->isVisible() && r.Reg().eventi.isEmpty());
 
     // On the list: Enter in the find field moves to Trova without finding;
     // Enter on Trova finds.
     QTest::mouseClick(Controllo<QPushButton>(r.f, "btnCerca"), Qt::LeftButton);
-    Digita(Controllo<QLineEdit>(r.f, "txtTrova"), "luca");
-    QTest::keyClick(Controllo<QLineEdit>(r.f, "txtTrova"), Qt::Key_Return);
+    Digita(r.Campo("txtTrova"), "luca");
+    QTest::keyClick(r.Campo("txtTrova"), Qt::Key_Return);
     QCOMPARE(QApplication::focusWidget(), Controllo<QPushButton>(r.f, "btnTrova"));
     QCOMPARE(Controllo<TElencoRighe>(r.f, "lstRecords")->Selezionata(), -1);
     QTest::keyClick(Controllo<QPushButton>(r.f, "btnTrova"), Qt::Key_Return);
@@ -311,7 +311,7 @@ class TestTrovaAnalisi : public QObject {
     ArchivioRossi();
     QVERIFY(r.Apri());
     r.Cerca();
-    Digita(Controllo<QLineEdit>(r.f, "txtTrova"), "GLIC");
+    Digita(r.Campo("txtTrova"), "GLIC");
     QList<int> scelte;
     for (int i = 0; i < 3; ++i) {
       Controllo<QPushButton>(r.f, "btnTrova")->click();
@@ -320,7 +320,7 @@ class TestTrovaAnalisi : public QObject {
     QCOMPARE(scelte, (QList<int>{0, 2, 0}));
     QCOMPARE(TfrmTrovaAnalisi::UltimaRicerca, std::string("glic"));
     // A new key starts again from the top.
-    Controllo<QLineEdit>(r.f, "txtTrova")->setText("ross");
+    r.Campo("txtTrova")->setText("ross");
     Controllo<QPushButton>(r.f, "btnTrova")->click();
     QCOMPARE(Controllo<TElencoRighe>(r.f, "lstRecords")->Selezionata(), 0);
     QVERIFY(r.Reg().eventi.isEmpty());
