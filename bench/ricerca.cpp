@@ -95,11 +95,13 @@ static void BM_CercaDalloSchermo(benchmark::State& state) {
   Archivio();
   TfrmTrovaAnalisi f;
   f.show();
+  auto* cerca = f.findChild<QPushButton*>("btnCerca");
   for (auto _ : state) {
-    f.btnCerca->click();
+    cerca->click();
     QApplication::processEvents();
   }
-  if (f.lstRecords->Conta() != kRecord) state.SkipWithError("not every record listed");
+  if (f.findChild<TElencoRighe*>("lstRecords")->Conta() != kRecord)
+    state.SkipWithError("not every record listed");
 }
 BENCHMARK(BM_CercaDalloSchermo)->Unit(benchmark::kMillisecond);
 

@@ -157,9 +157,9 @@ int SchermataEsportazione(int argc, char** argv, const std::string& cartella) {
   TfrmExpAnalisi f;
   f.show();
   QApplication::processEvents();
-  f.grdRecords->scrollToBottom();
+  f.findChild<QTableView*>("grdRecords")->scrollToBottom();
   QApplication::processEvents();
-  emit f.cmdEsporta->clicked();
+  emit f.findChild<TImmagineAttiva*>("cmdEsporta")->clicked();
   const bool scritto =
       registratore.Testi("messaggio").isEmpty() && registratore.Testi("conferma").size() == 2;
   return scritto ? 0 : 1;
@@ -310,11 +310,12 @@ int main(int argc, char** argv) {
     TfrmExpAnalisi f;
     f.show();
     QApplication::processEvents();
+    auto* esporta = f.findChild<TImmagineAttiva*>("cmdEsporta");
     Misura(
         "esportazione dalla schermata (griglia mostrata)", "100000", 5,
         [&] {
           registratore.risposte = {Piattaforma::Risposta::Si, Piattaforma::Risposta::No};
-          emit f.cmdEsporta->clicked();
+          emit esporta->clicked();
         },
         pavimentoExport, obiettivoExport);
     if (!registratore.Testi("messaggio").isEmpty()) {
@@ -360,14 +361,15 @@ int main(int argc, char** argv) {
     TfrmTrovaAnalisi f;
     f.show();
     QApplication::processEvents();
+    auto* elenco = f.findChild<TElencoRighe*>("lstRecords");
     Misura(
         "elenco della ricerca riempito (100 000 righe)", "100000", 5,
         [&] {
-          f.lstRecords->Imposta(righe);
+          elenco->Imposta(righe);
           QApplication::processEvents();
         },
         [&] { LeggiFile(file); }, "");
-    f.lstRecords->Svuota();
+    elenco->Svuota();
   }
 
   double memoria = 0, memoriaTutte = 0, memoriaExport = 0;

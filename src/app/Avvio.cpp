@@ -216,8 +216,8 @@ void TfrmAvvio::imgInfoClick() {
 
 void TfrmAvvio::imgGuidaClick() {
   TfrmGuida f(this);
-  f.lblTitolo->setText(QString::fromUtf8("Uno sguardo ad Sorbatel"));
-  f.txtGuida->setPlainText(TestiGuida::Unisci(TestiGuida::Paragrafi()));
+  f.ImpostaArgomento(QString::fromUtf8("Uno sguardo ad Sorbatel"),
+                     TestiGuida::Unisci(TestiGuida::Paragrafi()));
   Piattaforma::EseguiModale(&f);
 }
 

@@ -75,11 +75,7 @@ void TfrmCambiaPassword::showEvent(QShowEvent* e) {
 void TfrmCambiaPassword::closeEvent(QCloseEvent* e) {
   // Whatever closes the screen, the login comes back empty and ready.
   e->accept();
-  TfrmPassword* login = Schermate::Password();
-  login->txtPassword->clear();
-  login->show();
-  login->activateWindow();
-  login->txtPassword->setFocus();
+  Schermate::Password()->Riprendi();
 }
 
 void TfrmCambiaPassword::paintEvent(QPaintEvent*) {

@@ -13,19 +13,6 @@ class TfrmCambiaPassword : public QWidget {
  public:
   explicit TfrmCambiaPassword(QWidget* parent = nullptr);
 
-  QLabel* imgLogo;
-  QLabel* lblRigo05;
-  QLineEdit* txtPasswordOld;
-  QFrame* effPasswordOld;
-  QLabel* lblRigo06;
-  QLineEdit* txtPasswordNew;
-  QFrame* effPasswordNew;
-  QLabel* lblRigo07;
-  QLineEdit* txtConferma;
-  QFrame* effConferma;
-  QPushButton* cmdEsci;
-  QPushButton* cmdOK;
-
  protected:
   void showEvent(QShowEvent* e) override;    // FormShow
   void closeEvent(QCloseEvent* e) override;  // FormClose
@@ -43,4 +30,17 @@ class TfrmCambiaPassword : public QWidget {
   // Shows `testo`, then empties the new password and its confirmation and
   // puts the focus back on the new one.
   void ReinserisciNuova(const QString& testo);
+
+  QLabel* imgLogo;
+  QLabel* lblRigo05;
+  QLineEdit* txtPasswordOld;
+  QFrame* effPasswordOld;
+  QLabel* lblRigo06;
+  QLineEdit* txtPasswordNew;
+  QFrame* effPasswordNew;
+  QLabel* lblRigo07;
+  QLineEdit* txtConferma;
+  QFrame* effConferma;
+  QPushButton* cmdEsci;
+  QPushButton* cmdOK;
 };

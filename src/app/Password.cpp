@@ -46,6 +46,13 @@ TfrmPassword::TfrmPassword(QWidget* parent) : QWidget(parent) {
   connect(btnCambiaPassword, &QPushButton::clicked, this, &TfrmPassword::btnCambiaPasswordClick);
 }
 
+void TfrmPassword::Riprendi() {
+  txtPassword->clear();
+  show();
+  activateWindow();
+  txtPassword->setFocus();
+}
+
 void TfrmPassword::showEvent(QShowEvent* e) {
   QWidget::showEvent(e);
   if (!e->spontaneous()) Aspetto::CentraSulloSchermo(this);

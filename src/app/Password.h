@@ -12,13 +12,9 @@ class TfrmPassword : public QWidget {
  public:
   explicit TfrmPassword(QWidget* parent = nullptr);
 
-  QLabel* imgLogo;
-  QLabel* lblRigo05;
-  QLineEdit* txtPassword;  // emptied and focused by the change-password screen when it closes
-  QFrame* effPassword;
-  QPushButton* cmdOK;
-  QPushButton* cmdEsci;
-  QPushButton* btnCambiaPassword;
+  // Back after the change-password screen: shown and active, the password
+  // emptied and focused.
+  void Riprendi();
 
  protected:
   void showEvent(QShowEvent* e) override;    // FormShow
@@ -31,4 +27,13 @@ class TfrmPassword : public QWidget {
   void cmdOKClick();
   void cmdEsciClick();
   void btnCambiaPasswordClick();
+
+ private:
+  QLabel* imgLogo;
+  QLabel* lblRigo05;
+  QLineEdit* txtPassword;
+  QFrame* effPassword;
+  QPushButton* cmdOK;
+  QPushButton* cmdEsci;
+  QPushButton* btnCambiaPassword;
 };

@@ -7,17 +7,16 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
 #include <exception>
 
 #include "core/attachments/Allegati.h"
 #include "platform/Piattaforma.h"
-#include "platform/SchedaAperta.h"
 #include "platform/TestoCampi.h"
 #include "widgets/ImmagineAttiva.h"
 #include "widgets/OpenURL.h"
 
 namespace {
-const char* kTagScheda = "analisicliniche";
 const QString kTitoloDialogo = QString::fromUtf8("Selezionare il file da allegare:");
 const QString kFiltro = QString::fromUtf8("Tutti i file (*.*)");
 const QString kMsgSovrascrivi = QString::fromUtf8(
@@ -54,7 +53,7 @@ QLineEdit* Campo(QWidget* genitore, const QString& nome, const QRect& r) {
 }
 }  // namespace
 
-TfrmAllegaCartella::TfrmAllegaCartella(QWidget* parent)
+TfrmAllegaCartella::TfrmAllegaCartella(QWidget* parent, const QStringList& allegati)
     : TDialogoFisso(parent, QSize(634, 534), Aspetto::kBluMedio, Qt::white, Centro::Schermo) {
   setObjectName("frmAllegaCartella");
   setWindowTitle(QString::fromUtf8(" Allega file"));
@@ -85,9 +84,8 @@ TfrmAllegaCartella::TfrmAllegaCartella(QWidget* parent)
   connect(btnAnnulla, &QPushButton::clicked, this, &TfrmAllegaCartella::btnAnnullaClick);
   connect(btnApplica, &QPushButton::clicked, this, &TfrmAllegaCartella::btnApplicaClick);
 
-  lblMemory = new QLabel(this);
-  lblMemory->setObjectName("lblMemory");
-  lblMemory->hide();
+  QLineEdit* const campi[] = {txtFile01, txtDesc01, txtFile02, txtDesc02, txtFile03, txtDesc03};
+  for (int i = 0; i < std::min<int>(allegati.size(), 6); ++i) campi[i]->setText(allegati[i]);
   for (QPushButton* b : findChildren<QPushButton*>()) b->setAutoDefault(false);
 }
 
@@ -179,15 +177,14 @@ void TfrmAllegaCartella::Apri(const TSlot& s) {
 
 void TfrmAllegaCartella::Cancella(const TSlot& s) { s.file->clear(); }
 
-void TfrmAllegaCartella::btnApplicaClick() {
-  ISchedaAperta* scheda = SchedaAperta::Attuale();
-  if (Rifila(lblMemory->text()) != QLatin1String(kTagScheda) || !scheda) return;
-  QStringList consegne;
+QStringList TfrmAllegaCartella::Allegati() const {
+  QStringList testi;
   for (const QLineEdit* campo : {txtFile01, txtDesc01, txtFile02, txtDesc02, txtFile03, txtDesc03})
-    consegne << Rifila(campo->text());
-  scheda->ImpostaAllegati(consegne);
-  accept();
+    testi << Rifila(campo->text());
+  return testi;
 }
+
+void TfrmAllegaCartella::btnApplicaClick() { accept(); }
 
 void TfrmAllegaCartella::btnAnnullaClick() { reject(); }
 

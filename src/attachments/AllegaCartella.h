@@ -1,4 +1,6 @@
 #pragma once
+#include <QStringList>
+
 #include "platform/Aspetto.h"
 
 class QFrame;
@@ -8,15 +10,42 @@ class QPushButton;
 class TImmagineAttiva;
 
 // The three attachments of the record on screen: files are chosen into the
-// attachment folder at once; names and descriptions go back to the record
-// screen with "Applica e chiudi" and are stored when the record is saved.
+// attachment folder at once; names and descriptions go back to the opener
+// when the screen closes with "Applica e chiudi" (accepted), and the record
+// screen stores them when the record is saved.
 class TfrmAllegaCartella : public TDialogoFisso {
   Q_OBJECT
  public:
-  explicit TfrmAllegaCartella(QWidget* parent = nullptr);
+  // `allegati`: file and description of the first slot, then of the second
+  // and of the third, as the slots show them.
+  explicit TfrmAllegaCartella(QWidget* parent = nullptr, const QStringList& allegati = {});
 
-  // The caller tag, set by the opener.
-  QLabel* lblMemory;
+  // The slots' texts trimmed, in the order of `allegati`.
+  QStringList Allegati() const;
+
+ private slots:
+  void btnApplicaClick();
+  void btnAnnullaClick();
+
+ protected:
+  void keyPressEvent(QKeyEvent* evento) override;
+
+ private:
+  struct TSlot {
+    QLineEdit* file;
+    QLineEdit* desc;
+    TImmagineAttiva* cancella;
+    QPushButton* apri;
+  };
+  // Builds the panel of slot `n` (1 to 3) at `y`.
+  TSlot CreaSlot(int n, int y);
+  void Sfoglia(const TSlot& s);
+  void Apri(const TSlot& s);
+  void Cancella(const TSlot& s);
+  static void AbilitaApri(const TSlot& s);
+
+  TSlot slot_[3];
+
   QLabel* imgLogo;
   QFrame* shpFile01;
   QFrame* shpFile02;
@@ -44,27 +73,4 @@ class TfrmAllegaCartella : public TDialogoFisso {
   QPushButton* btnApri03;
   QPushButton* btnAnnulla;
   QPushButton* btnApplica;
-
- private slots:
-  void btnApplicaClick();
-  void btnAnnullaClick();
-
- protected:
-  void keyPressEvent(QKeyEvent* evento) override;
-
- private:
-  struct TSlot {
-    QLineEdit* file;
-    QLineEdit* desc;
-    TImmagineAttiva* cancella;
-    QPushButton* apri;
-  };
-  // Builds the panel of slot `n` (1 to 3) at `y`.
-  TSlot CreaSlot(int n, int y);
-  void Sfoglia(const TSlot& s);
-  void Apri(const TSlot& s);
-  void Cancella(const TSlot& s);
-  static void AbilitaApri(const TSlot& s);
-
-  TSlot slot_[3];
 };

@@ -11,11 +11,6 @@ class TfrmBackup : public TDialogoFisso {
  public:
   explicit TfrmBackup(QWidget* parent = nullptr);
 
-  QPushButton* btnCrea;
-  QPushButton* btnVerifica;
-  QPushButton* btnRipristina;
-  QPushButton* btnChiudi;
-
  private slots:
   void btnCreaClick();
   void btnVerificaClick();
@@ -28,4 +23,9 @@ class TfrmBackup : public TDialogoFisso {
   QLabel* lblCrea;
   QLabel* lblVerifica;
   QLabel* lblRipristina;
+
+  QPushButton* btnCrea;
+  QPushButton* btnVerifica;
+  QPushButton* btnRipristina;
+  QPushButton* btnChiudi;
 };

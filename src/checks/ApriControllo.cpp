@@ -1,7 +1,5 @@
 #include "checks/ApriControllo.h"
 
-#include <QLineEdit>
-
 #include "checks/CodFisc.h"
 #include "checks/PartitaIVA.h"
 #include "core/checks/Instradamento.h"
@@ -11,12 +9,10 @@
 void ApriControllo(QWidget* genitore, const QString& codice) {
   const QString rifilato = TestoCampi::Rifila(codice);
   if (Instradamento(Piattaforma::A1252(rifilato)) == TControllo::PartitaIva) {
-    TfrmPartitaIva f(genitore);
-    f.txtPartitaIva->setText(rifilato);
+    TfrmPartitaIva f(genitore, rifilato);
     Piattaforma::EseguiModale(&f);
   } else {
-    TfrmCodFisc f(genitore);
-    f.txtCodFisc->setText(rifilato);
+    TfrmCodFisc f(genitore, rifilato);
     Piattaforma::EseguiModale(&f);
   }
 }

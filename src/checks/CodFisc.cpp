@@ -10,7 +10,7 @@ namespace {
 constexpr int kLunghezza = 16;
 }
 
-TfrmCodFisc::TfrmCodFisc(QWidget* parent)
+TfrmCodFisc::TfrmCodFisc(QWidget* parent, const QString& codice)
     : TDialogoControllo(parent, QSize(478, 254), QStringLiteral(":/checks/codfisc.svg"),
                         QString::fromUtf8("Immettere il codice fiscale e premere il pulsante di controllo."),
                         "txtCodFisc", kLunghezza) {
@@ -19,6 +19,7 @@ TfrmCodFisc::TfrmCodFisc(QWidget* parent)
   txtCodFisc = campo_;
   connect(txtCodFisc, &QLineEdit::textEdited, this, &TfrmCodFisc::txtCodFiscTyping);
   FormCreate();
+  txtCodFisc->setText(codice);
 }
 
 void TfrmCodFisc::FormCreate() { Piattaforma::ImpostaFormatiRegionali(); }

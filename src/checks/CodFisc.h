@@ -6,10 +6,8 @@ class QLineEdit;
 class TfrmCodFisc : public TDialogoControllo {
   Q_OBJECT
  public:
-  explicit TfrmCodFisc(QWidget* parent = nullptr);
-
-  // Pre-filled by the opener with the trimmed code of its own field.
-  QLineEdit* txtCodFisc;
+  // `codice`: the code the field starts with (the opener's own, trimmed).
+  explicit TfrmCodFisc(QWidget* parent = nullptr, const QString& codice = {});
 
  private slots:
   void txtCodFiscTyping();
@@ -17,4 +15,6 @@ class TfrmCodFisc : public TDialogoControllo {
 
  private:
   void FormCreate();
+
+  QLineEdit* txtCodFisc;
 };

@@ -12,11 +12,6 @@ class QPushButton;
 class TDialogoControllo : public TDialogoFisso {
   Q_OBJECT
  public:
-  QLabel* imgLogo;
-  QLabel* lblTitolo;
-  QPushButton* btnControlla;
-  QPushButton* btnChiudi;
-
  protected:
   TDialogoControllo(QWidget* parent, const QSize& area, const QString& logo, const QString& titolo,
                     const char* nomeCampo, int lunghezza);
@@ -44,4 +39,10 @@ class TDialogoControllo : public TDialogoFisso {
   void AdattaLunghezza();
 
   int lunghezza_;
+
+ protected:
+  QLabel* imgLogo;
+  QLabel* lblTitolo;
+  QPushButton* btnControlla;
+  QPushButton* btnChiudi;
 };

@@ -10,7 +10,7 @@ namespace {
 constexpr int kLunghezza = 11;
 }
 
-TfrmPartitaIva::TfrmPartitaIva(QWidget* parent)
+TfrmPartitaIva::TfrmPartitaIva(QWidget* parent, const QString& codice)
     : TDialogoControllo(
           parent, QSize(480, 254), QStringLiteral(":/checks/partitaiva.svg"),
           QString::fromUtf8("Immettere il numero di partita IVA e premere il pulsante di controllo."),
@@ -19,6 +19,7 @@ TfrmPartitaIva::TfrmPartitaIva(QWidget* parent)
   setWindowTitle(QString::fromUtf8(" Controllo partita IVA"));
   txtPartitaIva = campo_;
   FormCreate();
+  txtPartitaIva->setText(codice);
 }
 
 void TfrmPartitaIva::FormCreate() { Piattaforma::ImpostaFormatiRegionali(); }

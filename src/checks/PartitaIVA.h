@@ -6,16 +6,17 @@ class QLineEdit;
 class TfrmPartitaIva : public TDialogoControllo {
   Q_OBJECT
  public:
-  explicit TfrmPartitaIva(QWidget* parent = nullptr);
-
-  // Pre-filled by the opener; may be longer than 11 digits and is kept whole.
-  QLineEdit* txtPartitaIva;
+  // `codice`: the number the field starts with (the opener's own, trimmed);
+  // it may be longer than 11 digits and is kept whole.
+  explicit TfrmPartitaIva(QWidget* parent = nullptr, const QString& codice = {});
 
  private slots:
   void btnControllaClick() override;
 
  private:
   void FormCreate();
+
+  QLineEdit* txtPartitaIva;
   bool TastoAmmesso(QKeyEvent* evento) override;
   bool txtPartitaIvaKeyDown(const QKeyEvent* evento) const;
 };

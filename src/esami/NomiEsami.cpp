@@ -34,7 +34,7 @@ QString Origine(const Esami::TRaggruppamento& r, const Esami::TGruppo& g, const 
 }
 }  // namespace
 
-TfrmNomiEsami::TfrmNomiEsami(QWidget* parent) : QDialog(parent) {
+TfrmNomiEsami::TfrmNomiEsami(QWidget* parent, const QString& codFisc) : QDialog(parent), codFisc_(codFisc) {
   setObjectName("frmNomiEsami");
   setWindowTitle(u("Nomi degli esami"));
   resize(900, 600);
@@ -42,10 +42,6 @@ TfrmNomiEsami::TfrmNomiEsami(QWidget* parent) : QDialog(parent) {
 }
 
 void TfrmNomiEsami::CreaControlli() {
-  lblCodFisc = new QLabel(this);
-  lblCodFisc->setObjectName("lblCodFisc");
-  lblCodFisc->hide();
-
   titNomi = Aspetto::Etichetta(this, "titNomi", u("Nomi degli esami"),
                                Aspetto::Carattere("Verdana", 18, true), Aspetto::kAcciaio);
   titNomi->setTextFormat(Qt::PlainText);
@@ -115,7 +111,7 @@ void TfrmNomiEsami::showEvent(QShowEvent* evento) {
 }
 
 void TfrmNomiEsami::FormShow() {
-  const QString codFisc = lblCodFisc->text().trimmed();
+  const QString codFisc = codFisc_.trimmed();
   titNomi->setText(u("Nomi degli esami   -   Codice fiscale paziente: ") + codFisc);
   const QString scelto =
       grdNomi->currentRow() >= 0 ? grdNomi->item(grdNomi->currentRow(), kNome)->text() : QString();

@@ -13,20 +13,8 @@ class QTableWidget;
 class TfrmNomiEsami : public QDialog {
   Q_OBJECT
  public:
-  explicit TfrmNomiEsami(QWidget* parent = nullptr);
-
-  // The patient, set by the opener before showing (hidden).
-  QLabel* lblCodFisc;
-
-  QLabel* titNomi;
-  QLabel* lblSpiega;
-  // One row per name: exam, name, records, what placed it there.
-  QTableWidget* grdNomi;
-  // The name whose exam the selected name joins.
-  QComboBox* txtUnisci;
-  QPushButton* btnUnisci;
-  QPushButton* btnSepara;
-  QPushButton* btnEsci;
+  // `codFisc`: the patient whose names are shown.
+  explicit TfrmNomiEsami(QWidget* parent = nullptr, const QString& codFisc = {});
 
   enum Colonna { kEsame, kNome, kSchede, kOrigine };
 
@@ -50,5 +38,16 @@ class TfrmNomiEsami : public QDialog {
   template <typename F>
   bool Cambia(F cambio, const QString& giaFatto);
 
+  const QString codFisc_;
   bool cambiato_ = false;
+
+  QLabel* titNomi;
+  QLabel* lblSpiega;
+  // One row per name: exam, name, records, what placed it there.
+  QTableWidget* grdNomi;
+  // The name whose exam the selected name joins.
+  QComboBox* txtUnisci;
+  QPushButton* btnUnisci;
+  QPushButton* btnSepara;
+  QPushButton* btnEsci;
 };

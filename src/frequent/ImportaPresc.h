@@ -18,16 +18,6 @@ class TfrmImportaPresc : public TDialogoFisso {
   // The find's last key, kept for the whole run across openings.
   static std::string UltimaRicerca;
 
-  QLabel* imgLogo;
-  QLabel* icoIstruzioni;
-  QLabel* imgLente;
-  QLineEdit* txtTrova;
-  QPushButton* btnTrova;
-  TElencoRighe* lstRecords;
-  QLabel* lblRigo03;
-  QPushButton* btnChiudi;
-  QPushButton* btnStampa;
-
  private slots:
   void btnTrovaClick();
   void btnStampaClick();
@@ -43,4 +33,14 @@ class TfrmImportaPresc : public TDialogoFisso {
   void FormCreate();
   void FormShow();
   void FormClose();
+
+  QLabel* imgLogo;
+  QLabel* icoIstruzioni;
+  QLabel* imgLente;
+  QLineEdit* txtTrova;
+  QPushButton* btnTrova;
+  TElencoRighe* lstRecords;
+  QLabel* lblRigo03;
+  QPushButton* btnChiudi;
+  QPushButton* btnStampa;
 };

@@ -13,22 +13,6 @@ class TfrmListaPresc : public TDialogoFisso {
  public:
   explicit TfrmListaPresc(QWidget* parent = nullptr);
 
-  QLabel* imgLogo;
-  QLabel* icoIstruzioni;
-  QLabel* lblCampo01;
-  QLineEdit* txtEsame;
-  QLabel* Label1;
-  QLineEdit* txtUM;
-  QLabel* Label2;
-  QLineEdit* txtRife;
-  QPushButton* btnTrova;
-  TElencoRighe* lstRecords;
-  QLabel* lblRigo03;
-  QPushButton* btnElimina;
-  QPushButton* btnStampa;
-  QPushButton* btnAnnulla;
-  QPushButton* btnChiudi;
-
  private slots:
   void btnTrovaClick();
   void btnEliminaClick();
@@ -48,4 +32,20 @@ class TfrmListaPresc : public TDialogoFisso {
   void FormClose();
   // Puts a line in its place in the sorted list.
   void AggiungiVoce(const std::string& riga);
+
+  QLabel* imgLogo;
+  QLabel* icoIstruzioni;
+  QLabel* lblCampo01;
+  QLineEdit* txtEsame;
+  QLabel* Label1;
+  QLineEdit* txtUM;
+  QLabel* Label2;
+  QLineEdit* txtRife;
+  QPushButton* btnTrova;
+  TElencoRighe* lstRecords;
+  QLabel* lblRigo03;
+  QPushButton* btnElimina;
+  QPushButton* btnStampa;
+  QPushButton* btnAnnulla;
+  QPushButton* btnChiudi;
 };

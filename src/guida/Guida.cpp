@@ -39,3 +39,8 @@ TfrmGuida::TfrmGuida(QWidget* parent)
 
   btnChiudi = PulsanteChiudi(QRect(670 - 22 - 110, 512, 110, 36));
 }
+
+void TfrmGuida::ImpostaArgomento(const QString& titolo, const QString& testo) {
+  lblTitolo->setText(titolo);
+  txtGuida->setPlainText(testo);
+}

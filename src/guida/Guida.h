@@ -12,11 +12,12 @@ class TfrmGuida : public TDialogoFisso {
  public:
   explicit TfrmGuida(QWidget* parent = nullptr);
 
-  // Set by the opener before showing the screen.
-  QLabel* lblTitolo;
-  QPlainTextEdit* txtGuida;
+  // The topic the opener shows: its title and text.
+  void ImpostaArgomento(const QString& titolo, const QString& testo);
 
  private:
+  QLabel* lblTitolo;
+  QPlainTextEdit* txtGuida;
   QFrame* shpSfondo;
   QLabel* imgLogo;
   TImmagineAttiva* imgPDF;

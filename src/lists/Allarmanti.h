@@ -13,12 +13,12 @@ class TfrmAllarmanti : public TDialogoRisultati {
   // The find's last key, kept for the whole run; showing the screen empties it.
   static std::string UltimaRicerca;
 
-  QLabel* imgAllarmanti;
-
  protected:
   void showEvent(QShowEvent* evento) override;
 
  private:
   void FormCreate();
   void FormShow();
+
+  QLabel* imgAllarmanti;
 };

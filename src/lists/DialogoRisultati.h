@@ -18,15 +18,6 @@ class TElencoRighe;
 class TDialogoRisultati : public TDialogoFisso {
   Q_OBJECT
  public:
-  QFrame* panContainer;
-  QLabel* imgIstruzioniTrova;
-  QLineEdit* txtTrova;
-  QPushButton* btnTrova;
-  TElencoRighe* lstRecords;
-  QLabel* lblNota;
-  QPushButton* btnChiudi;
-  QPushButton* btnStampa;
-
   // Closing, however it happens, empties the list.
   void done(int risultato) override;
 
@@ -55,4 +46,14 @@ class TDialogoRisultati : public TDialogoFisso {
  private:
   QString titoloStampa_;
   std::string& ultimaRicerca_;
+
+ protected:
+  QFrame* panContainer;
+  QLabel* imgIstruzioniTrova;
+  QLineEdit* txtTrova;
+  QPushButton* btnTrova;
+  TElencoRighe* lstRecords;
+  QLabel* lblNota;
+  QPushButton* btnChiudi;
+  QPushButton* btnStampa;
 };

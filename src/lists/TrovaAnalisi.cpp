@@ -12,7 +12,6 @@
 #include "core/lists/Selezione.h"
 #include "platform/Evidenziazione.h"
 #include "platform/Piattaforma.h"
-#include "platform/TestoCampi.h"
 #include "widgets/Elenchi.h"
 #include "widgets/ErroreArchivio.h"
 
@@ -26,15 +25,13 @@ constexpr int kColonna[] = {134, 490};
 constexpr int kLarghezzaCampo = 326;
 constexpr int kPrimaRiga = 120;
 constexpr int kPassoRiga = 62;
-
-// The record screen's tag: only that opener takes a record back.
-const QString kTagAnalisi = QStringLiteral("analisicliniche");
 }  // namespace
 
-TfrmTrovaAnalisi::TfrmTrovaAnalisi(QWidget* parent)
+TfrmTrovaAnalisi::TfrmTrovaAnalisi(QWidget* parent, bool consegna)
     : TDialogoRisultati(parent, "imgRisultati", QStringLiteral(":/lists/risultati.svg"),
                         QString::fromUtf8("Fare doppio clic sulla voce in elenco per richiamare la scheda"),
-                        QString::fromUtf8("Riepilogo analisi cliniche"), UltimaRicerca) {
+                        QString::fromUtf8("Riepilogo analisi cliniche"), UltimaRicerca),
+      consegna_(consegna) {
   setObjectName("frmTrovaAnalisi");
   setWindowTitle(QString::fromUtf8(" Trova analisi cliniche in archivio"));
 
@@ -86,9 +83,6 @@ TfrmTrovaAnalisi::TfrmTrovaAnalisi(QWidget* parent)
   lblConta = new QLabel(QStringLiteral("0"), panAvvio);
   lblConta->setObjectName("lblConta");
   lblConta->hide();
-  lblMemory = new QLabel(panAvvio);
-  lblMemory->setObjectName("lblMemory");
-  lblMemory->hide();
 
   catenaInvio_ = {txtPaziente,  txtCodFisc, txtDataRef,  txtData,       txtEsame,
                   txtRisultato, txtEsito,   txtCommento, txtFirmatario, txtNote};
@@ -188,7 +182,7 @@ void TfrmTrovaAnalisi::btnCercaClick() {
   txtTrova->setFocus(Qt::OtherFocusReason);
 }
 
-bool TfrmTrovaAnalisi::Consegna() const { return TestoCampi::Rifila(lblMemory->text()) == kTagAnalisi; }
+bool TfrmTrovaAnalisi::Consegna() const { return consegna_; }
 
 void TfrmTrovaAnalisi::done(int risultato) {
   lblAttendere->hide();

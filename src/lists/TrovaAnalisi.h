@@ -10,10 +10,33 @@ class TEvidenziazione;
 class TfrmTrovaAnalisi : public TDialogoRisultati {
   Q_OBJECT
  public:
-  explicit TfrmTrovaAnalisi(QWidget* parent = nullptr);
+  // `consegna`: a double click on a line hands its record to the record
+  // screen (the screen opened from it).
+  explicit TfrmTrovaAnalisi(QWidget* parent = nullptr, bool consegna = false);
 
   // The find's last key, kept for the whole run; showing the screen empties it.
   static std::string UltimaRicerca;
+
+  void done(int risultato) override;
+
+ protected:
+  bool Consegna() const override;
+  void showEvent(QShowEvent* evento) override;
+  bool eventFilter(QObject* oggetto, QEvent* evento) override;
+
+ private slots:
+  void btnCercaMouseDown();
+  void btnCercaClick();
+
+ private:
+  void FormCreate();
+  void FormShow();
+  QLineEdit* Filtro(const char* nome, const char* nomeEvidenziazione, const QString& etichetta, int riga,
+                    int colonna, TEvidenziazione*& eff);
+
+  // The filters in the order Enter moves through them.
+  QList<QLineEdit*> catenaInvio_;
+  const bool consegna_;
 
   // Filter panel.
   QFrame* panAvvio;
@@ -42,32 +65,11 @@ class TfrmTrovaAnalisi : public TDialogoRisultati {
   TEvidenziazione* effNote;
   QPushButton* btnCerca;
   QPushButton* btnAnnulla;
-  // Hidden: the number of active filters of the last search, the wait
-  // notice, and the opener's tag.
+  // Hidden: the number of active filters of the last search, and the wait
+  // notice.
   QLabel* lblConta;
   QLabel* lblAttendere;
-  QLabel* lblMemory;
 
   // Result panel, besides the shared controls.
   QLabel* lblTrovate;
-
-  void done(int risultato) override;
-
- protected:
-  bool Consegna() const override;
-  void showEvent(QShowEvent* evento) override;
-  bool eventFilter(QObject* oggetto, QEvent* evento) override;
-
- private slots:
-  void btnCercaMouseDown();
-  void btnCercaClick();
-
- private:
-  void FormCreate();
-  void FormShow();
-  QLineEdit* Filtro(const char* nome, const char* nomeEvidenziazione, const QString& etichetta, int riga,
-                    int colonna, TEvidenziazione*& eff);
-
-  // The filters in the order Enter moves through them.
-  QList<QLineEdit*> catenaInvio_;
 };

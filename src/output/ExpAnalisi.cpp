@@ -307,18 +307,19 @@ void TfrmExpAnalisi::cmdEsportaClick() {
 
 void TfrmExpAnalisi::cmdGuidaClick() {
   TfrmGuida f(this);
-  f.lblTitolo->setText(u("Esportazione archivio analisi cliniche in Excel"));
-  f.txtGuida->setPlainText(TestiGuida::Unisci(
-      {u("Il pulsante Esporta archivio consente di esportare l'archivio delle analisi cliniche del "
-         "paziente in un foglio di lavoro di Microsoft Excel, che potrà essere aperto con qualsiasi "
-         "software in grado di gestire i file in formato XLS (ad esempio, con Open Office, Libre Office "
-         "o Microsoft Office)."),
-       u("Dopo aver aperto la finestra contenente la griglia dei dati, bisogna fare clic sull'icona di "
-         "Excel. Questa operazione crea in tempo reale un file in formato XLS contenente le schede in "
-         "archivio, che potrà essere aperto immediatamente rispondendo affermativamente al messaggio di "
-         "domanda che appare."),
-       u("A questo punto è sufficiente salvare il file sul proprio disco fisso assegnandogli un nome "
-         "qualsiasi.")}));
+  f.ImpostaArgomento(
+      u("Esportazione archivio analisi cliniche in Excel"),
+      TestiGuida::Unisci(
+          {u("Il pulsante Esporta archivio consente di esportare l'archivio delle analisi cliniche del "
+             "paziente in un foglio di lavoro di Microsoft Excel, che potrà essere aperto con qualsiasi "
+             "software in grado di gestire i file in formato XLS (ad esempio, con Open Office, Libre Office "
+             "o Microsoft Office)."),
+           u("Dopo aver aperto la finestra contenente la griglia dei dati, bisogna fare clic sull'icona di "
+             "Excel. Questa operazione crea in tempo reale un file in formato XLS contenente le schede in "
+             "archivio, che potrà essere aperto immediatamente rispondendo affermativamente al messaggio di "
+             "domanda che appare."),
+           u("A questo punto è sufficiente salvare il file sul proprio disco fisso assegnandogli un nome "
+             "qualsiasi.")}));
   Piattaforma::EseguiModale(&f);
 }
 

@@ -57,15 +57,6 @@ class TfrmExpAnalisi : public TDialogoFisso {
  public:
   explicit TfrmExpAnalisi(QWidget* parent = nullptr);
 
-  QFrame* panContainer;
-  QTableView* grdRecords;
-  // The hint text in the bottom bar.
-  QLabel* panInfo;
-
-  TImmagineAttiva* cmdEsporta;
-  TImmagineAttiva* cmdGuida;
-  TImmagineAttiva* cmdEsci;
-
  protected:
   void showEvent(QShowEvent* evento) override;
 
@@ -82,4 +73,13 @@ class TfrmExpAnalisi : public TDialogoFisso {
 
   TSuggerimenti* suggerimenti_;
   TGrigliaEsportazione* griglia_;
+
+  QFrame* panContainer;
+  QTableView* grdRecords;
+  // The hint text in the bottom bar.
+  QLabel* panInfo;
+
+  TImmagineAttiva* cmdEsporta;
+  TImmagineAttiva* cmdGuida;
+  TImmagineAttiva* cmdEsci;
 };

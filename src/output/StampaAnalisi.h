@@ -10,13 +10,13 @@ class TfrmStampaAnalisi : public TDialogoFisso {
  public:
   explicit TfrmStampaAnalisi(QWidget* parent = nullptr);
 
-  QPushButton* btnAnnulla;
-  QPushButton* btnStampa;
-
  private slots:
   void btnStampaClick();
   void btnAnnullaClick();
 
  private:
   void FormCreate();
+
+  QPushButton* btnAnnulla;
+  QPushButton* btnStampa;
 };

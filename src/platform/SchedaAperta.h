@@ -1,6 +1,6 @@
 #pragma once
-// The record screen as the screens it opens see it: they hand a record, an
-// exam or the attachments back through this, without knowing the screen
+// The record screen as the screens it opens see it: they hand a record or an
+// exam back through this, without knowing the screen
 // itself.
 #include <QString>
 #include <QStringList>
@@ -14,9 +14,6 @@ class ISchedaAperta {
   virtual void MostraScheda(const TScheda& scheda, int numero) = 0;
   // The exam, unit and reference fields take these texts.
   virtual void ImpostaEsame(const QString& esame, const QString& um, const QString& rife) = 0;
-  // The attachment slots take these texts: file and description of the
-  // first slot, then of the second and of the third.
-  virtual void ImpostaAllegati(const QStringList& fileEDescrizioni) = 0;
   // The texts of the record's fields as the screen shows them, in the order
   // of the printed card: patient, fiscal code, report number and date,
   // sampling date, exam, result, unit, reference, outcome, comment, signer, notes.

@@ -731,24 +731,21 @@ void TfrmAnalisiCliniche::btnCodFiscClick() { ApriControllo(this, txtCodFisc->te
 
 void TfrmAnalisiCliniche::cmdGuidaClick() {
   TfrmGuida f(this);
-  f.lblTitolo->setText(QString::fromUtf8("App Analisi Cliniche"));
-  f.txtGuida->setPlainText(TestiGuida::Unisci(TestiGuida::Paragrafi().mid(1, 10)));
+  f.ImpostaArgomento(QString::fromUtf8("App Analisi Cliniche"),
+                     TestiGuida::Unisci(TestiGuida::Paragrafi().mid(1, 10)));
   Piattaforma::EseguiModale(&f);
 }
 
 void TfrmAnalisiCliniche::cmdTrovaClick() {
-  TfrmTrovaAnalisi f(this);
-  f.lblMemory->setText(QStringLiteral("analisicliniche"));
+  TfrmTrovaAnalisi f(this, /*consegna=*/true);  // a double click shows the record here
   Piattaforma::EseguiModale(&f);
 }
 void TfrmAnalisiCliniche::cmdFileClick() {
-  TfrmAllegaCartella f(this);
-  f.lblMemory->setText(QStringLiteral("analisicliniche"));
-  const std::pair<QLineEdit*, QLabel*> slot[] = {{f.txtFile01, lblFile01}, {f.txtFile02, lblFile02},
-                                                 {f.txtFile03, lblFile03}, {f.txtDesc01, lblDesc01},
-                                                 {f.txtDesc02, lblDesc02}, {f.txtDesc03, lblDesc03}};
-  for (const auto& [campo, etichetta] : slot) campo->setText(Rifila(etichetta->text()));
-  Piattaforma::EseguiModale(&f);
+  QStringList allegati;
+  for (const QLabel* l : {lblFile01, lblDesc01, lblFile02, lblDesc02, lblFile03, lblDesc03})
+    allegati << Rifila(l->text());
+  TfrmAllegaCartella f(this, allegati);
+  if (Piattaforma::EseguiModale(&f) == QDialog::Accepted) ImpostaAllegati(f.Allegati());
 }
 void TfrmAnalisiCliniche::cmdStampaClick() {
   TfrmStampaAnalisi f(this);

@@ -25,8 +25,65 @@ class TfrmAnalisiCliniche : public QWidget, public ISchedaAperta {
   // list's selection stay as they are.
   void MostraScheda(const TScheda& scheda, int numero) override;
   void ImpostaEsame(const QString& esame, const QString& um, const QString& rife) override;
-  void ImpostaAllegati(const QStringList& fileEDescrizioni) override;
   QStringList TestiScheda() const override;
+
+ protected:
+  bool eventFilter(QObject* oggetto, QEvent* evento) override;
+  void showEvent(QShowEvent* evento) override;
+  void closeEvent(QCloseEvent* evento) override;
+  void paintEvent(QPaintEvent* evento) override;
+  // Report files or folders dropped on the screen are imported.
+  void dragEnterEvent(QDragEnterEvent* evento) override;
+  void dropEvent(QDropEvent* evento) override;
+
+ private slots:
+  void cmdNuovoClick();
+  void cmdDuplicaClick();
+  void cmdSalvaClick();
+  void cmdTrovaClick();
+  void cmdFileClick();
+  void cmdStampaClick();
+  void cmdPrimoClick();
+  void cmdIndietroClick();
+  void cmdAvantiClick();
+  void cmdUltimoClick();
+  void cmdEsportaClick();
+  void cmdListinoClick();
+  void cmdGuidaClick();
+  void cmdEsciClick();
+  void cmdImportaRefertoClick();
+  void ImportaCartellaReferti();
+  void btnCancellaPazClick();
+  void btnCodFiscClick();
+  void btnCancellaRefClick();
+  void btnImpEsameClick();
+  void btnEsamiFrequentiClick();
+  void txtCodFiscTyping(const QString& testo);
+
+ private:
+  void CreaControlli();
+  void FormCreate();
+  void FormShow();
+  void FormClose();
+  void txtEsitoCanFocus();
+  void EsitoSenzaSelezione();
+  // Empties the exam: its fields, outcome, alarm, attachments and position.
+  void SvuotaEsame();
+  // Empties the report and its exam; the patient stays.
+  void SvuotaReferto();
+  void TastoData(QLineEdit* campo, int tasto);
+  void Sfoglia(TComandoNavigazione comando);
+  TScheda SchedaDaSchermo() const;
+  void MostraErroreArchivio();
+  // The attachment labels take these texts: file and description of the
+  // first slot, then of the second and of the third.
+  void ImpostaAllegati(const QStringList& fileEDescrizioni);
+
+  QToolButton* Comando(const char* nome, const QString& icona, const QString& suggerimento, int lato);
+  QFrame* Pannello(QWidget* genitore, const char* nome, const QString& stile);
+
+  TSuggerimenti* suggerimenti_;
+  QHash<QObject*, QWidget*> catenaInvio_;
 
   // Data fields.
   QLineEdit* txtPaziente;
@@ -77,59 +134,4 @@ class TfrmAnalisiCliniche : public QWidget, public ISchedaAperta {
   QToolButton* btnCancellaRef;
   QToolButton* btnImpEsame;
   QToolButton* btnEsamiFrequenti;
-
- protected:
-  bool eventFilter(QObject* oggetto, QEvent* evento) override;
-  void showEvent(QShowEvent* evento) override;
-  void closeEvent(QCloseEvent* evento) override;
-  void paintEvent(QPaintEvent* evento) override;
-  // Report files or folders dropped on the screen are imported.
-  void dragEnterEvent(QDragEnterEvent* evento) override;
-  void dropEvent(QDropEvent* evento) override;
-
- private slots:
-  void cmdNuovoClick();
-  void cmdDuplicaClick();
-  void cmdSalvaClick();
-  void cmdTrovaClick();
-  void cmdFileClick();
-  void cmdStampaClick();
-  void cmdPrimoClick();
-  void cmdIndietroClick();
-  void cmdAvantiClick();
-  void cmdUltimoClick();
-  void cmdEsportaClick();
-  void cmdListinoClick();
-  void cmdGuidaClick();
-  void cmdEsciClick();
-  void cmdImportaRefertoClick();
-  void ImportaCartellaReferti();
-  void btnCancellaPazClick();
-  void btnCodFiscClick();
-  void btnCancellaRefClick();
-  void btnImpEsameClick();
-  void btnEsamiFrequentiClick();
-  void txtCodFiscTyping(const QString& testo);
-
- private:
-  void CreaControlli();
-  void FormCreate();
-  void FormShow();
-  void FormClose();
-  void txtEsitoCanFocus();
-  void EsitoSenzaSelezione();
-  // Empties the exam: its fields, outcome, alarm, attachments and position.
-  void SvuotaEsame();
-  // Empties the report and its exam; the patient stays.
-  void SvuotaReferto();
-  void TastoData(QLineEdit* campo, int tasto);
-  void Sfoglia(TComandoNavigazione comando);
-  TScheda SchedaDaSchermo() const;
-  void MostraErroreArchivio();
-
-  QToolButton* Comando(const char* nome, const QString& icona, const QString& suggerimento, int lato);
-  QFrame* Pannello(QWidget* genitore, const char* nome, const QString& stile);
-
-  TSuggerimenti* suggerimenti_;
-  QHash<QObject*, QWidget*> catenaInvio_;
 };

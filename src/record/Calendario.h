@@ -18,12 +18,6 @@ class TfrmCalendario : public QDialog {
   // dates ("dd/mm/yyyy", years 1900 to 9999); empty until then.
   QString DataScelta() const { return scelta_; }
 
-  QCalendarWidget* calAppuntamenti;
-  QLabel* titCalendario;
-  QFrame* panCalendario;
-  QPushButton* btnAnnulla;
-  QPushButton* btnImportaData;
-
  private slots:
   void btnImportaDataClick();
   void btnAnnullaClick();
@@ -34,4 +28,10 @@ class TfrmCalendario : public QDialog {
  private:
   void FormCreate();
   QString scelta_;
+
+  QCalendarWidget* calAppuntamenti;
+  QLabel* titCalendario;
+  QFrame* panCalendario;
+  QPushButton* btnAnnulla;
+  QPushButton* btnImportaData;
 };

@@ -36,24 +36,6 @@ class TfrmImportaReferto : public TDialogoFisso {
   TfrmImportaReferto(QWidget* parent, const TReferto& referto, const QString& percorso);
   ~TfrmImportaReferto() override;
 
-  QLineEdit* txtPaziente;
-  QLineEdit* txtCodFisc;
-  QLabel* lblCodFisc;     // whether the fiscal code's check character is right
-  QLineEdit* txtData;     // sampling date
-  QLineEdit* txtDataRef;  // report date
-  QLineEdit* txtNumRef;
-  QLineEdit* txtFirmatario;
-  QTableWidget* grdRighe;
-  QLabel* lblVerifica;     // shown when values were read from an image
-  QLabel* lblStrutturato;  // shown when the report was read from its CDA document
-  QLabel* lblCaratteri;    // shown when the document had bytes that are no characters ("?")
-  QLabel* lblGiaPresenti;  // shown when rows are already in the archive (those are unticked)
-  QLabel* lblContorno;     // why the chosen row has no outline on the page
-  QLabel* lblFile;
-  QPushButton* btnAnnulla;
-  QPushButton* btnImporta;
-  TPaginaReferto* pagReferto;  // the report's page, the chosen row's words outlined
-
   // The report as the screen now holds it: the edits and the ticked rows.
   TReferto RefertoDaSchermo() const;
 
@@ -62,10 +44,8 @@ class TfrmImportaReferto : public TDialogoFisso {
   // summary at the end says it).
   enum { kSalta = 2 };
   void ImpostaSequenza(int numero, int totale);
-  QPushButton* btnSalta;  // shown in a sequence
   // Records the import appended; 0 before it.
   int SchedeImportate() const { return importate_; }
-
  private slots:
   void btnImportaClick();
   void txtCodFiscTyping();
@@ -96,4 +76,24 @@ class TfrmImportaReferto : public TDialogoFisso {
   std::vector<std::string> nomiArchivio_;  // the patient's record names
   std::unique_ptr<Esami::TRaggruppamento> gruppi_;
   QString codFiscNomi_;  // the fiscal code nomiArchivio_ was read for
+
+  QLineEdit* txtPaziente;
+  QLineEdit* txtCodFisc;
+  QLabel* lblCodFisc;     // whether the fiscal code's check character is right
+  QLineEdit* txtData;     // sampling date
+  QLineEdit* txtDataRef;  // report date
+  QLineEdit* txtNumRef;
+  QLineEdit* txtFirmatario;
+  QTableWidget* grdRighe;
+  QLabel* lblVerifica;     // shown when values were read from an image
+  QLabel* lblStrutturato;  // shown when the report was read from its CDA document
+  QLabel* lblCaratteri;    // shown when the document had bytes that are no characters ("?")
+  QLabel* lblGiaPresenti;  // shown when rows are already in the archive (those are unticked)
+  QLabel* lblContorno;     // why the chosen row has no outline on the page
+  QLabel* lblFile;
+  QPushButton* btnAnnulla;
+  QPushButton* btnImporta;
+  TPaginaReferto* pagReferto;  // the report's page, the chosen row's words outlined
+
+  QPushButton* btnSalta;  // shown in a sequence
 };

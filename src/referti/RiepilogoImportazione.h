@@ -15,12 +15,12 @@ class TfrmRiepilogoImportazione : public TDialogoFisso {
   // `testo` as the core writes it (Windows-1252, lines ending in CR LF).
   TfrmRiepilogoImportazione(QWidget* parent, const std::string& testo);
 
-  QPlainTextEdit* txtRiepilogo;
-  QPushButton* btnSalva;
-
  private slots:
   void btnSalvaClick();
 
  private:
   QString testo_;
+
+  QPlainTextEdit* txtRiepilogo;
+  QPushButton* btnSalva;
 };

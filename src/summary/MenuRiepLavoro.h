@@ -22,6 +22,31 @@ class TfrmMenuRiepLavoro : public QWidget {
   // The request as the fields hold it (Windows-1252), for the summary view.
   TRichiestaRiepilogo Richiesta() const;
 
+ protected:
+  bool eventFilter(QObject* oggetto, QEvent* evento) override;
+  void showEvent(QShowEvent* evento) override;
+  void closeEvent(QCloseEvent* evento) override;
+  void paintEvent(QPaintEvent* evento) override;
+
+ private slots:
+  void btnVisualizzaClick();
+  void btnEsciClick();
+  void impPazienteClick();
+  void txtCodFiscTyping();
+
+ private:
+  void CreaControlli();
+  void FormCreate();
+  void FormShow();
+  void FormClose();
+  // The request's checks in their order; false once a fault has been told.
+  bool RichiestaValida();
+  void AnnoNeiRiquadri();
+  bool TastoSelettore(QComboBox* selettore, int tasto);
+  void LasciaSelettore(QComboBox* selettore);
+
+  QHash<QObject*, QWidget*> catenaInvio_;
+
   QLabel* lblInfo01;
   QLabel* lblInfo02;
   QLabel* lblCampo01;
@@ -53,29 +78,4 @@ class TfrmMenuRiepLavoro : public QWidget {
   QLabel* lblAttendere;
   QPushButton* btnVisualizza;
   QPushButton* btnEsci;
-
- protected:
-  bool eventFilter(QObject* oggetto, QEvent* evento) override;
-  void showEvent(QShowEvent* evento) override;
-  void closeEvent(QCloseEvent* evento) override;
-  void paintEvent(QPaintEvent* evento) override;
-
- private slots:
-  void btnVisualizzaClick();
-  void btnEsciClick();
-  void impPazienteClick();
-  void txtCodFiscTyping();
-
- private:
-  void CreaControlli();
-  void FormCreate();
-  void FormShow();
-  void FormClose();
-  // The request's checks in their order; false once a fault has been told.
-  bool RichiestaValida();
-  void AnnoNeiRiquadri();
-  bool TastoSelettore(QComboBox* selettore, int tasto);
-  void LasciaSelettore(QComboBox* selettore);
-
-  QHash<QObject*, QWidget*> catenaInvio_;
 };

@@ -260,8 +260,9 @@ void TfrmRiepLavoro::btnStampaClick() {
 
 void TfrmRiepLavoro::imgGuidaClick() {
   TfrmGuida f(this);
-  f.lblTitolo->setText(u("App Riepilogo Risultati Esami"));
-  f.txtGuida->setPlainText(
+  f.ImpostaArgomento(
+      u("App Riepilogo Risultati Esami"),
+
       u("L'app Riepilogo Risultati Esami consente di ottenere il riepilogo dei risultati delle analisi "
         "cliniche "
         "relative a ciascun paziente in un certo intervallo di tempo. A tal fine, è sufficiente indicare il "
@@ -272,14 +273,15 @@ void TfrmRiepLavoro::imgGuidaClick() {
         "il "
         "riepilogo di tutte le analisi effettuate dal paziente in un determinato arco di tempo, è necessario "
         "lasciare vuoto il campo di testo riservato all'esame.") +
-      "\r\n\r\n" +
-      u("Il riepilogo che si ottiene visualizza un elenco di tutti gli esami medici a cui si è sottoposto il "
-        "paziente nell'intervallo di tempo prescelto, riportandone") +
-      u(" il numero totale in calce e indicando, per ciascuno di essi, la data del prelievo, il tipo di "
-        "analisi, il "
-        "risultato ottenuto, l'unità di misura, i valori di riferimento e l'esito dell'esame (nella") +
-      u(" norma o fuori norma). Tale riepilogo può essere stampato su carta facendo clic sull'apposito "
-        "pulsante."));
+          "\r\n\r\n" +
+          u("Il riepilogo che si ottiene visualizza un elenco di tutti gli esami medici a cui si è "
+            "sottoposto il "
+            "paziente nell'intervallo di tempo prescelto, riportandone") +
+          u(" il numero totale in calce e indicando, per ciascuno di essi, la data del prelievo, il tipo di "
+            "analisi, il "
+            "risultato ottenuto, l'unità di misura, i valori di riferimento e l'esito dell'esame (nella") +
+          u(" norma o fuori norma). Tale riepilogo può essere stampato su carta facendo clic sull'apposito "
+            "pulsante."));
   Piattaforma::EseguiModale(&f);
 }
 
@@ -303,11 +305,9 @@ void TfrmRiepLavoro::btnGraficoClick() {
     Piattaforma::Avviso(kMsgRiepilogoSuperato);
     return;
   }
-  TfrmAndamento f(this);
-  f.lblCodFisc->setText(Rifila(Piattaforma::Da1252(richiesta_.codFisc)));
-  f.lblEsame->setText(Piattaforma::Da1252(*esame));
-  f.lblDataInizio->setText(Rifila(Piattaforma::Da1252(richiesta_.dataInizio)));
-  f.lblDataFine->setText(Rifila(Piattaforma::Da1252(richiesta_.dataFine)));
+  TfrmAndamento f(this, {Rifila(Piattaforma::Da1252(richiesta_.codFisc)), Piattaforma::Da1252(*esame),
+                         Rifila(Piattaforma::Da1252(richiesta_.dataInizio)),
+                         Rifila(Piattaforma::Da1252(richiesta_.dataFine))});
   Piattaforma::EseguiModale(&f);
 }
 
@@ -340,8 +340,7 @@ void TfrmRiepLavoro::btnTabellaClick() {
 }
 
 void TfrmRiepLavoro::btnNomiClick() {
-  TfrmNomiEsami f(this);
-  f.lblCodFisc->setText(Rifila(Piattaforma::Da1252(richiesta_.codFisc)));
+  TfrmNomiEsami f(this, Rifila(Piattaforma::Da1252(richiesta_.codFisc)));
   Piattaforma::EseguiModale(&f);
   // The exam filter gathers names by exam: a join or separation changes the list.
   if (f.Cambiato()) FormShow();

@@ -21,29 +21,6 @@ class TfrmRiepLavoro : public QDialog {
   // The plain message of a summary that cannot be built.
   static QString MessaggioArchivio();
 
-  QLabel* lblTipologia;
-  QLabel* titTipologia;
-  QLabel* lblRigo01;
-  QLabel* lblRigo02;
-  QLineEdit* txtTrova;
-  QPushButton* btnTrova;
-  TImmagineAttiva* imgGuida;
-  TElencoRighe* lstRecords;
-  QLabel* infIntervallo;
-  QLabel* lblIntervallo;
-  QLabel* infTotKmPercorsi;
-  QLabel* lblTotCosti;
-  // How many criteria the request gives (hidden).
-  QLabel* lblConta;
-  QPushButton* btnStampa;
-  QPushButton* btnEsci;
-  // The trend chart of the selected line's exam (the first line's when none is selected).
-  QPushButton* btnGrafico;
-  // The doctor's table of the listed records, printed.
-  QPushButton* btnTabella;
-  // The patient's exam names and the exam each is, where names are joined or separated.
-  QPushButton* btnNomi;
-
   void done(int risultato) override;
 
  protected:
@@ -69,4 +46,27 @@ class TfrmRiepLavoro : public QDialog {
   // from where the same key left off.
   static std::string UltimaRicerca;
   TRichiestaRiepilogo richiesta_;  // Windows-1252, as the request screen's fields hold it
+
+  QLabel* lblTipologia;
+  QLabel* titTipologia;
+  QLabel* lblRigo01;
+  QLabel* lblRigo02;
+  QLineEdit* txtTrova;
+  QPushButton* btnTrova;
+  TImmagineAttiva* imgGuida;
+  TElencoRighe* lstRecords;
+  QLabel* infIntervallo;
+  QLabel* lblIntervallo;
+  QLabel* infTotKmPercorsi;
+  QLabel* lblTotCosti;
+  // How many criteria the request gives (hidden).
+  QLabel* lblConta;
+  QPushButton* btnStampa;
+  QPushButton* btnEsci;
+  // The trend chart of the selected line's exam (the first line's when none is selected).
+  QPushButton* btnGrafico;
+  // The doctor's table of the listed records, printed.
+  QPushButton* btnTabella;
+  // The patient's exam names and the exam each is, where names are joined or separated.
+  QPushButton* btnNomi;
 };

@@ -92,7 +92,8 @@ QAreaSeries* Rettangolo(const QString& nome, const QColor& colore, qreal x0, qre
 }
 }  // namespace
 
-TfrmAndamento::TfrmAndamento(QWidget* parent) : QDialog(parent) {
+TfrmAndamento::TfrmAndamento(QWidget* parent, const TRichiestaAndamento& richiesta)
+    : QDialog(parent), richiesta_(richiesta) {
   setObjectName("frmAndamento");
   setWindowTitle(u(" Sorbatel - Andamento Risultati Esami"));
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
@@ -103,17 +104,6 @@ TfrmAndamento::TfrmAndamento(QWidget* parent) : QDialog(parent) {
 }
 
 void TfrmAndamento::CreaControlli() {
-  auto nascosta = [this](const char* nome) {
-    auto* l = new QLabel(this);
-    l->setObjectName(nome);
-    l->hide();
-    return l;
-  };
-  lblCodFisc = nascosta("lblCodFisc");
-  lblEsame = nascosta("lblEsame");
-  lblDataInizio = nascosta("lblDataInizio");
-  lblDataFine = nascosta("lblDataFine");
-
   titEsame = new QLabel(this);
   titEsame->setObjectName("titEsame");
   titEsame->setFont(Aspetto::Carattere("Verdana", 18, true));
@@ -173,8 +163,7 @@ void TfrmAndamento::CreaControlli() {
 }
 
 void TfrmAndamento::btnNomiClick() {
-  TfrmNomiEsami f(this);
-  f.lblCodFisc->setText(lblCodFisc->text());
+  TfrmNomiEsami f(this, richiesta_.codFisc);
   Piattaforma::EseguiModale(&f);
   if (f.Cambiato()) FormShow();
 }
@@ -196,11 +185,11 @@ void TfrmAndamento::FormShow() {
   dati_ = TDatiAndamento();
   try {
     auto archivio = ApriArchivio();
-    const auto schede = SchedeAndamento(*archivio, Piattaforma::A1252(lblCodFisc->text()),
-                                        Piattaforma::A1252(lblEsame->text()));
+    const auto schede = SchedeAndamento(*archivio, Piattaforma::A1252(richiesta_.codFisc),
+                                        Piattaforma::A1252(richiesta_.esame));
     archivio->Chiudi();
-    dati_ = DatiAndamento(schede, Piattaforma::A1252(lblDataInizio->text()),
-                          Piattaforma::A1252(lblDataFine->text()));
+    dati_ = DatiAndamento(schede, Piattaforma::A1252(richiesta_.dataInizio),
+                          Piattaforma::A1252(richiesta_.dataFine));
   } catch (const std::exception&) {
     Piattaforma::Messaggio(u("Attenzione: il file di archivio non risulta accessibile."));
   }
@@ -217,8 +206,8 @@ void TfrmAndamento::FormShow() {
 }
 
 QString TfrmAndamento::Titolo() const {
-  const QString esame = dati_.esame.empty() ? Rifila(lblEsame->text()) : Piattaforma::Da1252(dati_.esame);
-  return u("Andamento: ") + esame + u("   -   Codice fiscale paziente: ") + Rifila(lblCodFisc->text());
+  const QString esame = dati_.esame.empty() ? Rifila(richiesta_.esame) : Piattaforma::Da1252(dati_.esame);
+  return u("Andamento: ") + esame + u("   -   Codice fiscale paziente: ") + Rifila(richiesta_.codFisc);
 }
 
 QString TfrmAndamento::TestoEsclusi() const {

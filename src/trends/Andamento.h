@@ -3,6 +3,7 @@
 // archive, by sampling date, against its reference band, with the summary's
 // interval shaded. Opened by the summary view; it prints and saves a picture.
 #include <QDialog>
+#include <QString>
 
 #include "core/trends/Andamento.h"
 
@@ -12,26 +13,21 @@ class QLabel;
 class QPainter;
 class QPushButton;
 
+// What the chart is asked for: the patient, the exam and the summary's
+// interval (gg/mm/aaaa), as the opener has them.
+struct TRichiestaAndamento {
+  QString codFisc;
+  QString esame;
+  QString dataInizio;
+  QString dataFine;
+};
+
 class TfrmAndamento : public QDialog {
   Q_OBJECT
  public:
-  explicit TfrmAndamento(QWidget* parent = nullptr);
+  explicit TfrmAndamento(QWidget* parent = nullptr, const TRichiestaAndamento& richiesta = {});
 
-  // The request, set by the opener before showing (hidden).
-  QLabel* lblCodFisc;
-  QLabel* lblEsame;
-  QLabel* lblDataInizio;
-  QLabel* lblDataFine;
-
-  QLabel* titEsame;
-  QChartView* grfAndamento;
-  QLabel* lblNota;
-  QLabel* lblEsclusi;
-  QPushButton* btnStampa;
-  QPushButton* btnSalva;
-  QPushButton* btnEsci;
-  // The patient's exam names, where names are joined or separated; the chart is redrawn after a change.
-  QPushButton* btnNomi;
+  const TRichiestaAndamento& Richiesta() const { return richiesta_; }
 
   // What the chart shows, as built when the screen was shown.
   const TDatiAndamento& Dati() const { return dati_; }
@@ -61,5 +57,16 @@ class TfrmAndamento : public QDialog {
   QString TestoEsclusi() const;
   QString TestoNota() const;
 
+  const TRichiestaAndamento richiesta_;
   TDatiAndamento dati_;
+
+  QLabel* titEsame;
+  QChartView* grfAndamento;
+  QLabel* lblNota;
+  QLabel* lblEsclusi;
+  QPushButton* btnStampa;
+  QPushButton* btnSalva;
+  QPushButton* btnEsci;
+  // The patient's exam names, where names are joined or separated; the chart is redrawn after a change.
+  QPushButton* btnNomi;
 };

@@ -70,26 +70,26 @@ class TestAllarmanti : public QObject {
     Archivia({Scheda("Uno", kAllarmeSi), Scheda("Due", kAllarmeNo), Scheda("Tre", ""),
               Scheda("Quattro", "s\xEC"), Scheda("Cinque", "SI"), Scheda("Sei", kAllarmeSi)});
     TfrmAllarmanti::UltimaRicerca = "vecchia";
-    a.f->txtTrova->setText("vecchia");
+    Controllo<QLineEdit>(a.f, "txtTrova")->setText("vecchia");
     QVERIFY(Attiva(a.f));
     QCOMPARE(a.f->windowTitle(), QString(" Riepilogo esami clinici con risultati allarmanti"));
     QCOMPARE(a.f->size(), QSize(862, 560));
-    QCOMPARE(a.f->panContainer->size(), QSize(833, 529));
-    QVERIFY(!a.f->imgAllarmanti->pixmap().isNull());
-    QCOMPARE(a.f->lblNota->text(),
+    QCOMPARE(Controllo<QFrame>(a.f, "panContainer")->size(), QSize(833, 529));
+    QVERIFY(!Controllo<QLabel>(a.f, "imgAllarmanti")->pixmap().isNull());
+    QCOMPARE(Controllo<QLabel>(a.f, "lblNota")->text(),
              QString("Fare doppio clic su una voce in elenco per richiamare la scheda"));
     QVERIFY(a.f->findChildren<QLabel*>("lblTrovate").isEmpty());
-    QCOMPARE(Pazienti(a.f->lstRecords), (QStringList{"Uno", "Sei"}));
-    QVERIFY(TfrmAllarmanti::UltimaRicerca.empty() && a.f->txtTrova->text().isEmpty());
-    QCOMPARE(QApplication::focusWidget(), a.f->txtTrova);
+    QCOMPARE(Pazienti(Controllo<TElencoRighe>(a.f, "lstRecords")), (QStringList{"Uno", "Sei"}));
+    QVERIFY(TfrmAllarmanti::UltimaRicerca.empty() && Controllo<QLineEdit>(a.f, "txtTrova")->text().isEmpty());
+    QCOMPARE(QApplication::focusWidget(), Controllo<QLineEdit>(a.f, "txtTrova"));
     QVERIFY(a.Reg().eventi.isEmpty());
 
     // Shown again: the list is read afresh.
-    a.f->btnChiudi->click();
-    QCOMPARE(a.f->lstRecords->Conta(), 0);
+    Controllo<QPushButton>(a.f, "btnChiudi")->click();
+    QCOMPARE(Controllo<TElencoRighe>(a.f, "lstRecords")->Conta(), 0);
     Archivia({Scheda("Sette", kAllarmeSi)});
     QVERIFY(Attiva(a.f));
-    QCOMPARE(Pazienti(a.f->lstRecords), (QStringList{"Uno", "Sei", "Sette"}));
+    QCOMPARE(Pazienti(Controllo<TElencoRighe>(a.f, "lstRecords")), (QStringList{"Uno", "Sei", "Sette"}));
   }
 
   void missingArchiveGivesAnEmptyList() {
@@ -97,9 +97,9 @@ class TestAllarmanti : public QObject {
     QVERIFY(Attiva(a.f));
     QCOMPARE(QFileInfo(a.amb.File(Percorsi::kArchivio)).size(), 0);
     QVERIFY(QFile::exists(a.amb.File(Percorsi::kArchivio)));
-    QCOMPARE(a.f->lstRecords->Conta(), 0);
-    a.f->txtTrova->setText("uno");
-    a.f->btnTrova->click();
+    QCOMPARE(Controllo<TElencoRighe>(a.f, "lstRecords")->Conta(), 0);
+    Controllo<QLineEdit>(a.f, "txtTrova")->setText("uno");
+    Controllo<QPushButton>(a.f, "btnTrova")->click();
     QCOMPARE(a.Reg().Testi("messaggio"), QStringList{kListaVuota});
   }
 
@@ -110,7 +110,7 @@ class TestAllarmanti : public QObject {
     QCOMPARE(a.Reg().eventi.size(), 1);
     QCOMPARE(a.Reg().eventi.first().tipo, QString("errore"));
     QCOMPARE(a.Reg().eventi.first().testo, kErrore);
-    QCOMPARE(a.f->lstRecords->Conta(), 0);
+    QCOMPARE(Controllo<TElencoRighe>(a.f, "lstRecords")->Conta(), 0);
     QVERIFY(a.f->isVisible());
   }
 
@@ -119,26 +119,26 @@ class TestAllarmanti : public QObject {
     // Same result line: only the flag and the notes differ.
     Archivia({Scheda("Rossi Mario", kAllarmeSi, "allarmante"), Scheda("Verdi Ugo", kAllarmeSi, "altro"),
               Scheda("Rossi Mario", kAllarmeNo, "gemella")});
-    a.scheda->chkAllarme->setChecked(true);
+    Controllo<QCheckBox>(a.scheda, "chkAllarme")->setChecked(true);
     QVERIFY(Attiva(a.f));
-    QCOMPARE(Pazienti(a.f->lstRecords), (QStringList{"Rossi Mario", "Verdi Ugo"}));
-    DoppioClic(a.f->lstRecords, 0);
+    QCOMPARE(Pazienti(Controllo<TElencoRighe>(a.f, "lstRecords")), (QStringList{"Rossi Mario", "Verdi Ugo"}));
+    DoppioClic(Controllo<TElencoRighe>(a.f, "lstRecords"), 0);
     QVERIFY(!a.f->isVisible());
-    QCOMPARE(a.scheda->lblPosizione->text(), QString("3"));
-    QCOMPARE(a.scheda->txtNote->text(), QString("gemella"));
-    QVERIFY(!a.scheda->chkAllarme->isChecked());
-    QCOMPARE(a.f->lstRecords->Conta(), 0);
+    QCOMPARE(Controllo<QLabel>(a.scheda, "lblPosizione")->text(), QString("3"));
+    QCOMPARE(Controllo<QLineEdit>(a.scheda, "txtNote")->text(), QString("gemella"));
+    QVERIFY(!Controllo<QCheckBox>(a.scheda, "chkAllarme")->isChecked());
+    QCOMPARE(Controllo<TElencoRighe>(a.f, "lstRecords")->Conta(), 0);
   }
 
   void doubleClickWithoutSelectionClosesAndChangesNothing() {
     TAllarmi a;
     Archivia({Scheda("Rossi Mario", kAllarmeSi)});
-    a.scheda->txtPaziente->setText("Sullo schermo");
+    Controllo<QLineEdit>(a.scheda, "txtPaziente")->setText("Sullo schermo");
     QVERIFY(Attiva(a.f));
-    DoppioClic(a.f->lstRecords, -1);
+    DoppioClic(Controllo<TElencoRighe>(a.f, "lstRecords"), -1);
     QVERIFY(!a.f->isVisible());
-    QCOMPARE(a.scheda->txtPaziente->text(), QString("Sullo schermo"));
-    QVERIFY(a.scheda->lblPosizione->text().isEmpty());
+    QCOMPARE(Controllo<QLineEdit>(a.scheda, "txtPaziente")->text(), QString("Sullo schermo"));
+    QVERIFY(Controllo<QLabel>(a.scheda, "lblPosizione")->text().isEmpty());
   }
 
   void findAndEnter() {
@@ -146,14 +146,14 @@ class TestAllarmanti : public QObject {
     Archivia({Scheda("Rossi Mario", kAllarmeSi), Scheda("Verdi Ugo", kAllarmeSi),
               Scheda("Rossini Anna", kAllarmeSi)});
     QVERIFY(Attiva(a.f));
-    Digita(a.f->txtTrova, "ROSS");
-    QTest::keyClick(a.f->txtTrova, Qt::Key_Enter);
-    QCOMPARE(QApplication::focusWidget(), a.f->btnTrova);
-    QCOMPARE(a.f->lstRecords->Selezionata(), -1);
+    Digita(Controllo<QLineEdit>(a.f, "txtTrova"), "ROSS");
+    QTest::keyClick(Controllo<QLineEdit>(a.f, "txtTrova"), Qt::Key_Enter);
+    QCOMPARE(QApplication::focusWidget(), Controllo<QPushButton>(a.f, "btnTrova"));
+    QCOMPARE(Controllo<TElencoRighe>(a.f, "lstRecords")->Selezionata(), -1);
     QList<int> scelte;
     for (int i = 0; i < 3; ++i) {
-      a.f->btnTrova->click();
-      scelte << a.f->lstRecords->Selezionata();
+      Controllo<QPushButton>(a.f, "btnTrova")->click();
+      scelte << Controllo<TElencoRighe>(a.f, "lstRecords")->Selezionata();
     }
     QCOMPARE(scelte, (QList<int>{0, 2, 0}));
     QCOMPARE(TfrmAllarmanti::UltimaRicerca, std::string("ross"));
@@ -166,7 +166,7 @@ class TestAllarmanti : public QObject {
     const QString pdf = dir.filePath("allarmi.pdf");
     a.Reg().stampe << pdf;
     QVERIFY(Attiva(a.f));
-    a.f->btnStampa->click();
+    Controllo<QPushButton>(a.f, "btnStampa")->click();
     QProcess p;
     p.start("pdftotext", {"-layout", pdf, "-"});
     QVERIFY(p.waitForFinished(30000));
@@ -184,13 +184,13 @@ class TestAllarmanti : public QObject {
     amb.Reg().suModale = [&](QDialog* d) {
       auto* f = qobject_cast<TfrmAllarmanti*>(d);
       QVERIFY(f && f->parentWidget() == scheda);
-      visti = Pazienti(f->lstRecords);
-      DoppioClic(f->lstRecords, 0);
+      visti = Pazienti(Controllo<TElencoRighe>(f, "lstRecords"));
+      DoppioClic(Controllo<TElencoRighe>(f, "lstRecords"), 0);
     };
-    scheda->cmdListino->click();
+    Controllo<QToolButton>(scheda, "cmdListino")->click();
     QCOMPARE(amb.Reg().Testi("modale"), QStringList{"frmAllarmanti"});
     QCOMPARE(visti, QStringList{"Rossi Mario"});
-    QCOMPARE(scheda->lblPosizione->text(), QString("1"));
+    QCOMPARE(Controllo<QLabel>(scheda, "lblPosizione")->text(), QString("1"));
     QVERIFY(scheda->findChildren<QDialog*>().isEmpty());
     QVERIFY(Schermate::Allarmanti() && !Schermate::Allarmanti()->isVisible());
   }

@@ -40,8 +40,9 @@ struct TAllegati {
   TAmbiente amb;
   QTemporaryDir esterni;
   TfrmAnalisiCliniche* scheda = Schermate::AnalisiCliniche();
-  QList<QLabel*> etichette{scheda->lblFile01, scheda->lblDesc01, scheda->lblFile02,
-                           scheda->lblDesc02, scheda->lblFile03, scheda->lblDesc03};
+  QList<QLabel*> etichette{Controllo<QLabel>(scheda, "lblFile01"), Controllo<QLabel>(scheda, "lblDesc01"),
+                           Controllo<QLabel>(scheda, "lblFile02"), Controllo<QLabel>(scheda, "lblDesc02"),
+                           Controllo<QLabel>(scheda, "lblFile03"), Controllo<QLabel>(scheda, "lblDesc03")};
 
   TAllegati() {
     scheda->show();
@@ -85,14 +86,15 @@ class TestAllegaCartella : public QObject {
       QCOMPARE(f->size(), QSize(634, 534));
       QVERIFY(!(f->windowFlags() & Qt::WindowCloseButtonHint));
       QVERIFY(f != Schermate::AllegaCartella());
-      QCOMPARE(f->lblMemory->text(), QString("analisicliniche"));
-      QVERIFY(!f->lblMemory->isVisible());
-      QCOMPARE(f->txtFile01->text(), QString("referto.pdf"));
-      QCOMPARE(f->txtDesc01->text(), QString("Referto del 5 marzo"));
-      QCOMPARE(f->txtFile03->text(), QString("ricetta.jpg"));
-      QCOMPARE(f->txtDesc03->text(), QString("Ricetta"));
-      QVERIFY(f->txtFile01->isReadOnly() && !f->txtDesc01->isReadOnly());
-      QVERIFY(f->btnApri01->isEnabled() && !f->btnApri02->isEnabled() && f->btnApri03->isEnabled());
+      QCOMPARE(Controllo<QLineEdit>(f, "txtFile01")->text(), QString("referto.pdf"));
+      QCOMPARE(Controllo<QLineEdit>(f, "txtDesc01")->text(), QString("Referto del 5 marzo"));
+      QCOMPARE(Controllo<QLineEdit>(f, "txtFile03")->text(), QString("ricetta.jpg"));
+      QCOMPARE(Controllo<QLineEdit>(f, "txtDesc03")->text(), QString("Ricetta"));
+      QVERIFY(Controllo<QLineEdit>(f, "txtFile01")->isReadOnly() &&
+              !Controllo<QLineEdit>(f, "txtDesc01")->isReadOnly());
+      QVERIFY(Controllo<QPushButton>(f, "btnApri01")->isEnabled() &&
+              !Controllo<QPushButton>(f, "btnApri02")->isEnabled() &&
+              Controllo<QPushButton>(f, "btnApri03")->isEnabled());
       QVERIFY(!Controllo<QLabel>(f, "imgLogo")->pixmap().isNull());
       const std::pair<const char*, const char*> testi[] = {
           {"lblCampo01", "Nome 1° file allegato:"}, {"lblCampo02", "Descrizione 1° file allegato:"},
@@ -117,12 +119,12 @@ class TestAllegaCartella : public QObject {
     s.Reg().risposte << Risposta::No << Risposta::Si;
     s.Apri([&](TfrmAllegaCartella* f) {
       Clic(f, "btnSfoglia02");  // not yet in the folder, which does not exist yet: no question
-      QCOMPARE(f->txtFile02->text(), QString("analisi.pdf"));
-      QVERIFY(f->btnApri02->isEnabled());
+      QCOMPARE(Controllo<QLineEdit>(f, "txtFile02")->text(), QString("analisi.pdf"));
+      QVERIFY(Controllo<QPushButton>(f, "btnApri02")->isEnabled());
       QCOMPARE(Leggi(s.Allegato("analisi.pdf")), QByteArray("prima versione"));
       QVERIFY(s.Reg().Testi("conferma").isEmpty());
       Clic(f, "btnSfoglia03");  // same name again, answered No: nothing copied, the name kept
-      QCOMPARE(f->txtFile03->text(), QString("analisi.pdf"));
+      QCOMPARE(Controllo<QLineEdit>(f, "txtFile03")->text(), QString("analisi.pdf"));
       QCOMPARE(Leggi(s.Allegato("analisi.pdf")), QByteArray("prima versione"));
       Clic(f, "btnSfoglia01");  // answered Yes: replaced
       QCOMPARE(Leggi(s.Allegato("analisi.pdf")), QByteArray("seconda versione"));
@@ -138,9 +140,9 @@ class TestAllegaCartella : public QObject {
     Scrivi(s.Allegato("referto.pdf"), "contenuto");
     s.Reg().fileScelti << s.Allegato("referto.pdf");
     s.Apri([&](TfrmAllegaCartella* f) {
-      f->txtFile02->clear();
+      Controllo<QLineEdit>(f, "txtFile02")->clear();
       Clic(f, "btnSfoglia02");
-      QCOMPARE(f->txtFile02->text(), QString("referto.pdf"));
+      QCOMPARE(Controllo<QLineEdit>(f, "txtFile02")->text(), QString("referto.pdf"));
     });
     QCOMPARE(s.Reg().Testi("conferma"), QStringList{kSovrascrivi});
     QCOMPARE(Leggi(s.Allegato("referto.pdf")), QByteArray("contenuto"));
@@ -153,9 +155,9 @@ class TestAllegaCartella : public QObject {
     Scrivi(s.Allegato("referto.pdf"), "contenuto");
     s.Apri([&](TfrmAllegaCartella* f) {
       Clic(f, "btnSfoglia01");  // no file chosen
-      QCOMPARE(f->txtFile01->text(), QString("referto.pdf"));
+      QCOMPARE(Controllo<QLineEdit>(f, "txtFile01")->text(), QString("referto.pdf"));
       Clic(f, "btnSfoglia02");
-      QVERIFY(f->txtFile02->text().isEmpty());
+      QVERIFY(Controllo<QLineEdit>(f, "txtFile02")->text().isEmpty());
     });
     QCOMPARE(s.Reg().Testi("file").size(), 2);
     QVERIFY(s.Reg().Testi("conferma").isEmpty());
@@ -186,7 +188,7 @@ class TestAllegaCartella : public QObject {
     FileIo::FallisciChiamata(static_cast<FileIo::TChiamata>(guasto), n);
     s.Apri([&](TfrmAllegaCartella* f) {
       Clic(f, "btnSfoglia02");
-      QCOMPARE(f->txtFile02->text(), QString());
+      QCOMPARE(Controllo<QLineEdit>(f, "txtFile02")->text(), QString());
     });
     FileIo::NessunGuasto();
     QCOMPARE(s.Reg().Testi("conferma").size(), 1);
@@ -202,7 +204,7 @@ class TestAllegaCartella : public QObject {
     s.Reg().fileScelti << s.Esterno("analisi.pdf", "x");
     s.Apri([&](TfrmAllegaCartella* f) {
       Clic(f, "btnSfoglia01");
-      QCOMPARE(f->txtFile01->text(), QString("referto.pdf"));
+      QCOMPARE(Controllo<QLineEdit>(f, "txtFile01")->text(), QString("referto.pdf"));
     });
     QCOMPARE(s.Reg().Testi("errore"), QStringList{kCopiaFallita});
   }
@@ -227,7 +229,7 @@ class TestAllegaCartella : public QObject {
     s.Reg().fileScelti << s.Esterno(nome, "contenuto scelto");
     s.Apri([&](TfrmAllegaCartella* f) {
       Clic(f, "btnSfoglia02");
-      QCOMPARE(f->txtFile02->text(), accettato ? nome : QString());
+      QCOMPARE(Controllo<QLineEdit>(f, "txtFile02")->text(), accettato ? nome : QString());
       if (accettato) {
         Clic(f, "btnApri02");
         QCOMPARE(s.Reg().Testi("apri"), QStringList{s.Allegato(nome)});
@@ -246,13 +248,15 @@ class TestAllegaCartella : public QObject {
   void applyHandsBackTrimmedAndClearedSlotKeepsItsDescription() {
     TAllegati s;
     s.Apri([&](TfrmAllegaCartella* f) {
-      QTest::mouseClick(f->imgCancella01, Qt::LeftButton);
-      QTest::mouseClick(f->imgCancella03, Qt::LeftButton);
-      QVERIFY(f->txtFile01->text().isEmpty() && f->txtFile03->text().isEmpty());
-      QVERIFY(!f->btnApri01->isEnabled() && !f->btnApri03->isEnabled());
-      f->txtFile02->setText("  nuovo.pdf\t");
-      QVERIFY(f->btnApri02->isEnabled());
-      f->txtDesc02->setText("   Nuova descrizione  ");
+      QTest::mouseClick(Controllo<TImmagineAttiva>(f, "imgCancella01"), Qt::LeftButton);
+      QTest::mouseClick(Controllo<TImmagineAttiva>(f, "imgCancella03"), Qt::LeftButton);
+      QVERIFY(Controllo<QLineEdit>(f, "txtFile01")->text().isEmpty() &&
+              Controllo<QLineEdit>(f, "txtFile03")->text().isEmpty());
+      QVERIFY(!Controllo<QPushButton>(f, "btnApri01")->isEnabled() &&
+              !Controllo<QPushButton>(f, "btnApri03")->isEnabled());
+      Controllo<QLineEdit>(f, "txtFile02")->setText("  nuovo.pdf\t");
+      QVERIFY(Controllo<QPushButton>(f, "btnApri02")->isEnabled());
+      Controllo<QLineEdit>(f, "txtDesc02")->setText("   Nuova descrizione  ");
       Clic(f, "btnApplica");
       QVERIFY(!f->isVisible());
     });
@@ -260,19 +264,17 @@ class TestAllegaCartella : public QObject {
              (QStringList{"", "Referto del 5 marzo", "nuovo.pdf", "Nuova descrizione", "", "Ricetta"}));
   }
 
-  void applyNeedsTheCallerTag() {
+  void applyHandsTheTextsBackToItsOpenerOnly() {
     TAllegati s;
-    s.Apri([&](TfrmAllegaCartella* f) {
-      f->txtDesc01->setText("x");
-      f->lblMemory->setText("altro");
-      Clic(f, "btnApplica");
-      QVERIFY(f->isVisible());
-      QCOMPARE(s.Etichette()[1], QString(" Referto del 5 marzo"));
-      f->lblMemory->setText(" analisicliniche ");
-      Clic(f, "btnApplica");
-      QVERIFY(!f->isVisible());
-    });
-    QCOMPARE(s.Etichette()[1], QString("x"));
+    // Opened by another opener: the texts go back to that opener alone,
+    // trimmed, and the record screen keeps its own.
+    TfrmAllegaCartella f(nullptr, {" a.pdf ", "A", "", "", "c.pdf", ""});
+    QCOMPARE(Controllo<QLineEdit>(&f, "txtFile03")->text(), QString("c.pdf"));
+    Controllo<QLineEdit>(&f, "txtDesc01")->setText(" x ");
+    Clic(&f, "btnApplica");
+    QCOMPARE(f.result(), int(QDialog::Accepted));
+    QCOMPARE(f.Allegati(), (QStringList{"a.pdf", "x", "", "", "c.pdf", ""}));
+    QCOMPARE(s.Etichette()[1], QString(" Referto del 5 marzo"));
   }
 
   void annullaKeepsTheLabelsButNotTheCopiedFile_data() {
@@ -287,9 +289,9 @@ class TestAllegaCartella : public QObject {
     s.Reg().fileScelti << s.Esterno("nuovo.pdf", "nuovo");
     s.Apri([&](TfrmAllegaCartella* f) {
       Clic(f, "btnSfoglia02");
-      f->txtDesc02->setText("descrizione");
+      Controllo<QLineEdit>(f, "txtDesc02")->setText("descrizione");
       if (esc)
-        QTest::keyClick(f->txtDesc02, Qt::Key_Escape);
+        QTest::keyClick(Controllo<QLineEdit>(f, "txtDesc02"), Qt::Key_Escape);
       else
         Clic(f, "btnAnnulla");
       QVERIFY(!f->isVisible());
@@ -302,12 +304,12 @@ class TestAllegaCartella : public QObject {
   void openHandsOnlyBareNamesOfTheFolder() {
     TAllegati s;
     s.Apri([&](TfrmAllegaCartella* f) {
-      f->txtFile01->setText(" referto del 5.pdf ");
+      Controllo<QLineEdit>(f, "txtFile01")->setText(" referto del 5.pdf ");
       Clic(f, "btnApri01");
       for (const char* cattivo :
            {"../unins000.dll", "..", "sotto/file.pdf", "..\\Registro_Analisi_Cliniche.pro"}) {
-        f->txtFile02->setText(cattivo);
-        QVERIFY(f->btnApri02->isEnabled());
+        Controllo<QLineEdit>(f, "txtFile02")->setText(cattivo);
+        QVERIFY(Controllo<QPushButton>(f, "btnApri02")->isEnabled());
         Clic(f, "btnApri02");
       }
     });

@@ -78,14 +78,14 @@ std::string Byte(const TScheda& s) { return std::string(s.Byte().begin(), s.Byte
 
 // Every field Save requires, valid.
 void Compila(TfrmAnalisiCliniche* f, const QString& paziente = QString::fromUtf8("Nicolò Rossi")) {
-  f->txtPaziente->setText(paziente);
-  f->txtCodFisc->setText("RSSNCL80A01H501U");
-  f->txtNumRef->setText("R-17");
-  f->txtDataRef->setText("05/03/2021");
-  f->txtData->setText("04/03/2021");
-  f->txtEsame->setText("Glicemia");
-  f->txtRisultato->setText("92");
-  f->txtEsito->setEditText("NELLA NORMA");
+  Controllo<QLineEdit>(f, "txtPaziente")->setText(paziente);
+  Controllo<QLineEdit>(f, "txtCodFisc")->setText("RSSNCL80A01H501U");
+  Controllo<QLineEdit>(f, "txtNumRef")->setText("R-17");
+  Controllo<QLineEdit>(f, "txtDataRef")->setText("05/03/2021");
+  Controllo<QLineEdit>(f, "txtData")->setText("04/03/2021");
+  Controllo<QLineEdit>(f, "txtEsame")->setText("Glicemia");
+  Controllo<QLineEdit>(f, "txtRisultato")->setText("92");
+  Controllo<QComboBox>(f, "txtEsito")->setEditText("NELLA NORMA");
 }
 
 void Entra(QWidget* w) {
@@ -109,24 +109,25 @@ class TestAnalisiCliniche : public QObject {
       QVERIFY2(e->font().bold() && e->font().pointSize() == 12, nome);
       QVERIFY2(e->text().isEmpty(), nome);
     }
-    QCOMPARE(s.f->txtEsito->lineEdit()->maxLength(), 50);
-    QVERIFY(s.f->txtEsito->lineEdit()->font().bold() && s.f->txtEsito->lineEdit()->font().pointSize() == 12);
-    QVERIFY(s.f->txtDataRef->isReadOnly() && s.f->txtData->isReadOnly());
-    QCOMPARE(s.f->txtPaziente->palette().color(QPalette::Text), QColor(128, 64, 0));
-    QVERIFY(s.f->txtEsito->isEditable());
-    QCOMPARE(s.f->txtEsito->count(), 2);
-    QCOMPARE(s.f->txtEsito->itemText(1), QString("FUORI NORMA"));
-    QCOMPARE(s.f->txtEsito->currentIndex(), -1);
-    QVERIFY(s.f->lblPosizione->isVisible() && s.f->lblPosizione->text().isEmpty());
-    for (auto* l :
-         {s.f->lblFile01, s.f->lblFile02, s.f->lblFile03, s.f->lblDesc01, s.f->lblDesc02, s.f->lblDesc03})
+    QCOMPARE(s.C<QComboBox>("txtEsito")->lineEdit()->maxLength(), 50);
+    QVERIFY(s.C<QComboBox>("txtEsito")->lineEdit()->font().bold() &&
+            s.C<QComboBox>("txtEsito")->lineEdit()->font().pointSize() == 12);
+    QVERIFY(s.C<QLineEdit>("txtDataRef")->isReadOnly() && s.C<QLineEdit>("txtData")->isReadOnly());
+    QCOMPARE(s.C<QLineEdit>("txtPaziente")->palette().color(QPalette::Text), QColor(128, 64, 0));
+    QVERIFY(s.C<QComboBox>("txtEsito")->isEditable());
+    QCOMPARE(s.C<QComboBox>("txtEsito")->count(), 2);
+    QCOMPARE(s.C<QComboBox>("txtEsito")->itemText(1), QString("FUORI NORMA"));
+    QCOMPARE(s.C<QComboBox>("txtEsito")->currentIndex(), -1);
+    QVERIFY(s.C<QLabel>("lblPosizione")->isVisible() && s.C<QLabel>("lblPosizione")->text().isEmpty());
+    for (auto* l : {s.C<QLabel>("lblFile01"), s.C<QLabel>("lblFile02"), s.C<QLabel>("lblFile03"),
+                    s.C<QLabel>("lblDesc01"), s.C<QLabel>("lblDesc02"), s.C<QLabel>("lblDesc03")})
       QVERIFY(!l->isVisible());
-    QCOMPARE(s.f->panInfo->text(), QString("Pronto per archiviare una nuova scheda..."));
+    QCOMPARE(s.C<QLabel>("panInfo")->text(), QString("Pronto per archiviare una nuova scheda..."));
     for (auto* b : s.f->findChildren<QToolButton*>())
       QVERIFY2(b->cursor().shape() == Qt::PointingHandCursor && b->focusPolicy() == Qt::NoFocus,
                qPrintable(b->objectName()));
     QCOMPARE(s.f->findChildren<QToolButton*>().size(), 20);
-    QCOMPARE(QApplication::focusWidget(), s.f->txtPaziente);
+    QCOMPARE(QApplication::focusWidget(), s.C<QLineEdit>("txtPaziente"));
   }
 
   // --- Save ----------------------------------------------------------------
@@ -176,11 +177,11 @@ class TestAnalisiCliniche : public QObject {
     if (campo == "*") {
       for (auto* e : s.f->findChildren<QLineEdit*>()) e->clear();
     } else if (campo == "txtEsito") {
-      s.f->txtEsito->setEditText(valore);
+      s.C<QComboBox>("txtEsito")->setEditText(valore);
     } else {
       s.C<QLineEdit>(campo.toLatin1())->setText(valore);
     }
-    s.f->txtNote->setFocus();
+    s.C<QLineEdit>("txtNote")->setFocus();
     QWidget* fuocoAlBox = nullptr;
     s.Reg().suMessaggio = [&](const TEvento&) { fuocoAlBox = QApplication::focusWidget(); };
     s.Clic("cmdSalva");
@@ -192,32 +193,32 @@ class TestAnalisiCliniche : public QObject {
     QCOMPARE(s.Reg().Testi("avviso"), QStringList{messaggio});
     QCOMPARE(s.Reg().eventi.size(), 1);
     // The focus moves once the box is gone.
-    QCOMPARE(fuocoAlBox, s.f->txtNote);
+    QCOMPARE(fuocoAlBox, s.C<QLineEdit>("txtNote"));
     QCOMPARE(QApplication::focusWidget(), s.C(fuoco.toLatin1()));
     QVERIFY(!QFile::exists(s.Archivio()));
-    QVERIFY(s.f->lblPosizione->text().isEmpty());
+    QVERIFY(s.C<QLabel>("lblPosizione")->text().isEmpty());
   }
 
   void saveAppendsThenOverwrites() {
     TSchermo s;
     QVERIFY(!QFile::exists(s.Archivio()));
     Compila(s.f);
-    s.f->txtCommento->setText("  a comment  ");
-    s.f->chkAllarme->setChecked(true);
-    s.f->lblFile01->setText("referto.pdf");
-    s.f->txtEsame->setFocus();
+    s.C<QLineEdit>("txtCommento")->setText("  a comment  ");
+    s.C<QCheckBox>("chkAllarme")->setChecked(true);
+    s.C<QLabel>("lblFile01")->setText("referto.pdf");
+    s.C<QLineEdit>("txtEsame")->setFocus();
     s.Clic("cmdSalva");
     QCOMPARE(s.Reg().Testi(), QStringList{kInserita});
-    QCOMPARE(s.f->lblPosizione->text(), QString("1"));
+    QCOMPARE(s.C<QLabel>("lblPosizione")->text(), QString("1"));
     QCOMPARE(QFileInfo(s.Archivio()).size(), qint64(TScheda::kDimensione));
-    QCOMPARE(QApplication::focusWidget(), s.f->txtEsame);
-    QCOMPARE(s.f->txtRisultato->text(), QString("92"));
+    QCOMPARE(QApplication::focusWidget(), s.C<QLineEdit>("txtEsame"));
+    QCOMPARE(s.C<QLineEdit>("txtRisultato")->text(), QString("92"));
 
-    s.f->txtRisultato->setText("95");
+    s.C<QLineEdit>("txtRisultato")->setText("95");
     s.Reg().Svuota();
     s.Clic("cmdSalva");
     QCOMPARE(s.Reg().Testi(), QStringList{kModificata});
-    QCOMPARE(s.f->lblPosizione->text(), QString("1"));
+    QCOMPARE(s.C<QLabel>("lblPosizione")->text(), QString("1"));
     QCOMPARE(Conta(), 1);
     TScheda r = Leggi(1);
     QCOMPARE(r.Leggi(Campo::Paziente), std::string("Nicol\xF2 Rossi"));
@@ -234,11 +235,11 @@ class TestAnalisiCliniche : public QObject {
     TSchermo s;
     CreaArchivio(3);
     s.Clic("cmdUltimo");
-    QCOMPARE(s.f->lblPosizione->text(), QString("3"));
+    QCOMPARE(s.C<QLabel>("lblPosizione")->text(), QString("3"));
     QVERIFY(QFile::resize(s.Archivio(), TScheda::kDimensione + 100));
     s.Clic("cmdSalva");
     QCOMPARE(s.Reg().Testi(), QStringList{kInserita});
-    QCOMPARE(s.f->lblPosizione->text(), QString("2"));
+    QCOMPARE(s.C<QLabel>("lblPosizione")->text(), QString("2"));
     QCOMPARE(QFileInfo(s.Archivio()).size(), qint64(2) * qint64(TScheda::kDimensione));
     QCOMPARE(Leggi(2).Leggi(Campo::Paziente), std::string("Paziente 3"));
     s.Reg().Svuota();
@@ -283,13 +284,13 @@ class TestAnalisiCliniche : public QObject {
     else
       QVERIFY(QDir().mkpath(s.Archivio()));
     Compila(s.f);
-    s.f->lblPosizione->setText(posizione);
+    s.C<QLabel>("lblPosizione")->setText(posizione);
     s.Clic(comando.toLatin1());
     QCOMPARE(s.Reg().Testi(), QStringList{kErrore});
     QCOMPARE(s.Reg().eventi.first().tipo, QString("errore"));
-    QCOMPARE(s.f->lblPosizione->text(), posizioneDopo);
-    QCOMPARE(s.f->txtPaziente->text(), QString::fromUtf8("Nicolò Rossi"));
-    QCOMPARE(s.f->txtRisultato->text(), QString("92"));
+    QCOMPARE(s.C<QLabel>("lblPosizione")->text(), posizioneDopo);
+    QCOMPARE(s.C<QLineEdit>("txtPaziente")->text(), QString::fromUtf8("Nicolò Rossi"));
+    QCOMPARE(s.C<QLineEdit>("txtRisultato")->text(), QString("92"));
   }
 
   // A device failing at a call of Save: the archive error box and the
@@ -322,13 +323,13 @@ class TestAnalisiCliniche : public QObject {
     const QByteArray prima = f.readAll();
     f.close();
     Compila(s.f);
-    s.f->lblPosizione->setText(posizione);
+    s.C<QLabel>("lblPosizione")->setText(posizione);
     FileIo::FallisciChiamata(static_cast<FileIo::TChiamata>(chiamata), 1);
     s.Clic("cmdSalva");
     FileIo::NessunGuasto();
     QCOMPARE(s.Reg().Testi(), QStringList{kErrore});
-    QCOMPARE(s.f->lblPosizione->text(), posizione);
-    QCOMPARE(s.f->txtPaziente->text(), QString::fromUtf8("Nicolò Rossi"));
+    QCOMPARE(s.C<QLabel>("lblPosizione")->text(), posizione);
+    QCOMPARE(s.C<QLineEdit>("txtPaziente")->text(), QString::fromUtf8("Nicolò Rossi"));
     if (!scritta) {
       QVERIFY(f.open(QIODevice::ReadOnly));
       QCOMPARE(f.readAll(), prima);
@@ -390,22 +391,23 @@ class TestAnalisiCliniche : public QObject {
     QFETCH(bool, vuoto);
     TSchermo s;
     if (conta) CreaArchivio(conta);
-    s.f->lblPosizione->setText(da);
-    s.f->txtNote->setText("unchanged");
-    s.f->txtEsito->setCurrentIndex(1);
-    s.f->txtNumRef->setFocus();
+    s.C<QLabel>("lblPosizione")->setText(da);
+    s.C<QLineEdit>("txtNote")->setText("unchanged");
+    s.C<QComboBox>("txtEsito")->setCurrentIndex(1);
+    s.C<QLineEdit>("txtNumRef")->setFocus();
     s.Clic(comando.toLatin1());
     QCOMPARE(s.Reg().Testi(), vuoto ? QStringList{kVuoto} : QStringList{});
     if (vuoto) QCOMPARE(s.Reg().eventi.first().tipo, QString("informazione"));
-    QCOMPARE(s.f->lblPosizione->text(), posizioneDopo);
-    QCOMPARE(s.f->txtNote->text(), mostrata ? QString("nota %1").arg(mostrata) : QString("unchanged"));
+    QCOMPARE(s.C<QLabel>("lblPosizione")->text(), posizioneDopo);
+    QCOMPARE(s.C<QLineEdit>("txtNote")->text(),
+             mostrata ? QString("nota %1").arg(mostrata) : QString("unchanged"));
     if (mostrata) {
-      QCOMPARE(s.f->txtPaziente->text(), QString("Paziente %1").arg(mostrata));
-      QCOMPARE(s.f->chkAllarme->isChecked(), mostrata % 2 == 1);
+      QCOMPARE(s.C<QLineEdit>("txtPaziente")->text(), QString("Paziente %1").arg(mostrata));
+      QCOMPARE(s.C<QCheckBox>("chkAllarme")->isChecked(), mostrata % 2 == 1);
     }
     // Showing a record leaves the focus and the outcome list's selection alone.
-    QCOMPARE(QApplication::focusWidget(), s.f->txtNumRef);
-    QCOMPARE(s.f->txtEsito->currentIndex(), 1);
+    QCOMPARE(QApplication::focusWidget(), s.C<QLineEdit>("txtNumRef"));
+    QCOMPARE(s.C<QComboBox>("txtEsito")->currentIndex(), 1);
     // Browsing an empty archive creates it.
     QVERIFY(QFileInfo::exists(s.Archivio()));
     QCOMPARE(QFileInfo(s.Archivio()).size(), qint64(conta) * qint64(TScheda::kDimensione));
@@ -423,13 +425,15 @@ class TestAnalisiCliniche : public QObject {
       r.Scrivi(Campo::Note, "\x80 \x93Nota\x94 \x8C\x9C \x8A\x9A \x8E\x9E \x9F \x85 \x96\x97 \x99 \x89");
     });
     Compila(s.f);
-    for (QLineEdit* e : {s.f->txtPaziente, s.f->txtEsame, s.f->txtCommento}) e->clear();
-    Digita(s.f->txtPaziente, QString::fromUtf8("Œdipe “Nicolò” €"));
-    Digita(s.f->txtEsame, QString::fromUtf8("Glicemia – ‘a digiuno’ …"));
-    Digita(s.f->txtCommento, QString::fromUtf8("Costo 5 € – Š ž Ÿ ™ ‰ • † ‡ ƒ ˆ ˜ ‹ ›"));
+    for (QLineEdit* e :
+         {s.C<QLineEdit>("txtPaziente"), s.C<QLineEdit>("txtEsame"), s.C<QLineEdit>("txtCommento")})
+      e->clear();
+    Digita(s.C<QLineEdit>("txtPaziente"), QString::fromUtf8("Œdipe “Nicolò” €"));
+    Digita(s.C<QLineEdit>("txtEsame"), QString::fromUtf8("Glicemia – ‘a digiuno’ …"));
+    Digita(s.C<QLineEdit>("txtCommento"), QString::fromUtf8("Costo 5 € – Š ž Ÿ ™ ‰ • † ‡ ƒ ˆ ˜ ‹ ›"));
     s.Clic("cmdSalva");
     QCOMPARE(s.Reg().Testi(), QStringList{kInserita});
-    QCOMPARE(s.f->lblPosizione->text(), QString("2"));
+    QCOMPARE(s.C<QLabel>("lblPosizione")->text(), QString("2"));
     const TScheda digitata = Leggi(2);
     QCOMPARE(digitata.Leggi(Campo::Paziente), std::string("\x8C"
                                                           "dipe \x93Nicol\xF2\x94 \x80"));
@@ -444,13 +448,13 @@ class TestAnalisiCliniche : public QObject {
       // Another record in between, so the screen holds nothing of this one.
       s.Clic(n == 1 ? "cmdUltimo" : "cmdPrimo");
       s.Clic(n == 1 ? "cmdPrimo" : "cmdUltimo");
-      QCOMPARE(s.f->lblPosizione->text(), QString::number(n));
+      QCOMPARE(s.C<QLabel>("lblPosizione")->text(), QString::number(n));
       s.Reg().Svuota();
       s.Clic("cmdSalva");
       QCOMPARE(s.Reg().Testi(), QStringList{kModificata});
       QCOMPARE(Byte(Leggi(n)), prima[n - 1]);
     }
-    QCOMPARE(s.f->txtPaziente->text(), QString::fromUtf8("Œdipe “Nicolò” €"));
+    QCOMPARE(s.C<QLineEdit>("txtPaziente")->text(), QString::fromUtf8("Œdipe “Nicolò” €"));
     QCOMPARE(Conta(), 2);
   }
 
@@ -464,10 +468,11 @@ class TestAnalisiCliniche : public QObject {
                       Campo::UM, Campo::Rife, Campo::Esito, Campo::Commento, Campo::Firmatario, Campo::Note})
         r.Scrivi(c, "Inizio " + lungo);
     });
-    QList<QLineEdit*> campi = {s.f->txtPaziente, s.f->txtCodFisc,          s.f->txtNumRef,
-                               s.f->txtEsame,    s.f->txtRisultato,        s.f->txtUM,
-                               s.f->txtRife,     s.f->txtCommento,         s.f->txtFirmatario,
-                               s.f->txtNote,     s.f->txtEsito->lineEdit()};
+    QList<QLineEdit*> campi = {
+        s.C<QLineEdit>("txtPaziente"), s.C<QLineEdit>("txtCodFisc"),          s.C<QLineEdit>("txtNumRef"),
+        s.C<QLineEdit>("txtEsame"),    s.C<QLineEdit>("txtRisultato"),        s.C<QLineEdit>("txtUM"),
+        s.C<QLineEdit>("txtRife"),     s.C<QLineEdit>("txtCommento"),         s.C<QLineEdit>("txtFirmatario"),
+        s.C<QLineEdit>("txtNote"),     s.C<QComboBox>("txtEsito")->lineEdit()};
     for (int via = 0; via < 2; ++via) {
       for (QLineEdit* e : campi) e->setCursorPosition(0);
       if (via == 0)
@@ -484,9 +489,9 @@ class TestAnalisiCliniche : public QObject {
   // Archives of a million records and more: the position shows seven digits whole.
   void positionShowsSevenDigits() {
     TSchermo s;
-    s.f->lblPosizione->setText("8888888");
-    const int serve = QFontMetrics(s.f->lblPosizione->font()).horizontalAdvance("8888888");
-    QVERIFY2(serve + 4 <= s.f->lblPosizione->width(), qPrintable(QString::number(serve)));
+    s.C<QLabel>("lblPosizione")->setText("8888888");
+    const int serve = QFontMetrics(s.C<QLabel>("lblPosizione")->font()).horizontalAdvance("8888888");
+    QVERIFY2(serve + 4 <= s.C<QLabel>("lblPosizione")->width(), qPrintable(QString::number(serve)));
   }
 
   void unknownAlarmKeepsTheTick() {
@@ -495,11 +500,11 @@ class TestAnalisiCliniche : public QObject {
       if (k == 2) r.Scrivi(Campo::Allarme, "Fo");
     });
     for (bool spunta : {true, false}) {
-      s.f->chkAllarme->setChecked(spunta);
-      s.f->lblPosizione->setText("1");
+      s.C<QCheckBox>("chkAllarme")->setChecked(spunta);
+      s.C<QLabel>("lblPosizione")->setText("1");
       s.Clic("cmdAvanti");
-      QCOMPARE(s.f->lblPosizione->text(), QString("2"));
-      QCOMPARE(s.f->chkAllarme->isChecked(), spunta);
+      QCOMPARE(s.C<QLabel>("lblPosizione")->text(), QString("2"));
+      QCOMPARE(s.C<QCheckBox>("chkAllarme")->isChecked(), spunta);
     }
   }
 
@@ -519,43 +524,44 @@ class TestAnalisiCliniche : public QObject {
       }
     });
     s.Clic("cmdUltimo");
-    s.f->txtEsito->setCurrentIndex(0);
+    s.C<QComboBox>("txtEsito")->setCurrentIndex(0);
     s.Clic("cmdNuovo");
     const std::pair<QLineEdit*, QString> tenuti[] = {
-        {s.f->txtPaziente, "Paziente 2"}, {s.f->txtCodFisc, "RSSMRA80A01H5002"},
-        {s.f->txtNumRef, "R2"},           {s.f->txtDataRef, "05/03/2021"},
-        {s.f->txtData, "04/03/2021"},     {s.f->txtFirmatario, "Dott. Bianchi"}};
+        {s.C<QLineEdit>("txtPaziente"), "Paziente 2"}, {s.C<QLineEdit>("txtCodFisc"), "RSSMRA80A01H5002"},
+        {s.C<QLineEdit>("txtNumRef"), "R2"},           {s.C<QLineEdit>("txtDataRef"), "05/03/2021"},
+        {s.C<QLineEdit>("txtData"), "04/03/2021"},     {s.C<QLineEdit>("txtFirmatario"), "Dott. Bianchi"}};
     for (const auto& [e, testo] : tenuti) QCOMPARE(e->text(), testo);
-    for (auto* e :
-         {s.f->txtEsame, s.f->txtRisultato, s.f->txtUM, s.f->txtRife, s.f->txtCommento, s.f->txtNote})
+    for (auto* e : {s.C<QLineEdit>("txtEsame"), s.C<QLineEdit>("txtRisultato"), s.C<QLineEdit>("txtUM"),
+                    s.C<QLineEdit>("txtRife"), s.C<QLineEdit>("txtCommento"), s.C<QLineEdit>("txtNote")})
       QVERIFY2(e->text().isEmpty(), qPrintable(e->objectName()));
-    QVERIFY(s.f->txtEsito->currentText().isEmpty());
-    QCOMPARE(s.f->txtEsito->currentIndex(), -1);
-    QVERIFY(!s.f->chkAllarme->isChecked());
-    for (auto* l : {s.f->lblFile01, s.f->lblDesc03, s.f->lblPosizione}) QVERIFY(l->text().isEmpty());
-    QCOMPARE(QApplication::focusWidget(), s.f->txtEsame);
+    QVERIFY(s.C<QComboBox>("txtEsito")->currentText().isEmpty());
+    QCOMPARE(s.C<QComboBox>("txtEsito")->currentIndex(), -1);
+    QVERIFY(!s.C<QCheckBox>("chkAllarme")->isChecked());
+    for (auto* l : {s.C<QLabel>("lblFile01"), s.C<QLabel>("lblDesc03"), s.C<QLabel>("lblPosizione")})
+      QVERIFY(l->text().isEmpty());
+    QCOMPARE(QApplication::focusWidget(), s.C<QLineEdit>("txtEsame"));
     QVERIFY(s.Reg().eventi.isEmpty());
 
-    s.f->txtEsame->setText("Colesterolo");
-    s.f->txtRisultato->setText("180");
-    s.f->txtEsito->setEditText("NELLA NORMA");
+    s.C<QLineEdit>("txtEsame")->setText("Colesterolo");
+    s.C<QLineEdit>("txtRisultato")->setText("180");
+    s.C<QComboBox>("txtEsito")->setEditText("NELLA NORMA");
     s.Clic("cmdSalva");
     QCOMPARE(s.Reg().Testi(), QStringList{kInserita});
-    QCOMPARE(s.f->lblPosizione->text(), QString("3"));
+    QCOMPARE(s.C<QLabel>("lblPosizione")->text(), QString("3"));
     QCOMPARE(Leggi(3).Leggi(Campo::File01), std::string());
   }
 
   void duplicateOnANewRecordOnlyWarns() {
     TSchermo s;
     Compila(s.f);
-    s.f->lblFile02->setText("b.pdf");
+    s.C<QLabel>("lblFile02")->setText("b.pdf");
     s.Clic("cmdDuplica");
     QCOMPARE(s.Reg().Testi("avviso"),
              QStringList{
                  QString::fromUtf8("Attenzione: la duplicazione di una scheda può avvenire soltanto dopo che "
                                    "questa è stata inserita in archivio.")});
     QCOMPARE(s.Reg().eventi.size(), 1);
-    QCOMPARE(s.f->lblFile02->text(), QString("b.pdf"));
+    QCOMPARE(s.C<QLabel>("lblFile02")->text(), QString("b.pdf"));
     QVERIFY(!QFile::exists(s.Archivio()));
   }
 
@@ -571,23 +577,24 @@ class TestAnalisiCliniche : public QObject {
     });
     const std::string originale = Byte(Leggi(4));
     s.Clic("cmdUltimo");
-    QCOMPARE(s.f->lblFile02->text(), QString("b.jpg"));
+    QCOMPARE(s.C<QLabel>("lblFile02")->text(), QString("b.jpg"));
     s.Clic("cmdDuplica");
     QCOMPARE(s.Reg().Testi("informazione"),
              QStringList{QString::fromUtf8(
                  "E' ora possibile apportare le proprie modifiche alla scheda corrente.\n\r\n\r"
                  "Al termine premere Salva per inserire la scheda in archivio.")});
-    QCOMPARE(QApplication::focusWidget(), s.f->txtData);
-    QVERIFY(s.f->lblPosizione->text().isEmpty());
-    for (auto* l : {s.f->lblFile01, s.f->lblFile02, s.f->lblDesc01, s.f->lblDesc02})
+    QCOMPARE(QApplication::focusWidget(), s.C<QLineEdit>("txtData"));
+    QVERIFY(s.C<QLabel>("lblPosizione")->text().isEmpty());
+    for (auto* l : {s.C<QLabel>("lblFile01"), s.C<QLabel>("lblFile02"), s.C<QLabel>("lblDesc01"),
+                    s.C<QLabel>("lblDesc02")})
       QVERIFY(l->text().isEmpty());
-    QCOMPARE(s.f->txtPaziente->text(), QString("Paziente 4"));
-    QVERIFY(!s.f->chkAllarme->isChecked());
+    QCOMPARE(s.C<QLineEdit>("txtPaziente")->text(), QString("Paziente 4"));
+    QVERIFY(!s.C<QCheckBox>("chkAllarme")->isChecked());
 
     s.Reg().Svuota();
     s.Clic("cmdSalva");
     QCOMPARE(s.Reg().Testi(), QStringList{kInserita});
-    QCOMPARE(s.f->lblPosizione->text(), QString("5"));
+    QCOMPARE(s.C<QLabel>("lblPosizione")->text(), QString("5"));
     QCOMPARE(Byte(Leggi(4)), originale);
     TScheda copia = Leggi(5);
     QCOMPARE(copia.Leggi(Campo::Paziente), std::string("Paziente 4"));
@@ -622,17 +629,18 @@ class TestAnalisiCliniche : public QObject {
     const std::string originale = Byte(Leggi(2));
     s.Clic("cmdIndietro");
     s.Clic("cmdAvanti");
-    QCOMPARE(s.f->lblPosizione->text(), QString("2"));
+    QCOMPARE(s.C<QLabel>("lblPosizione")->text(), QString("2"));
     s.Clic(gomma.toLatin1());
     QCOMPARE(QApplication::focusWidget(), s.C(fuoco.toLatin1()));
-    QCOMPARE(s.f->lblPosizione->text(), posizione);
+    QCOMPARE(s.C<QLabel>("lblPosizione")->text(), posizione);
     const bool paziente = gomma == "btnCancellaPaz";
     // The patient eraser takes only the patient; the report eraser all but the patient.
-    QCOMPARE(s.f->txtPaziente->text().isEmpty(), paziente);
-    QCOMPARE(s.f->txtCodFisc->text().isEmpty(), paziente);
-    for (auto* e : {s.f->txtNumRef, s.f->txtDataRef, s.f->txtData, s.f->txtEsame, s.f->txtNote})
+    QCOMPARE(s.C<QLineEdit>("txtPaziente")->text().isEmpty(), paziente);
+    QCOMPARE(s.C<QLineEdit>("txtCodFisc")->text().isEmpty(), paziente);
+    for (auto* e : {s.C<QLineEdit>("txtNumRef"), s.C<QLineEdit>("txtDataRef"), s.C<QLineEdit>("txtData"),
+                    s.C<QLineEdit>("txtEsame"), s.C<QLineEdit>("txtNote")})
       QCOMPARE(e->text().isEmpty(), !paziente);
-    QCOMPARE(s.f->lblFile03->text().isEmpty(), !paziente);
+    QCOMPARE(s.C<QLabel>("lblFile03")->text().isEmpty(), !paziente);
 
     Compila(s.f, "Nuovo Paziente");
     s.Clic("cmdSalva");
@@ -667,10 +675,10 @@ class TestAnalisiCliniche : public QObject {
     QFETCH(QString, tasti);
     QFETCH(QString, atteso);
     TSchermo s;
-    s.f->txtCodFisc->setFocus();
-    QTest::keyClicks(s.f->txtCodFisc, tasti);
-    QCOMPARE(s.f->txtCodFisc->text(), atteso);
-    QCOMPARE(s.f->txtCodFisc->cursorPosition(), atteso.size());
+    s.C<QLineEdit>("txtCodFisc")->setFocus();
+    QTest::keyClicks(s.C<QLineEdit>("txtCodFisc"), tasti);
+    QCOMPARE(s.C<QLineEdit>("txtCodFisc")->text(), atteso);
+    QCOMPARE(s.C<QLineEdit>("txtCodFisc")->cursorPosition(), atteso.size());
   }
 
   void enterMovesAlongTheChain() {
@@ -685,28 +693,28 @@ class TestAnalisiCliniche : public QObject {
       QTest::keyClick(s.C(da), Qt::Key_Return);
       QVERIFY2(QApplication::focusWidget() == s.C(a), da);
     }
-    QCOMPARE(s.f->txtEsito->count(), 2);  // Enter adds nothing to the outcome list
+    QCOMPARE(s.C<QComboBox>("txtEsito")->count(), 2);  // Enter adds nothing to the outcome list
     QVERIFY(s.Reg().eventi.isEmpty());
   }
 
   void outcomeSelectionClearedOnFocus() {
     TSchermo s;
-    s.f->txtNote->setFocus();
-    s.f->txtEsito->setCurrentIndex(1);
-    s.f->txtEsito->setFocus();
-    QCOMPARE(s.f->txtEsito->currentIndex(), -1);
-    QCOMPARE(s.f->txtEsito->currentText(), QString("FUORI NORMA"));
+    s.C<QLineEdit>("txtNote")->setFocus();
+    s.C<QComboBox>("txtEsito")->setCurrentIndex(1);
+    s.C<QComboBox>("txtEsito")->setFocus();
+    QCOMPARE(s.C<QComboBox>("txtEsito")->currentIndex(), -1);
+    QCOMPARE(s.C<QComboBox>("txtEsito")->currentText(), QString("FUORI NORMA"));
   }
 
   void outcomeKeepsFreeTextAsTyped() {
     TSchermo s;
-    QCOMPARE(s.f->txtEsito->currentText(), QString());
-    s.f->txtEsito->setFocus();
-    QTest::keyClicks(s.f->txtEsito->lineEdit(), "fuori");
-    QTest::keyClick(s.f->txtEsito->lineEdit(), Qt::Key_Return);
-    QCOMPARE(QApplication::focusWidget(), s.f->txtCommento);
-    QCOMPARE(s.f->txtEsito->currentText(), QString("fuori"));
-    QCOMPARE(s.f->txtEsito->currentIndex(), -1);
+    QCOMPARE(s.C<QComboBox>("txtEsito")->currentText(), QString());
+    s.C<QComboBox>("txtEsito")->setFocus();
+    QTest::keyClicks(s.C<QComboBox>("txtEsito")->lineEdit(), "fuori");
+    QTest::keyClick(s.C<QComboBox>("txtEsito")->lineEdit(), Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), s.C<QLineEdit>("txtCommento"));
+    QCOMPARE(s.C<QComboBox>("txtEsito")->currentText(), QString("fuori"));
+    QCOMPARE(s.C<QComboBox>("txtEsito")->currentIndex(), -1);
   }
 
   void tabOrder() {
@@ -714,7 +722,7 @@ class TestAnalisiCliniche : public QObject {
     const char* ordine[] = {"txtNumRef", "txtDataRef", "txtData",     "txtEsame",    "txtRisultato",
                             "txtUM",     "txtRife",    "txtEsito",    "txtCommento", "txtFirmatario",
                             "txtNote",   "chkAllarme", "txtPaziente", "txtCodFisc",  "txtNumRef"};
-    s.f->txtNumRef->setFocus();
+    s.C<QLineEdit>("txtNumRef")->setFocus();
     for (const char* nome : ordine) {
       QVERIFY2(QApplication::focusWidget() == s.C(nome), nome);
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -750,34 +758,34 @@ class TestAnalisiCliniche : public QObject {
 
   void datePickerImportsIntoTheField() {
     TSchermo s;
-    s.f->txtData->setText("01/01/2020");
+    s.C<QLineEdit>("txtData")->setText("01/01/2020");
     s.Reg().suModale = [&](QDialog* d) {
       auto* cal = qobject_cast<TfrmCalendario*>(d);
-      QCOMPARE(cal->calAppuntamenti->selectedDate(), QDate::currentDate());
-      cal->calAppuntamenti->setSelectedDate(QDate(2021, 3, 5));
+      QCOMPARE(Controllo<QCalendarWidget>(cal, "calAppuntamenti")->selectedDate(), QDate::currentDate());
+      Controllo<QCalendarWidget>(cal, "calAppuntamenti")->setSelectedDate(QDate(2021, 3, 5));
       Controllo<QPushButton>(cal, "btnImportaData")->click();
     };
-    QTest::keyClick(s.f->txtData, Qt::Key_X);
-    QCOMPARE(s.f->txtData->text(), QString("05/03/2021"));
-    QCOMPARE(s.f->txtDataRef->text(), QString());
+    QTest::keyClick(s.C<QLineEdit>("txtData"), Qt::Key_X);
+    QCOMPARE(s.C<QLineEdit>("txtData")->text(), QString("05/03/2021"));
+    QCOMPARE(s.C<QLineEdit>("txtDataRef")->text(), QString());
   }
 
   // The report date's picker fills the report date; a picker left with
   // Annulla fills nothing.
   void datePickerFillsTheFieldThatAsked() {
     TSchermo s;
-    s.f->txtData->setText("01/01/2020");
+    s.C<QLineEdit>("txtData")->setText("01/01/2020");
     bool importa = true;
     s.Reg().suModale = [&](QDialog* d) {
       auto* cal = qobject_cast<TfrmCalendario*>(d);
-      cal->calAppuntamenti->setSelectedDate(QDate(2021, 3, 5));
+      Controllo<QCalendarWidget>(cal, "calAppuntamenti")->setSelectedDate(QDate(2021, 3, 5));
       Controllo<QPushButton>(cal, importa ? "btnImportaData" : "btnAnnulla")->click();
     };
-    QTest::keyClick(s.f->txtDataRef, Qt::Key_5);
+    QTest::keyClick(s.C<QLineEdit>("txtDataRef"), Qt::Key_5);
     importa = false;
-    QTest::keyClick(s.f->txtData, Qt::Key_Return);
-    QCOMPARE(s.f->txtDataRef->text(), QString("05/03/2021"));
-    QCOMPARE(s.f->txtData->text(), QString("01/01/2020"));
+    QTest::keyClick(s.C<QLineEdit>("txtData"), Qt::Key_Return);
+    QCOMPARE(s.C<QLineEdit>("txtDataRef")->text(), QString("05/03/2021"));
+    QCOMPARE(s.C<QLineEdit>("txtData")->text(), QString("01/01/2020"));
     QVERIFY(s.f->findChildren<QDialog*>().isEmpty());  // destroyed on return
   }
 
@@ -803,17 +811,18 @@ class TestAnalisiCliniche : public QObject {
     QFETCH(QString, schermata);
     QFETCH(QString, testo);
     TSchermo s;
-    s.f->txtCodFisc->setText(codice);
+    s.C<QLineEdit>("txtCodFisc")->setText(codice);
     QString visto;
     s.Reg().suModale = [&](QDialog* d) {
-      if (auto* c = qobject_cast<TfrmCodFisc*>(d)) visto = c->txtCodFisc->text();
-      if (auto* p = qobject_cast<TfrmPartitaIva*>(d)) visto = p->txtPartitaIva->text();
+      if (auto* c = qobject_cast<TfrmCodFisc*>(d)) visto = Controllo<QLineEdit>(c, "txtCodFisc")->text();
+      if (auto* p = qobject_cast<TfrmPartitaIva*>(d))
+        visto = Controllo<QLineEdit>(p, "txtPartitaIva")->text();
       d->reject();
     };
     s.Clic("btnCodFisc");
     QCOMPARE(s.Reg().Testi("modale"), QStringList{schermata});
     QCOMPARE(visto, testo);
-    QCOMPARE(s.f->txtCodFisc->text(), codice);
+    QCOMPARE(s.C<QLineEdit>("txtCodFisc")->text(), codice);
     QVERIFY(s.f->findChildren<QDialog*>().isEmpty());
   }
 
@@ -822,8 +831,8 @@ class TestAnalisiCliniche : public QObject {
     QString titolo, testo;
     s.Reg().suModale = [&](QDialog* d) {
       auto* g = qobject_cast<TfrmGuida*>(d);
-      titolo = g->lblTitolo->text();
-      testo = g->txtGuida->toPlainText();
+      titolo = Controllo<QLabel>(g, "lblTitolo")->text();
+      testo = Controllo<QPlainTextEdit>(g, "txtGuida")->toPlainText();
       d->reject();
     };
     s.Clic("cmdGuida");
@@ -878,14 +887,14 @@ class TestAnalisiCliniche : public QObject {
     QFETCH(QString, suggerimento);
     TSchermo s;
     Entra(s.C(controllo.toLatin1()));
-    QCOMPARE(s.f->panInfo->text(), suggerimento);
-    Entra(s.f->txtEsame);  // no hint of its own: the strip stays
-    QCOMPARE(s.f->panInfo->text(), suggerimento);
+    QCOMPARE(s.C<QLabel>("panInfo")->text(), suggerimento);
+    Entra(s.C<QLineEdit>("txtEsame"));  // no hint of its own: the strip stays
+    QCOMPARE(s.C<QLabel>("panInfo")->text(), suggerimento);
     Entra(s.C("panPaziente"));
-    QVERIFY(s.f->panInfo->text().isEmpty());
+    QVERIFY(s.C<QLabel>("panInfo")->text().isEmpty());
     Entra(s.C(controllo.toLatin1()));
     Entra(s.f);
-    QVERIFY(s.f->panInfo->text().isEmpty());
+    QVERIFY(s.C<QLabel>("panInfo")->text().isEmpty());
   }
 
   void movingBackOntoTheBackgroundEmptiesTheStrip() {
@@ -896,11 +905,11 @@ class TestAnalisiCliniche : public QObject {
                     Qt::NoModifier);
       QApplication::sendEvent(pannello, &e);
     };
-    Entra(s.f->btnCodFisc);
-    muovi(s.f->btnCodFisc->geometry().center());  // still over the button
-    QCOMPARE(s.f->panInfo->text(), QString("Controlla il codice fiscale."));
+    Entra(s.C<QToolButton>("btnCodFisc"));
+    muovi(s.C<QToolButton>("btnCodFisc")->geometry().center());  // still over the button
+    QCOMPARE(s.C<QLabel>("panInfo")->text(), QString("Controlla il codice fiscale."));
     muovi(QPoint(40, 26));  // over the caption "Paziente:", which lets the pointer through
-    QVERIFY(s.f->panInfo->text().isEmpty());
+    QVERIFY(s.C<QLabel>("panInfo")->text().isEmpty());
   }
 
   void exportOpensTheExportScreenOnTheArchive() {
@@ -908,7 +917,7 @@ class TestAnalisiCliniche : public QObject {
     CreaArchivio(2);
     int righe = 0;
     s.Reg().suModale = [&](QDialog* d) {
-      righe = qobject_cast<TfrmExpAnalisi*>(d)->grdRecords->model()->rowCount();
+      righe = Controllo<QTableView>(d, "grdRecords")->model()->rowCount();
       QCOMPARE(d->parentWidget(), s.f);
       d->reject();
     };
@@ -944,9 +953,9 @@ class TestAnalisiCliniche : public QObject {
     TSchermo s;
     CreaArchivio(2);
     s.Clic("cmdUltimo");
-    s.f->lblDesc01->setText("x");
-    s.f->txtEsito->setCurrentIndex(1);
-    Entra(s.f->cmdNuovo);
+    s.C<QLabel>("lblDesc01")->setText("x");
+    s.C<QComboBox>("txtEsito")->setCurrentIndex(1);
+    Entra(s.C<QToolButton>("cmdNuovo"));
     if (comandoEsci)
       s.Clic("cmdEsci");
     else
@@ -960,11 +969,11 @@ class TestAnalisiCliniche : public QObject {
     QApplication::setActiveWindow(s.f);
     for (auto* e : s.f->findChildren<QLineEdit*>())
       QVERIFY2(e->text().isEmpty(), qPrintable(e->objectName()));
-    QCOMPARE(s.f->txtEsito->currentIndex(), -1);
-    QVERIFY(!s.f->chkAllarme->isChecked());
-    QVERIFY(s.f->lblDesc01->text().isEmpty());
-    QVERIFY(s.f->lblPosizione->text().isEmpty());
-    QCOMPARE(QApplication::focusWidget(), s.f->txtPaziente);
+    QCOMPARE(s.C<QComboBox>("txtEsito")->currentIndex(), -1);
+    QVERIFY(!s.C<QCheckBox>("chkAllarme")->isChecked());
+    QVERIFY(s.C<QLabel>("lblDesc01")->text().isEmpty());
+    QVERIFY(s.C<QLabel>("lblPosizione")->text().isEmpty());
+    QCOMPARE(QApplication::focusWidget(), s.C<QLineEdit>("txtPaziente"));
   }
 };
 

@@ -57,10 +57,10 @@ void CreaArchivio() {
 
 void Richiedi(const QString& codFisc) {
   TfrmMenuRiepLavoro* m = Schermate::MenuRiepLavoro();
-  m->txtCodFisc->setText(codFisc);
-  m->txtEsame->setText("");
-  m->lblDataInizio->setText("01/01/2024");
-  m->lblDataFine->setText("31/12/2024");
+  Controllo<QLineEdit>(m, "txtCodFisc")->setText(codFisc);
+  Controllo<QLineEdit>(m, "txtEsame")->setText("");
+  Controllo<QLabel>(m, "lblDataInizio")->setText("01/01/2024");
+  Controllo<QLabel>(m, "lblDataFine")->setText("31/12/2024");
 }
 
 struct TVista {
@@ -115,18 +115,19 @@ class TestAndamento : public QObject {
     CreaArchivio();
     Richiedi(kRossi);
     TVista v;
-    QCOMPARE(v.f->lstRecords->Conta(), 4);  // Glicemia and three potassium results of 2024
-    v.f->lstRecords->Seleziona(2);
+    QCOMPARE(Controllo<TElencoRighe>(v.f, "lstRecords")->Conta(),
+             4);  // Glicemia and three potassium results of 2024
+    Controllo<TElencoRighe>(v.f, "lstRecords")->Seleziona(2);
     TfrmAndamento* grafico = nullptr;
     amb.Reg().suModale = [&](QDialog* d) {
       grafico = qobject_cast<TfrmAndamento*>(d);
       QVERIFY(grafico);
       QCOMPARE(d->parentWidget(), v.f);
-      QCOMPARE(grafico->lblEsame->text(), QString(kLungo));  // whole, though the line shows 28 characters
-      QCOMPARE(grafico->lblCodFisc->text(), QString(kRossi));
-      QCOMPARE(grafico->lblDataInizio->text(), QString("01/01/2024"));
-      QCOMPARE(grafico->lblDataFine->text(), QString("31/12/2024"));
-      QChart* c = grafico->grfAndamento->chart();
+      QCOMPARE(grafico->Richiesta().esame, QString(kLungo));  // whole, though the line shows 28 characters
+      QCOMPARE(grafico->Richiesta().codFisc, QString(kRossi));
+      QCOMPARE(grafico->Richiesta().dataInizio, QString("01/01/2024"));
+      QCOMPARE(grafico->Richiesta().dataFine, QString("31/12/2024"));
+      QChart* c = Controllo<QChartView>(grafico, "grfAndamento")->chart();
       // All years, by date; the alarming and the out-of-range ones red, the open one hollow.
       QCOMPARE(Punti(c, "serLinea"), QStringList({"03/02/2022 4.1", "15/06/2023 3", "15/11/2023 4.4",
                                                   "05/04/2024 4.6", "12/09/2024 5.6"}));
@@ -154,12 +155,12 @@ class TestAndamento : public QObject {
       QVERIFY(x);
       QCOMPARE(x->categoriesLabels(), QStringList({"2022", "2023", "2024", "2025"}));
       QCOMPARE(QDateTime::fromMSecsSinceEpoch(qint64(x->endValue("2023"))), QDate(2023, 1, 1).startOfDay());
-      QVERIFY(grafico->lblNota->isHidden());
-      QCOMPARE(grafico->lblEsclusi->text(),
+      QVERIFY(Controllo<QLabel>(grafico, "lblNota")->isHidden());
+      QCOMPARE(Controllo<QLabel>(grafico, "lblEsclusi")->text(),
                u("Valori non rappresentabili nel grafico:   20/01/2024: emolizzato"));
       grafico->close();
     };
-    v.f->btnGrafico->click();
+    Controllo<QPushButton>(v.f, "btnGrafico")->click();
     QVERIFY(grafico);
     QCOMPARE(amb.Reg().Testi("modale"), QStringList{"frmAndamento"});
   }
@@ -182,11 +183,9 @@ class TestAndamento : public QObject {
       }
       a->Chiudi();
     }
-    TfrmAndamento f;
-    f.lblCodFisc->setText(kRossi);
-    f.lblEsame->setText("Ferritina");
+    TfrmAndamento f(nullptr, {kRossi, "Ferritina"});
     f.show();
-    QChart* c = f.grfAndamento->chart();
+    QChart* c = Controllo<QChartView>(&f, "grfAndamento")->chart();
     QCOMPARE(Punti(c, "serLinea"), QStringList({"10/01/2019 40", "10/01/2021 35", "10/01/2023 28"}));
     QCOMPARE(Punti(c, "serLinea_1"), QStringList({"10/01/2020 95", "10/01/2022 20"}));
     QCOMPARE(Punti(c, "serRossi_1"), QStringList({"10/01/2022 20"}));
@@ -203,16 +202,19 @@ class TestAndamento : public QObject {
     // Yearly ticks.
     QCOMPARE(qobject_cast<QCategoryAxis*>(c->axes(Qt::Horizontal).first())->categoriesLabels(),
              QStringList({"2019", "2020", "2021", "2022", "2023"}));
-    QVERIFY(f.lblNota->text().contains(
-        u("I valori in pmol/L non si possono confrontare con quelli in ng/mL: sono una serie a parte")));
+    QVERIFY(Controllo<QLabel>(&f, "lblNota")
+                ->text()
+                .contains(u("I valori in pmol/L non si possono confrontare con quelli in ng/mL: sono una "
+                            "serie a parte")));
     // A point's tooltip: its date, value and reference.
     auto* rossi = c->findChild<QScatterSeries*>("serRossi_1");
     QVERIFY(rossi);
     QCOMPARE(rossi->name(), u("In pmol/L, fuori norma"));
     QVERIFY(QTest::qWaitForWindowExposed(&f));
-    QCOMPARE(Sorvola(f.grfAndamento, rossi, 0), u("10/01/2022: 20 pmol/L\nriferimento: 70 - 900"));
+    QCOMPARE(Sorvola(Controllo<QChartView>(&f, "grfAndamento"), rossi, 0),
+             u("10/01/2022: 20 pmol/L\nriferimento: 70 - 900"));
     // Away from the points, the tooltip goes.
-    QTest::mouseMove(f.grfAndamento->viewport(), QPoint(5, 5));
+    QTest::mouseMove(Controllo<QChartView>(&f, "grfAndamento")->viewport(), QPoint(5, 5));
     QTRY_VERIFY(!QToolTip::isVisible());
   }
 
@@ -231,11 +233,9 @@ class TestAndamento : public QObject {
       AccodaSchedeFamiglia(*a);
       a->Chiudi();
     }
-    TfrmAndamento f;
-    f.lblCodFisc->setText(QString::fromStdString(emo.front().Leggi(Campo::CodFisc)));
-    f.lblEsame->setText("Emoglobina");
+    TfrmAndamento f(nullptr, {QString::fromStdString(emo.front().Leggi(Campo::CodFisc)), "Emoglobina"});
     f.show();
-    QChart* c = f.grfAndamento->chart();
+    QChart* c = Controllo<QChartView>(&f, "grfAndamento")->chart();
     QCOMPARE(Punti(c, "serLinea").size(), int(emo.size()));
     QVERIFY(Punti(c, "serLinea_1").isEmpty());
     QCOMPARE(c->axes(Qt::Vertical).size(), 1);
@@ -258,8 +258,8 @@ class TestAndamento : public QObject {
     // Converted points drawn as squares, in the same line.
     QCOMPARE(Punti(c, "serValoriConvertiti").size() + Punti(c, "serRossiConvertiti").size(), convertiti);
     QVERIFY(!Punti(c, "serRossiConvertiti").isEmpty());
-    QVERIFY2(f.lblNota->text().contains(u("I valori in g/dL sono convertiti in g/L")),
-             qPrintable(f.lblNota->text()));
+    QVERIFY2(Controllo<QLabel>(&f, "lblNota")->text().contains(u("I valori in g/dL sono convertiti in g/L")),
+             qPrintable(Controllo<QLabel>(&f, "lblNota")->text()));
     // The first point was converted: its tooltip says from what, and which part of the reference is hers.
     QCOMPARE(emo.front().Leggi(Campo::Data), "22/04/2016");
     QCOMPARE(emo.front().Leggi(Campo::Risultato), "13,3");
@@ -268,7 +268,7 @@ class TestAndamento : public QObject {
       if (x->objectName() == "serValoriConvertiti") valori = qobject_cast<QScatterSeries*>(x);
     QVERIFY(valori);
     QVERIFY(QTest::qWaitForWindowExposed(&f));
-    QCOMPARE(Sorvola(f.grfAndamento, valori, 0),
+    QCOMPARE(Sorvola(Controllo<QChartView>(&f, "grfAndamento"), valori, 0),
              u("22/04/2016: 133 g/L\nconvertito da 13,3 g/dL\nriferimento: valori per donne 12,0 - 15,5"));
   }
 
@@ -291,12 +291,10 @@ class TestAndamento : public QObject {
       }
       a->Chiudi();
     }
-    TfrmAndamento f;
-    f.lblCodFisc->setText(kRossi);
-    f.lblEsame->setText("Glicemia");
+    TfrmAndamento f(nullptr, {kRossi, "Glicemia"});
     f.show();
     QVERIFY(QTest::qWaitForWindowExposed(&f));
-    QChart* c = f.grfAndamento->chart();
+    QChart* c = Controllo<QChartView>(&f, "grfAndamento")->chart();
     QCOMPARE(c->axes(Qt::Vertical).size(), 1);
     QCOMPARE(c->axes(Qt::Vertical).first()->titleText(), u("Valore (mmol/L)"));
     auto* fascia = c->findChild<QAreaSeries*>("serFascia");
@@ -304,14 +302,16 @@ class TestAndamento : public QObject {
     QCOMPARE(fascia->name(), u("Valori di riferimento (3,9 - 5,6)"));
     QCOMPARE(fascia->lowerSeries()->at(0).y(), 3.9);
     QCOMPARE(fascia->upperSeries()->at(0).y(), 5.6);
-    QVERIFY(f.lblNota->text().contains(u("I valori in mg/dL sono convertiti in mmol/L")));
-    QVERIFY(!f.lblNota->text().contains(u("Fascia di riferimento non disegnata")));
+    QVERIFY(
+        Controllo<QLabel>(&f, "lblNota")->text().contains(u("I valori in mg/dL sono convertiti in mmol/L")));
+    QVERIFY(!Controllo<QLabel>(&f, "lblNota")->text().contains(u("Fascia di riferimento non disegnata")));
     auto* rossi = c->findChild<QScatterSeries*>("serRossi");
     QVERIFY(rossi);
-    QCOMPARE(Sorvola(f.grfAndamento, rossi, 0), u("10/07/2024: 6,1 mmol/L\nriferimento: 3,9 - 5,6"));
+    QCOMPARE(Sorvola(Controllo<QChartView>(&f, "grfAndamento"), rossi, 0),
+             u("10/07/2024: 6,1 mmol/L\nriferimento: 3,9 - 5,6"));
     auto* convertiti = c->findChild<QScatterSeries*>("serValoriConvertiti");
     QVERIFY(convertiti);
-    const QString suggerimento = Sorvola(f.grfAndamento, convertiti, 0);
+    const QString suggerimento = Sorvola(Controllo<QChartView>(&f, "grfAndamento"), convertiti, 0);
     QVERIFY2(suggerimento.startsWith(u("10/01/2022: 5,1")), qPrintable(suggerimento));
   }
 
@@ -320,22 +320,23 @@ class TestAndamento : public QObject {
     CreaArchivio();
     Richiedi(kRossi);
     TVista v;
-    v.f->lstRecords->Seleziona(-1);
+    Controllo<TElencoRighe>(v.f, "lstRecords")->Seleziona(-1);
     amb.Reg().suModale = [&](QDialog* d) {
       auto* g = qobject_cast<TfrmAndamento*>(d);
-      QCOMPARE(g->lblEsame->text(), QString("Glicemia"));
+      QCOMPARE(g->Richiesta().esame, QString("Glicemia"));
       QCOMPARE(g->Dati().punti.size(), size_t(1));
-      QVERIFY(g->grfAndamento->chart()->findChild<QAreaSeries*>("serFascia"));
+      QVERIFY(Controllo<QChartView>(g, "grfAndamento")->chart()->findChild<QAreaSeries*>("serFascia"));
       // A span of about fifteen months: ticks every other month.
       const QStringList tacche =
-          qobject_cast<QCategoryAxis*>(g->grfAndamento->chart()->axes(Qt::Horizontal).first())
+          qobject_cast<QCategoryAxis*>(
+              Controllo<QChartView>(g, "grfAndamento")->chart()->axes(Qt::Horizontal).first())
               ->categoriesLabels();
       QCOMPARE(tacche.first(), u("gen 2024"));
       QCOMPARE(tacche.at(1), u("mar 2024"));
       QCOMPARE(tacche.last(), u("gen 2025"));
       d->close();
     };
-    v.f->btnGrafico->click();
+    Controllo<QPushButton>(v.f, "btnGrafico")->click();
 
     // References that differ: no band, and the note says why.
     {
@@ -345,14 +346,15 @@ class TestAndamento : public QObject {
     }
     amb.Reg().suModale = [&](QDialog* d) {
       auto* g = qobject_cast<TfrmAndamento*>(d);
-      QVERIFY(!g->grfAndamento->chart()->findChild<QAreaSeries*>("serFascia"));
-      QVERIFY(g->lblNota->isVisible());
-      QCOMPARE(g->lblNota->text(), u("Fascia di riferimento non disegnata: i valori di riferimento non sono "
-                                     "uguali in tutte le schede."));
-      QVERIFY(g->lblEsclusi->isHidden());
+      QVERIFY(!Controllo<QChartView>(g, "grfAndamento")->chart()->findChild<QAreaSeries*>("serFascia"));
+      QVERIFY(Controllo<QLabel>(g, "lblNota")->isVisible());
+      QCOMPARE(Controllo<QLabel>(g, "lblNota")->text(),
+               u("Fascia di riferimento non disegnata: i valori di riferimento non sono "
+                 "uguali in tutte le schede."));
+      QVERIFY(Controllo<QLabel>(g, "lblEsclusi")->isHidden());
       d->close();
     };
-    v.f->btnGrafico->click();
+    Controllo<QPushButton>(v.f, "btnGrafico")->click();
   }
 
   // The chart is one page: copies the file cannot make are drawn, a range
@@ -363,14 +365,10 @@ class TestAndamento : public QObject {
     const QString copie = amb.File("copie.pdf");
     const QString nulla = amb.File("nulla.pdf");
     amb.Reg().stampe = {copie, nulla};
-    TfrmAndamento f;
-    f.lblCodFisc->setText(kRossi);
-    f.lblEsame->setText(u(kLungo));
-    f.lblDataInizio->setText("01/01/2024");
-    f.lblDataFine->setText("31/12/2024");
+    TfrmAndamento f(nullptr, {kRossi, u(kLungo), "01/01/2024", "31/12/2024"});
     f.show();
     amb.Reg().suStampa = [](QPrinter* p) { p->setCopyCount(2); };
-    f.btnStampa->click();
+    Controllo<QPushButton>(&f, "btnStampa")->click();
     const QStringList pagine = TestoPdf(copie).split(u'\f', Qt::SkipEmptyParts);
     QCOMPARE(pagine.size(), 2);
     for (const QString& pagina : pagine) QVERIFY(pagina.contains("Data prelievo"));
@@ -378,7 +376,7 @@ class TestAndamento : public QObject {
       p->setPrintRange(QPrinter::PageRange);
       p->setPageRanges(QPageRanges::fromString("2-3"));
     };
-    f.btnStampa->click();
+    Controllo<QPushButton>(&f, "btnStampa")->click();
     QVERIFY(!QFile::exists(nulla));
     QCOMPARE(amb.Reg().Testi("avviso"),
              QStringList{u("Attenzione: il grafico occupa una sola pagina; non è stato stampato nulla.")});
@@ -397,7 +395,7 @@ class TestAndamento : public QObject {
     CreaArchivio();
     Richiedi(kRossi);
     TVista v;
-    v.f->lstRecords->Seleziona(0);  // Glicemia, the archive's first record
+    Controllo<TElencoRighe>(v.f, "lstRecords")->Seleziona(0);  // Glicemia, the archive's first record
     const QString archivio = amb.File(Percorsi::kArchivio);
     if (illeggibile) {
       QVERIFY(QFile::remove(archivio));
@@ -409,7 +407,7 @@ class TestAndamento : public QObject {
       a->Sovrascrivi(1, s);
       a->Chiudi();
     }
-    v.f->btnGrafico->click();
+    Controllo<QPushButton>(v.f, "btnGrafico")->click();
     QCOMPARE(amb.Reg().Testi("modale"), QStringList());
     QCOMPARE(amb.Reg().eventi.size(), 1);
     if (illeggibile) {
@@ -430,7 +428,7 @@ class TestAndamento : public QObject {
     CreaArchivio();
     Richiedi("XXXXXX00X00X000X");
     TVista v;
-    v.f->btnGrafico->click();
+    Controllo<QPushButton>(v.f, "btnGrafico")->click();
     QCOMPARE(amb.Reg().Testi(),
              QStringList{u("Operazione non applicabile: il riepilogo non contiene nessuna voce.")});
     QCOMPARE(amb.Reg().eventi.first().tipo, QString("avviso"));
@@ -447,7 +445,9 @@ class TestAndamento : public QObject {
     auto posti = [&] {
       QStringList r;
       for (QWidget* w : v.f->findChildren<QWidget*>())
-        if (w != v.f->btnGrafico && w != v.f->btnTabella && w != v.f->btnNomi && w->isVisible()) {
+        if (w != Controllo<QPushButton>(v.f, "btnGrafico") &&
+            w != Controllo<QPushButton>(v.f, "btnTabella") && w != Controllo<QPushButton>(v.f, "btnNomi") &&
+            w->isVisible()) {
           const QRect g = w->geometry();
           r << QString("%1 %2,%3 %4x%5")
                    .arg(w->objectName())
@@ -459,15 +459,19 @@ class TestAndamento : public QObject {
       return r;
     };
     const QStringList con = posti();
-    QCOMPARE(v.f->btnGrafico->geometry().left(), 14);
-    QCOMPARE(v.f->btnGrafico->geometry().top(), v.f->btnStampa->geometry().top());
-    QCOMPARE(v.f->btnTabella->geometry().top(), v.f->btnStampa->geometry().top());
-    QVERIFY(v.f->btnTabella->geometry().left() > v.f->btnGrafico->geometry().right());
-    QCOMPARE(v.f->btnNomi->geometry().left(), 14);
-    QVERIFY(v.f->btnNomi->geometry().right() < v.f->infIntervallo->geometry().left());
-    v.f->btnGrafico->hide();
-    v.f->btnTabella->hide();
-    v.f->btnNomi->hide();
+    QCOMPARE(Controllo<QPushButton>(v.f, "btnGrafico")->geometry().left(), 14);
+    QCOMPARE(Controllo<QPushButton>(v.f, "btnGrafico")->geometry().top(),
+             Controllo<QPushButton>(v.f, "btnStampa")->geometry().top());
+    QCOMPARE(Controllo<QPushButton>(v.f, "btnTabella")->geometry().top(),
+             Controllo<QPushButton>(v.f, "btnStampa")->geometry().top());
+    QVERIFY(Controllo<QPushButton>(v.f, "btnTabella")->geometry().left() >
+            Controllo<QPushButton>(v.f, "btnGrafico")->geometry().right());
+    QCOMPARE(Controllo<QPushButton>(v.f, "btnNomi")->geometry().left(), 14);
+    QVERIFY(Controllo<QPushButton>(v.f, "btnNomi")->geometry().right() <
+            Controllo<QLabel>(v.f, "infIntervallo")->geometry().left());
+    Controllo<QPushButton>(v.f, "btnGrafico")->hide();
+    Controllo<QPushButton>(v.f, "btnTabella")->hide();
+    Controllo<QPushButton>(v.f, "btnNomi")->hide();
     v.f->layout()->activate();
     QCOMPARE(posti(), con);
   }
@@ -479,21 +483,18 @@ class TestAndamento : public QObject {
     const QString png = amb.File("andamento");
     amb.Reg().stampe = {pdf, ""};
     amb.Reg().fileSalvati = {png, ""};
-    TfrmAndamento f;
-    f.lblCodFisc->setText(kRossi);
-    f.lblEsame->setText(u("potassio SIERICO dosato con metodo potenziometrico "));
-    f.lblDataInizio->setText("01/01/2024");
-    f.lblDataFine->setText("31/12/2024");
+    TfrmAndamento f(nullptr, {kRossi, u("potassio SIERICO dosato con metodo potenziometrico "), "01/01/2024",
+                              "31/12/2024"});
     f.show();
     QCOMPARE(f.Dati().punti.size(), size_t(5));
-    f.btnStampa->click();
-    f.btnStampa->click();  // cancelled: nothing
+    Controllo<QPushButton>(&f, "btnStampa")->click();
+    Controllo<QPushButton>(&f, "btnStampa")->click();  // cancelled: nothing
     const QString testo = TestoPdf(pdf);
     QVERIFY2(testo.contains(u("Andamento: ") + kLungo), qPrintable(testo));
     QVERIFY(testo.contains("Data prelievo"));
     QVERIFY(testo.contains(u("20/01/2024: emolizzato")));
-    f.btnSalva->click();
-    f.btnSalva->click();  // cancelled: nothing
+    Controllo<QPushButton>(&f, "btnSalva")->click();
+    Controllo<QPushButton>(&f, "btnSalva")->click();  // cancelled: nothing
     QImage immagine(png + ".png");
     QCOMPARE(immagine.size(), QSize(1800, 1100));
     QCOMPARE(amb.Reg().Testi("salva").size(), 2);

@@ -118,8 +118,8 @@ class TestAvvio : public QObject {
       auto* g = qobject_cast<TfrmGuida*>(d);
       QVERIFY(g);
       visibile = g->isVisible();
-      titolo = g->lblTitolo->text();
-      testo = g->txtGuida->toPlainText();
+      titolo = Controllo<QLabel>(g, "lblTitolo")->text();
+      testo = Controllo<QPlainTextEdit>(g, "txtGuida")->toPlainText();
       g->close();
     };
     Clic(menu, "imgGuida");

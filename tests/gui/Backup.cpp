@@ -73,17 +73,17 @@ class TestBackup : public QObject {
     TfrmBackup f;
     auto& reg = amb.Reg();
 
-    f.btnCrea->click();  // cancelled dialog: nothing else
+    Controllo<QPushButton>(&f, "btnCrea")->click();  // cancelled dialog: nothing else
     QCOMPARE(reg.Testi(), QStringList({"Salva la copia di sicurezza"}));
 
     reg.Svuota();
     const QString senzaEstensione = amb.File("copie/prima");
     QDir().mkpath(amb.File("copie"));
     reg.fileSalvati = {senzaEstensione, amb.File("manca/x.zip")};
-    f.btnCrea->click();
+    Controllo<QPushButton>(&f, "btnCrea")->click();
     QVERIFY(QFile::exists(senzaEstensione + ".zip"));
     QVERIFY(CopiaSicurezza::Verifica(QFile::encodeName(senzaEstensione + ".zip").toStdString()).Integra());
-    f.btnCrea->click();
+    Controllo<QPushButton>(&f, "btnCrea")->click();
     QCOMPARE(Percorso(reg), QStringList({"salva", "informazione", "salva", "errore"}));
     QCOMPARE(reg.Testi("informazione").first(),
              QString("Copia di sicurezza creata e verificata:\r\n" + senzaEstensione +
@@ -102,9 +102,9 @@ class TestBackup : public QObject {
     TfrmBackup f;
     auto& reg = amb.Reg();
     reg.fileScelti = {zip, amb.File("rotta.zip")};
-    f.btnVerifica->click();
-    f.btnVerifica->click();
-    f.btnVerifica->click();  // cancelled
+    Controllo<QPushButton>(&f, "btnVerifica")->click();
+    Controllo<QPushButton>(&f, "btnVerifica")->click();
+    Controllo<QPushButton>(&f, "btnVerifica")->click();  // cancelled
     QCOMPARE(Percorso(reg), QStringList({"file", "informazione", "file", "errore", "file"}));
     QCOMPARE(reg.Testi("file").first(), QString("Scegliere la copia di sicurezza da verificare"));
     QVERIFY(
@@ -129,7 +129,7 @@ class TestBackup : public QObject {
     const QByteArray z = Leggi(zip);
     Scrivi(amb.File("rotta.zip"), z.left(z.size() - 10));
     reg.fileScelti = {amb.File("rotta.zip")};
-    f.btnRipristina->click();
+    Controllo<QPushButton>(&f, "btnRipristina")->click();
     QCOMPARE(reg.Testi("conferma").size(), 0);
     QVERIFY(reg.Testi("errore").first().contains(QString::fromUtf8("non sarà ripristinata")));
 
@@ -137,7 +137,7 @@ class TestBackup : public QObject {
     reg.Svuota();
     reg.fileScelti = {zip};
     reg.risposte = {R::Ok, R::No};
-    f.btnRipristina->click();
+    Controllo<QPushButton>(&f, "btnRipristina")->click();
     QCOMPARE(Percorso(reg), QStringList({"file", "informazione", "conferma"}));
     const QString domanda = reg.Testi("conferma").first();
     QVERIFY(domanda.contains(QString::fromUtf8("l'archivio delle analisi (Registro_Analisi_Cliniche.pro)")));
@@ -147,7 +147,7 @@ class TestBackup : public QObject {
     // Yes: the copy is back, the broken archive kept aside.
     reg.Svuota();
     reg.fileScelti = {zip};
-    f.btnRipristina->click();
+    Controllo<QPushButton>(&f, "btnRipristina")->click();
     QCOMPARE(Leggi(amb.File(Percorsi::kArchivio)), salvato);
     const QStringList info = reg.Testi("informazione");
     QCOMPARE(info.size(), 2);
@@ -192,7 +192,7 @@ class TestBackup : public QObject {
       // first two renames; the third, moving the password store, fails.
       FileIo::FallisciChiamata(FileIo::TChiamata::Rinomina, 3);
     }
-    f.btnRipristina->click();
+    Controllo<QPushButton>(&f, "btnRipristina")->click();
     FileIo::NessunGuasto();
     QCOMPARE(Percorso(reg), QStringList({"file", "informazione", "conferma", "errore"}));
     QVERIFY2(reg.Testi("errore").first().startsWith(inizio), qPrintable(reg.Testi("errore").first()));

@@ -20,8 +20,8 @@ const QString kPrimaPrelievo = "02/02/2000";
 
 // The two record-screen date fields holding known dates.
 void Prepara() {
-  Schermate::AnalisiCliniche()->txtDataRef->setText(kPrima);
-  Schermate::AnalisiCliniche()->txtData->setText(kPrimaPrelievo);
+  Controllo<QLineEdit>(Schermate::AnalisiCliniche(), "txtDataRef")->setText(kPrima);
+  Controllo<QLineEdit>(Schermate::AnalisiCliniche(), "txtData")->setText(kPrimaPrelievo);
 }
 }  // namespace
 
@@ -41,9 +41,9 @@ class TestCalendario : public QObject {
     QCOMPARE(Controllo<QPushButton>(&f, "btnAnnulla")->text(), QString("Annulla"));
     QCOMPARE(Controllo<QPushButton>(&f, "btnImportaData")->text(), QString("Importa"));
     // Today, not the date already in the field.
-    QCOMPARE(f.calAppuntamenti->selectedDate(), QDate::currentDate());
-    QCOMPARE(f.calAppuntamenti->locale().language(), QLocale::Italian);
-    QCOMPARE(f.calAppuntamenti->firstDayOfWeek(), Qt::Monday);
+    QCOMPARE(Controllo<QCalendarWidget>(&f, "calAppuntamenti")->selectedDate(), QDate::currentDate());
+    QCOMPARE(Controllo<QCalendarWidget>(&f, "calAppuntamenti")->locale().language(), QLocale::Italian);
+    QCOMPARE(Controllo<QCalendarWidget>(&f, "calAppuntamenti")->firstDayOfWeek(), Qt::Monday);
   }
 
   // The picker returns the day and writes into no other screen (the record
@@ -53,11 +53,12 @@ class TestCalendario : public QObject {
     Prepara();
     {
       TfrmCalendario f(Schermate::AnalisiCliniche());
-      f.calAppuntamenti->setSelectedDate(QDate(2021, 3, 5));
+      Controllo<QCalendarWidget>(&f, "calAppuntamenti")->setSelectedDate(QDate(2021, 3, 5));
       Controllo<QPushButton>(&f, "btnImportaData")->click();
       QCOMPARE(f.result(), int(QDialog::Accepted));
       QCOMPARE(f.DataScelta(), QString("05/03/2021"));
-      QCOMPARE(Schermate::AnalisiCliniche()->txtDataRef->text(), kPrima);  // untouched by the picker
+      QCOMPARE(Controllo<QLineEdit>(Schermate::AnalisiCliniche(), "txtDataRef")->text(),
+               kPrima);  // untouched by the picker
     }
   }
 
@@ -104,7 +105,7 @@ class TestCalendario : public QObject {
     QFETCH(QString, importata);
     TAmbiente amb;
     TfrmCalendario f(Schermate::AnalisiCliniche());
-    f.calAppuntamenti->setSelectedDate(scelta);
+    Controllo<QCalendarWidget>(&f, "calAppuntamenti")->setSelectedDate(scelta);
     Controllo<QPushButton>(&f, "btnImportaData")->click();
     QCOMPARE(f.DataScelta(), importata);
   }
@@ -119,7 +120,7 @@ class TestCalendario : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(&f));
     // The month's button is the header's one button with a drop-down (not found by Qt's own internal name).
     QToolButton* mese = nullptr;
-    for (auto* b : f.calAppuntamenti->findChildren<QToolButton*>())
+    for (auto* b : Controllo<QCalendarWidget>(&f, "calAppuntamenti")->findChildren<QToolButton*>())
       if (b->menu()) mese = b;
     QVERIFY(mese);
     mese->menu()->actions().at(4)->trigger();

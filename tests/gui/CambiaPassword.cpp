@@ -40,8 +40,8 @@ QByteArray Store() {
 TfrmCambiaPassword* Apri(const QString& digitataNelLogin = QString()) {
   TfrmPassword* login = Schermate::Password();
   Attiva(login);
-  login->txtPassword->setText(digitataNelLogin);
-  QTest::mouseClick(login->btnCambiaPassword, Qt::LeftButton);
+  Controllo<QLineEdit>(login, "txtPassword")->setText(digitataNelLogin);
+  QTest::mouseClick(Controllo<QPushButton>(login, "btnCambiaPassword"), Qt::LeftButton);
   TfrmCambiaPassword* f = Schermate::CambiaPassword();
   Attiva(f);
   return f;
@@ -52,7 +52,9 @@ bool LoginPronto() {
   TfrmPassword* login = Schermate::Password();
   if (login->isVisible() && !Schermate::CambiaPassword()->isVisible()) Attiva(login);
   return login->isVisible() && !Schermate::CambiaPassword()->isVisible() &&
-         login->txtPassword->text().isEmpty() && login->txtPassword->hasFocus() && !login->cmdOK->isEnabled();
+         Controllo<QLineEdit>(login, "txtPassword")->text().isEmpty() &&
+         Controllo<QLineEdit>(login, "txtPassword")->hasFocus() &&
+         !Controllo<QPushButton>(login, "cmdOK")->isEnabled();
 }
 }  // namespace
 
@@ -102,20 +104,24 @@ class TestCambiaPassword : public QObject {
   void showStartsEmptyFocusedOnTheOldPassword() {
     TAmbiente amb;
     TfrmCambiaPassword* f = Apri();
-    QVERIFY(f->txtPasswordOld->hasFocus());
-    for (QLineEdit* e : {f->txtPasswordOld, f->txtPasswordNew, f->txtConferma}) e->setText("x");
-    QTest::mouseClick(f->cmdEsci, Qt::LeftButton);
+    QVERIFY(Controllo<QLineEdit>(f, "txtPasswordOld")->hasFocus());
+    for (QLineEdit* e : {Controllo<QLineEdit>(f, "txtPasswordOld"), Controllo<QLineEdit>(f, "txtPasswordNew"),
+                         Controllo<QLineEdit>(f, "txtConferma")})
+      e->setText("x");
+    QTest::mouseClick(Controllo<QPushButton>(f, "cmdEsci"), Qt::LeftButton);
     f = Apri();
-    for (QLineEdit* e : {f->txtPasswordOld, f->txtPasswordNew, f->txtConferma})
+    for (QLineEdit* e : {Controllo<QLineEdit>(f, "txtPasswordOld"), Controllo<QLineEdit>(f, "txtPasswordNew"),
+                         Controllo<QLineEdit>(f, "txtConferma")})
       QCOMPARE(e->text(), QString());
-    QVERIFY(f->txtPasswordOld->hasFocus());
-    QVERIFY(!f->cmdOK->isEnabled());
+    QVERIFY(Controllo<QLineEdit>(f, "txtPasswordOld")->hasFocus());
+    QVERIFY(!Controllo<QPushButton>(f, "cmdOK")->isEnabled());
   }
 
   void okNeedsThreeNonBlankFields() {
     TAmbiente amb;
     TfrmCambiaPassword* f = Apri();
-    QLineEdit* campi[] = {f->txtPasswordOld, f->txtPasswordNew, f->txtConferma};
+    QLineEdit* campi[] = {Controllo<QLineEdit>(f, "txtPasswordOld"),
+                          Controllo<QLineEdit>(f, "txtPasswordNew"), Controllo<QLineEdit>(f, "txtConferma")};
     // Every mix of empty, blank-only and real text; only all-real enables OK.
     const QString valori[] = {"", QString::fromUtf8(" \t"), "a"};
     for (int combinazione = 0; combinazione < 27; ++combinazione) {
@@ -127,7 +133,7 @@ class TestCambiaPassword : public QObject {
         tutti = tutti && c % 3 == 2;
         c /= 3;
       }
-      QCOMPARE(f->cmdOK->isEnabled(), tutti);
+      QCOMPARE(Controllo<QPushButton>(f, "cmdOK")->isEnabled(), tutti);
     }
   }
 
@@ -136,20 +142,22 @@ class TestCambiaPassword : public QObject {
     Accesso::SalvaPassword("vecchia");
     const QByteArray prima = Store();
     TfrmCambiaPassword* f = Apri();
-    Digita(f->txtPasswordOld, "vecchia");
-    Digita(f->txtPasswordNew, "nuova");
-    Digita(f->txtConferma, "nuova");
-    QVERIFY(f->cmdOK->isEnabled());
-    QLineEdit* giro[] = {f->txtPasswordOld, f->txtPasswordNew, f->txtConferma, f->txtPasswordOld};
-    QFrame* eff[] = {f->effPasswordOld, f->effPasswordNew, f->effConferma};
-    f->txtPasswordOld->setFocus();
+    Digita(Controllo<QLineEdit>(f, "txtPasswordOld"), "vecchia");
+    Digita(Controllo<QLineEdit>(f, "txtPasswordNew"), "nuova");
+    Digita(Controllo<QLineEdit>(f, "txtConferma"), "nuova");
+    QVERIFY(Controllo<QPushButton>(f, "cmdOK")->isEnabled());
+    QLineEdit* giro[] = {Controllo<QLineEdit>(f, "txtPasswordOld"), Controllo<QLineEdit>(f, "txtPasswordNew"),
+                         Controllo<QLineEdit>(f, "txtConferma"), Controllo<QLineEdit>(f, "txtPasswordOld")};
+    QFrame* eff[] = {Controllo<QFrame>(f, "effPasswordOld"), Controllo<QFrame>(f, "effPasswordNew"),
+                     Controllo<QFrame>(f, "effConferma")};
+    Controllo<QLineEdit>(f, "txtPasswordOld")->setFocus();
     for (int i = 0; i < 3; ++i) {
       QVERIFY(giro[i]->hasFocus());
       for (int j = 0; j < 3; ++j) QCOMPARE(eff[j]->isVisible(), j == i);
       QTest::keyClick(giro[i], i == 1 ? Qt::Key_Enter : Qt::Key_Return);
       QVERIFY(giro[i + 1]->hasFocus());
     }
-    f->cmdOK->setFocus();
+    Controllo<QPushButton>(f, "cmdOK")->setFocus();
     for (QFrame* e : eff) QVERIFY(!e->isVisible());
     QVERIFY(amb.Reg().eventi.isEmpty());
     QCOMPARE(Store(), prima);
@@ -214,18 +222,18 @@ class TestCambiaPassword : public QObject {
     Accesso::SalvaPassword("Vecchia");
     const QByteArray prima = Store();
     TfrmCambiaPassword* f = Apri();
-    Digita(f->txtPasswordOld, vecchia);
-    Digita(f->txtPasswordNew, nuova);
-    Digita(f->txtConferma, conferma);
-    QTest::mouseClick(f->cmdOK, Qt::LeftButton);
+    Digita(Controllo<QLineEdit>(f, "txtPasswordOld"), vecchia);
+    Digita(Controllo<QLineEdit>(f, "txtPasswordNew"), nuova);
+    Digita(Controllo<QLineEdit>(f, "txtConferma"), conferma);
+    QTest::mouseClick(Controllo<QPushButton>(f, "cmdOK"), Qt::LeftButton);
     QCOMPARE(amb.Reg().Testi(), QStringList{messaggio});
 
     if (messaggio == kCompletata) {
       QVERIFY(LoginPronto());
       // The login reads the new password from the store, in any ASCII case.
       TfrmPassword* login = Schermate::Password();
-      Digita(login->txtPassword, CampoPasswordMinuscolo(nuova));
-      QTest::keyClick(login->txtPassword, Qt::Key_Return);
+      Digita(Controllo<QLineEdit>(login, "txtPassword"), CampoPasswordMinuscolo(nuova));
+      QTest::keyClick(Controllo<QLineEdit>(login, "txtPassword"), Qt::Key_Return);
       QCOMPARE(amb.Reg().Testi(), QStringList{messaggio});
       QVERIFY(Schermate::Avvio()->isVisible());
       return;
@@ -233,11 +241,11 @@ class TestCambiaPassword : public QObject {
     QCOMPARE(Store(), prima);
     QVERIFY(f->isVisible());
     QVERIFY(!Schermate::Password()->isVisible());
-    QCOMPARE(f->txtPasswordOld->text(), rimasti.contains('o') ? vecchia : QString());
-    QCOMPARE(f->txtPasswordNew->text(), rimasti.contains('n') ? nuova : QString());
-    QCOMPARE(f->txtConferma->text(), rimasti.contains('c') ? conferma : QString());
+    QCOMPARE(Controllo<QLineEdit>(f, "txtPasswordOld")->text(), rimasti.contains('o') ? vecchia : QString());
+    QCOMPARE(Controllo<QLineEdit>(f, "txtPasswordNew")->text(), rimasti.contains('n') ? nuova : QString());
+    QCOMPARE(Controllo<QLineEdit>(f, "txtConferma")->text(), rimasti.contains('c') ? conferma : QString());
     QCOMPARE(QApplication::focusWidget()->objectName(), focus);
-    QVERIFY(!f->cmdOK->isEnabled());
+    QVERIFY(!Controllo<QPushButton>(f, "cmdOK")->isEnabled());
   }
 
   void errorsKeepTheScreenAndTheStore_data() {
@@ -271,28 +279,28 @@ class TestCambiaPassword : public QObject {
     }
     const QByteArray prima = Store();
     TfrmCambiaPassword* f = Apri();
-    Digita(f->txtPasswordOld, "vecchia");
-    Digita(f->txtPasswordNew, "nuova");
-    Digita(f->txtConferma, "nuova");
+    Digita(Controllo<QLineEdit>(f, "txtPasswordOld"), "vecchia");
+    Digita(Controllo<QLineEdit>(f, "txtPasswordNew"), "nuova");
+    Digita(Controllo<QLineEdit>(f, "txtConferma"), "nuova");
     if (scritturaFallita) FileIo::FallisciChiamata(static_cast<FileIo::TChiamata>(guasto), n);
-    QTest::mouseClick(f->cmdOK, Qt::LeftButton);
+    QTest::mouseClick(Controllo<QPushButton>(f, "cmdOK"), Qt::LeftButton);
     FileIo::NessunGuasto();
     QCOMPARE(amb.Reg().Testi(), QStringList{kErrore});
     QCOMPARE(Store(), prima);
     QVERIFY(f->isVisible());
-    QCOMPARE(f->txtPasswordOld->text(), QString("vecchia"));
-    QCOMPARE(f->txtPasswordNew->text(), QString("nuova"));
-    QCOMPARE(f->txtConferma->text(), QString("nuova"));
+    QCOMPARE(Controllo<QLineEdit>(f, "txtPasswordOld")->text(), QString("vecchia"));
+    QCOMPARE(Controllo<QLineEdit>(f, "txtPasswordNew")->text(), QString("nuova"));
+    QCOMPARE(Controllo<QLineEdit>(f, "txtConferma")->text(), QString("nuova"));
     if (scritturaFallita) QVERIFY(Accesso::PasswordGiusta("vecchia"));
   }
 
   void missingStoreIsNeverCreated() {
     TAmbiente amb;
     TfrmCambiaPassword* f = Apri();
-    Digita(f->txtPasswordOld, "sorbatel");
-    Digita(f->txtPasswordNew, "nuova");
-    Digita(f->txtConferma, "nuova");
-    QTest::mouseClick(f->cmdOK, Qt::LeftButton);
+    Digita(Controllo<QLineEdit>(f, "txtPasswordOld"), "sorbatel");
+    Digita(Controllo<QLineEdit>(f, "txtPasswordNew"), "nuova");
+    Digita(Controllo<QLineEdit>(f, "txtConferma"), "nuova");
+    QTest::mouseClick(Controllo<QPushButton>(f, "cmdOK"), Qt::LeftButton);
     QCOMPARE(amb.Reg().Testi(), QStringList{kVecchiaErrata});
     QVERIFY(!QFile::exists(QString::fromStdString(Percorsi::File(Percorsi::kPassword))));
   }
@@ -309,12 +317,12 @@ class TestCambiaPassword : public QObject {
     Accesso::SalvaPassword("vecchia");
     const QByteArray prima = Store();
     TfrmCambiaPassword* f = Apri("typed at login");
-    Digita(f->txtPasswordOld, "sbagliata");
-    Digita(f->txtPasswordNew, "nuova");
-    Digita(f->txtConferma, "nuova");
-    QTest::mouseClick(f->cmdOK, Qt::LeftButton);
+    Digita(Controllo<QLineEdit>(f, "txtPasswordOld"), "sbagliata");
+    Digita(Controllo<QLineEdit>(f, "txtPasswordNew"), "nuova");
+    Digita(Controllo<QLineEdit>(f, "txtConferma"), "nuova");
+    QTest::mouseClick(Controllo<QPushButton>(f, "cmdOK"), Qt::LeftButton);
     if (conChiudi)
-      QTest::mouseClick(f->cmdEsci, Qt::LeftButton);
+      QTest::mouseClick(Controllo<QPushButton>(f, "cmdEsci"), Qt::LeftButton);
     else
       f->close();
     QVERIFY(LoginPronto());

@@ -29,33 +29,33 @@ class TestCodFisc : public QObject {
     QCOMPARE(Controllo<QLabel>(&f, "lblTitolo")->text(),
              QString("Immettere il codice fiscale e premere il pulsante di controllo."));
     QVERIFY(!Controllo<QLabel>(&f, "imgLogo")->pixmap().isNull());
-    QCOMPARE(f.txtCodFisc->font().family(), QString("Courier New"));
-    QCOMPARE(f.txtCodFisc->font().pointSize(), 20);
-    QVERIFY(f.txtCodFisc->font().bold());
+    QCOMPARE(Controllo<QLineEdit>(&f, "txtCodFisc")->font().family(), QString("Courier New"));
+    QCOMPARE(Controllo<QLineEdit>(&f, "txtCodFisc")->font().pointSize(), 20);
+    QVERIFY(Controllo<QLineEdit>(&f, "txtCodFisc")->font().bold());
   }
 
   void typedCodeIsTrimmedUpperCaseAndLimited() {
     TAmbiente amb;
     TfrmCodFisc f;
     QVERIFY(Attiva(&f));
-    QCOMPARE(QApplication::focusWidget(), f.txtCodFisc);
-    QTest::keyClicks(f.txtCodFisc, "  abcdef12g34h567");
-    QCOMPARE(f.txtCodFisc->text(), QString("ABCDEF12G34H567"));
+    QCOMPARE(QApplication::focusWidget(), Controllo<QLineEdit>(&f, "txtCodFisc"));
+    QTest::keyClicks(Controllo<QLineEdit>(&f, "txtCodFisc"), "  abcdef12g34h567");
+    QCOMPARE(Controllo<QLineEdit>(&f, "txtCodFisc")->text(), QString("ABCDEF12G34H567"));
     // A trailing blank disappears at once; other characters are kept.
-    QTest::keyClick(f.txtCodFisc, Qt::Key_Space);
-    QCOMPARE(f.txtCodFisc->text(), QString("ABCDEF12G34H567"));
-    QTest::keyClicks(f.txtCodFisc, "sX");  // the 17th character is refused
-    QCOMPARE(f.txtCodFisc->text(), QString("ABCDEF12G34H567S"));
+    QTest::keyClick(Controllo<QLineEdit>(&f, "txtCodFisc"), Qt::Key_Space);
+    QCOMPARE(Controllo<QLineEdit>(&f, "txtCodFisc")->text(), QString("ABCDEF12G34H567"));
+    QTest::keyClicks(Controllo<QLineEdit>(&f, "txtCodFisc"), "sX");  // the 17th character is refused
+    QCOMPARE(Controllo<QLineEdit>(&f, "txtCodFisc")->text(), QString("ABCDEF12G34H567S"));
     // Editing in the middle keeps the caret in place.
-    f.txtCodFisc->setText("ABC");
-    f.txtCodFisc->setCursorPosition(1);
-    QTest::keyClick(f.txtCodFisc, 'x');
-    QTest::keyClick(f.txtCodFisc, 'y');
-    QCOMPARE(f.txtCodFisc->text(), QString("AXYBC"));
-    f.txtCodFisc->clear();
+    Controllo<QLineEdit>(&f, "txtCodFisc")->setText("ABC");
+    Controllo<QLineEdit>(&f, "txtCodFisc")->setCursorPosition(1);
+    QTest::keyClick(Controllo<QLineEdit>(&f, "txtCodFisc"), 'x');
+    QTest::keyClick(Controllo<QLineEdit>(&f, "txtCodFisc"), 'y');
+    QCOMPARE(Controllo<QLineEdit>(&f, "txtCodFisc")->text(), QString("AXYBC"));
+    Controllo<QLineEdit>(&f, "txtCodFisc")->clear();
     // A blank is always trailing when typed, so it never stays.
-    Digita(f.txtCodFisc, QString::fromUtf8("rss-è 1"));
-    QCOMPARE(f.txtCodFisc->text(), QString::fromUtf8("RSS-è1"));
+    Digita(Controllo<QLineEdit>(&f, "txtCodFisc"), QString::fromUtf8("rss-è 1"));
+    QCOMPARE(Controllo<QLineEdit>(&f, "txtCodFisc")->text(), QString::fromUtf8("RSS-è1"));
     QVERIFY(amb.Reg().eventi.isEmpty());
   }
 
@@ -63,8 +63,8 @@ class TestCodFisc : public QObject {
     TAmbiente amb;
     TfrmCodFisc f;
     QVERIFY(Attiva(&f));
-    QTest::keyClicks(f.txtCodFisc, "abc");
-    QTest::keyClick(f.txtCodFisc, Qt::Key_Return);
+    QTest::keyClicks(Controllo<QLineEdit>(&f, "txtCodFisc"), "abc");
+    QTest::keyClick(Controllo<QLineEdit>(&f, "txtCodFisc"), Qt::Key_Return);
     QCOMPARE(QApplication::focusWidget(), Controllo<QPushButton>(&f, "btnControlla"));
     QVERIFY(amb.Reg().eventi.isEmpty());
     QVERIFY(f.isVisible());
@@ -103,7 +103,7 @@ class TestCodFisc : public QObject {
     TAmbiente amb;
     TfrmCodFisc f;
     QVERIFY(Attiva(&f));
-    Digita(f.txtCodFisc, digitato);
+    Digita(Controllo<QLineEdit>(&f, "txtCodFisc"), digitato);
     QTest::mouseClick(Controllo<QPushButton>(&f, "btnControlla"), Qt::LeftButton);
     QCOMPARE(amb.Reg().eventi.size(), 1);
     QCOMPARE(amb.Reg().eventi[0].tipo, tipo);
@@ -112,16 +112,16 @@ class TestCodFisc : public QObject {
     if (chiude) {
       QCOMPARE(f.result(), int(QDialog::Accepted));
     } else {
-      QCOMPARE(QApplication::focusWidget(), f.txtCodFisc);
+      QCOMPARE(QApplication::focusWidget(), Controllo<QLineEdit>(&f, "txtCodFisc"));
     }
   }
 
   void prefilledTextIsShownAndCheckedOnlyOnRequest() {
     TAmbiente amb;
     TfrmCodFisc f;
-    f.txtCodFisc->setText("abcdef12g34h567s");
+    Controllo<QLineEdit>(&f, "txtCodFisc")->setText("abcdef12g34h567s");
     QVERIFY(Attiva(&f));
-    QCOMPARE(f.txtCodFisc->text(), QString("abcdef12g34h567s"));
+    QCOMPARE(Controllo<QLineEdit>(&f, "txtCodFisc")->text(), QString("abcdef12g34h567s"));
     QVERIFY(amb.Reg().eventi.isEmpty());
     Controllo<QPushButton>(&f, "btnControlla")->click();
     QCOMPARE(amb.Reg().Testi("informazione"), QStringList{kValido});
@@ -130,7 +130,7 @@ class TestCodFisc : public QObject {
   void prefilledBlankInsideIsWrong() {
     TAmbiente amb;
     TfrmCodFisc f;
-    f.txtCodFisc->setText("ABCDEF12 34H567S");
+    Controllo<QLineEdit>(&f, "txtCodFisc")->setText("ABCDEF12 34H567S");
     Controllo<QPushButton>(&f, "btnControlla")->click();
     QCOMPARE(amb.Reg().Testi("avviso"), QStringList{kErrato});
   }
@@ -139,7 +139,7 @@ class TestCodFisc : public QObject {
     TAmbiente amb;
     TfrmCodFisc f;
     QVERIFY(Attiva(&f));
-    QTest::keyClicks(f.txtCodFisc, "ABCDEF12G34H567T");
+    QTest::keyClicks(Controllo<QLineEdit>(&f, "txtCodFisc"), "ABCDEF12G34H567T");
     Controllo<QPushButton>(&f, "btnChiudi")->click();
     QVERIFY(!f.isVisible());
     QCOMPARE(f.result(), int(QDialog::Rejected));
@@ -150,7 +150,7 @@ class TestCodFisc : public QObject {
     TAmbiente amb;
     QWidget opener;
     auto* f = new TfrmCodFisc(&opener);
-    f->txtCodFisc->setText("ABCDEF12G34H567S");
+    Controllo<QLineEdit>(f, "txtCodFisc")->setText("ABCDEF12G34H567S");
     amb.Reg().suModale = [](QDialog* d) { Controllo<QPushButton>(d, "btnControlla")->click(); };
     QCOMPARE(Piattaforma::EseguiModale(f), int(QDialog::Accepted));
     delete f;

@@ -72,7 +72,7 @@ struct TSchermo {
   void Clic(const char* nome) const {
     QTest::mouseClick(Controllo<TImmagineAttiva>(f.get(), nome), Qt::LeftButton);
   }
-  QAbstractItemModel* Griglia() const { return f->grdRecords->model(); }
+  QAbstractItemModel* Griglia() const { return Controllo<QTableView>(f.get(), "grdRecords")->model(); }
   QModelIndex Indice(int r, int c) const { return Griglia()->index(r, c); }
   QString Cella(int r, int c) const { return Indice(r, c).data().toString(); }
   void Modifica(int r, int c, const QString& testo) const {
@@ -98,17 +98,19 @@ class TestExpAnalisi : public QObject {
     QCOMPARE(f->size(), QSize(862, 560));
     QCOMPARE(f->minimumSize(), f->maximumSize());
     QVERIFY(!(f->windowFlags() & (Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint)));
-    QCOMPARE(f->panContainer->geometry().size(), QSize(837, 533));
-    QCOMPARE(f->panContainer->geometry().center(), f->rect().center());
-    QCOMPARE(f->panInfo->text(), QString("Esportazione archivio in Microsoft Excel."));
-    QCOMPARE(f->panInfo->font().family(), QString("Tahoma"));
+    QCOMPARE(Controllo<QFrame>(f, "panContainer")->geometry().size(), QSize(837, 533));
+    QCOMPARE(Controllo<QFrame>(f, "panContainer")->geometry().center(), f->rect().center());
+    QCOMPARE(Controllo<QLabel>(f, "panInfo")->text(), QString("Esportazione archivio in Microsoft Excel."));
+    QCOMPARE(Controllo<QLabel>(f, "panInfo")->font().family(), QString("Tahoma"));
     // The hint reads whole in its bar.
-    QVERIFY(f->panInfo->fontMetrics().horizontalAdvance(f->panInfo->text()) <=
-            f->panInfo->contentsRect().width());
+    QVERIFY(Controllo<QLabel>(f, "panInfo")
+                ->fontMetrics()
+                .horizontalAdvance(Controllo<QLabel>(f, "panInfo")->text()) <=
+            Controllo<QLabel>(f, "panInfo")->contentsRect().width());
     for (const char* nome : {"cmdEsporta", "cmdGuida", "cmdEsci"})
       QCOMPARE(Controllo<TImmagineAttiva>(f, nome)->cursor().shape(), Qt::PointingHandCursor);
 
-    auto* g = f->grdRecords;
+    auto* g = Controllo<QTableView>(f, "grdRecords");
     auto* m = g->model();
     QCOMPARE(g->size(), QSize(821, 409));
     QVERIFY(g->alternatingRowColors());
@@ -200,7 +202,7 @@ class TestExpAnalisi : public QObject {
     CreaArchivio();
     const std::string archivio = Archivio();
     s.Apri();
-    auto* g = s.f->grdRecords;
+    auto* g = Controllo<QTableView>(s.f.get(), "grdRecords");
     // One edit committed, one still in its editor when the command is clicked.
     s.Modifica(1, 9, " < 180 ");
     g->setCurrentIndex(s.Indice(0, 1));
@@ -345,14 +347,15 @@ class TestExpAnalisi : public QObject {
     QFETCH(QString, suggerimento);
     TSchermo s;
     s.Apri();
-    QWidget* sfondi[] = {s.f.get(), s.f->panContainer, s.f->grdRecords,
+    QWidget* sfondi[] = {s.f.get(), Controllo<QFrame>(s.f.get(), "panContainer"),
+                         Controllo<QTableView>(s.f.get(), "grdRecords"),
                          Controllo<QWidget>(s.f.get(), "bkgInfo"),
                          Controllo<QWidget>(s.f.get(), "bkgTitolo")};
     for (QWidget* sfondo : sfondi) {
       Entra(Controllo<QWidget>(s.f.get(), controllo.toLatin1()));
-      QCOMPARE(s.f->panInfo->text(), suggerimento);
+      QCOMPARE(Controllo<QLabel>(s.f.get(), "panInfo")->text(), suggerimento);
       Entra(sfondo);
-      QVERIFY2(s.f->panInfo->text().isEmpty(), qPrintable(sfondo->objectName()));
+      QVERIFY2(Controllo<QLabel>(s.f.get(), "panInfo")->text().isEmpty(), qPrintable(sfondo->objectName()));
     }
     // The banner and the hint text belong to their strips.
     for (const char* nome : {"imgTitolo", "panInfo"})
@@ -365,8 +368,8 @@ class TestExpAnalisi : public QObject {
     QString titolo, testo;
     s.Reg().suModale = [&](QDialog* d) {
       auto* g = qobject_cast<TfrmGuida*>(d);
-      titolo = g->lblTitolo->text();
-      testo = g->txtGuida->toPlainText();
+      titolo = Controllo<QLabel>(g, "lblTitolo")->text();
+      testo = Controllo<QPlainTextEdit>(g, "txtGuida")->toPlainText();
       d->reject();
     };
     s.Clic("cmdGuida");

@@ -38,13 +38,14 @@ struct TImporta {
     TfrmImportaPresc::UltimaRicerca.clear();
     Scrivi(amb.File(Percorsi::kEsamiFrequenti), contenuto);
     scheda->show();
-    scheda->txtEsame->setText("Vecchio esame");
-    scheda->txtUM->setText("vecchia UM");
-    scheda->txtRife->setText("vecchi valori");
-    scheda->txtRisultato->setText("92");
+    Controllo<QLineEdit>(scheda, "txtEsame")->setText("Vecchio esame");
+    Controllo<QLineEdit>(scheda, "txtUM")->setText("vecchia UM");
+    Controllo<QLineEdit>(scheda, "txtRife")->setText("vecchi valori");
+    Controllo<QLineEdit>(scheda, "txtRisultato")->setText("92");
   }
   QStringList Campi() const {
-    return {scheda->txtEsame->text(), scheda->txtUM->text(), scheda->txtRife->text()};
+    return {Controllo<QLineEdit>(scheda, "txtEsame")->text(), Controllo<QLineEdit>(scheda, "txtUM")->text(),
+            Controllo<QLineEdit>(scheda, "txtRife")->text()};
   }
   // Opens the import from the record screen and runs `azione` on it.
   void Apri(const std::function<void(TfrmImportaPresc*)>& azione) {
@@ -77,13 +78,13 @@ class TestImportaPresc : public QObject {
       QCOMPARE(Controllo<QPushButton>(f, "btnChiudi")->text(), QString("Chiudi"));
       QCOMPARE(Controllo<QPushButton>(f, "btnStampa")->text(), QString("Stampa"));
       QCOMPARE(Controllo<QPushButton>(f, "btnTrova")->text(), QString("Trova"));
-      QCOMPARE(f->lstRecords->font().family(), QString("Courier New"));
-      QCOMPARE(QApplication::focusWidget(), f->txtTrova);
-      QVERIFY(f->txtTrova->text().isEmpty());
-      voci = f->lstRecords->Righe();
+      QCOMPARE(Controllo<TElencoRighe>(f, "lstRecords")->font().family(), QString("Courier New"));
+      QCOMPARE(QApplication::focusWidget(), Controllo<QLineEdit>(f, "txtTrova"));
+      QVERIFY(Controllo<QLineEdit>(f, "txtTrova")->text().isEmpty());
+      voci = Controllo<TElencoRighe>(f, "lstRecords")->Righe();
       Controllo<QPushButton>(f, "btnChiudi")->click();
       QVERIFY(!f->isVisible());
-      QVERIFY(f->lstRecords->Righe().empty());
+      QVERIFY(Controllo<TElencoRighe>(f, "lstRecords")->Righe().empty());
     });
     QCOMPARE(voci, (std::vector<std::string>{"Sodio", "azotemia", "", "Glicemia"}));
     QCOMPARE(s.Campi(), (QStringList{"Vecchio esame", "vecchia UM", "vecchi valori"}));
@@ -109,12 +110,12 @@ class TestImportaPresc : public QObject {
     TImporta s("Azotemia\r\n" + riga + "\r\nSodio\r\n");
     bool chiusa = false;
     s.Apri([&](TfrmImportaPresc* f) {
-      DoppioClic(f->lstRecords, 1);
+      DoppioClic(Controllo<TElencoRighe>(f, "lstRecords"), 1);
       chiusa = !f->isVisible() && f->result() == QDialog::Accepted;
     });
     QVERIFY(chiusa);
     QCOMPARE(s.Campi(), campi);
-    QCOMPARE(s.scheda->txtRisultato->text(), QString("92"));  // nothing else touched
+    QCOMPARE(Controllo<QLineEdit>(s.scheda, "txtRisultato")->text(), QString("92"));  // nothing else touched
     QVERIFY(s.amb.Reg().Testi("modale") == QStringList{"frmImportaPresc"});
   }
 
@@ -122,7 +123,7 @@ class TestImportaPresc : public QObject {
     TImporta s("Azotemia\r\n");
     bool chiusa = false;
     s.Apri([&](TfrmImportaPresc* f) {
-      DoppioClic(f->lstRecords, -1);  // below the last entry
+      DoppioClic(Controllo<TElencoRighe>(f, "lstRecords"), -1);  // below the last entry
       chiusa = !f->isVisible();
     });
     QVERIFY(chiusa);
@@ -133,22 +134,23 @@ class TestImportaPresc : public QObject {
     TImporta s("Glicemia\r\nSodio\r\nglicemia post prandiale\r\nAzotemia\r\n");
     QList<int> scelte;
     auto trova = [&](TfrmImportaPresc* f, const char* chiave) {
-      QTest::keyClicks(f->txtTrova, chiave);
-      QTest::keyClick(f->txtTrova, Qt::Key_Return);  // Enter moves to "Trova" and searches nothing
+      QTest::keyClicks(Controllo<QLineEdit>(f, "txtTrova"), chiave);
+      QTest::keyClick(Controllo<QLineEdit>(f, "txtTrova"),
+                      Qt::Key_Return);  // Enter moves to "Trova" and searches nothing
       QCOMPARE(QApplication::focusWidget(), Controllo<QPushButton>(f, "btnTrova"));
-      QCOMPARE(f->lstRecords->Selezionata(), -1);
+      QCOMPARE(Controllo<TElencoRighe>(f, "lstRecords")->Selezionata(), -1);
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-      scelte << f->lstRecords->Selezionata();
+      scelte << Controllo<TElencoRighe>(f, "lstRecords")->Selezionata();
     };
     s.Apri([&](TfrmImportaPresc* f) {
       trova(f, "GLIC");
       QTest::mouseClick(Controllo<QPushButton>(f, "btnTrova"), Qt::LeftButton);
-      scelte << f->lstRecords->Selezionata();
+      scelte << Controllo<TElencoRighe>(f, "lstRecords")->Selezionata();
     });
     QCOMPARE(TfrmImportaPresc::UltimaRicerca, std::string("glic"));
     // A new opening: the same key continues from the first line, a new key starts again.
     s.Apri([&](TfrmImportaPresc* f) {
-      QVERIFY(f->txtTrova->text().isEmpty());
+      QVERIFY(Controllo<QLineEdit>(f, "txtTrova")->text().isEmpty());
       trova(f, "glic");
     });
     s.Apri([&](TfrmImportaPresc* f) { trova(f, "sodio"); });
@@ -159,12 +161,12 @@ class TestImportaPresc : public QObject {
   void minimisingKeepsTheSearchAndTheChoice() {
     TImporta s("Glicemia\r\nSodio\r\n");
     s.Apri([&](TfrmImportaPresc* f) {
-      f->txtTrova->setText("sod");
-      f->lstRecords->Seleziona(1);
+      Controllo<QLineEdit>(f, "txtTrova")->setText("sod");
+      Controllo<TElencoRighe>(f, "lstRecords")->Seleziona(1);
       MinimizzaERipristina(f);
-      QCOMPARE(f->txtTrova->text(), QString("sod"));
-      QCOMPARE(f->lstRecords->Righe().size(), std::size_t(2));
-      QCOMPARE(f->lstRecords->Selezionata(), 1);
+      QCOMPARE(Controllo<QLineEdit>(f, "txtTrova")->text(), QString("sod"));
+      QCOMPARE(Controllo<TElencoRighe>(f, "lstRecords")->Righe().size(), std::size_t(2));
+      QCOMPARE(Controllo<TElencoRighe>(f, "lstRecords")->Selezionata(), 1);
     });
   }
 
@@ -172,8 +174,8 @@ class TestImportaPresc : public QObject {
     TImporta s("");
     QFile::remove(s.amb.File(Percorsi::kEsamiFrequenti));
     s.Apri([&](TfrmImportaPresc* f) {
-      QVERIFY(f->lstRecords->Righe().empty());
-      f->txtTrova->setText("glic");
+      QVERIFY(Controllo<TElencoRighe>(f, "lstRecords")->Righe().empty());
+      Controllo<QLineEdit>(f, "txtTrova")->setText("glic");
       Controllo<QPushButton>(f, "btnTrova")->click();
     });
     QCOMPARE(s.amb.Reg().Testi("messaggio"), QStringList{kListaVuota});

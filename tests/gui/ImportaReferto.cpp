@@ -72,10 +72,14 @@ struct TRevisione {
   Piattaforma::TRegistratore& Reg() { return amb.Reg(); }
   QString Allegato() const { return amb.Cartella() + "Documenti_Allegati/referto 118.pdf"; }
   QString Archivio() const { return amb.File(Percorsi::kArchivio); }
-  QString Cella(int r, int c) const { return f->grdRighe->item(r, c)->text(); }
-  void Modifica(int r, int c, const QString& testo) { f->grdRighe->item(r, c)->setText(testo); }
-  void Spunta(int r, bool si) { f->grdRighe->item(r, 0)->setCheckState(si ? Qt::Checked : Qt::Unchecked); }
-  void Importa() { f->btnImporta->click(); }
+  QString Cella(int r, int c) const { return Controllo<QTableWidget>(f, "grdRighe")->item(r, c)->text(); }
+  void Modifica(int r, int c, const QString& testo) {
+    Controllo<QTableWidget>(f, "grdRighe")->item(r, c)->setText(testo);
+  }
+  void Spunta(int r, bool si) {
+    Controllo<QTableWidget>(f, "grdRighe")->item(r, 0)->setCheckState(si ? Qt::Checked : Qt::Unchecked);
+  }
+  void Importa() { Controllo<QPushButton>(f, "btnImporta")->click(); }
 };
 
 // A PDF protected by a password that is not the empty one: the standard
@@ -111,36 +115,38 @@ class TestImportaReferto : public QObject {
   void showsTheReportAsRead() {
     TRevisione s;
     QCOMPARE(s.f->windowTitle(), QString(" Importa referto PDF"));
-    QCOMPARE(s.f->txtPaziente->text(), QString::fromUtf8("Nicolò Rossi"));
-    QCOMPARE(s.f->txtCodFisc->text(), QString("RSSNCL80A01H501D"));
-    QCOMPARE(s.f->txtData->text(), QString("04/03/2025"));
-    QCOMPARE(s.f->txtDataRef->text(), QString("06/03/2025"));
-    QCOMPARE(s.f->txtNumRef->text(), QString("2025/118"));
-    QCOMPARE(s.f->lblCodFisc->text(), QString::fromUtf8("✓ valido"));
-    QVERIFY(s.f->lblFile->text().contains("referto 118.pdf"));
-    QVERIFY(!s.f->lblVerifica->isHidden());
-    QCOMPARE(s.f->grdRighe->rowCount(), 5);
+    QCOMPARE(Controllo<QLineEdit>(s.f, "txtPaziente")->text(), QString::fromUtf8("Nicolò Rossi"));
+    QCOMPARE(Controllo<QLineEdit>(s.f, "txtCodFisc")->text(), QString("RSSNCL80A01H501D"));
+    QCOMPARE(Controllo<QLineEdit>(s.f, "txtData")->text(), QString("04/03/2025"));
+    QCOMPARE(Controllo<QLineEdit>(s.f, "txtDataRef")->text(), QString("06/03/2025"));
+    QCOMPARE(Controllo<QLineEdit>(s.f, "txtNumRef")->text(), QString("2025/118"));
+    QCOMPARE(Controllo<QLabel>(s.f, "lblCodFisc")->text(), QString::fromUtf8("✓ valido"));
+    QVERIFY(Controllo<QLabel>(s.f, "lblFile")->text().contains("referto 118.pdf"));
+    QVERIFY(!Controllo<QLabel>(s.f, "lblVerifica")->isHidden());
+    QCOMPARE(Controllo<QTableWidget>(s.f, "grdRighe")->rowCount(), 5);
     const char* segni[] = {"▲", "▼", "✓", "●", ""};
     for (int r = 0; r < 5; ++r) {
-      QCOMPARE(s.f->grdRighe->item(r, TfrmImportaReferto::kSpunta)->checkState(), Qt::Checked);
+      QCOMPARE(Controllo<QTableWidget>(s.f, "grdRighe")->item(r, TfrmImportaReferto::kSpunta)->checkState(),
+               Qt::Checked);
       QCOMPARE(s.Cella(r, TfrmImportaReferto::kSegno), QString::fromUtf8(segni[r]));
       QCOMPARE(s.Cella(r, TfrmImportaReferto::kVerifica), QString(r == 1 ? "da verificare" : ""));
       for (int c : {TfrmImportaReferto::kEsame, TfrmImportaReferto::kRisultato, TfrmImportaReferto::kUM,
                     TfrmImportaReferto::kRiferimento})
-        QVERIFY(s.f->grdRighe->item(r, c)->flags() & Qt::ItemIsEditable);
+        QVERIFY(Controllo<QTableWidget>(s.f, "grdRighe")->item(r, c)->flags() & Qt::ItemIsEditable);
     }
     QCOMPARE(s.Cella(3, TfrmImportaReferto::kRisultato), QString("presente"));
-    QCOMPARE(s.f->txtCodFisc->maxLength(), 16);
+    QCOMPARE(Controllo<QLineEdit>(s.f, "txtCodFisc")->maxLength(), 16);
     // A cell takes no more than its record field holds.
     s.f->show();
     QVERIFY(Attiva(s.f));
     const std::pair<int, int> limiti[] = {{TfrmImportaReferto::kEsame, 120}, {TfrmImportaReferto::kUM, 50}};
     for (const auto& [colonna, massimo] : limiti) {
-      s.f->grdRighe->editItem(s.f->grdRighe->item(0, colonna));
+      Controllo<QTableWidget>(s.f, "grdRighe")
+          ->editItem(Controllo<QTableWidget>(s.f, "grdRighe")->item(0, colonna));
       auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
       QVERIFY(editor);
       QCOMPARE(editor->maxLength(), massimo);
-      s.f->txtNumRef->setFocus();
+      Controllo<QLineEdit>(s.f, "txtNumRef")->setFocus();
     }
 
     // The mark follows what is typed.
@@ -149,24 +155,24 @@ class TestImportaReferto : public QObject {
     s.Modifica(4, TfrmImportaReferto::kRiferimento, "giallo");
     QCOMPARE(s.Cella(4, TfrmImportaReferto::kSegno), QString::fromUtf8("✓"));
     // So does the fiscal code's check, typed in lower case.
-    s.f->txtCodFisc->clear();
-    s.f->txtCodFisc->setFocus();
-    Digita(s.f->txtCodFisc, "rssncl80a01h501x");
-    QCOMPARE(s.f->txtCodFisc->text(), QString("RSSNCL80A01H501X"));
-    QCOMPARE(s.f->lblCodFisc->text(), QString::fromUtf8("✗ errato"));
+    Controllo<QLineEdit>(s.f, "txtCodFisc")->clear();
+    Controllo<QLineEdit>(s.f, "txtCodFisc")->setFocus();
+    Digita(Controllo<QLineEdit>(s.f, "txtCodFisc"), "rssncl80a01h501x");
+    QCOMPARE(Controllo<QLineEdit>(s.f, "txtCodFisc")->text(), QString("RSSNCL80A01H501X"));
+    QCOMPARE(Controllo<QLabel>(s.f, "lblCodFisc")->text(), QString::fromUtf8("✗ errato"));
 
     TReferto senzaOcr = Referto();
     senzaOcr.letturaOcr = false;
     TfrmImportaReferto altro(s.scheda, senzaOcr, s.pdf);
-    QVERIFY(altro.lblVerifica->isHidden());
+    QVERIFY(Controllo<QLabel>(&altro, "lblVerifica")->isHidden());
     // A text layer of glyph soup: the note says why the page was read as a picture.
     TReferto zuppa = Referto();
     zuppa.testoIllegibile = true;
     TfrmImportaReferto illeggibile(s.scheda, zuppa, s.pdf);
-    QVERIFY(!illeggibile.lblVerifica->isHidden());
-    QCOMPARE(illeggibile.lblVerifica->text(),
+    QVERIFY(!Controllo<QLabel>(&illeggibile, "lblVerifica")->isHidden());
+    QCOMPARE(Controllo<QLabel>(&illeggibile, "lblVerifica")->text(),
              QString::fromUtf8("Il testo del PDF non è leggibile: la pagina è stata letta come immagine."));
-    QVERIFY(s.f->lblVerifica->text().startsWith("Alcune pagine"));
+    QVERIFY(Controllo<QLabel>(s.f, "lblVerifica")->text().startsWith("Alcune pagine"));
   }
 
   // A row split by sex read for the patient the report's fiscal code names,
@@ -186,17 +192,23 @@ class TestImportaReferto : public QObject {
     auto segno = [&](int riga) { return s.Cella(riga, TfrmImportaReferto::kSegno); };
     QCOMPARE(segno(0), QString::fromUtf8("▼"));
     QVERIFY2(
-        s.f->grdRighe->item(0, TfrmImportaReferto::kSegno)->toolTip().contains("valori per uomini 13 - 17"),
-        qPrintable(s.f->grdRighe->item(0, TfrmImportaReferto::kSegno)->toolTip()));
+        Controllo<QTableWidget>(s.f, "grdRighe")
+            ->item(0, TfrmImportaReferto::kSegno)
+            ->toolTip()
+            .contains("valori per uomini 13 - 17"),
+        qPrintable(Controllo<QTableWidget>(s.f, "grdRighe")->item(0, TfrmImportaReferto::kSegno)->toolTip()));
     QCOMPARE(segno(1), QString::fromUtf8("✓"));
-    QVERIFY(s.f->grdRighe->item(1, TfrmImportaReferto::kSegno)->toolTip().contains("convertit"));
-    s.f->txtCodFisc->setText("VRDLCU80A41H501K");  // a woman
+    QVERIFY(Controllo<QTableWidget>(s.f, "grdRighe")
+                ->item(1, TfrmImportaReferto::kSegno)
+                ->toolTip()
+                .contains("convertit"));
+    Controllo<QLineEdit>(s.f, "txtCodFisc")->setText("VRDLCU80A41H501K");  // a woman
     QCOMPARE(segno(0), QString::fromUtf8("✓"));
-    s.f->txtData->setText("");  // no date: the sex is still known
+    Controllo<QLineEdit>(s.f, "txtData")->setText("");  // no date: the sex is still known
     QCOMPARE(segno(0), QString::fromUtf8("✓"));
     QCOMPARE(segno(1), QString::fromUtf8("✓"));  // needs neither
-    s.f->txtData->setText("04/03/2025");
-    s.f->txtCodFisc->setText("VRDLCU80A41H501X");  // wrong check character
+    Controllo<QLineEdit>(s.f, "txtData")->setText("04/03/2025");
+    Controllo<QLineEdit>(s.f, "txtCodFisc")->setText("VRDLCU80A41H501X");  // wrong check character
     QCOMPARE(segno(0), QString());
     s.Modifica(1, TfrmImportaReferto::kUM, "mg/dL");
     QCOMPARE(segno(1), QString::fromUtf8("▼"));
@@ -216,7 +228,7 @@ class TestImportaReferto : public QObject {
     }
     s.Modifica(0, TfrmImportaReferto::kRisultato, "95");
     s.Spunta(2, false);
-    s.f->txtNumRef->setText(" 118 ");
+    Controllo<QLineEdit>(s.f, "txtNumRef")->setText(" 118 ");
     s.Importa();
     QCOMPARE(s.Reg().Testi(),
              QStringList{QString::fromUtf8(
@@ -237,10 +249,10 @@ class TestImportaReferto : public QObject {
       QCOMPARE(r.Leggi(Campo::Desc01), std::string("Referto del laboratorio"));
     }
     QCOMPARE(Leggi(2).Leggi(Campo::Risultato), std::string("95"));
-    QCOMPARE(s.scheda->lblPosizione->text(), QString("2"));
-    QCOMPARE(s.scheda->txtEsame->text(), QString("Glicemia"));
-    QCOMPARE(s.scheda->txtRisultato->text(), QString("95"));
-    QCOMPARE(s.scheda->lblFile01->text(), QString("referto 118.pdf"));
+    QCOMPARE(Controllo<QLabel>(s.scheda, "lblPosizione")->text(), QString("2"));
+    QCOMPARE(Controllo<QLineEdit>(s.scheda, "txtEsame")->text(), QString("Glicemia"));
+    QCOMPARE(Controllo<QLineEdit>(s.scheda, "txtRisultato")->text(), QString("95"));
+    QCOMPARE(Controllo<QLabel>(s.scheda, "lblFile01")->text(), QString("referto 118.pdf"));
   }
 
   // A structured document with bytes that are not UTF-8 and a reference too
@@ -262,11 +274,12 @@ class TestImportaReferto : public QObject {
     r.dataPrelievo = r.dataReferto = "04/03/2025";
     r.numero = "118";
     TRevisione s(r);
-    QVERIFY(!s.f->lblCaratteri->isHidden());
-    QCOMPARE(s.f->txtPaziente->text(), QString("Rossi Nicol?"));
+    QVERIFY(!Controllo<QLabel>(s.f, "lblCaratteri")->isHidden());
+    QCOMPARE(Controllo<QLineEdit>(s.f, "txtPaziente")->text(), QString("Rossi Nicol?"));
     const QString intero =
         QString::fromUtf8("Desiderabile: < 200; Rischio moderato: 200 - 239; Rischio elevato: >= 240");
-    QTableWidgetItem* rif = s.f->grdRighe->item(0, TfrmImportaReferto::kRiferimento);
+    QTableWidgetItem* rif =
+        Controllo<QTableWidget>(s.f, "grdRighe")->item(0, TfrmImportaReferto::kRiferimento);
     QCOMPARE(rif->text(), QString::fromUtf8("Desiderabile:< 200;Rischio 200-239;>= 240…"));
     QCOMPARE(rif->data(TfrmImportaReferto::kRuoloIntero).toString(), intero);
     QVERIFY(rif->toolTip().contains(intero));
@@ -274,15 +287,18 @@ class TestImportaReferto : public QObject {
     // A shortened reference is not read: no mark rather than a doubtful one.
     QCOMPARE(s.Cella(0, TfrmImportaReferto::kSegno), QString());
     for (int c : {TfrmImportaReferto::kRisultato, TfrmImportaReferto::kUM}) {
-      QVERIFY(s.f->grdRighe->item(0, c)->toolTip().isEmpty());
-      QVERIFY(!s.f->grdRighe->item(0, c)->data(TfrmImportaReferto::kRuoloIntero).isValid());
+      QVERIFY(Controllo<QTableWidget>(s.f, "grdRighe")->item(0, c)->toolTip().isEmpty());
+      QVERIFY(!Controllo<QTableWidget>(s.f, "grdRighe")
+                   ->item(0, c)
+                   ->data(TfrmImportaReferto::kRuoloIntero)
+                   .isValid());
     }
     s.Importa();
     QCOMPARE(Conta(), 1);
     QCOMPARE(Leggi(1).Leggi(Campo::Rife), std::string("Desiderabile:< 200;Rischio 200-239;>= 240\x85"));
 
     TRevisione pulito;
-    QVERIFY(pulito.f->lblCaratteri->isHidden());
+    QVERIFY(Controllo<QLabel>(pulito.f, "lblCaratteri")->isHidden());
   }
 
   // The attachments screen's rule: a file of that name is replaced only on Yes;
@@ -351,7 +367,7 @@ class TestImportaReferto : public QObject {
       s.Modifica(campo.mid(1, 1).toInt(), campo.mid(3).toInt(), valore);
     else
       Controllo<QLineEdit>(s.f, campo.toLatin1())->setText(valore);
-    s.f->btnImporta->setFocus();
+    Controllo<QPushButton>(s.f, "btnImporta")->setFocus();
     s.Importa();
     if (messaggio.isEmpty()) {
       QCOMPARE(Conta(), 4);
@@ -360,9 +376,9 @@ class TestImportaReferto : public QObject {
     QCOMPARE(s.Reg().Testi(), QStringList{messaggio});
     QCOMPARE(s.Reg().eventi.front().tipo, QString("avviso"));
     if (fuoco.startsWith('r')) {
-      QCOMPARE(QApplication::focusWidget(), s.f->grdRighe);
-      QCOMPARE(s.f->grdRighe->currentRow(), fuoco.mid(1, 1).toInt());
-      QCOMPARE(s.f->grdRighe->currentColumn(), fuoco.mid(3).toInt());
+      QCOMPARE(QApplication::focusWidget(), Controllo<QTableWidget>(s.f, "grdRighe"));
+      QCOMPARE(Controllo<QTableWidget>(s.f, "grdRighe")->currentRow(), fuoco.mid(1, 1).toInt());
+      QCOMPARE(Controllo<QTableWidget>(s.f, "grdRighe")->currentColumn(), fuoco.mid(3).toInt());
     } else {
       QCOMPARE(QApplication::focusWidget(), Controllo<QWidget>(s.f, fuoco.toLatin1()));
     }
@@ -378,13 +394,13 @@ class TestImportaReferto : public QObject {
     QVERIFY(Attiva(s.f));
     s.Modifica(0, TfrmImportaReferto::kRisultato, "118");
     s.Spunta(1, false);
-    s.f->txtNumRef->setText("2025/119");
+    Controllo<QLineEdit>(s.f, "txtNumRef")->setText("2025/119");
     s.f->move(s.f->pos() + QPoint(37, 23));
     const QPoint dove = s.f->pos();
     MinimizzaERipristina(s.f);
     QCOMPARE(s.Cella(0, TfrmImportaReferto::kRisultato), QString("118"));
-    QCOMPARE(s.f->grdRighe->item(1, 0)->checkState(), Qt::Unchecked);
-    QCOMPARE(s.f->txtNumRef->text(), QString("2025/119"));
+    QCOMPARE(Controllo<QTableWidget>(s.f, "grdRighe")->item(1, 0)->checkState(), Qt::Unchecked);
+    QCOMPARE(Controllo<QLineEdit>(s.f, "txtNumRef")->text(), QString("2025/119"));
     QCOMPARE(s.f->pos(), dove);
   }
 
@@ -419,7 +435,7 @@ class TestImportaReferto : public QObject {
       a->Chiudi();
     }
     const QByteArray prima = Leggi(s.Archivio());
-    s.scheda->lblPosizione->setText("1");
+    Controllo<QLabel>(s.scheda, "lblPosizione")->setText("1");
     FileIo::FallisciChiamata(static_cast<FileIo::TChiamata>(chiamata), 2);
     s.Importa();
     FileIo::NessunGuasto();
@@ -427,14 +443,14 @@ class TestImportaReferto : public QObject {
     QCOMPARE(s.Reg().eventi.front().tipo, QString("errore"));
     QCOMPARE(Leggi(s.Archivio()), prima);
     QCOMPARE(s.f->result(), 0);
-    QCOMPARE(s.scheda->lblPosizione->text(), QString("1"));
+    QCOMPARE(Controllo<QLabel>(s.scheda, "lblPosizione")->text(), QString("1"));
     QCOMPARE(Leggi(s.Allegato()), QByteArray("%PDF-1.4 laboratorio"));
 
     s.Reg().Svuota();
     s.Importa();
     QCOMPARE(s.Reg().Testi("conferma"), QStringList());
     QCOMPARE(Conta(), 6);
-    QCOMPARE(s.scheda->lblPosizione->text(), QString("2"));
+    QCOMPARE(Controllo<QLabel>(s.scheda, "lblPosizione")->text(), QString("2"));
   }
 
   // The report cannot be copied into the folder: said so, nothing appended.
@@ -453,7 +469,7 @@ class TestImportaReferto : public QObject {
 
   void cancelChangesNothing() {
     TRevisione s;
-    s.f->btnAnnulla->click();
+    Controllo<QPushButton>(s.f, "btnAnnulla")->click();
     QCOMPARE(s.f->result(), int(QDialog::Rejected));
     QVERIFY(s.Reg().eventi.isEmpty());
     QVERIFY(!QDir(s.amb.Cartella() + "Documenti_Allegati").exists());
@@ -484,32 +500,46 @@ class TestImportaReferto : public QObject {
       r.righe[i].critico = righe[i].critico;
     }
     TRevisione s(r);
-    QVERIFY(!s.f->lblStrutturato->isHidden());
-    QCOMPARE(s.f->lblStrutturato->text(), QString("Dati strutturati del referto (CDA)"));
-    QVERIFY(s.f->lblVerifica->isHidden());
-    QVERIFY(s.f->lblGiaPresenti->isHidden());
-    QCOMPARE(s.f->txtFirmatario->text(), QString("Dott.ssa Anna Bianchi"));
-    QCOMPARE(s.f->txtFirmatario->maxLength(), 50);
-    const QColor normale = s.f->grdRighe->item(4, TfrmImportaReferto::kEsame)->background().color();
+    QVERIFY(!Controllo<QLabel>(s.f, "lblStrutturato")->isHidden());
+    QCOMPARE(Controllo<QLabel>(s.f, "lblStrutturato")->text(), QString("Dati strutturati del referto (CDA)"));
+    QVERIFY(Controllo<QLabel>(s.f, "lblVerifica")->isHidden());
+    QVERIFY(Controllo<QLabel>(s.f, "lblGiaPresenti")->isHidden());
+    QCOMPARE(Controllo<QLineEdit>(s.f, "txtFirmatario")->text(), QString("Dott.ssa Anna Bianchi"));
+    QCOMPARE(Controllo<QLineEdit>(s.f, "txtFirmatario")->maxLength(), 50);
+    const QColor normale =
+        Controllo<QTableWidget>(s.f, "grdRighe")->item(4, TfrmImportaReferto::kEsame)->background().color();
     for (int i = 0; i < 5; ++i) {
       QCOMPARE(s.Cella(i, TfrmImportaReferto::kLab), QString(righe[i].segno));
       QCOMPARE(s.Cella(i, TfrmImportaReferto::kVerifica), QString());
-      QCOMPARE(s.f->grdRighe->item(i, TfrmImportaReferto::kAllarme)->checkState(),
+      QCOMPARE(Controllo<QTableWidget>(s.f, "grdRighe")->item(i, TfrmImportaReferto::kAllarme)->checkState(),
                righe[i].critico ? Qt::Checked : Qt::Unchecked);
-      QCOMPARE(s.f->grdRighe->item(i, TfrmImportaReferto::kLab)->data(Qt::UserRole).toBool(),
+      QCOMPARE(Controllo<QTableWidget>(s.f, "grdRighe")
+                   ->item(i, TfrmImportaReferto::kLab)
+                   ->data(Qt::UserRole)
+                   .toBool(),
                righe[i].discorde);
-      QCOMPARE(s.f->grdRighe->item(i, TfrmImportaReferto::kEsame)->background().color() != normale,
+      QCOMPARE(Controllo<QTableWidget>(s.f, "grdRighe")
+                       ->item(i, TfrmImportaReferto::kEsame)
+                       ->background()
+                       .color() != normale,
                righe[i].discorde);
     }
     // Our mark stays beside the lab's.
     QCOMPARE(s.Cella(1, TfrmImportaReferto::kSegno), QString::fromUtf8("▼"));
     // A corrected value that agrees with the lab no longer stands out.
     s.Modifica(1, TfrmImportaReferto::kRisultato, "13,5");
-    QVERIFY(!s.f->grdRighe->item(1, TfrmImportaReferto::kLab)->data(Qt::UserRole).toBool());
-    QCOMPARE(s.f->grdRighe->item(1, TfrmImportaReferto::kEsame)->background().color(), normale);
+    QVERIFY(!Controllo<QTableWidget>(s.f, "grdRighe")
+                 ->item(1, TfrmImportaReferto::kLab)
+                 ->data(Qt::UserRole)
+                 .toBool());
+    QCOMPARE(
+        Controllo<QTableWidget>(s.f, "grdRighe")->item(1, TfrmImportaReferto::kEsame)->background().color(),
+        normale);
 
-    s.f->grdRighe->item(3, TfrmImportaReferto::kAllarme)->setCheckState(Qt::Unchecked);
-    s.f->txtFirmatario->setText("Dott. Paolo Neri");
+    Controllo<QTableWidget>(s.f, "grdRighe")
+        ->item(3, TfrmImportaReferto::kAllarme)
+        ->setCheckState(Qt::Unchecked);
+    Controllo<QLineEdit>(s.f, "txtFirmatario")->setText("Dott. Paolo Neri");
     s.Importa();
     QCOMPARE(Conta(), 5);
     const char* allarmi[] = {"S\xEC", "No", "No", "No", "No"};
@@ -534,7 +564,7 @@ class TestImportaReferto : public QObject {
     for (int i = 0; i < 3; ++i) r.righe[i].segnoLab = segni[i];
     TRevisione s(r);
     for (int i = 0; i < 3; ++i) {
-      QTableWidgetItem* lab = s.f->grdRighe->item(i, TfrmImportaReferto::kLab);
+      QTableWidgetItem* lab = Controllo<QTableWidget>(s.f, "grdRighe")->item(i, TfrmImportaReferto::kLab);
       QCOMPARE(lab->text(), QString(segni[i]));
       QCOMPARE(lab->toolTip(),
                QString::fromUtf8("La segnalazione del laboratorio: %1 (%2)").arg(segni[i], esiti[i]));
@@ -550,7 +580,7 @@ class TestImportaReferto : public QObject {
   void recognisesRowsAlreadyImported() {
     {
       TRevisione s;
-      QVERIFY(s.f->lblGiaPresenti->isHidden());
+      QVERIFY(Controllo<QLabel>(s.f, "lblGiaPresenti")->isHidden());
       QVERIFY(!QFile::exists(s.Archivio()));
       TReferto vecchio = Referto();
       vecchio.righe.erase(vecchio.righe.begin() + 1, vecchio.righe.begin() + 3);
@@ -560,23 +590,29 @@ class TestImportaReferto : public QObject {
       TfrmImportaReferto altra(s.scheda, Referto(), s.pdf);
       const Qt::CheckState attese[] = {Qt::Unchecked, Qt::Checked, Qt::Checked, Qt::Unchecked, Qt::Unchecked};
       for (int i = 0; i < 5; ++i)
-        QCOMPARE(altra.grdRighe->item(i, TfrmImportaReferto::kSpunta)->checkState(), attese[i]);
-      QVERIFY(!altra.lblGiaPresenti->isHidden());
-      QCOMPARE(altra.lblGiaPresenti->text(),
+        QCOMPARE(
+            Controllo<QTableWidget>(&altra, "grdRighe")->item(i, TfrmImportaReferto::kSpunta)->checkState(),
+            attese[i]);
+      QVERIFY(!Controllo<QLabel>(&altra, "lblGiaPresenti")->isHidden());
+      QCOMPARE(Controllo<QLabel>(&altra, "lblGiaPresenti")->text(),
                QString::fromUtf8("3 esami di questo referto sono già in archivio: non sono spuntati."));
       // Ticking one of them again is said at once, and unticking takes it back.
-      altra.grdRighe->item(0, TfrmImportaReferto::kSpunta)->setCheckState(Qt::Checked);
+      Controllo<QTableWidget>(&altra, "grdRighe")
+          ->item(0, TfrmImportaReferto::kSpunta)
+          ->setCheckState(Qt::Checked);
       QCOMPARE(
-          altra.lblGiaPresenti->text(),
+          Controllo<QLabel>(&altra, "lblGiaPresenti")->text(),
           QString::fromUtf8("3 esami di questo referto sono già in archivio e 1 è spuntato: sarà inserito "
                             "una seconda volta."));
-      altra.grdRighe->item(0, TfrmImportaReferto::kSpunta)->setCheckState(Qt::Unchecked);
-      QCOMPARE(altra.lblGiaPresenti->text(),
+      Controllo<QTableWidget>(&altra, "grdRighe")
+          ->item(0, TfrmImportaReferto::kSpunta)
+          ->setCheckState(Qt::Unchecked);
+      QCOMPARE(Controllo<QLabel>(&altra, "lblGiaPresenti")->text(),
                QString::fromUtf8("3 esami di questo referto sono già in archivio: non sono spuntati."));
-      altra.btnImporta->click();
+      Controllo<QPushButton>(&altra, "btnImporta")->click();
       QCOMPARE(Conta(), 5);
       TfrmImportaReferto terza(s.scheda, Referto(), s.pdf);
-      QCOMPARE(terza.lblGiaPresenti->text(),
+      QCOMPARE(Controllo<QLabel>(&terza, "lblGiaPresenti")->text(),
                QString::fromUtf8("Questo referto è già in archivio: nessun esame è spuntato."));
     }
   }
@@ -599,24 +635,29 @@ class TestImportaReferto : public QObject {
     }
     TfrmImportaReferto f(s.scheda, Referto(), s.pdf);
     auto nome = [&f](int r) {
-      return f.grdRighe->item(r, TfrmImportaReferto::kEsame)
+      return Controllo<QTableWidget>(&f, "grdRighe")
+          ->item(r, TfrmImportaReferto::kEsame)
           ->data(TfrmImportaReferto::kRuoloInArchivio)
           .toString();
     };
     QCOMPARE(nome(0), QString::fromUtf8("Glucosio (siero)"));
     QCOMPARE(nome(1), QString::fromUtf8("Hb"));
     QCOMPARE(nome(2), QString());  // another patient's history is not this one's
-    QVERIFY(f.grdRighe->item(0, TfrmImportaReferto::kEsame)->toolTip().contains("Glucosio (siero)"));
+    QVERIFY(Controllo<QTableWidget>(&f, "grdRighe")
+                ->item(0, TfrmImportaReferto::kEsame)
+                ->toolTip()
+                .contains("Glucosio (siero)"));
     f.show();
-    QVERIFY(!f.grdRighe->grab().isNull());  // drawn with the archive's name beside
+    QVERIFY(
+        !Controllo<QTableWidget>(&f, "grdRighe")->grab().isNull());  // drawn with the archive's name beside
     // An edited name is judged again; the record keeps the report's.
-    f.grdRighe->item(0, TfrmImportaReferto::kEsame)->setText("Nitriti");
+    Controllo<QTableWidget>(&f, "grdRighe")->item(0, TfrmImportaReferto::kEsame)->setText("Nitriti");
     QCOMPARE(nome(0), QString());
-    f.grdRighe->item(0, TfrmImportaReferto::kEsame)->setText("GLU");
+    Controllo<QTableWidget>(&f, "grdRighe")->item(0, TfrmImportaReferto::kEsame)->setText("GLU");
     QCOMPARE(nome(0), QString::fromUtf8("Glucosio (siero)"));
     QCOMPARE(f.RefertoDaSchermo().righe.front().esame, std::string("GLU"));
     // Another patient's fiscal code: that patient's names.
-    f.txtCodFisc->setText("VRDLGU75B02F205X");
+    Controllo<QLineEdit>(&f, "txtCodFisc")->setText("VRDLGU75B02F205X");
     QCOMPARE(nome(2), QString::fromUtf8("HDL"));
     QCOMPARE(nome(0), QString());
   }
@@ -634,8 +675,8 @@ class TestImportaReferto : public QObject {
     amb.Reg().suModale = [&](QDialog* d) {
       auto* f = qobject_cast<TfrmImportaReferto*>(d);
       QVERIFY(f);
-      righe = f->grdRighe->rowCount();
-      strutturato = !f->lblStrutturato->isHidden();
+      righe = Controllo<QTableWidget>(f, "grdRighe")->rowCount();
+      strutturato = !Controllo<QLabel>(f, "lblStrutturato")->isHidden();
       f->reject();
     };
     cmd->click();
@@ -645,9 +686,9 @@ class TestImportaReferto : public QObject {
     amb.Reg().suModale = [&](QDialog* d) {
       auto* f = qobject_cast<TfrmImportaReferto*>(d);
       QVERIFY(f);
-      f->grdRighe->setCurrentCell(2, TfrmImportaReferto::kEsame);
-      QVERIFY(!f->lblContorno->isHidden());
-      QVERIFY(f->lblContorno->text().contains("strutturato"));
+      Controllo<QTableWidget>(f, "grdRighe")->setCurrentCell(2, TfrmImportaReferto::kEsame);
+      QVERIFY(!Controllo<QLabel>(f, "lblContorno")->isHidden());
+      QVERIFY(Controllo<QLabel>(f, "lblContorno")->text().contains("strutturato"));
       f->reject();
     };
     amb.Reg().fileScelti = {QString(SORBATEL_TEST_DATA) + "/cda/referto_fse.pdf"};
@@ -693,16 +734,17 @@ class TestImportaReferto : public QObject {
     amb.Reg().suModale = [&](QDialog* d) {
       if (auto* f = qobject_cast<TfrmImportaReferto*>(d)) {
         titoli << f->windowTitle().trimmed();
-        pulsanti << f->btnImporta->text();
-        QVERIFY(f->btnSalta->isVisible());
+        pulsanti << Controllo<QPushButton>(f, "btnImporta")->text();
+        QVERIFY(Controllo<QPushButton>(f, "btnSalta")->isVisible());
         // The buttons stay under the rows, clear of the page shown beside them.
-        for (QPushButton* b : {f->btnSalta, f->btnAnnulla, f->btnImporta})
-          QVERIFY(b->geometry().right() <= f->grdRighe->geometry().right());
+        for (QPushButton* b : {Controllo<QPushButton>(f, "btnSalta"), Controllo<QPushButton>(f, "btnAnnulla"),
+                               Controllo<QPushButton>(f, "btnImporta")})
+          QVERIFY(b->geometry().right() <= Controllo<QTableWidget>(f, "grdRighe")->geometry().right());
         // The first is imported, the second skipped.
         if (titoli.size() == 1)
-          f->btnImporta->click();
+          Controllo<QPushButton>(f, "btnImporta")->click();
         else
-          f->btnSalta->click();
+          Controllo<QPushButton>(f, "btnSalta")->click();
         return;
       }
       QCOMPARE(d->objectName(), QString("frmRiepilogoImportazione"));
@@ -861,11 +903,11 @@ class TestImportaReferto : public QObject {
     amb.Reg().suModale = [&](QDialog* d) {
       auto* f = qobject_cast<TfrmImportaReferto*>(d);
       QVERIFY(f);
-      QCOMPARE(f->grdRighe->rowCount(), int(atteso.righe.size()));
-      QCOMPARE(f->grdRighe->item(1, TfrmImportaReferto::kRisultato)->text(),
+      QCOMPARE(Controllo<QTableWidget>(f, "grdRighe")->rowCount(), int(atteso.righe.size()));
+      QCOMPARE(Controllo<QTableWidget>(f, "grdRighe")->item(1, TfrmImportaReferto::kRisultato)->text(),
                Piattaforma::Da1252(atteso.righe[1].risultato));
-      f->grdRighe->item(1, TfrmImportaReferto::kRisultato)->setText("7,5");
-      f->btnImporta->click();
+      Controllo<QTableWidget>(f, "grdRighe")->item(1, TfrmImportaReferto::kRisultato)->setText("7,5");
+      Controllo<QPushButton>(f, "btnImporta")->click();
     };
     Controllo<QToolButton>(scheda, "cmdImportaReferto")->click();
 
@@ -880,8 +922,8 @@ class TestImportaReferto : public QObject {
       QCOMPARE(r.Leggi(Campo::File01), std::string("referto.pdf"));
     }
     QCOMPARE(Leggi(amb.Cartella() + "Documenti_Allegati/referto.pdf"), Leggi(pdf));
-    QCOMPARE(scheda->lblPosizione->text(), QString("1"));
-    QCOMPARE(scheda->txtEsame->text(), Piattaforma::Da1252(atteso.righe[0].esame));
+    QCOMPARE(Controllo<QLabel>(scheda, "lblPosizione")->text(), QString("1"));
+    QCOMPARE(Controllo<QLineEdit>(scheda, "txtEsame")->text(), Piattaforma::Da1252(atteso.righe[0].esame));
   }
 };
 

@@ -20,10 +20,10 @@ struct TSchermo {
   }
   // The strip after the pointer has come onto the mark.
   QString Striscia() {
-    f->panInfo->clear();
+    Controllo<QLabel>(f, "panInfo")->clear();
     QEnterEvent e(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
     QApplication::sendEvent(segno, &e);
-    return f->panInfo->text();
+    return Controllo<QLabel>(f, "panInfo")->text();
   }
 };
 
@@ -68,15 +68,15 @@ class TestIndicatoreRisultato : public QObject {
     QFETCH(QString, segno);
     QFETCH(QString, striscia);
     TSchermo s;
-    s.f->txtRife->setFocus();
-    Digita(s.f->txtRife, riferimento);
-    s.f->txtRisultato->setFocus();
-    Digita(s.f->txtRisultato, risultato);
+    Controllo<QLineEdit>(s.f, "txtRife")->setFocus();
+    Digita(Controllo<QLineEdit>(s.f, "txtRife"), riferimento);
+    Controllo<QLineEdit>(s.f, "txtRisultato")->setFocus();
+    Digita(Controllo<QLineEdit>(s.f, "txtRisultato"), risultato);
     QCOMPARE(s.segno->text(), segno);
     QCOMPARE(s.segno->isVisible(), !segno.isEmpty());
     if (!segno.isEmpty()) QCOMPARE(s.Striscia(), striscia);
-    QVERIFY(!s.f->chkAllarme->isChecked());
-    QCOMPARE(s.f->txtRisultato->text(), risultato);
+    QVERIFY(!Controllo<QCheckBox>(s.f, "chkAllarme")->isChecked());
+    QCOMPARE(Controllo<QLineEdit>(s.f, "txtRisultato")->text(), risultato);
   }
 
   // One reference split by sex, read on the real screen for the patient the
@@ -127,12 +127,12 @@ class TestIndicatoreRisultato : public QObject {
     QFETCH(QString, segno);
     QFETCH(QString, striscia);
     TSchermo s;
-    s.f->txtData->setText("04/03/2025");
-    const std::pair<QLineEdit*, QString> campi[] = {{s.f->txtEsame, esame},
-                                                    {s.f->txtUM, unita},
-                                                    {s.f->txtRife, riferimento},
-                                                    {s.f->txtRisultato, risultato},
-                                                    {s.f->txtCodFisc, codFisc}};
+    Controllo<QLineEdit>(s.f, "txtData")->setText("04/03/2025");
+    const std::pair<QLineEdit*, QString> campi[] = {{Controllo<QLineEdit>(s.f, "txtEsame"), esame},
+                                                    {Controllo<QLineEdit>(s.f, "txtUM"), unita},
+                                                    {Controllo<QLineEdit>(s.f, "txtRife"), riferimento},
+                                                    {Controllo<QLineEdit>(s.f, "txtRisultato"), risultato},
+                                                    {Controllo<QLineEdit>(s.f, "txtCodFisc"), codFisc}};
     for (const auto& [campo, testo] : campi) {
       campo->setFocus();
       Digita(campo, testo);
@@ -140,7 +140,7 @@ class TestIndicatoreRisultato : public QObject {
     QCOMPARE(s.segno->text(), segno);
     QCOMPARE(s.segno->isVisible(), !segno.isEmpty());
     if (!segno.isEmpty()) QCOMPARE(s.Striscia(), striscia);
-    QVERIFY(!s.f->chkAllarme->isChecked());
+    QVERIFY(!Controllo<QCheckBox>(s.f, "chkAllarme")->isChecked());
   }
 
   // The same result against the same reference: the mark changes with the
@@ -148,45 +148,45 @@ class TestIndicatoreRisultato : public QObject {
   // unit and the exam decide whether a value converts.
   void followsTheFieldsTheReadingUses() {
     TSchermo s;
-    s.f->txtData->setText("04/03/2025");
-    s.f->txtEsame->setText("Glicemia");
-    s.f->txtUM->setText("mg/dL");
-    s.f->txtRife->setText("uomini 70 - 100; donne 60 - 90");
-    s.f->txtRisultato->setText("95");
+    Controllo<QLineEdit>(s.f, "txtData")->setText("04/03/2025");
+    Controllo<QLineEdit>(s.f, "txtEsame")->setText("Glicemia");
+    Controllo<QLineEdit>(s.f, "txtUM")->setText("mg/dL");
+    Controllo<QLineEdit>(s.f, "txtRife")->setText("uomini 70 - 100; donne 60 - 90");
+    Controllo<QLineEdit>(s.f, "txtRisultato")->setText("95");
     QVERIFY(s.segno->text().isEmpty());  // nobody yet
-    s.f->txtCodFisc->setText(kUomo);
+    Controllo<QLineEdit>(s.f, "txtCodFisc")->setText(kUomo);
     QCOMPARE(s.segno->text(), u("✓"));
-    s.f->txtCodFisc->setText(kDonna);
+    Controllo<QLineEdit>(s.f, "txtCodFisc")->setText(kDonna);
     QCOMPARE(s.segno->text(), u("▲"));
-    s.f->txtData->setText("");
+    Controllo<QLineEdit>(s.f, "txtData")->setText("");
     QCOMPARE(s.segno->text(), u("▲"));
-    s.f->txtData->setText("04/03/2025");
+    Controllo<QLineEdit>(s.f, "txtData")->setText("04/03/2025");
     QCOMPARE(s.segno->text(), u("▲"));
 
-    s.f->txtRife->setText("70 - 100 mg/dL");
-    s.f->txtUM->setText("mmol/L");
-    s.f->txtRisultato->setText("5,5");  // 99 mg/dL
+    Controllo<QLineEdit>(s.f, "txtRife")->setText("70 - 100 mg/dL");
+    Controllo<QLineEdit>(s.f, "txtUM")->setText("mmol/L");
+    Controllo<QLineEdit>(s.f, "txtRisultato")->setText("5,5");  // 99 mg/dL
     QCOMPARE(s.segno->text(), u("✓"));
     QVERIFY2(s.Striscia().contains("convertit"), qPrintable(s.Striscia()));
-    s.f->txtUM->setText("mg/dL");
+    Controllo<QLineEdit>(s.f, "txtUM")->setText("mg/dL");
     QCOMPARE(s.segno->text(), u("▼"));
-    s.f->txtUM->setText("mmol/L");
-    s.f->txtEsame->setText("Sodio");  // no factor between the two units for it
+    Controllo<QLineEdit>(s.f, "txtUM")->setText("mmol/L");
+    Controllo<QLineEdit>(s.f, "txtEsame")->setText("Sodio");  // no factor between the two units for it
     QCOMPARE(s.segno->text(), QString());
   }
 
   // The stored outcome stands; where it and the reading disagree, the hint says so.
   void outcomeThatDisagreesIsShown() {
     TSchermo s;
-    s.f->txtRife->setText("0 - 21");
-    s.f->txtRisultato->setText("21");
+    Controllo<QLineEdit>(s.f, "txtRife")->setText("0 - 21");
+    Controllo<QLineEdit>(s.f, "txtRisultato")->setText("21");
     QCOMPARE(s.segno->text(), u("✓"));
     QVERIFY(!s.Striscia().contains("esito"));
-    s.f->txtEsito->setEditText("FUORI NORMA");
+    Controllo<QComboBox>(s.f, "txtEsito")->setEditText("FUORI NORMA");
     QCOMPARE(s.segno->text(), u("✓"));
     QCOMPARE(s.Striscia(), u("Il risultato rientra nei valori di riferimento (0 - 21). L'esito registrato "
                              "(FUORI NORMA) non concorda con questa lettura: vale l'esito."));
-    s.f->txtEsito->setEditText("NELLA NORMA");
+    Controllo<QComboBox>(s.f, "txtEsito")->setEditText("NELLA NORMA");
     QVERIFY(!s.Striscia().contains("esito"));
   }
 
@@ -211,10 +211,10 @@ class TestIndicatoreRisultato : public QObject {
       }
     }
     const QString attesi[] = {u("✓"), u("▼"), QString()};
-    s.f->cmdPrimo->click();
+    Controllo<QToolButton>(s.f, "cmdPrimo")->click();
     for (const QString& atteso : attesi) {
       QCOMPARE(s.segno->text(), atteso);
-      s.f->cmdAvanti->click();
+      Controllo<QToolButton>(s.f, "cmdAvanti")->click();
     }
   }
 
@@ -240,23 +240,23 @@ class TestIndicatoreRisultato : public QObject {
       }
     }
     const QString attesi[] = {u("▲"), u("✓"), QString()};
-    s.f->cmdPrimo->click();
+    Controllo<QToolButton>(s.f, "cmdPrimo")->click();
     for (int i = 0; i < 3; ++i) {
-      QCOMPARE(s.f->lblPosizione->text(), QString::number(i + 1));
+      QCOMPARE(Controllo<QLabel>(s.f, "lblPosizione")->text(), QString::number(i + 1));
       QCOMPARE(s.segno->text(), attesi[i]);
-      QVERIFY(!s.f->chkAllarme->isChecked());
-      s.f->cmdAvanti->click();
+      QVERIFY(!Controllo<QCheckBox>(s.f, "chkAllarme")->isChecked());
+      Controllo<QToolButton>(s.f, "cmdAvanti")->click();
     }
     // Saving the record shown above its reference keeps it byte for byte.
-    s.f->cmdPrimo->click();
+    Controllo<QToolButton>(s.f, "cmdPrimo")->click();
     const TScheda prima = ApriArchivio()->Leggi(1);
-    s.f->cmdSalva->click();
+    Controllo<QToolButton>(s.f, "cmdSalva")->click();
     QCOMPARE(s.amb.Reg().Testi().size(), 1);  // the save was confirmed
     const TScheda dopo = ApriArchivio()->Leggi(1);
     for (int c = 0; c < kNumCampi; ++c)
       QCOMPARE(dopo.Leggi(static_cast<Campo>(c)), prima.Leggi(static_cast<Campo>(c)));
     // A new record empties the fields and the mark goes.
-    s.f->cmdNuovo->click();
+    Controllo<QToolButton>(s.f, "cmdNuovo")->click();
     QVERIFY(s.segno->text().isEmpty());
     QVERIFY(!s.segno->isVisible());
   }

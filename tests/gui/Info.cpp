@@ -126,12 +126,14 @@ class TestInfo : public QObject {
   void guideShowsWhatTheOpenerSets() {
     TAmbiente amb;
     TfrmGuida guida;
-    QCOMPARE(guida.lblTitolo->text(), QString("Argomento della guida."));
-    QVERIFY(guida.txtGuida->isReadOnly());
-    QCOMPARE(guida.txtGuida->size(), QSize(625, 350));
-    guida.lblTitolo->setText("Titolo");
-    guida.txtGuida->setPlainText("Uno\r\n\r\nDue");
-    QCOMPARE(guida.txtGuida->toPlainText(), QString("Uno\n\nDue"));
+    auto* titolo = Controllo<QLabel>(&guida, "lblTitolo");
+    auto* testo = Controllo<QPlainTextEdit>(&guida, "txtGuida");
+    QCOMPARE(titolo->text(), QString("Argomento della guida."));
+    QVERIFY(testo->isReadOnly());
+    QCOMPARE(testo->size(), QSize(625, 350));
+    guida.ImpostaArgomento("Titolo", "Uno\r\n\r\nDue");
+    QCOMPARE(titolo->text(), QString("Titolo"));
+    QCOMPARE(testo->toPlainText(), QString("Uno\n\nDue"));
   }
 
   void closeButtonClosesTheScreen_data() { AggiungiSchermate(); }

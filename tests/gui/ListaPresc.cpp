@@ -43,7 +43,7 @@ struct TLista {
     if (contenuto) Scrivi(file, *contenuto);
     Attiva(&f);
   }
-  std::vector<std::string> Voci() const { return f.lstRecords->Righe(); }
+  std::vector<std::string> Voci() const { return Controllo<TElencoRighe>(&f, "lstRecords")->Righe(); }
   void Clic(const char* nome) { Controllo<QPushButton>(&f, nome)->click(); }
 };
 
@@ -62,12 +62,12 @@ class TestListaPresc : public QObject {
     QCOMPARE(f.size(), QSize(862, 560));
     QCOMPARE(f.minimumSize(), f.maximumSize());
     QVERIFY(!(f.windowFlags() & Qt::WindowCloseButtonHint));
-    QCOMPARE(f.txtEsame->maxLength(), 50);
-    QCOMPARE(f.txtUM->maxLength(), 25);
-    QCOMPARE(f.txtRife->maxLength(), 25);
-    QCOMPARE(f.lstRecords->objectName(), QString("lstRecords"));
-    QCOMPARE(f.lstRecords->font().family(), QString("Courier New"));
-    QCOMPARE(f.lstRecords->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    QCOMPARE(Controllo<QLineEdit>(&f, "txtEsame")->maxLength(), 50);
+    QCOMPARE(Controllo<QLineEdit>(&f, "txtUM")->maxLength(), 25);
+    QCOMPARE(Controllo<QLineEdit>(&f, "txtRife")->maxLength(), 25);
+    QCOMPARE(Controllo<TElencoRighe>(&f, "lstRecords")->objectName(), QString("lstRecords"));
+    QCOMPARE(Controllo<TElencoRighe>(&f, "lstRecords")->font().family(), QString("Courier New"));
+    QCOMPARE(Controllo<TElencoRighe>(&f, "lstRecords")->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     QCOMPARE(QLocale().language(), QLocale::Italian);
     for (const char* nome : {"imgLogo", "icoIstruzioni"})
       QVERIFY(!Controllo<QLabel>(&f, nome)->pixmap().isNull());
@@ -95,9 +95,12 @@ class TestListaPresc : public QObject {
     QCOMPARE(s.Voci(),
              (std::vector<std::string>{"", "azotemia", "Glicemia\tUM", "Sodio", "Zinco", "\xC8sterasi"}));
     // Items 1500 wide: long lines scroll sideways.
-    QCOMPARE(s.f.lstRecords->visualRect(s.f.lstRecords->model()->index(0, 0)).width(), 1500);
-    QVERIFY(s.f.lstRecords->horizontalScrollBar()->maximum() > 0);
-    QCOMPARE(QApplication::focusWidget(), s.f.txtEsame);
+    QCOMPARE(Controllo<TElencoRighe>(&s.f, "lstRecords")
+                 ->visualRect(Controllo<TElencoRighe>(&s.f, "lstRecords")->model()->index(0, 0))
+                 .width(),
+             1500);
+    QVERIFY(Controllo<TElencoRighe>(&s.f, "lstRecords")->horizontalScrollBar()->maximum() > 0);
+    QCOMPARE(QApplication::focusWidget(), Controllo<QLineEdit>(&s.f, "txtEsame"));
     QVERIFY(s.amb.Reg().eventi.isEmpty());
   }
 
@@ -114,23 +117,25 @@ class TestListaPresc : public QObject {
   void addingByTheEnterChain() {
     const QByteArray file = "Azotemia\r\nSodio\r\n";
     TLista s(&file);
-    QTest::keyClicks(s.f.txtEsame, "  glicemia ");
-    QTest::keyClick(s.f.txtEsame, Qt::Key_Return);
-    QCOMPARE(QApplication::focusWidget(), s.f.txtUM);
-    QTest::keyClicks(s.f.txtUM, "mg/dl");
-    QTest::keyClick(s.f.txtUM, Qt::Key_Return);
-    QCOMPARE(QApplication::focusWidget(), s.f.txtRife);
-    QTest::keyClicks(s.f.txtRife, "70-110");
-    QTest::keyClick(s.f.txtRife, Qt::Key_Enter);
+    QTest::keyClicks(Controllo<QLineEdit>(&s.f, "txtEsame"), "  glicemia ");
+    QTest::keyClick(Controllo<QLineEdit>(&s.f, "txtEsame"), Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), Controllo<QLineEdit>(&s.f, "txtUM"));
+    QTest::keyClicks(Controllo<QLineEdit>(&s.f, "txtUM"), "mg/dl");
+    QTest::keyClick(Controllo<QLineEdit>(&s.f, "txtUM"), Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), Controllo<QLineEdit>(&s.f, "txtRife"));
+    QTest::keyClicks(Controllo<QLineEdit>(&s.f, "txtRife"), "70-110");
+    QTest::keyClick(Controllo<QLineEdit>(&s.f, "txtRife"), Qt::Key_Enter);
     QCOMPARE(QApplication::focusWidget(), Controllo<QPushButton>(&s.f, "btnTrova"));
     QCOMPARE(s.Voci().size(), std::size_t(2));  // Enter only moved on
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QCOMPARE(s.Voci(), (std::vector<std::string>{"Azotemia", Riga("glicemia", "mg/dl", "70-110"), "Sodio"}));
     QCOMPARE(s.Voci()[1].size(), std::size_t(113));
-    for (QLineEdit* e : {s.f.txtEsame, s.f.txtUM, s.f.txtRife}) QVERIFY(e->text().isEmpty());
-    QCOMPARE(QApplication::focusWidget(), s.f.txtEsame);
+    for (QLineEdit* e : {Controllo<QLineEdit>(&s.f, "txtEsame"), Controllo<QLineEdit>(&s.f, "txtUM"),
+                         Controllo<QLineEdit>(&s.f, "txtRife")})
+      QVERIFY(e->text().isEmpty());
+    QCOMPARE(QApplication::focusWidget(), Controllo<QLineEdit>(&s.f, "txtEsame"));
     // Duplicates are allowed; the file is written only on save.
-    s.f.txtEsame->setText("Glicemia");
+    Controllo<QLineEdit>(&s.f, "txtEsame")->setText("Glicemia");
     s.Clic("btnTrova");
     QCOMPARE(s.Voci().size(), std::size_t(4));
     QCOMPARE(Leggi(s.file), file);
@@ -139,19 +144,20 @@ class TestListaPresc : public QObject {
 
   void addWithoutAnExamWarns() {
     TLista s;
-    s.f.txtEsame->setText("   ");
-    s.f.txtUM->setText("mg/dl");
-    s.f.txtUM->setFocus();
+    Controllo<QLineEdit>(&s.f, "txtEsame")->setText("   ");
+    Controllo<QLineEdit>(&s.f, "txtUM")->setText("mg/dl");
+    Controllo<QLineEdit>(&s.f, "txtUM")->setFocus();
     QWidget* fuocoAlMessaggio = nullptr;
     s.amb.Reg().suMessaggio = [&](const Piattaforma::TEvento&) {
       fuocoAlMessaggio = QApplication::focusWidget();
     };
     s.Clic("btnTrova");
     QCOMPARE(s.amb.Reg().Testi("avviso"), QStringList{kNessunEsame});
-    QCOMPARE(fuocoAlMessaggio, s.f.txtUM);  // the warning comes first, then the focus moves
-    QCOMPARE(QApplication::focusWidget(), s.f.txtEsame);
+    QCOMPARE(fuocoAlMessaggio,
+             Controllo<QLineEdit>(&s.f, "txtUM"));  // the warning comes first, then the focus moves
+    QCOMPARE(QApplication::focusWidget(), Controllo<QLineEdit>(&s.f, "txtEsame"));
     QVERIFY(s.Voci().empty());
-    QCOMPARE(s.f.txtUM->text(), QString("mg/dl"));
+    QCOMPARE(Controllo<QLineEdit>(&s.f, "txtUM")->text(), QString("mg/dl"));
   }
 
   void deleting() {
@@ -159,14 +165,14 @@ class TestListaPresc : public QObject {
     TLista s(&file);
     s.Clic("btnElimina");
     QCOMPARE(s.amb.Reg().Testi("avviso"), QStringList{kNessunaVoce});
-    s.f.lstRecords->Seleziona(0);
+    Controllo<TElencoRighe>(&s.f, "lstRecords")->Seleziona(0);
     s.Clic("btnElimina");
     QCOMPARE(s.Voci(), std::vector<std::string>{"Glicemia"});
     QCOMPARE(s.amb.Reg().eventi.size(), 1);  // no question
     // The removed entry's selection does not pass to another one.
     s.Clic("btnElimina");
     QCOMPARE(s.amb.Reg().Testi("avviso"), (QStringList{kNessunaVoce, kNessunaVoce}));
-    s.f.lstRecords->Seleziona(0);
+    Controllo<TElencoRighe>(&s.f, "lstRecords")->Seleziona(0);
     s.Clic("btnElimina");
     QVERIFY(s.Voci().empty());
     QCOMPARE(Leggi(s.file), file);
@@ -175,7 +181,7 @@ class TestListaPresc : public QObject {
   void saveAndClose() {
     const QByteArray file = "Sodio\r\n\r\n  glicemia   \r\nAzotemia";
     TLista s(&file);
-    s.f.txtEsame->setText("Colesterolo");
+    Controllo<QLineEdit>(&s.f, "txtEsame")->setText("Colesterolo");
     s.Clic("btnTrova");
     s.Clic("btnChiudi");
     QVERIFY(!s.f.isVisible());
@@ -193,7 +199,7 @@ class TestListaPresc : public QObject {
   void emptyListSavesAnEmptyFile() {
     const QByteArray file = "Sodio\r\n";
     TLista s(&file);
-    s.f.lstRecords->Seleziona(0);
+    Controllo<TElencoRighe>(&s.f, "lstRecords")->Seleziona(0);
     s.Clic("btnElimina");
     s.Clic("btnChiudi");
     QCOMPARE(Leggi(s.file), QByteArray());
@@ -203,10 +209,10 @@ class TestListaPresc : public QObject {
     const QByteArray file = "Sodio\r\nAzotemia\r\n";
     TLista s(&file);
     while (!s.Voci().empty()) {
-      s.f.lstRecords->Seleziona(0);
+      Controllo<TElencoRighe>(&s.f, "lstRecords")->Seleziona(0);
       s.Clic("btnElimina");
     }
-    s.f.txtEsame->setText("Glicemia");
+    Controllo<QLineEdit>(&s.f, "txtEsame")->setText("Glicemia");
     s.Clic("btnTrova");
     s.Clic("btnAnnulla");
     QVERIFY(!s.f.isVisible());
@@ -219,18 +225,18 @@ class TestListaPresc : public QObject {
   void minimiseAndEscapeKeepTheEdits() {
     const QByteArray file = "Azotemia\r\nSodio\r\n";
     TLista s(&file);
-    s.f.lstRecords->Seleziona(0);
+    Controllo<TElencoRighe>(&s.f, "lstRecords")->Seleziona(0);
     s.Clic("btnElimina");
-    s.f.txtEsame->setText("Glicemia");
+    Controllo<QLineEdit>(&s.f, "txtEsame")->setText("Glicemia");
     s.Clic("btnTrova");
-    s.f.txtUM->setText("mg/dl");
+    Controllo<QLineEdit>(&s.f, "txtUM")->setText("mg/dl");
     const std::vector<std::string> voci{Riga("Glicemia"), "Sodio"};
     QCOMPARE(s.Voci(), voci);
     MinimizzaERipristina(&s.f);
     QCOMPARE(s.Voci(), voci);
-    QCOMPARE(s.f.txtUM->text(), QString("mg/dl"));
+    QCOMPARE(Controllo<QLineEdit>(&s.f, "txtUM")->text(), QString("mg/dl"));
     QTest::keyClick(&s.f, Qt::Key_Escape);
-    QTest::keyClick(s.f.txtUM, Qt::Key_Escape);
+    QTest::keyClick(Controllo<QLineEdit>(&s.f, "txtUM"), Qt::Key_Escape);
     QVERIFY(s.f.isVisible());
     QCOMPARE(s.Voci(), voci);
     s.Clic("btnChiudi");
@@ -251,7 +257,7 @@ class TestListaPresc : public QObject {
     QFETCH(int, guasto);
     const QByteArray file = "Sodio\r\n";
     TLista s(&file);
-    s.f.txtEsame->setText("Glicemia");
+    Controllo<QLineEdit>(&s.f, "txtEsame")->setText("Glicemia");
     s.Clic("btnTrova");
     FileIo::FallisciChiamata(static_cast<FileIo::TChiamata>(guasto), 1);
     s.Clic("btnChiudi");
@@ -269,8 +275,8 @@ class TestListaPresc : public QObject {
   void printsTheListAsShown() {
     const QByteArray file = "Sodio\r\nAzotemia\r\n";
     TLista s(&file);
-    s.f.txtEsame->setText("Glicemia");
-    s.f.txtUM->setText("mg/dl");
+    Controllo<QLineEdit>(&s.f, "txtEsame")->setText("Glicemia");
+    Controllo<QLineEdit>(&s.f, "txtUM")->setText("mg/dl");
     s.Clic("btnTrova");
     QTemporaryDir dir;
     const QString pdf = dir.filePath("lista.pdf");

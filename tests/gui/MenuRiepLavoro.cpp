@@ -40,20 +40,20 @@ struct TSchermo {
 void Scegli(QComboBox* c, const QString& voce) { c->setCurrentIndex(c->findText(voce)); }
 
 void ScriviAnno(TfrmMenuRiepLavoro* f, const QString& anno) {
-  f->txtAnno->setFocus();
-  f->txtAnno->selectAll();
-  QTest::keyClick(f->txtAnno, Qt::Key_Delete);
-  QTest::keyClicks(f->txtAnno, anno);
+  Controllo<QLineEdit>(f, "txtAnno")->setFocus();
+  Controllo<QLineEdit>(f, "txtAnno")->selectAll();
+  QTest::keyClick(Controllo<QLineEdit>(f, "txtAnno"), Qt::Key_Delete);
+  QTest::keyClicks(Controllo<QLineEdit>(f, "txtAnno"), anno);
 }
 
 // A request that passes every check: 2024, 01 Gennaio to 31 Dicembre.
 void Compila(TfrmMenuRiepLavoro* f) {
   ScriviAnno(f, "2024");
-  f->txtCodFisc->setText("RSSMRA80A01H501U");
-  Scegli(f->txtGiornoInizio, "01");
-  Scegli(f->txtMeseInizio, "Gennaio");
-  Scegli(f->txtGiornoFine, "31");
-  Scegli(f->txtMeseFine, "Dicembre");
+  Controllo<QLineEdit>(f, "txtCodFisc")->setText("RSSMRA80A01H501U");
+  Scegli(Controllo<QComboBox>(f, "txtGiornoInizio"), "01");
+  Scegli(Controllo<QComboBox>(f, "txtMeseInizio"), "Gennaio");
+  Scegli(Controllo<QComboBox>(f, "txtGiornoFine"), "31");
+  Scegli(Controllo<QComboBox>(f, "txtMeseFine"), "Dicembre");
 }
 }  // namespace
 
@@ -70,50 +70,58 @@ class TestMenuRiepLavoro : public QObject {
     QCOMPARE(Schermate::RiepLavoro()->windowTitle(), QString(" Sorbatel - Riepilogo Risultati Esami"));
     QVERIFY(!Schermate::RiepLavoro()->isVisible());
     QCOMPARE(QLocale().language(), QLocale::Italian);
-    const std::pair<QLineEdit*, int> lunghezze[] = {{s.f->txtAnno, 4},
-                                                    {s.f->txtCodFisc, 16},
-                                                    {s.f->txtEsame, 120},
-                                                    {s.f->txtGiornoInizio->lineEdit(), 2},
-                                                    {s.f->txtGiornoFine->lineEdit(), 2},
-                                                    {s.f->txtMeseInizio->lineEdit(), 9},
-                                                    {s.f->txtMeseFine->lineEdit(), 9}};
+    const std::pair<QLineEdit*, int> lunghezze[] = {
+        {Controllo<QLineEdit>(s.f, "txtAnno"), 4},
+        {Controllo<QLineEdit>(s.f, "txtCodFisc"), 16},
+        {Controllo<QLineEdit>(s.f, "txtEsame"), 120},
+        {Controllo<QComboBox>(s.f, "txtGiornoInizio")->lineEdit(), 2},
+        {Controllo<QComboBox>(s.f, "txtGiornoFine")->lineEdit(), 2},
+        {Controllo<QComboBox>(s.f, "txtMeseInizio")->lineEdit(), 9},
+        {Controllo<QComboBox>(s.f, "txtMeseFine")->lineEdit(), 9}};
     for (const auto& [e, n] : lunghezze) QCOMPARE(e->maxLength(), n);
-    for (QComboBox* g : {s.f->txtGiornoInizio, s.f->txtGiornoFine}) {
+    for (QComboBox* g :
+         {Controllo<QComboBox>(s.f, "txtGiornoInizio"), Controllo<QComboBox>(s.f, "txtGiornoFine")}) {
       QCOMPARE(g->count(), 31);
       QCOMPARE(g->itemText(0), QString("01"));
       QCOMPARE(g->itemText(30), QString("31"));
     }
-    for (QComboBox* m : {s.f->txtMeseInizio, s.f->txtMeseFine}) {
+    for (QComboBox* m :
+         {Controllo<QComboBox>(s.f, "txtMeseInizio"), Controllo<QComboBox>(s.f, "txtMeseFine")}) {
       QCOMPARE(m->count(), 12);
       QCOMPARE(m->itemText(0), QString("Gennaio"));
       QCOMPARE(m->itemText(8), QString("Settembre"));
     }
-    QCOMPARE(s.f->grpDataInizio->title(), QString(" Data inizio intervallo: "));
-    QCOMPARE(s.f->grpDataFine->title(), QString(" Data fine intervallo: "));
-    QCOMPARE(s.f->titEsecutore->text(), QString("Codice fiscale paziente:"));
-    QCOMPARE(s.f->lblCodFisc->text(), QString("Esame:"));
-    QCOMPARE(s.f->btnVisualizza->text(), QString("Visualizza riepilogo"));
-    QCOMPARE(s.f->lblAttendere->text(), QString("Caricamento riepilogo in corso. Attendere..."));
-    QVERIFY(!s.f->lblAttendere->isVisible() && !s.f->lblDataInizio->isVisible() &&
-            !s.f->lblDataFine->isVisible());
+    QCOMPARE(Controllo<QGroupBox>(s.f, "grpDataInizio")->title(), QString(" Data inizio intervallo: "));
+    QCOMPARE(Controllo<QGroupBox>(s.f, "grpDataFine")->title(), QString(" Data fine intervallo: "));
+    QCOMPARE(Controllo<QLabel>(s.f, "titEsecutore")->text(), QString("Codice fiscale paziente:"));
+    QCOMPARE(Controllo<QLabel>(s.f, "lblCodFisc")->text(), QString("Esame:"));
+    QCOMPARE(Controllo<QPushButton>(s.f, "btnVisualizza")->text(), QString("Visualizza riepilogo"));
+    QCOMPARE(Controllo<QLabel>(s.f, "lblAttendere")->text(),
+             QString("Caricamento riepilogo in corso. Attendere..."));
+    QVERIFY(!Controllo<QLabel>(s.f, "lblAttendere")->isVisible() &&
+            !Controllo<QLabel>(s.f, "lblDataInizio")->isVisible() &&
+            !Controllo<QLabel>(s.f, "lblDataFine")->isVisible());
 
-    QCOMPARE(s.f->txtAnno->text(), kAnnoCorrente);
-    QCOMPARE(s.f->lblAnnoInizio->text(), kAnnoCorrente);
-    QCOMPARE(s.f->lblAnnoFine->text(), kAnnoCorrente);
-    QCOMPARE(QApplication::focusWidget(), s.f->txtCodFisc);
+    QCOMPARE(Controllo<QLineEdit>(s.f, "txtAnno")->text(), kAnnoCorrente);
+    QCOMPARE(Controllo<QLabel>(s.f, "lblAnnoInizio")->text(), kAnnoCorrente);
+    QCOMPARE(Controllo<QLabel>(s.f, "lblAnnoFine")->text(), kAnnoCorrente);
+    QCOMPARE(QApplication::focusWidget(), Controllo<QLineEdit>(s.f, "txtCodFisc"));
 
     // Leaving and coming back forgets the request.
     Compila(s.f);
-    s.f->txtEsame->setText("Glicemia");
-    QTest::mouseClick(s.f->btnEsci, Qt::LeftButton);
+    Controllo<QLineEdit>(s.f, "txtEsame")->setText("Glicemia");
+    QTest::mouseClick(Controllo<QPushButton>(s.f, "btnEsci"), Qt::LeftButton);
     QVERIFY(!s.f->isVisible());
     QVERIFY(Schermate::Avvio()->isVisible());
     QTest::mouseClick(Controllo<QWidget>(Schermate::Avvio(), "imgApp02"), Qt::LeftButton);
     QVERIFY(s.f->isVisible());
-    QCOMPARE(s.f->txtAnno->text(), kAnnoCorrente);
-    QCOMPARE(s.f->lblAnnoFine->text(), kAnnoCorrente);
-    for (QLineEdit* e : {s.f->txtCodFisc, s.f->txtEsame}) QVERIFY(e->text().isEmpty());
-    for (QComboBox* c : {s.f->txtGiornoInizio, s.f->txtMeseInizio, s.f->txtGiornoFine, s.f->txtMeseFine}) {
+    QCOMPARE(Controllo<QLineEdit>(s.f, "txtAnno")->text(), kAnnoCorrente);
+    QCOMPARE(Controllo<QLabel>(s.f, "lblAnnoFine")->text(), kAnnoCorrente);
+    for (QLineEdit* e : {Controllo<QLineEdit>(s.f, "txtCodFisc"), Controllo<QLineEdit>(s.f, "txtEsame")})
+      QVERIFY(e->text().isEmpty());
+    for (QComboBox* c :
+         {Controllo<QComboBox>(s.f, "txtGiornoInizio"), Controllo<QComboBox>(s.f, "txtMeseInizio"),
+          Controllo<QComboBox>(s.f, "txtGiornoFine"), Controllo<QComboBox>(s.f, "txtMeseFine")}) {
       QVERIFY(c->currentText().isEmpty());
       QCOMPARE(c->currentIndex(), -1);
     }
@@ -133,14 +141,17 @@ class TestMenuRiepLavoro : public QObject {
     };
     auto soloAnno = [&](F* f, const QString& anno) {
       ScriviAnno(f, anno);
-      f->txtCodFisc->clear();
-      for (QComboBox* c : {f->txtGiornoInizio, f->txtMeseInizio, f->txtGiornoFine, f->txtMeseFine}) svuota(c);
+      Controllo<QLineEdit>(f, "txtCodFisc")->clear();
+      for (QComboBox* c :
+           {Controllo<QComboBox>(f, "txtGiornoInizio"), Controllo<QComboBox>(f, "txtMeseInizio"),
+            Controllo<QComboBox>(f, "txtGiornoFine"), Controllo<QComboBox>(f, "txtMeseFine")})
+        svuota(c);
     };
     auto intervallo = [](F* f, const char* gi, const char* mi, const char* gf, const char* mf) {
-      Scegli(f->txtGiornoInizio, gi);
-      Scegli(f->txtMeseInizio, mi);
-      Scegli(f->txtGiornoFine, gf);
-      Scegli(f->txtMeseFine, mf);
+      Scegli(Controllo<QComboBox>(f, "txtGiornoInizio"), gi);
+      Scegli(Controllo<QComboBox>(f, "txtMeseInizio"), mi);
+      Scegli(Controllo<QComboBox>(f, "txtGiornoFine"), gf);
+      Scegli(Controllo<QComboBox>(f, "txtMeseFine"), mf);
     };
     const QString a = "avviso", m = "messaggio";
     const QString cascata = u(" selezionandolo dall'elenco a cascata.");
@@ -158,27 +169,27 @@ class TestMenuRiepLavoro : public QObject {
          u("Attenzione: indicare l'anno solare utilizzando quattro cifre."), "txtAnno", "", ""},
         {"empty code before a missing day",
          [&](F* f) {
-           f->txtCodFisc->clear();
-           svuota(f->txtGiornoInizio);
-           svuota(f->txtMeseFine);
+           Controllo<QLineEdit>(f, "txtCodFisc")->clear();
+           svuota(Controllo<QComboBox>(f, "txtGiornoInizio"));
+           svuota(Controllo<QComboBox>(f, "txtMeseFine"));
          },
          a, u("Attenzione: indicare il codice fiscale del paziente."), "txtCodFisc", "", ""},
-        {"code of blanks", [](F* f) { f->txtCodFisc->setText("   "); }, a,
+        {"code of blanks", [](F* f) { Controllo<QLineEdit>(f, "txtCodFisc")->setText("   "); }, a,
          u("Attenzione: indicare il codice fiscale del paziente."), "txtCodFisc", "", ""},
-        {"15-character code", [](F* f) { f->txtCodFisc->setText("RSSMRA80A01H501"); }, a,
-         u("Attenzione: indicare il codice fiscale del paziente utilizzando 16 caratteri alfanumerici."),
+        {"15-character code", [](F* f) { Controllo<QLineEdit>(f, "txtCodFisc")->setText("RSSMRA80A01H501"); },
+         a, u("Attenzione: indicare il codice fiscale del paziente utilizzando 16 caratteri alfanumerici."),
          "txtCodFisc", "", ""},
         {"no start day, no end month",
          [&](F* f) {
-           svuota(f->txtGiornoInizio);
-           svuota(f->txtMeseFine);
+           svuota(Controllo<QComboBox>(f, "txtGiornoInizio"));
+           svuota(Controllo<QComboBox>(f, "txtMeseFine"));
          },
          a, u("Attenzione: indicare il giorno di inizio intervallo") + cascata, "txtGiornoInizio", "", ""},
-        {"no start month", [&](F* f) { svuota(f->txtMeseInizio); }, a,
+        {"no start month", [&](F* f) { svuota(Controllo<QComboBox>(f, "txtMeseInizio")); }, a,
          u("Attenzione: indicare il mese di inizio intervallo") + cascata, "txtMeseInizio", "", ""},
-        {"no end day", [&](F* f) { svuota(f->txtGiornoFine); }, a,
+        {"no end day", [&](F* f) { svuota(Controllo<QComboBox>(f, "txtGiornoFine")); }, a,
          u("Attenzione: indicare il giorno di fine intervallo") + cascata, "txtGiornoFine", "", ""},
-        {"no end month", [&](F* f) { svuota(f->txtMeseFine); }, a,
+        {"no end month", [&](F* f) { svuota(Controllo<QComboBox>(f, "txtMeseFine")); }, a,
          u("Attenzione: indicare il mese di fine intervallo") + cascata, "txtMeseFine", "", ""},
         {"31 April", [&](F* f) { intervallo(f, "31", "Aprile", "30", "Maggio"); }, m,
          u("Attenzione: la data 31/04/2024 di inizio intervallo non esiste.") + kDataValida,
@@ -201,37 +212,38 @@ class TestMenuRiepLavoro : public QObject {
          "01/01/2024", "29/02/2024"},
         {"one day", [&](F* f) { intervallo(f, "15", "Marzo", "15", "Marzo"); }, "", "", nullptr, "15/03/2024",
          "15/03/2024"},
-        {"wrong check character", [](F* f) { f->txtCodFisc->setText("RSSMRA80A01H501X"); }, "", "", nullptr,
+        {"wrong check character",
+         [](F* f) { Controllo<QLineEdit>(f, "txtCodFisc")->setText("RSSMRA80A01H501X"); }, "", "", nullptr,
          "01/01/2024", "31/12/2024"},
     };
     for (const auto& c : casi) {
       TSchermo s;
       Compila(s.f);
       c.ritocco(s.f);
-      s.f->lblDataInizio->setText("old");
-      s.f->lblDataFine->setText("old");
-      s.f->txtEsame->setFocus();
+      Controllo<QLabel>(s.f, "lblDataInizio")->setText("old");
+      Controllo<QLabel>(s.f, "lblDataFine")->setText("old");
+      Controllo<QLineEdit>(s.f, "txtEsame")->setFocus();
       QWidget* fuocoAlBox = nullptr;
       bool attendereAlBox = false;
       s.Reg().suMessaggio = [&](const TEvento&) {
         fuocoAlBox = QApplication::focusWidget();
-        attendereAlBox = s.f->lblAttendere->isVisible();
+        attendereAlBox = Controllo<QLabel>(s.f, "lblAttendere")->isVisible();
       };
       QString visto;
       bool attendereAllaVista = false;
       s.Reg().suModale = [&](QDialog* d) {
         visto = Controllo<QLabel>(d, "lblIntervallo")->text();
-        attendereAllaVista = s.f->lblAttendere->isVisible();
+        attendereAllaVista = Controllo<QLabel>(s.f, "lblAttendere")->isVisible();
         d->reject();
       };
       // A press of the mouse shows the wait label before the checks run.
-      QTest::mousePress(s.f->btnVisualizza, Qt::LeftButton);
-      QVERIFY2(s.f->lblAttendere->isVisible(), c.nome);
-      QTest::mouseRelease(s.f->btnVisualizza, Qt::LeftButton);
+      QTest::mousePress(Controllo<QPushButton>(s.f, "btnVisualizza"), Qt::LeftButton);
+      QVERIFY2(Controllo<QLabel>(s.f, "lblAttendere")->isVisible(), c.nome);
+      QTest::mouseRelease(Controllo<QPushButton>(s.f, "btnVisualizza"), Qt::LeftButton);
 
-      QVERIFY2(s.f->lblDataInizio->text() == c.inizio, c.nome);
-      QVERIFY2(s.f->lblDataFine->text() == c.fine, c.nome);
-      QVERIFY2(!s.f->lblAttendere->isVisible(), c.nome);
+      QVERIFY2(Controllo<QLabel>(s.f, "lblDataInizio")->text() == c.inizio, c.nome);
+      QVERIFY2(Controllo<QLabel>(s.f, "lblDataFine")->text() == c.fine, c.nome);
+      QVERIFY2(!Controllo<QLabel>(s.f, "lblAttendere")->isVisible(), c.nome);
       if (c.tipo.isEmpty()) {
         QVERIFY2(s.Reg().Testi() == QStringList{"frmRiepLavoro"}, c.nome);
         QVERIFY2(attendereAllaVista, c.nome);
@@ -244,8 +256,10 @@ class TestMenuRiepLavoro : public QObject {
       QVERIFY2(s.Reg().eventi.first().testo == c.messaggio, qPrintable(s.Reg().eventi.first().testo));
       QVERIFY2(attendereAlBox, c.nome);
       // The click put the focus on the button; a fault moves it on once its box is gone.
-      QVERIFY2(fuocoAlBox == s.f->btnVisualizza, c.nome);
-      QVERIFY2(QApplication::focusWidget() == (c.fuoco ? s.C(c.fuoco) : s.f->btnVisualizza), c.nome);
+      QVERIFY2(fuocoAlBox == Controllo<QPushButton>(s.f, "btnVisualizza"), c.nome);
+      QVERIFY2(QApplication::focusWidget() ==
+                   (c.fuoco ? s.C(c.fuoco) : Controllo<QPushButton>(s.f, "btnVisualizza")),
+               c.nome);
     }
   }
 
@@ -254,16 +268,16 @@ class TestMenuRiepLavoro : public QObject {
     Compila(s.f);
     bool attendere = true;
     s.Reg().suModale = [&](QDialog* d) {
-      attendere = s.f->lblAttendere->isVisible();
+      attendere = Controllo<QLabel>(s.f, "lblAttendere")->isVisible();
       d->reject();
     };
-    s.f->txtMeseFine->setFocus();
-    QTest::keyClick(s.f->txtMeseFine, Qt::Key_Return);
-    QCOMPARE(QApplication::focusWidget(), s.f->btnVisualizza);
-    QTest::keyClick(s.f->btnVisualizza, Qt::Key_Return);
+    Controllo<QComboBox>(s.f, "txtMeseFine")->setFocus();
+    QTest::keyClick(Controllo<QComboBox>(s.f, "txtMeseFine"), Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), Controllo<QPushButton>(s.f, "btnVisualizza"));
+    QTest::keyClick(Controllo<QPushButton>(s.f, "btnVisualizza"), Qt::Key_Return);
     QCOMPARE(s.Reg().Testi(), QStringList{"frmRiepLavoro"});
     QVERIFY(!attendere);
-    QTest::keyClick(s.f->btnVisualizza, Qt::Key_Space);
+    QTest::keyClick(Controllo<QPushButton>(s.f, "btnVisualizza"), Qt::Key_Space);
     QCOMPARE(s.Reg().Testi(), (QStringList{"frmRiepLavoro", "frmRiepLavoro"}));
     QVERIFY(!attendere);
   }
@@ -287,32 +301,32 @@ class TestMenuRiepLavoro : public QObject {
 
   void yearAndCodeFilters() {
     TSchermo s;
-    s.f->txtAnno->setFocus();
-    s.f->txtAnno->clear();
-    QTest::keyClicks(s.f->txtAnno, "2a0 -2.");
-    QCOMPARE(s.f->txtAnno->text(), QString("202"));
+    Controllo<QLineEdit>(s.f, "txtAnno")->setFocus();
+    Controllo<QLineEdit>(s.f, "txtAnno")->clear();
+    QTest::keyClicks(Controllo<QLineEdit>(s.f, "txtAnno"), "2a0 -2.");
+    QCOMPARE(Controllo<QLineEdit>(s.f, "txtAnno")->text(), QString("202"));
     // The year labels follow every key.
-    QCOMPARE(s.f->lblAnnoInizio->text(), QString("202"));
-    QTest::keyClick(s.f->txtAnno, Qt::Key_Left);
-    QTest::keyClick(s.f->txtAnno, Qt::Key_Backspace);
-    QTest::keyClicks(s.f->txtAnno, "19");
-    QCOMPARE(s.f->txtAnno->text(), QString("2192"));
-    QCOMPARE(s.f->lblAnnoFine->text(), QString("2192"));
-    QTest::keyClick(s.f->txtAnno, Qt::Key_Home);
-    QTest::keyClick(s.f->txtAnno, Qt::Key_Delete);
-    QTest::keyClick(s.f->txtAnno, Qt::Key_End);
-    QTest::keyClick(s.f->txtAnno, '5');
-    QCOMPARE(s.f->txtAnno->text(), QString("1925"));
+    QCOMPARE(Controllo<QLabel>(s.f, "lblAnnoInizio")->text(), QString("202"));
+    QTest::keyClick(Controllo<QLineEdit>(s.f, "txtAnno"), Qt::Key_Left);
+    QTest::keyClick(Controllo<QLineEdit>(s.f, "txtAnno"), Qt::Key_Backspace);
+    QTest::keyClicks(Controllo<QLineEdit>(s.f, "txtAnno"), "19");
+    QCOMPARE(Controllo<QLineEdit>(s.f, "txtAnno")->text(), QString("2192"));
+    QCOMPARE(Controllo<QLabel>(s.f, "lblAnnoFine")->text(), QString("2192"));
+    QTest::keyClick(Controllo<QLineEdit>(s.f, "txtAnno"), Qt::Key_Home);
+    QTest::keyClick(Controllo<QLineEdit>(s.f, "txtAnno"), Qt::Key_Delete);
+    QTest::keyClick(Controllo<QLineEdit>(s.f, "txtAnno"), Qt::Key_End);
+    QTest::keyClick(Controllo<QLineEdit>(s.f, "txtAnno"), '5');
+    QCOMPARE(Controllo<QLineEdit>(s.f, "txtAnno")->text(), QString("1925"));
 
-    s.f->txtCodFisc->setFocus();
-    Digita(s.f->txtCodFisc, u("rss mra-8è0a01/h501u"));
-    QCOMPARE(s.f->txtCodFisc->text(), QString("RSSMRA80A01H501U"));
-    QTest::keyClicks(s.f->txtCodFisc, "Z");  // the 17th character
-    QCOMPARE(s.f->txtCodFisc->text(), QString("RSSMRA80A01H501U"));
+    Controllo<QLineEdit>(s.f, "txtCodFisc")->setFocus();
+    Digita(Controllo<QLineEdit>(s.f, "txtCodFisc"), u("rss mra-8è0a01/h501u"));
+    QCOMPARE(Controllo<QLineEdit>(s.f, "txtCodFisc")->text(), QString("RSSMRA80A01H501U"));
+    QTest::keyClicks(Controllo<QLineEdit>(s.f, "txtCodFisc"), "Z");  // the 17th character
+    QCOMPARE(Controllo<QLineEdit>(s.f, "txtCodFisc")->text(), QString("RSSMRA80A01H501U"));
 
-    s.f->txtEsame->setFocus();
-    Digita(s.f->txtEsame, u("Glicemia - 2° prelievo"));
-    QCOMPARE(s.f->txtEsame->text(), u("Glicemia - 2° prelievo"));
+    Controllo<QLineEdit>(s.f, "txtEsame")->setFocus();
+    Digita(Controllo<QLineEdit>(s.f, "txtEsame"), u("Glicemia - 2° prelievo"));
+    QCOMPARE(Controllo<QLineEdit>(s.f, "txtEsame")->text(), u("Glicemia - 2° prelievo"));
     QVERIFY(s.Reg().eventi.isEmpty());
   }
 
@@ -320,39 +334,39 @@ class TestMenuRiepLavoro : public QObject {
   // through the field's filter, a fiscal code turns upper case.
   void yearAndCodeCopyAndPaste() {
     TSchermo s;
-    s.f->txtCodFisc->setFocus();
+    Controllo<QLineEdit>(s.f, "txtCodFisc")->setFocus();
     QApplication::clipboard()->setText(u(" rss mra-80a01 h501u è\n"));
-    QTest::keyClick(s.f->txtCodFisc, Qt::Key_V, Qt::ControlModifier);
-    QCOMPARE(s.f->txtCodFisc->text(), QString("RSSMRA80A01H501U"));
-    QTest::keyClick(s.f->txtCodFisc, Qt::Key_A, Qt::ControlModifier);
-    QCOMPARE(s.f->txtCodFisc->selectedText(), QString("RSSMRA80A01H501U"));
+    QTest::keyClick(Controllo<QLineEdit>(s.f, "txtCodFisc"), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(Controllo<QLineEdit>(s.f, "txtCodFisc")->text(), QString("RSSMRA80A01H501U"));
+    QTest::keyClick(Controllo<QLineEdit>(s.f, "txtCodFisc"), Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(Controllo<QLineEdit>(s.f, "txtCodFisc")->selectedText(), QString("RSSMRA80A01H501U"));
     QApplication::clipboard()->clear();
-    QTest::keyClick(s.f->txtCodFisc, Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(Controllo<QLineEdit>(s.f, "txtCodFisc"), Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QApplication::clipboard()->text(), QString("RSSMRA80A01H501U"));
-    QTest::keyClick(s.f->txtCodFisc, Qt::Key_Delete);
+    QTest::keyClick(Controllo<QLineEdit>(s.f, "txtCodFisc"), Qt::Key_Delete);
     QApplication::clipboard()->setText("rss mra 80a01h501uXYZ");  // as much as the field holds
-    QTest::keyClick(s.f->txtCodFisc, Qt::Key_V, Qt::ControlModifier);
-    QCOMPARE(s.f->txtCodFisc->text(), QString("RSSMRA80A01H501U"));
+    QTest::keyClick(Controllo<QLineEdit>(s.f, "txtCodFisc"), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(Controllo<QLineEdit>(s.f, "txtCodFisc")->text(), QString("RSSMRA80A01H501U"));
 
-    s.f->txtAnno->setFocus();
-    s.f->txtAnno->clear();
+    Controllo<QLineEdit>(s.f, "txtAnno")->setFocus();
+    Controllo<QLineEdit>(s.f, "txtAnno")->clear();
     QApplication::clipboard()->setText(u("anno 2.0-2 1"));
-    QTest::keyClick(s.f->txtAnno, Qt::Key_V, Qt::ControlModifier);
-    QCOMPARE(s.f->txtAnno->text(), QString("2021"));
-    QCOMPARE(s.f->lblAnnoInizio->text(), QString("2021"));
-    QTest::keyClick(s.f->txtAnno, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(s.f->txtAnno, Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(Controllo<QLineEdit>(s.f, "txtAnno"), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(Controllo<QLineEdit>(s.f, "txtAnno")->text(), QString("2021"));
+    QCOMPARE(Controllo<QLabel>(s.f, "lblAnnoInizio")->text(), QString("2021"));
+    QTest::keyClick(Controllo<QLineEdit>(s.f, "txtAnno"), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(Controllo<QLineEdit>(s.f, "txtAnno"), Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QApplication::clipboard()->text(), QString("2021"));
     // Other shortcuts stay refused.
-    QTest::keyClick(s.f->txtAnno, Qt::Key_X, Qt::ControlModifier);
-    QCOMPARE(s.f->txtAnno->text(), QString("2021"));
+    QTest::keyClick(Controllo<QLineEdit>(s.f, "txtAnno"), Qt::Key_X, Qt::ControlModifier);
+    QCOMPARE(Controllo<QLineEdit>(s.f, "txtAnno")->text(), QString("2021"));
     QVERIFY(s.Reg().eventi.isEmpty());
   }
 
   void selectorsTakeOnlyListValues() {
     TSchermo s;
-    QComboBox* giorno = s.f->txtGiornoInizio;
-    QComboBox* mese = s.f->txtMeseFine;
+    QComboBox* giorno = Controllo<QComboBox>(s.f, "txtGiornoInizio");
+    QComboBox* mese = Controllo<QComboBox>(s.f, "txtMeseFine");
     giorno->setFocus();
     QTest::keyClicks(giorno, "12");
     QTest::keyClick(giorno, Qt::Key_Down);
@@ -372,7 +386,7 @@ class TestMenuRiepLavoro : public QObject {
     QVERIFY(mese->currentText().isEmpty());
 
     // Taking the focus forgets the list position, not the text.
-    s.f->txtEsame->setFocus();
+    Controllo<QLineEdit>(s.f, "txtEsame")->setFocus();
     Scegli(mese, "Aprile");
     mese->setFocus();
     QCOMPARE(mese->currentIndex(), -1);
@@ -383,14 +397,17 @@ class TestMenuRiepLavoro : public QObject {
       QComboBox* c;
       const char* testo;
       bool resta;
-    } casi[] = {{s.f->txtGiornoFine, "31", true},        {s.f->txtGiornoFine, "07", true},
-                {s.f->txtGiornoFine, "32", false},       {s.f->txtGiornoFine, "7", false},
-                {s.f->txtMeseInizio, " dicembre", true}, {s.f->txtMeseInizio, "Dic", false},
-                {s.f->txtMeseInizio, "Mars", false}};
+    } casi[] = {{Controllo<QComboBox>(s.f, "txtGiornoFine"), "31", true},
+                {Controllo<QComboBox>(s.f, "txtGiornoFine"), "07", true},
+                {Controllo<QComboBox>(s.f, "txtGiornoFine"), "32", false},
+                {Controllo<QComboBox>(s.f, "txtGiornoFine"), "7", false},
+                {Controllo<QComboBox>(s.f, "txtMeseInizio"), " dicembre", true},
+                {Controllo<QComboBox>(s.f, "txtMeseInizio"), "Dic", false},
+                {Controllo<QComboBox>(s.f, "txtMeseInizio"), "Mars", false}};
     for (const auto& c : casi) {
       c.c->setFocus();
       c.c->setEditText(c.testo);
-      s.f->txtEsame->setFocus();
+      Controllo<QLineEdit>(s.f, "txtEsame")->setFocus();
       QVERIFY2(c.c->currentText() == (c.resta ? QString(c.testo) : QString()), c.testo);
     }
     QVERIFY(s.Reg().eventi.isEmpty());
@@ -420,19 +437,20 @@ class TestMenuRiepLavoro : public QObject {
     QFETCH(QString, schermata);
     QFETCH(QString, testo);
     TSchermo s;
-    s.f->txtCodFisc->setText(codice);
+    Controllo<QLineEdit>(s.f, "txtCodFisc")->setText(codice);
     QString visto = "-";
     s.Reg().suModale = [&](QDialog* d) {
-      if (auto* c = qobject_cast<TfrmCodFisc*>(d)) visto = c->txtCodFisc->text();
-      if (auto* p = qobject_cast<TfrmPartitaIva*>(d)) visto = p->txtPartitaIva->text();
+      if (auto* c = qobject_cast<TfrmCodFisc*>(d)) visto = Controllo<QLineEdit>(c, "txtCodFisc")->text();
+      if (auto* p = qobject_cast<TfrmPartitaIva*>(d))
+        visto = Controllo<QLineEdit>(p, "txtPartitaIva")->text();
       d->reject();
     };
-    QTest::mouseClick(s.f->impPaziente, Qt::LeftButton);
+    QTest::mouseClick(Controllo<TImmagineAttiva>(s.f, "impPaziente"), Qt::LeftButton);
     QCOMPARE(s.Reg().Testi("modale"), QStringList{schermata});
     QCOMPARE(visto, testo);
-    QCOMPARE(s.f->txtCodFisc->text(), codice);
+    QCOMPARE(Controllo<QLineEdit>(s.f, "txtCodFisc")->text(), codice);
     QVERIFY(s.f->findChildren<QDialog*>().isEmpty());
-    QCOMPARE(s.f->impPaziente->cursor().shape(), Qt::PointingHandCursor);
+    QCOMPARE(Controllo<TImmagineAttiva>(s.f, "impPaziente")->cursor().shape(), Qt::PointingHandCursor);
   }
 };
 

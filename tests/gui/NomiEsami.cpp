@@ -71,8 +71,7 @@ class TestNomiEsami : public QObject {
   void listsThePatientsNamesByExamAndJoinsAndSeparatesThem() {
     TAmbiente amb;
     CreaArchivio();
-    TfrmNomiEsami f;
-    f.lblCodFisc->setText(kRossi);
+    TfrmNomiEsami f(nullptr, kRossi);
     f.show();
     auto* grd = Controllo<QTableWidget>(&f, "grdNomi");
     QCOMPARE(
@@ -118,37 +117,33 @@ class TestNomiEsami : public QObject {
     TAmbiente amb;
     CreaArchivio();
     TfrmMenuRiepLavoro* m = Schermate::MenuRiepLavoro();
-    m->txtCodFisc->setText(kRossi);
-    m->txtEsame->setText("Glicemia");
-    m->lblDataInizio->setText("01/01/2024");
-    m->lblDataFine->setText("31/12/2024");
+    Controllo<QLineEdit>(m, "txtCodFisc")->setText(kRossi);
+    Controllo<QLineEdit>(m, "txtEsame")->setText("Glicemia");
+    Controllo<QLabel>(m, "lblDataInizio")->setText("01/01/2024");
+    Controllo<QLabel>(m, "lblDataFine")->setText("31/12/2024");
     TfrmRiepLavoro v(m, m->Richiesta());
     v.show();
-    QCOMPARE(v.lstRecords->Conta(), 3);  // the two glucose names
+    QCOMPARE(Controllo<TElencoRighe>(&v, "lstRecords")->Conta(), 3);  // the two glucose names
     amb.Reg().suModale = [&](QDialog* d) {
       auto* f = qobject_cast<TfrmNomiEsami*>(d);
       QVERIFY(f);
-      QCOMPARE(f->lblCodFisc->text(), QString(kRossi));
+      QVERIFY(Controllo<QLabel>(f, "titNomi")->text().endsWith(QString(kRossi)));
       auto* grd = Controllo<QTableWidget>(f, "grdNomi");
       grd->setCurrentCell(Riga(grd, "Zucchero lab"), TfrmNomiEsami::kNome);
-      f->txtUnisci->setCurrentText(u("GLU - Glucosio"));
-      f->btnUnisci->click();
+      Controllo<QComboBox>(f, "txtUnisci")->setCurrentText(u("GLU - Glucosio"));
+      Controllo<QPushButton>(f, "btnUnisci")->click();
       f->close();
     };
     Controllo<QPushButton>(&v, "btnNomi")->click();
     QCOMPARE(amb.Reg().Testi("modale"), QStringList{"frmNomiEsami"});
-    QCOMPARE(v.lstRecords->Conta(), 4);
+    QCOMPARE(Controllo<TElencoRighe>(&v, "lstRecords")->Conta(), 4);
   }
 
   // From the chart: redrawn with the joined name's points, the title the exam's name.
   void reachedFromTheChartWhichIsRedrawnAfterAChange() {
     TAmbiente amb;
     CreaArchivio();
-    TfrmAndamento g;
-    g.lblCodFisc->setText(kRossi);
-    g.lblEsame->setText("Glicemia");
-    g.lblDataInizio->setText("01/01/2024");
-    g.lblDataFine->setText("31/12/2024");
+    TfrmAndamento g(nullptr, {kRossi, "Glicemia", "01/01/2024", "31/12/2024"});
     g.show();
     QCOMPARE(g.Dati().punti.size(), 3u);
     QCOMPARE(QString::fromStdString(g.Dati().esame), u("Glucosio"));
@@ -159,8 +154,8 @@ class TestNomiEsami : public QObject {
       QVERIFY(f);
       auto* grd = Controllo<QTableWidget>(f, "grdNomi");
       grd->setCurrentCell(Riga(grd, "Zucchero lab"), TfrmNomiEsami::kNome);
-      f->txtUnisci->setCurrentText(u("Glicemia"));
-      f->btnUnisci->click();
+      Controllo<QComboBox>(f, "txtUnisci")->setCurrentText(u("Glicemia"));
+      Controllo<QPushButton>(f, "btnUnisci")->click();
       f->close();
     };
     Controllo<QPushButton>(&g, "btnNomi")->click();

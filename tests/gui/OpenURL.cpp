@@ -85,8 +85,8 @@ class TestOpenURL : public QObject {
     QTest::newRow("guide, link") << Collegamento<TfrmGuida>("lnkWeb") << "\"%1Guida.pdf\"";
     QTest::newRow("attachments, open") << Azione([] {
       TfrmAllegaCartella f;
-      f.txtFile02->setText("  referto del 5 marzo.pdf ");
-      f.btnApri02->click();
+      Controllo<QLineEdit>(&f, "txtFile02")->setText("  referto del 5 marzo.pdf ");
+      Controllo<QPushButton>(&f, "btnApri02")->click();
     }) << "\"%1Documenti_Allegati/referto del 5 marzo.pdf\"";
     QTest::newRow("export, open the written file") << Azione([] {
       TfrmExpAnalisi f;

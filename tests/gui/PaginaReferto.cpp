@@ -67,13 +67,13 @@ class TestPaginaReferto : public QObject {
     QVERIFY(pag->Contorni().empty());
     // Large enough for the words' ink to be told from the paper.
     for (int i = 0; i < 3; ++i) pag->btnIngrandisci->click();
-    const int righe = s.f->grdRighe->rowCount();
+    const int righe = Controllo<QTableWidget>(s.f.get(), "grdRighe")->rowCount();
     QVERIFY(righe > 2);
     QSet<int> pagineViste;
     for (int r = 0; r < righe; ++r) {
       const auto& riquadri = s.referto.righe[static_cast<size_t>(r)].riquadri;
       QVERIFY(!riquadri.empty());
-      s.f->grdRighe->setCurrentCell(r, TfrmImportaReferto::kEsame);
+      Controllo<QTableWidget>(s.f.get(), "grdRighe")->setCurrentCell(r, TfrmImportaReferto::kEsame);
       QCOMPARE(pag->Pagina(), riquadri.front().pagina);
       pagineViste.insert(pag->Pagina());
       QCOMPARE(pag->lblPagina->text(), QString("Pagina %1 di 2").arg(pag->Pagina() + 1));
@@ -103,7 +103,7 @@ class TestPaginaReferto : public QObject {
 
   void zoomAndPaging() {
     TRevisione s(CampioneSegnalazioni());
-    TPaginaReferto* pag = s.f->pagReferto;
+    TPaginaReferto* pag = Controllo<TPaginaReferto>(s.f.get(), "pagReferto");
     QCOMPARE(pag->Pagina(), 0);
     QVERIFY(!pag->btnPrecedente->isEnabled());
     const double zoom = pag->Zoom();
@@ -139,18 +139,20 @@ class TestPaginaReferto : public QObject {
     r.righe = {Riga("Glicemia", "112")};
     r.righe[0].riquadri = {{0, 50, 100, 90, 110}};
     TfrmImportaReferto f(nullptr, r, file.fileName());
-    QCOMPARE(f.pagReferto->Pagine(), 0);
-    f.grdRighe->setCurrentCell(0, TfrmImportaReferto::kEsame);
-    QVERIFY(f.pagReferto->Contorni().empty());
-    QCOMPARE(f.pagReferto->imgPagina->text(), QString::fromUtf8("Anteprima del referto non disponibile."));
+    QCOMPARE(Controllo<TPaginaReferto>(&f, "pagReferto")->Pagine(), 0);
+    Controllo<QTableWidget>(&f, "grdRighe")->setCurrentCell(0, TfrmImportaReferto::kEsame);
+    QVERIFY(Controllo<TPaginaReferto>(&f, "pagReferto")->Contorni().empty());
+    QCOMPARE(Controllo<TPaginaReferto>(&f, "pagReferto")->imgPagina->text(),
+             QString::fromUtf8("Anteprima del referto non disponibile."));
     // The message is whole once the window is laid out, not cut to the size the view had before.
     f.show();
     QVERIFY(QTest::qWaitForWindowExposed(&f));
-    const QWidget* vista = f.pagReferto->scrPagina->viewport();
-    QTRY_COMPARE(f.pagReferto->imgPagina->size(), vista->size());
-    QVERIFY(f.pagReferto->imgPagina->heightForWidth(vista->width()) <= vista->height());
-    QVERIFY(!f.pagReferto->btnSuccessiva->isEnabled());
-    QVERIFY(!f.pagReferto->btnIngrandisci->isEnabled());
+    const QWidget* vista = Controllo<TPaginaReferto>(&f, "pagReferto")->scrPagina->viewport();
+    QTRY_COMPARE(Controllo<TPaginaReferto>(&f, "pagReferto")->imgPagina->size(), vista->size());
+    QVERIFY(Controllo<TPaginaReferto>(&f, "pagReferto")->imgPagina->heightForWidth(vista->width()) <=
+            vista->height());
+    QVERIFY(!Controllo<TPaginaReferto>(&f, "pagReferto")->btnSuccessiva->isEnabled());
+    QVERIFY(!Controllo<TPaginaReferto>(&f, "pagReferto")->btnIngrandisci->isEnabled());
   }
 
   // Rows read by OCR stand out from the others in every cell but the tick.
@@ -160,8 +162,8 @@ class TestPaginaReferto : public QObject {
     r.righe = {Riga("Glicemia", "112"), Riga("Emoglobina", "11,2", true)};
     TfrmImportaReferto f(nullptr, r, "assente.pdf");
     for (int c = TfrmImportaReferto::kEsame; c < TfrmImportaReferto::kColonne; ++c) {
-      QCOMPARE(f.grdRighe->item(0, c)->background().style(), Qt::NoBrush);
-      QVERIFY(f.grdRighe->item(1, c)->background().style() != Qt::NoBrush);
+      QCOMPARE(Controllo<QTableWidget>(&f, "grdRighe")->item(0, c)->background().style(), Qt::NoBrush);
+      QVERIFY(Controllo<QTableWidget>(&f, "grdRighe")->item(1, c)->background().style() != Qt::NoBrush);
     }
   }
 };

@@ -39,34 +39,34 @@ class TestPartitaIva : public QObject {
     QCOMPARE(Controllo<QLabel>(&f, "lblTitolo")->text(),
              QString("Immettere il numero di partita IVA e premere il pulsante di controllo."));
     QVERIFY(!Controllo<QLabel>(&f, "imgLogo")->pixmap().isNull());
-    QCOMPARE(f.txtPartitaIva->font().family(), QString("Courier New"));
-    QCOMPARE(f.txtPartitaIva->font().pointSize(), 20);
+    QCOMPARE(Controllo<QLineEdit>(&f, "txtPartitaIva")->font().family(), QString("Courier New"));
+    QCOMPARE(Controllo<QLineEdit>(&f, "txtPartitaIva")->font().pointSize(), 20);
   }
 
   void keyFilterTakesDigitsOnlyUpToEleven() {
     TAmbiente amb;
     TfrmPartitaIva f;
     QVERIFY(Attiva(&f));
-    QCOMPARE(QApplication::focusWidget(), f.txtPartitaIva);
-    QTest::keyClicks(f.txtPartitaIva, "12a3B- 4.5,6");
-    QCOMPARE(f.txtPartitaIva->text(), QString("123456"));
-    QTest::keyClick(f.txtPartitaIva, Qt::Key_Left);
-    QTest::keyClick(f.txtPartitaIva, Qt::Key_Left);
-    QTest::keyClick(f.txtPartitaIva, Qt::Key_Backspace);
-    QTest::keyClick(f.txtPartitaIva, Qt::Key_Delete);
-    QCOMPARE(f.txtPartitaIva->text(), QString("1236"));
-    QTest::keyClick(f.txtPartitaIva, Qt::Key_Right);
-    QTest::keyClicks(f.txtPartitaIva, "78901234567");
-    QCOMPARE(f.txtPartitaIva->text(), QString("12367890123"));
+    QCOMPARE(QApplication::focusWidget(), Controllo<QLineEdit>(&f, "txtPartitaIva"));
+    QTest::keyClicks(Controllo<QLineEdit>(&f, "txtPartitaIva"), "12a3B- 4.5,6");
+    QCOMPARE(Controllo<QLineEdit>(&f, "txtPartitaIva")->text(), QString("123456"));
+    QTest::keyClick(Controllo<QLineEdit>(&f, "txtPartitaIva"), Qt::Key_Left);
+    QTest::keyClick(Controllo<QLineEdit>(&f, "txtPartitaIva"), Qt::Key_Left);
+    QTest::keyClick(Controllo<QLineEdit>(&f, "txtPartitaIva"), Qt::Key_Backspace);
+    QTest::keyClick(Controllo<QLineEdit>(&f, "txtPartitaIva"), Qt::Key_Delete);
+    QCOMPARE(Controllo<QLineEdit>(&f, "txtPartitaIva")->text(), QString("1236"));
+    QTest::keyClick(Controllo<QLineEdit>(&f, "txtPartitaIva"), Qt::Key_Right);
+    QTest::keyClicks(Controllo<QLineEdit>(&f, "txtPartitaIva"), "78901234567");
+    QCOMPARE(Controllo<QLineEdit>(&f, "txtPartitaIva")->text(), QString("12367890123"));
     // Shortcuts, Tab and Escape are keys like any other: discarded.
-    QTest::keyClick(f.txtPartitaIva, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(f.txtPartitaIva, Qt::Key_Backspace);
-    QCOMPARE(f.txtPartitaIva->text(), QString("1236789012"));
-    QTest::keyClick(f.txtPartitaIva, Qt::Key_Tab);
-    QTest::keyClick(f.txtPartitaIva, Qt::Key_Escape);
-    QCOMPARE(QApplication::focusWidget(), f.txtPartitaIva);
+    QTest::keyClick(Controllo<QLineEdit>(&f, "txtPartitaIva"), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(Controllo<QLineEdit>(&f, "txtPartitaIva"), Qt::Key_Backspace);
+    QCOMPARE(Controllo<QLineEdit>(&f, "txtPartitaIva")->text(), QString("1236789012"));
+    QTest::keyClick(Controllo<QLineEdit>(&f, "txtPartitaIva"), Qt::Key_Tab);
+    QTest::keyClick(Controllo<QLineEdit>(&f, "txtPartitaIva"), Qt::Key_Escape);
+    QCOMPARE(QApplication::focusWidget(), Controllo<QLineEdit>(&f, "txtPartitaIva"));
     QVERIFY(f.isVisible());
-    QTest::keyClick(f.txtPartitaIva, Qt::Key_Return);
+    QTest::keyClick(Controllo<QLineEdit>(&f, "txtPartitaIva"), Qt::Key_Return);
     QCOMPARE(QApplication::focusWidget(), Controllo<QPushButton>(&f, "btnControlla"));
     QVERIFY(amb.Reg().eventi.isEmpty());
     QVERIFY(f.isVisible());
@@ -106,7 +106,7 @@ class TestPartitaIva : public QObject {
     TAmbiente amb;
     TfrmPartitaIva f;
     QVERIFY(Attiva(&f));
-    QTest::keyClicks(f.txtPartitaIva, numero);
+    QTest::keyClicks(Controllo<QLineEdit>(&f, "txtPartitaIva"), numero);
     QTest::mouseClick(Controllo<QPushButton>(&f, "btnControlla"), Qt::LeftButton);
     QCOMPARE(amb.Reg().eventi.size(), 1);
     QCOMPARE(amb.Reg().eventi[0].tipo, tipo);
@@ -115,7 +115,7 @@ class TestPartitaIva : public QObject {
     if (chiude) {
       QCOMPARE(f.result(), int(QDialog::Accepted));
     } else {
-      QCOMPARE(QApplication::focusWidget(), f.txtPartitaIva);
+      QCOMPARE(QApplication::focusWidget(), Controllo<QLineEdit>(&f, "txtPartitaIva"));
     }
   }
 
@@ -138,9 +138,9 @@ class TestPartitaIva : public QObject {
     QCOMPARE(Instradamento(codice), TControllo::PartitaIva);
     QWidget opener;
     auto* f = new TfrmPartitaIva(&opener);
-    f->txtPartitaIva->setText(campo.trimmed());
+    Controllo<QLineEdit>(f, "txtPartitaIva")->setText(campo.trimmed());
     // Shown whole, even beyond the typing limit.
-    QCOMPARE(f->txtPartitaIva->text(), campo.trimmed());
+    QCOMPARE(Controllo<QLineEdit>(f, "txtPartitaIva")->text(), campo.trimmed());
     amb.Reg().suModale = [](QDialog* d) {
       Controllo<QPushButton>(d, "btnControlla")->click();
       if (d->isVisible()) d->reject();
@@ -154,26 +154,26 @@ class TestPartitaIva : public QObject {
   void longPrefilledNumberCanBeShortened() {
     TAmbiente amb;
     TfrmPartitaIva f;
-    f.txtPartitaIva->setText("1234567001701234");
+    Controllo<QLineEdit>(&f, "txtPartitaIva")->setText("1234567001701234");
     QVERIFY(Attiva(&f));
-    f.txtPartitaIva->end(false);
-    QTest::keyClick(f.txtPartitaIva, '9');  // still longer than 11: refused
-    QCOMPARE(f.txtPartitaIva->text(), QString("1234567001701234"));
-    for (int i = 0; i < 5; ++i) QTest::keyClick(f.txtPartitaIva, Qt::Key_Backspace);
-    QCOMPARE(f.txtPartitaIva->text(), QString("12345670017"));
+    Controllo<QLineEdit>(&f, "txtPartitaIva")->end(false);
+    QTest::keyClick(Controllo<QLineEdit>(&f, "txtPartitaIva"), '9');  // still longer than 11: refused
+    QCOMPARE(Controllo<QLineEdit>(&f, "txtPartitaIva")->text(), QString("1234567001701234"));
+    for (int i = 0; i < 5; ++i) QTest::keyClick(Controllo<QLineEdit>(&f, "txtPartitaIva"), Qt::Key_Backspace);
+    QCOMPARE(Controllo<QLineEdit>(&f, "txtPartitaIva")->text(), QString("12345670017"));
     // Once short, the field takes no more than eleven, pasted ones included.
-    QTest::keyClick(f.txtPartitaIva, '5');
-    QCOMPARE(f.txtPartitaIva->text(), QString("12345670017"));
-    f.txtPartitaIva->clear();
+    QTest::keyClick(Controllo<QLineEdit>(&f, "txtPartitaIva"), '5');
+    QCOMPARE(Controllo<QLineEdit>(&f, "txtPartitaIva")->text(), QString("12345670017"));
+    Controllo<QLineEdit>(&f, "txtPartitaIva")->clear();
     QGuiApplication::clipboard()->setText("123456789012345");
-    f.txtPartitaIva->paste();
-    QCOMPARE(f.txtPartitaIva->text(), QString("12345678901"));
+    Controllo<QLineEdit>(&f, "txtPartitaIva")->paste();
+    QCOMPARE(Controllo<QLineEdit>(&f, "txtPartitaIva")->text(), QString("12345678901"));
   }
 
   void prefilledNonDigitIsWrong() {
     TAmbiente amb;
     TfrmPartitaIva f;
-    f.txtPartitaIva->setText("1234567001a");
+    Controllo<QLineEdit>(&f, "txtPartitaIva")->setText("1234567001a");
     Controllo<QPushButton>(&f, "btnControlla")->click();
     QCOMPARE(amb.Reg().Testi("avviso"), QStringList{kErrato});
   }
@@ -182,7 +182,7 @@ class TestPartitaIva : public QObject {
     TAmbiente amb;
     TfrmPartitaIva f;
     QVERIFY(Attiva(&f));
-    QTest::keyClicks(f.txtPartitaIva, "12345670018");
+    QTest::keyClicks(Controllo<QLineEdit>(&f, "txtPartitaIva"), "12345670018");
     Controllo<QPushButton>(&f, "btnChiudi")->click();
     QVERIFY(!f.isVisible());
     QCOMPARE(f.result(), int(QDialog::Rejected));

@@ -77,11 +77,11 @@ class TestPassword : public QObject {
     TAmbiente amb;
     TfrmPassword* f = MostraLogin();
     auto* eff = Controllo<QFrame>(f, "effPassword");
-    QVERIFY(f->txtPassword->hasFocus());
+    QVERIFY(Controllo<QLineEdit>(f, "txtPassword")->hasFocus());
     QVERIFY(eff->isVisible());
-    f->cmdEsci->setFocus();
+    Controllo<QPushButton>(f, "cmdEsci")->setFocus();
     QVERIFY(!eff->isVisible());
-    f->txtPassword->setFocus();
+    Controllo<QLineEdit>(f, "txtPassword")->setFocus();
     QVERIFY(eff->isVisible());
   }
 
@@ -90,24 +90,24 @@ class TestPassword : public QObject {
     // Any check would report the damaged store: the recorder must stay silent.
     ScriviStore("[Accesso]\r\nValore=ZZ\r\n");
     TfrmPassword* f = MostraLogin();
-    QTest::keyClicks(f->txtPassword, "   ");
-    QVERIFY(!f->cmdOK->isEnabled());
-    QTest::keyClick(f->txtPassword, Qt::Key_Return);
-    QTest::keyClick(f->txtPassword, Qt::Key_Enter);
-    f->txtPassword->setText(QString::fromUtf8("\t \x01"));
-    QVERIFY(!f->cmdOK->isEnabled());
-    QTest::keyClick(f->txtPassword, Qt::Key_Return);
+    QTest::keyClicks(Controllo<QLineEdit>(f, "txtPassword"), "   ");
+    QVERIFY(!Controllo<QPushButton>(f, "cmdOK")->isEnabled());
+    QTest::keyClick(Controllo<QLineEdit>(f, "txtPassword"), Qt::Key_Return);
+    QTest::keyClick(Controllo<QLineEdit>(f, "txtPassword"), Qt::Key_Enter);
+    Controllo<QLineEdit>(f, "txtPassword")->setText(QString::fromUtf8("\t \x01"));
+    QVERIFY(!Controllo<QPushButton>(f, "cmdOK")->isEnabled());
+    QTest::keyClick(Controllo<QLineEdit>(f, "txtPassword"), Qt::Key_Return);
     QVERIFY(amb.Reg().eventi.isEmpty());
 
-    f->txtPassword->clear();
-    QTest::keyClicks(f->txtPassword, " a");
-    QVERIFY(f->cmdOK->isEnabled());
-    QTest::keyClick(f->txtPassword, Qt::Key_Backspace);
-    QVERIFY(!f->cmdOK->isEnabled());
+    Controllo<QLineEdit>(f, "txtPassword")->clear();
+    QTest::keyClicks(Controllo<QLineEdit>(f, "txtPassword"), " a");
+    QVERIFY(Controllo<QPushButton>(f, "cmdOK")->isEnabled());
+    QTest::keyClick(Controllo<QLineEdit>(f, "txtPassword"), Qt::Key_Backspace);
+    QVERIFY(!Controllo<QPushButton>(f, "cmdOK")->isEnabled());
     // A no-break space is above code 32: it is a character like any other.
-    f->txtPassword->setText(QString(QChar(0xA0)));
-    QVERIFY(f->cmdOK->isEnabled());
-    QTest::keyClick(f->txtPassword, Qt::Key_Return);
+    Controllo<QLineEdit>(f, "txtPassword")->setText(QString(QChar(0xA0)));
+    QVERIFY(Controllo<QPushButton>(f, "cmdOK")->isEnabled());
+    QTest::keyClick(Controllo<QLineEdit>(f, "txtPassword"), Qt::Key_Return);
     QCOMPARE(amb.Reg().Testi(), QStringList{kErroreLettura});
   }
 
@@ -144,15 +144,15 @@ class TestPassword : public QObject {
     TAmbiente amb;
     if (!store.isEmpty()) ScriviStore(store);
     TfrmPassword* f = MostraLogin();
-    Digita(f->txtPassword, digitata);
-    QCOMPARE(f->txtPassword->text(), digitata);
+    Digita(Controllo<QLineEdit>(f, "txtPassword"), digitata);
+    QCOMPARE(Controllo<QLineEdit>(f, "txtPassword")->text(), digitata);
     bool focusAlMessaggio = false;
     amb.Reg().suMessaggio = [&](const Piattaforma::TEvento&) { focusAlMessaggio = true; };
 
     if (conInvio)
-      QTest::keyClick(f->txtPassword, Qt::Key_Return);
+      QTest::keyClick(Controllo<QLineEdit>(f, "txtPassword"), Qt::Key_Return);
     else
-      QTest::mouseClick(f->cmdOK, Qt::LeftButton);
+      QTest::mouseClick(Controllo<QPushButton>(f, "cmdOK"), Qt::LeftButton);
 
     if (esito == "avvio") {
       QVERIFY(amb.Reg().eventi.isEmpty());
@@ -166,13 +166,13 @@ class TestPassword : public QObject {
     QVERIFY(f->isVisible());
     if (esito == "errata") {
       QCOMPARE(amb.Reg().Testi("messaggio"), QStringList{kErrata});
-      QCOMPARE(f->txtPassword->text(), QString());
-      QVERIFY(f->txtPassword->hasFocus());
-      QVERIFY(!f->cmdOK->isEnabled());
+      QCOMPARE(Controllo<QLineEdit>(f, "txtPassword")->text(), QString());
+      QVERIFY(Controllo<QLineEdit>(f, "txtPassword")->hasFocus());
+      QVERIFY(!Controllo<QPushButton>(f, "cmdOK")->isEnabled());
     } else {
       QCOMPARE(amb.Reg().Testi("messaggio"), QStringList{kErroreLettura});
-      QCOMPARE(f->txtPassword->text(), digitata);
-      QVERIFY(f->cmdOK->isEnabled());
+      QCOMPARE(Controllo<QLineEdit>(f, "txtPassword")->text(), digitata);
+      QVERIFY(Controllo<QPushButton>(f, "cmdOK")->isEnabled());
     }
     QCOMPARE(amb.Reg().eventi.size(), 1);
   }
@@ -182,8 +182,8 @@ class TestPassword : public QObject {
     Accesso::SalvaPassword("giusta");
     TfrmPassword* f = MostraLogin();
     for (const char* t : {"sbagliata", "ancora", "giusta"}) {
-      QTest::keyClicks(f->txtPassword, t);
-      QTest::keyClick(f->txtPassword, Qt::Key_Return);
+      QTest::keyClicks(Controllo<QLineEdit>(f, "txtPassword"), t);
+      QTest::keyClick(Controllo<QLineEdit>(f, "txtPassword"), Qt::Key_Return);
     }
     QCOMPARE(amb.Reg().Testi(), (QStringList{kErrata, kErrata}));
     QVERIFY(Schermate::Avvio()->isVisible());
@@ -192,7 +192,7 @@ class TestPassword : public QObject {
   void changePasswordSwapsTheScreens() {
     TAmbiente amb;
     TfrmPassword* f = MostraLogin();
-    QTest::mouseClick(f->btnCambiaPassword, Qt::LeftButton);
+    QTest::mouseClick(Controllo<QPushButton>(f, "btnCambiaPassword"), Qt::LeftButton);
     QVERIFY(Schermate::CambiaPassword()->isVisible());
     QVERIFY(!f->isVisible());
     QVERIFY(amb.Reg().eventi.isEmpty());
@@ -211,7 +211,7 @@ class TestPassword : public QObject {
     // Only a quit ends the loop with 0: closing the last window alone does not.
     const int codice = CodiceUscita([f, conEsci] {
       if (conEsci)
-        QTest::mouseClick(f->cmdEsci, Qt::LeftButton);
+        QTest::mouseClick(Controllo<QPushButton>(f, "cmdEsci"), Qt::LeftButton);
       else
         f->close();
     });

@@ -43,10 +43,10 @@ void CreaArchivio(const std::vector<TScheda>& schede) {
 
 void Richiedi(const QString& codFisc) {
   TfrmMenuRiepLavoro* m = Schermate::MenuRiepLavoro();
-  m->txtCodFisc->setText(codFisc);
-  m->txtEsame->setText("");
-  m->lblDataInizio->setText("01/01/2024");
-  m->lblDataFine->setText("31/12/2024");
+  Controllo<QLineEdit>(m, "txtCodFisc")->setText(codFisc);
+  Controllo<QLineEdit>(m, "txtEsame")->setText("");
+  Controllo<QLabel>(m, "lblDataInizio")->setText("01/01/2024");
+  Controllo<QLabel>(m, "lblDataFine")->setText("31/12/2024");
 }
 
 // Where the first word of a page equal to `testo` is; -1 when missing.
@@ -100,10 +100,10 @@ class TestProspetto : public QObject {
     Richiedi(kRossi);
     TfrmRiepLavoro f(Schermate::MenuRiepLavoro(), Schermate::MenuRiepLavoro()->Richiesta());
     f.show();
-    QCOMPARE(f.lstRecords->Conta(), 5);
+    QCOMPARE(Controllo<TElencoRighe>(&f, "lstRecords")->Conta(), 5);
     const QString pdf = amb.File("tabella.pdf");
     amb.Reg().stampe = {pdf};
-    f.btnTabella->click();
+    Controllo<QPushButton>(&f, "btnTabella")->click();
     QCOMPARE(amb.Reg().Testi("stampa"), QStringList{"Tabella dei risultati"});
 
     const QStringList testo = PagineTesto(pdf);
@@ -278,7 +278,7 @@ class TestProspetto : public QObject {
     {
       TfrmRiepLavoro f(Schermate::MenuRiepLavoro(), Schermate::MenuRiepLavoro()->Richiesta());
       f.show();
-      f.btnTabella->click();
+      Controllo<QPushButton>(&f, "btnTabella")->click();
     }
     QCOMPARE(amb.Reg().Testi(),
              QStringList{u("Operazione non applicabile: il riepilogo non contiene nessuna voce.")});
@@ -287,7 +287,7 @@ class TestProspetto : public QObject {
     Richiedi(kRossi);
     TfrmRiepLavoro f(Schermate::MenuRiepLavoro(), Schermate::MenuRiepLavoro()->Richiesta());
     f.show();
-    f.btnTabella->click();  // no print answer scripted: the user cancels
+    Controllo<QPushButton>(&f, "btnTabella")->click();  // no print answer scripted: the user cancels
     QCOMPARE(amb.Reg().Testi("stampa"), QStringList{"Tabella dei risultati"});
     QCOMPARE(amb.Reg().eventi.size(), 1);
     QVERIFY(QDir(amb.Cartella()).entryList({"*.pdf"}).isEmpty());

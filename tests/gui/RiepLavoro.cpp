@@ -50,11 +50,11 @@ void CreaArchivio(const std::vector<TScheda>& schede) {
 // The request as the request screen hands it over.
 void Richiedi(const QString& codFisc, const QString& esame, const QString& inizio, const QString& fine) {
   TfrmMenuRiepLavoro* m = Schermate::MenuRiepLavoro();
-  m->txtCodFisc->setText(codFisc);
-  m->txtEsame->setText(esame);
-  m->lblDataInizio->setText(inizio);
-  m->lblDataFine->setText(fine);
-  m->lblAttendere->show();
+  Controllo<QLineEdit>(m, "txtCodFisc")->setText(codFisc);
+  Controllo<QLineEdit>(m, "txtEsame")->setText(esame);
+  Controllo<QLabel>(m, "lblDataInizio")->setText(inizio);
+  Controllo<QLabel>(m, "lblDataFine")->setText(fine);
+  Controllo<QLabel>(m, "lblAttendere")->show();
 }
 
 // A view opened by the request screen, shown and active.
@@ -93,25 +93,27 @@ class TestRiepLavoro : public QObject {
     TVista v;
     QCOMPARE(v.f->windowTitle(), QString(" Sorbatel - Riepilogo Risultati Esami"));
     QVERIFY(v.f->windowState() & Qt::WindowMaximized);
-    QCOMPARE(v.f->lblTipologia->text(), QString("Codice fiscale paziente:"));
-    QCOMPARE(v.f->titTipologia->text(), kRossi);
-    QCOMPARE(v.f->lblConta->text(), QString("1"));
-    QVERIFY(!v.f->lblConta->isVisible());
+    QCOMPARE(Controllo<QLabel>(v.f, "lblTipologia")->text(), QString("Codice fiscale paziente:"));
+    QCOMPARE(Controllo<QLabel>(v.f, "titTipologia")->text(), kRossi);
+    QCOMPARE(Controllo<QLabel>(v.f, "lblConta")->text(), QString("1"));
+    QVERIFY(!Controllo<QLabel>(v.f, "lblConta")->isVisible());
     // Both bounds included, the code in small letters too, in archive order.
-    QCOMPARE(Righe(v.f->lstRecords), (QStringList{QString::fromStdString(RigaScheda(kSchede[0])),
-                                                  QString::fromStdString(RigaScheda(kSchede[2])),
-                                                  QString::fromStdString(RigaScheda(kSchede[3])),
-                                                  QString::fromStdString(RigaScheda(kSchede[5]))}));
-    QCOMPARE(v.f->lblIntervallo->text(), QString("Dal   01/03/2024   al   31/03/2024"));
-    QCOMPARE(v.f->lblTotCosti->text(), QString("4"));
-    QCOMPARE(v.f->infIntervallo->text(), QString("Intervallo selezionato:"));
-    QCOMPARE(v.f->infTotKmPercorsi->text(), QString("Totale analisi cliniche:"));
+    QCOMPARE(
+        Righe(Controllo<TElencoRighe>(v.f, "lstRecords")),
+        (QStringList{
+            QString::fromStdString(RigaScheda(kSchede[0])), QString::fromStdString(RigaScheda(kSchede[2])),
+            QString::fromStdString(RigaScheda(kSchede[3])), QString::fromStdString(RigaScheda(kSchede[5]))}));
+    QCOMPARE(Controllo<QLabel>(v.f, "lblIntervallo")->text(), QString("Dal   01/03/2024   al   31/03/2024"));
+    QCOMPARE(Controllo<QLabel>(v.f, "lblTotCosti")->text(), QString("4"));
+    QCOMPARE(Controllo<QLabel>(v.f, "infIntervallo")->text(), QString("Intervallo selezionato:"));
+    QCOMPARE(Controllo<QLabel>(v.f, "infTotKmPercorsi")->text(), QString("Totale analisi cliniche:"));
     // Captions and values alike in bold maroon.
-    for (QLabel* l : {v.f->infIntervallo, v.f->lblIntervallo, v.f->infTotKmPercorsi, v.f->lblTotCosti}) {
+    for (QLabel* l : {Controllo<QLabel>(v.f, "infIntervallo"), Controllo<QLabel>(v.f, "lblIntervallo"),
+                      Controllo<QLabel>(v.f, "infTotKmPercorsi"), Controllo<QLabel>(v.f, "lblTotCosti")}) {
       QCOMPARE(l->palette().color(QPalette::WindowText), QColor(128, 64, 0));
       QVERIFY(l->font().bold());
     }
-    QCOMPARE(QApplication::focusWidget(), v.f->txtTrova);
+    QCOMPARE(QApplication::focusWidget(), Controllo<QLineEdit>(v.f, "txtTrova"));
     QVERIFY(amb.Reg().eventi.isEmpty());
   }
 
@@ -120,10 +122,12 @@ class TestRiepLavoro : public QObject {
     CreaArchivio({std::begin(kSchede), std::end(kSchede)});
     Richiedi("rssmra80a01h501u", "  glic ", "01/03/2024", "31/03/2024");
     TVista v;
-    QCOMPARE(v.f->titTipologia->text(), QString("rssmra80a01h501u"));
-    QCOMPARE(v.f->lblConta->text(), QString("2"));
-    QCOMPARE(v.f->lblTotCosti->text(), QString("3"));  // Glicemia, GLIC post prandiale, Emoglobina glicata
-    for (const QString& r : Righe(v.f->lstRecords)) QVERIFY2(r.startsWith("Mario Rossi"), qPrintable(r));
+    QCOMPARE(Controllo<QLabel>(v.f, "titTipologia")->text(), QString("rssmra80a01h501u"));
+    QCOMPARE(Controllo<QLabel>(v.f, "lblConta")->text(), QString("2"));
+    QCOMPARE(Controllo<QLabel>(v.f, "lblTotCosti")->text(),
+             QString("3"));  // Glicemia, GLIC post prandiale, Emoglobina glicata
+    for (const QString& r : Righe(Controllo<TElencoRighe>(v.f, "lstRecords")))
+      QVERIFY2(r.startsWith("Mario Rossi"), qPrintable(r));
   }
 
   void nothingFoundPrintsNothing() {
@@ -131,11 +135,11 @@ class TestRiepLavoro : public QObject {
     CreaArchivio({std::begin(kSchede), std::end(kSchede)});
     Richiedi(kRossi, "urine", "01/01/2024", "31/12/2024");
     TVista v;
-    QCOMPARE(v.f->lstRecords->Conta(), 0);
-    QCOMPARE(v.f->lblTotCosti->text(), QString("0"));
-    QCOMPARE(v.f->lblIntervallo->text(), QString("Dal   01/01/2024   al   31/12/2024"));
+    QCOMPARE(Controllo<TElencoRighe>(v.f, "lstRecords")->Conta(), 0);
+    QCOMPARE(Controllo<QLabel>(v.f, "lblTotCosti")->text(), QString("0"));
+    QCOMPARE(Controllo<QLabel>(v.f, "lblIntervallo")->text(), QString("Dal   01/01/2024   al   31/12/2024"));
     amb.Reg().stampe << amb.File("mai.pdf");
-    QTest::mouseClick(v.f->btnStampa, Qt::LeftButton);
+    QTest::mouseClick(Controllo<QPushButton>(v.f, "btnStampa"), Qt::LeftButton);
     QCOMPARE(amb.Reg().Testi("avviso"),
              QStringList{u("Operazione di stampa non applicabile: il riepilogo non contiene nessuna voce.")});
     QCOMPARE(amb.Reg().eventi.size(), 1);
@@ -166,11 +170,11 @@ class TestRiepLavoro : public QObject {
     QCOMPARE(amb.Reg().eventi.size(), 1);
     QCOMPARE(amb.Reg().eventi.first().tipo, QString("messaggio"));
     QCOMPARE(amb.Reg().eventi.first().testo, kArchivio);
-    QCOMPARE(f->lstRecords->Conta(), 0);
-    QCOMPARE(f->lblTotCosti->text(), QString("0"));
-    QCOMPARE(f->lblIntervallo->text(), QString("Dal gg/mm/aaaa al gg/mm/aaaa"));
+    QCOMPARE(Controllo<TElencoRighe>(f, "lstRecords")->Conta(), 0);
+    QCOMPARE(Controllo<QLabel>(f, "lblTotCosti")->text(), QString("0"));
+    QCOMPARE(Controllo<QLabel>(f, "lblIntervallo")->text(), QString("Dal gg/mm/aaaa al gg/mm/aaaa"));
     // Nor can the empty list be printed.
-    QTest::mouseClick(f->btnStampa, Qt::LeftButton);
+    QTest::mouseClick(Controllo<QPushButton>(f, "btnStampa"), Qt::LeftButton);
     QCOMPARE(amb.Reg().Testi("avviso").size(), 1);
     delete f;
   }
@@ -182,14 +186,14 @@ class TestRiepLavoro : public QObject {
     TVista v;
     // No ends the action.
     amb.Reg().risposte << Piattaforma::Risposta::No;
-    QTest::mouseClick(v.f->btnStampa, Qt::LeftButton);
+    QTest::mouseClick(Controllo<QPushButton>(v.f, "btnStampa"), Qt::LeftButton);
     QCOMPARE(amb.Reg().Testi(), QStringList{"Si vuole stampare il presente riepilogo?"});
     QCOMPARE(amb.Reg().eventi.first().tipo, QString("conferma"));
 
     amb.Reg().Svuota();
     const QString pdf = amb.File("riepilogo.pdf");
     amb.Reg().stampe << pdf;
-    QTest::mouseClick(v.f->btnStampa, Qt::LeftButton);
+    QTest::mouseClick(Controllo<QPushButton>(v.f, "btnStampa"), Qt::LeftButton);
     QCOMPARE(amb.Reg().Testi("stampa").size(), 1);
     QVERIFY(QFile::exists(pdf));
     QStringList righe;
@@ -214,25 +218,25 @@ class TestRiepLavoro : public QObject {
     // Lines: Glicemia, Emocromo completo, GLIC post prandiale, Emoglobina glicata.
     {
       TVista v;
-      QTest::keyClicks(v.f->txtTrova, "GLIC");
-      QTest::mouseClick(v.f->btnTrova, Qt::LeftButton);
-      QCOMPARE(v.f->lstRecords->Selezionata(), 0);
-      QTest::mouseClick(v.f->btnTrova, Qt::LeftButton);
-      QCOMPARE(v.f->lstRecords->Selezionata(), 2);
-      QTest::keyClick(v.f->txtTrova, Qt::Key_Return);  // Enter presses no button
-      QCOMPARE(v.f->lstRecords->Selezionata(), 2);
+      QTest::keyClicks(Controllo<QLineEdit>(v.f, "txtTrova"), "GLIC");
+      QTest::mouseClick(Controllo<QPushButton>(v.f, "btnTrova"), Qt::LeftButton);
+      QCOMPARE(Controllo<TElencoRighe>(v.f, "lstRecords")->Selezionata(), 0);
+      QTest::mouseClick(Controllo<QPushButton>(v.f, "btnTrova"), Qt::LeftButton);
+      QCOMPARE(Controllo<TElencoRighe>(v.f, "lstRecords")->Selezionata(), 2);
+      QTest::keyClick(Controllo<QLineEdit>(v.f, "txtTrova"), Qt::Key_Return);  // Enter presses no button
+      QCOMPARE(Controllo<TElencoRighe>(v.f, "lstRecords")->Selezionata(), 2);
       v.f->close();
     }
     // A new view with the same key goes on after the line the find itself
     // selects first, instead of testing that line.
     TVista v;
-    QTest::keyClicks(v.f->txtTrova, "glic");
-    QTest::mouseClick(v.f->btnTrova, Qt::LeftButton);
-    QCOMPARE(v.f->lstRecords->Selezionata(), 2);
+    QTest::keyClicks(Controllo<QLineEdit>(v.f, "txtTrova"), "glic");
+    QTest::mouseClick(Controllo<QPushButton>(v.f, "btnTrova"), Qt::LeftButton);
+    QCOMPARE(Controllo<TElencoRighe>(v.f, "lstRecords")->Selezionata(), 2);
     // Another key starts from the top.
-    v.f->txtTrova->setText("emo");
-    QTest::mouseClick(v.f->btnTrova, Qt::LeftButton);
-    QCOMPARE(v.f->lstRecords->Selezionata(), 1);
+    Controllo<QLineEdit>(v.f, "txtTrova")->setText("emo");
+    QTest::mouseClick(Controllo<QPushButton>(v.f, "btnTrova"), Qt::LeftButton);
+    QCOMPARE(Controllo<TElencoRighe>(v.f, "lstRecords")->Selezionata(), 1);
     QVERIFY(amb.Reg().eventi.isEmpty());
   }
 
@@ -250,16 +254,16 @@ class TestRiepLavoro : public QObject {
     Schermate::MenuRiepLavoro()->show();  // showing it empties the request: fill it afterwards
     Richiedi(kRossi, "", "01/03/2024", "31/03/2024");
     TVista v;
-    QCOMPARE(v.f->lstRecords->Conta(), 4);
+    QCOMPARE(Controllo<TElencoRighe>(v.f, "lstRecords")->Conta(), 4);
     if (come == "esci")
-      QTest::mouseClick(v.f->btnEsci, Qt::LeftButton);
+      QTest::mouseClick(Controllo<QPushButton>(v.f, "btnEsci"), Qt::LeftButton);
     else if (come == "close")
       v.f->close();
     else
-      QTest::keyClick(v.f->txtTrova, Qt::Key_Escape);
+      QTest::keyClick(Controllo<QLineEdit>(v.f, "txtTrova"), Qt::Key_Escape);
     QVERIFY(!v.f->isVisible());
-    QCOMPARE(v.f->lstRecords->Conta(), 0);
-    QCOMPARE(Schermate::MenuRiepLavoro()->txtCodFisc->text(), kRossi);
+    QCOMPARE(Controllo<TElencoRighe>(v.f, "lstRecords")->Conta(), 0);
+    QCOMPARE(Controllo<QLineEdit>(Schermate::MenuRiepLavoro(), "txtCodFisc")->text(), kRossi);
   }
 
   void helpShowsItsText() {
@@ -270,8 +274,8 @@ class TestRiepLavoro : public QObject {
     amb.Reg().suModale = [&](QDialog* d) {
       auto* g = qobject_cast<TfrmGuida*>(d);
       QVERIFY(g);
-      titolo = g->lblTitolo->text();
-      testo = g->txtGuida->toPlainText();
+      titolo = Controllo<QLabel>(g, "lblTitolo")->text();
+      testo = Controllo<QPlainTextEdit>(g, "txtGuida")->toPlainText();
       d->reject();
     };
     QTest::mouseClick(Controllo<QWidget>(v.f, "imgGuida"), Qt::LeftButton);

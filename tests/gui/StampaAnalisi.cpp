@@ -28,9 +28,13 @@ struct TSchermo {
   }
   Piattaforma::TRegistratore& Reg() { return amb.Reg(); }
   QList<QLineEdit*> Campi() const {
-    return {f->txtPaziente, f->txtCodFisc,    f->txtNumRef, f->txtDataRef, f->txtData,
-            f->txtEsame,    f->txtRisultato,  f->txtUM,     f->txtRife,    f->txtEsito->lineEdit(),
-            f->txtCommento, f->txtFirmatario, f->txtNote};
+    return {Controllo<QLineEdit>(f, "txtPaziente"),  Controllo<QLineEdit>(f, "txtCodFisc"),
+            Controllo<QLineEdit>(f, "txtNumRef"),    Controllo<QLineEdit>(f, "txtDataRef"),
+            Controllo<QLineEdit>(f, "txtData"),      Controllo<QLineEdit>(f, "txtEsame"),
+            Controllo<QLineEdit>(f, "txtRisultato"), Controllo<QLineEdit>(f, "txtUM"),
+            Controllo<QLineEdit>(f, "txtRife"),      Controllo<QComboBox>(f, "txtEsito")->lineEdit(),
+            Controllo<QLineEdit>(f, "txtCommento"),  Controllo<QLineEdit>(f, "txtFirmatario"),
+            Controllo<QLineEdit>(f, "txtNote")};
   }
   // Opens the printout from the record screen and presses `pulsante`; true
   // when the screen was closed by it.
@@ -41,7 +45,7 @@ struct TSchermo {
       chiusa = !d->isVisible();
       if (!chiusa) d->reject();
     };
-    f->cmdStampa->click();
+    Controllo<QToolButton>(f, "cmdStampa")->click();
     return chiusa;
   }
 };
@@ -71,7 +75,7 @@ class TestStampaAnalisi : public QObject {
       proprietario = s.f->frameGeometry();
       d->reject();
     };
-    s.f->cmdStampa->click();
+    Controllo<QToolButton>(s.f, "cmdStampa")->click();
     QVERIFY(visto);
     QCOMPARE(s.Reg().Testi("modale"), QStringList{"frmStampaAnalisi"});
     QVERIFY((dove.center() - proprietario.center()).manhattanLength() <= 2);
@@ -82,9 +86,10 @@ class TestStampaAnalisi : public QObject {
     QCOMPARE(d.size(), QSize(364, 287));
     QCOMPARE(d.minimumSize(), d.maximumSize());
     QVERIFY(!(d.windowFlags() & Qt::WindowCloseButtonHint));
-    QCOMPARE(d.btnAnnulla->text(), QString("Annulla"));
-    QCOMPARE(d.btnStampa->text(), QString("Stampa"));
-    QVERIFY(d.btnAnnulla->geometry().right() < d.btnStampa->geometry().left());
+    QCOMPARE(Controllo<QPushButton>(&d, "btnAnnulla")->text(), QString("Annulla"));
+    QCOMPARE(Controllo<QPushButton>(&d, "btnStampa")->text(), QString("Stampa"));
+    QVERIFY(Controllo<QPushButton>(&d, "btnAnnulla")->geometry().right() <
+            Controllo<QPushButton>(&d, "btnStampa")->geometry().left());
     QVERIFY(!Controllo<QLabel>(&d, "imgTitolo")->pixmap().isNull());
     QVERIFY(!Controllo<QLabel>(&d, "imgIstruzioni")->pixmap().isNull());
   }
@@ -140,8 +145,8 @@ class TestStampaAnalisi : public QObject {
     QString commento;
     for (int i = 0; commento.size() < 250; ++i) commento += QString("c%1-").arg(i, 3, 10, QChar('0'));
     commento.truncate(250);
-    s.f->txtCommento->setText(commento);
-    s.f->txtNote->setText("nota");
+    Controllo<QLineEdit>(s.f, "txtCommento")->setText(commento);
+    Controllo<QLineEdit>(s.f, "txtNote")->setText("nota");
     const QString pdf = s.amb.File("lungo.pdf");
     s.Reg().stampe = QStringList{pdf};
     QVERIFY(s.Premi("btnStampa"));

@@ -84,10 +84,9 @@ struct TRicerca {
   TfrmAnalisiCliniche* scheda = Schermate::AnalisiCliniche();
   TfrmTrovaAnalisi* f = nullptr;
 
-  explicit TRicerca(const QString& tag = QStringLiteral("analisicliniche")) {
+  explicit TRicerca(bool consegna = true) {
     scheda->show();
-    f = new TfrmTrovaAnalisi(scheda);
-    f->lblMemory->setText(tag);
+    f = new TfrmTrovaAnalisi(scheda, consegna);
   }
   ~TRicerca() { delete f; }
   Piattaforma::TRegistratore& Reg() { return amb.Reg(); }
@@ -96,7 +95,7 @@ struct TRicerca {
   // Fills the filters by name, then presses and releases the mouse on Cerca.
   void Cerca(const std::vector<std::pair<const char*, QString>>& filtri = {}) {
     for (const auto& [nome, testo] : filtri) Campo(nome)->setText(testo);
-    QTest::mouseClick(f->btnCerca, Qt::LeftButton);
+    QTest::mouseClick(Controllo<QPushButton>(f, "btnCerca"), Qt::LeftButton);
   }
 };
 }  // namespace
@@ -107,31 +106,37 @@ class TestTrovaAnalisi : public QObject {
   void opensOnTheFilters() {
     TRicerca r;
     TfrmTrovaAnalisi::UltimaRicerca = "vecchia";
-    r.f->txtTrova->setText("vecchia");
+    r.Campo("txtTrova")->setText("vecchia");
     QVERIFY(r.Apri());
     QCOMPARE(r.f->windowTitle(), QString(" Trova analisi cliniche in archivio"));
     QCOMPARE(r.f->size(), QSize(862, 560));
     QCOMPARE(r.f->minimumSize(), r.f->maximumSize());
     QVERIFY(!(r.f->windowFlags() & (Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint)));
-    QCOMPARE(r.f->panAvvio->size(), QSize(833, 529));
-    QCOMPARE(r.f->panContainer->geometry(), r.f->panAvvio->geometry());
-    const QRect p = r.f->panAvvio->geometry();
+    QCOMPARE(Controllo<QFrame>(r.f, "panAvvio")->size(), QSize(833, 529));
+    QCOMPARE(Controllo<QFrame>(r.f, "panContainer")->geometry(),
+             Controllo<QFrame>(r.f, "panAvvio")->geometry());
+    const QRect p = Controllo<QFrame>(r.f, "panAvvio")->geometry();
     QVERIFY(qAbs(2 * p.x() + p.width() - 862) <= 1 && qAbs(2 * p.y() + p.height() - 560) <= 1);  // centred
-    QVERIFY(r.f->panAvvio->isVisible() && !r.f->panContainer->isVisible());
-    QVERIFY(!r.f->lblConta->isVisible() && !r.f->lblAttendere->isVisible() && !r.f->lblMemory->isVisible());
-    QCOMPARE(r.f->lblConta->text(), QString("0"));
-    QCOMPARE(r.f->lblAttendere->text(), QString("Ricerca schede in corso. Attendere..."));
-    QCOMPARE(r.f->lblTrovate->text(), QString("Il presente riepilogo contiene 0 schede"));
-    QCOMPARE(r.f->btnCerca->text(), QString("Cerca"));
-    QCOMPARE(r.f->btnAnnulla->text(), QString("Chiudi"));
+    QVERIFY(Controllo<QFrame>(r.f, "panAvvio")->isVisible() &&
+            !Controllo<QFrame>(r.f, "panContainer")->isVisible());
+    QVERIFY(!Controllo<QLabel>(r.f, "lblConta")->isVisible() &&
+            !Controllo<QLabel>(r.f, "lblAttendere")->isVisible());
+    QCOMPARE(Controllo<QLabel>(r.f, "lblConta")->text(), QString("0"));
+    QCOMPARE(Controllo<QLabel>(r.f, "lblAttendere")->text(),
+             QString("Ricerca schede in corso. Attendere..."));
+    QCOMPARE(Controllo<QLabel>(r.f, "lblTrovate")->text(),
+             QString("Il presente riepilogo contiene 0 schede"));
+    QCOMPARE(Controllo<QPushButton>(r.f, "btnCerca")->text(), QString("Cerca"));
+    QCOMPARE(Controllo<QPushButton>(r.f, "btnAnnulla")->text(), QString("Chiudi"));
     for (const char* nome :
          {"imgRicerca", "imgIstruzioniRicerca", "imgSiringa", "imgRisultati", "imgIstruzioniTrova"})
       QVERIFY2(!Controllo<QLabel>(r.f, nome)->pixmap().isNull(), nome);
     // Showing empties the find: its key and its field.
     QVERIFY(TfrmTrovaAnalisi::UltimaRicerca.empty());
-    QVERIFY(r.f->txtTrova->text().isEmpty());
-    QCOMPARE(QApplication::focusWidget(), r.f->txtPaziente);
-    QCOMPARE(r.f->lblNota->text(), QString("Fare doppio clic sulla voce in elenco per richiamare la scheda"));
+    QVERIFY(r.Campo("txtTrova")->text().isEmpty());
+    QCOMPARE(QApplication::focusWidget(), r.Campo("txtPaziente"));
+    QCOMPARE(Controllo<QLabel>(r.f, "lblNota")->text(),
+             QString("Fare doppio clic sulla voce in elenco per richiamare la scheda"));
     QVERIFY(Schermate::TrovaAnalisi() && !Schermate::TrovaAnalisi()->isVisible());
   }
 
@@ -157,7 +162,7 @@ class TestTrovaAnalisi : public QObject {
       QVERIFY(e->maxLength() >= 32767 && e->inputMask().isEmpty());
       // The label sits right above its field.
       bool trovata = false;
-      for (QLabel* l : r.f->panAvvio->findChildren<QLabel*>())
+      for (QLabel* l : Controllo<QFrame>(r.f, "panAvvio")->findChildren<QLabel*>())
         if (l->text() == etichette[i] && l->x() == e->x() && l->geometry().bottom() < e->y() &&
             e->y() - l->geometry().bottom() < 10)
           trovata = true;
@@ -167,7 +172,7 @@ class TestTrovaAnalisi : public QObject {
       r.Campo(kFiltri[i])->setFocus();
       for (int j = 0; j < 10; ++j) QCOMPARE(eff[j]->isVisible(), i == j);
     }
-    r.f->btnCerca->setFocus();
+    Controllo<QPushButton>(r.f, "btnCerca")->setFocus();
     for (TEvidenziazione* e : eff) QVERIFY(!e->isVisible());
   }
 
@@ -207,25 +212,29 @@ class TestTrovaAnalisi : public QObject {
     e->setFocus();
     Digita(e, filtro);
     QCOMPARE(e->text(), filtro);
-    QTest::mouseClick(r.f->btnCerca, Qt::LeftButton);
+    QTest::mouseClick(Controllo<QPushButton>(r.f, "btnCerca"), Qt::LeftButton);
     QVERIFY(r.Reg().eventi.isEmpty());
-    QCOMPARE(Pazienti(r.f->lstRecords), pazienti);
-    QCOMPARE(r.f->lblConta->text(), conta);
-    QCOMPARE(r.f->lblTrovate->text(),
+    QCOMPARE(Pazienti(Controllo<TElencoRighe>(r.f, "lstRecords")), pazienti);
+    QCOMPARE(Controllo<QLabel>(r.f, "lblConta")->text(), conta);
+    QCOMPARE(Controllo<QLabel>(r.f, "lblTrovate")->text(),
              QString("Il presente riepilogo contiene %1 schede.").arg(pazienti.size()));
-    QVERIFY(r.f->panContainer->isVisible() && !r.f->panAvvio->isVisible());
-    QCOMPARE(QApplication::focusWidget(), r.f->txtTrova);
+    QVERIFY(Controllo<QFrame>(r.f, "panContainer")->isVisible() &&
+            !Controllo<QFrame>(r.f, "panAvvio")->isVisible());
+    QCOMPARE(QApplication::focusWidget(), r.Campo("txtTrova"));
   }
 
   void filtersCombineWithAndInArchiveOrder() {
     TRicerca r;
     ArchivioRossi();
     r.Cerca({{"txtPaziente", "ross"}, {"txtEsame", "GLIC"}, {"txtEsito", "norma"}});
-    QCOMPARE(Pazienti(r.f->lstRecords), (QStringList{"Rossi Mario", "Del Rosso Luca"}));
-    QCOMPARE(r.f->lblConta->text(), QString("3"));
+    QCOMPARE(Pazienti(Controllo<TElencoRighe>(r.f, "lstRecords")),
+             (QStringList{"Rossi Mario", "Del Rosso Luca"}));
+    QCOMPARE(Controllo<QLabel>(r.f, "lblConta")->text(), QString("3"));
     // The lines are the records' result lines, as the double click rebuilds them.
-    QCOMPARE(r.f->lstRecords->Righe().front(), RigaScheda(ApriArchivio()->Leggi(1)));
-    QCOMPARE(r.f->lblTrovate->text(), QString("Il presente riepilogo contiene 2 schede."));
+    QCOMPARE(Controllo<TElencoRighe>(r.f, "lstRecords")->Righe().front(),
+             RigaScheda(ApriArchivio()->Leggi(1)));
+    QCOMPARE(Controllo<QLabel>(r.f, "lblTrovate")->text(),
+             QString("Il presente riepilogo contiene 2 schede."));
   }
 
   void missingArchiveIsCreatedEmpty() {
@@ -236,12 +245,13 @@ class TestTrovaAnalisi : public QObject {
     r.Cerca({{"txtPaziente", "rossi"}});
     QVERIFY(QFile::exists(archivio));
     QCOMPARE(QFileInfo(archivio).size(), 0);
-    QCOMPARE(r.f->lstRecords->Conta(), 0);
-    QCOMPARE(r.f->lblTrovate->text(), QString("Il presente riepilogo contiene 0 schede."));
-    QVERIFY(r.f->panContainer->isVisible());
+    QCOMPARE(Controllo<TElencoRighe>(r.f, "lstRecords")->Conta(), 0);
+    QCOMPARE(Controllo<QLabel>(r.f, "lblTrovate")->text(),
+             QString("Il presente riepilogo contiene 0 schede."));
+    QVERIFY(Controllo<QFrame>(r.f, "panContainer")->isVisible());
     // Find on the empty list says so and nothing else.
-    r.f->txtTrova->setText("rossi");
-    r.f->btnTrova->click();
+    r.Campo("txtTrova")->setText("rossi");
+    Controllo<QPushButton>(r.f, "btnTrova")->click();
     QCOMPARE(r.Reg().Testi(), QStringList{kListaVuota});
     QCOMPARE(r.Reg().eventi.first().tipo, QString("messaggio"));
   }
@@ -252,19 +262,20 @@ class TestTrovaAnalisi : public QObject {
     QVERIFY(QDir().mkpath(r.amb.File(Percorsi::kArchivio)));
     QVERIFY(r.Apri());
     r.Campo("txtPaziente")->setText("rossi");
-    QTest::mousePress(r.f->btnCerca, Qt::LeftButton);
-    QVERIFY(r.f->lblAttendere->isVisible());
-    QTest::mouseRelease(r.f->btnCerca, Qt::LeftButton);
+    QTest::mousePress(Controllo<QPushButton>(r.f, "btnCerca"), Qt::LeftButton);
+    QVERIFY(Controllo<QLabel>(r.f, "lblAttendere")->isVisible());
+    QTest::mouseRelease(Controllo<QPushButton>(r.f, "btnCerca"), Qt::LeftButton);
     QCOMPARE(r.Reg().eventi.size(), 1);
     QCOMPARE(r.Reg().eventi.first().tipo, QString("messaggio"));
     QCOMPARE(r.Reg().eventi.first().testo, kErrore);
-    QVERIFY(r.f->panAvvio->isVisible() && !r.f->panContainer->isVisible());
-    QVERIFY(r.f->lblAttendere->isVisible());
+    QVERIFY(Controllo<QFrame>(r.f, "panAvvio")->isVisible() &&
+            !Controllo<QFrame>(r.f, "panContainer")->isVisible());
+    QVERIFY(Controllo<QLabel>(r.f, "lblAttendere")->isVisible());
     QCOMPARE(r.Campo("txtPaziente")->text(), QString("rossi"));
     // Closing hides the wait notice.
-    r.f->btnAnnulla->click();
+    Controllo<QPushButton>(r.f, "btnAnnulla")->click();
     QVERIFY(!r.f->isVisible());
-    QVERIFY(r.f->lblAttendere->isHidden());
+    QVERIFY(Controllo<QLabel>(r.f, "lblAttendere")->isHidden());
   }
 
   void enterMovesAlongTheFilters() {
@@ -280,19 +291,19 @@ class TestTrovaAnalisi : public QObject {
     for (const char* n : kFiltri) attesi << n;
     attesi << "txtPaziente";
     QCOMPARE(visti, attesi);
-    QCOMPARE(QApplication::focusWidget(), r.f->txtCodFisc);
+    QCOMPARE(QApplication::focusWidget(), r.Campo("txtCodFisc"));
     // Enter never searches.
-    QVERIFY(r.f->panAvvio->isVisible() && r.Reg().eventi.isEmpty());
+    QVERIFY(Controllo<QFrame>(r.f, "panAvvio")->isVisible() && r.Reg().eventi.isEmpty());
 
     // On the list: Enter in the find field moves to Trova without finding;
     // Enter on Trova finds.
-    QTest::mouseClick(r.f->btnCerca, Qt::LeftButton);
-    Digita(r.f->txtTrova, "luca");
-    QTest::keyClick(r.f->txtTrova, Qt::Key_Return);
-    QCOMPARE(QApplication::focusWidget(), r.f->btnTrova);
-    QCOMPARE(r.f->lstRecords->Selezionata(), -1);
-    QTest::keyClick(r.f->btnTrova, Qt::Key_Return);
-    QCOMPARE(r.f->lstRecords->Selezionata(), 2);
+    QTest::mouseClick(Controllo<QPushButton>(r.f, "btnCerca"), Qt::LeftButton);
+    Digita(r.Campo("txtTrova"), "luca");
+    QTest::keyClick(r.Campo("txtTrova"), Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), Controllo<QPushButton>(r.f, "btnTrova"));
+    QCOMPARE(Controllo<TElencoRighe>(r.f, "lstRecords")->Selezionata(), -1);
+    QTest::keyClick(Controllo<QPushButton>(r.f, "btnTrova"), Qt::Key_Return);
+    QCOMPARE(Controllo<TElencoRighe>(r.f, "lstRecords")->Selezionata(), 2);
     QVERIFY(r.f->isVisible());
   }
 
@@ -301,18 +312,18 @@ class TestTrovaAnalisi : public QObject {
     ArchivioRossi();
     QVERIFY(r.Apri());
     r.Cerca();
-    Digita(r.f->txtTrova, "GLIC");
+    Digita(r.Campo("txtTrova"), "GLIC");
     QList<int> scelte;
     for (int i = 0; i < 3; ++i) {
-      r.f->btnTrova->click();
-      scelte << r.f->lstRecords->Selezionata();
+      Controllo<QPushButton>(r.f, "btnTrova")->click();
+      scelte << Controllo<TElencoRighe>(r.f, "lstRecords")->Selezionata();
     }
     QCOMPARE(scelte, (QList<int>{0, 2, 0}));
     QCOMPARE(TfrmTrovaAnalisi::UltimaRicerca, std::string("glic"));
     // A new key starts again from the top.
-    r.f->txtTrova->setText("ross");
-    r.f->btnTrova->click();
-    QCOMPARE(r.f->lstRecords->Selezionata(), 0);
+    r.Campo("txtTrova")->setText("ross");
+    Controllo<QPushButton>(r.f, "btnTrova")->click();
+    QCOMPARE(Controllo<TElencoRighe>(r.f, "lstRecords")->Selezionata(), 0);
     QVERIFY(r.Reg().eventi.isEmpty());
   }
 
@@ -322,48 +333,44 @@ class TestTrovaAnalisi : public QObject {
               Scheda("Rossi Mario", "Glicemia", "terza"), Scheda("Verdi Ugo", "Urine", "quarta")});
     QVERIFY(r.Apri());
     r.Cerca();
-    QCOMPARE(r.f->lstRecords->Conta(), 4);
-    DoppioClic(r.f->lstRecords, 0);
+    QCOMPARE(Controllo<TElencoRighe>(r.f, "lstRecords")->Conta(), 4);
+    DoppioClic(Controllo<TElencoRighe>(r.f, "lstRecords"), 0);
     QVERIFY(!r.f->isVisible());
-    QCOMPARE(r.scheda->lblPosizione->text(), QString("3"));
-    QCOMPARE(r.scheda->txtNote->text(), QString("terza"));
-    QCOMPARE(r.scheda->txtPaziente->text(), QString("Rossi Mario"));
-    QCOMPARE(r.f->lstRecords->Conta(), 0);  // closing empties the list
+    QCOMPARE(Controllo<QLabel>(r.scheda, "lblPosizione")->text(), QString("3"));
+    QCOMPARE(Controllo<QLineEdit>(r.scheda, "txtNote")->text(), QString("terza"));
+    QCOMPARE(Controllo<QLineEdit>(r.scheda, "txtPaziente")->text(), QString("Rossi Mario"));
+    QCOMPARE(Controllo<TElencoRighe>(r.f, "lstRecords")->Conta(), 0);  // closing empties the list
     QVERIFY(r.Reg().eventi.isEmpty());
   }
 
   void doubleClickHandsBackOnlyToTheRecordScreen_data() {
-    QTest::addColumn<QString>("tag");
     QTest::addColumn<bool>("consegna");
-    QTest::newRow("record screen") << "analisicliniche" << true;
-    QTest::newRow("tag with blanks") << "  analisicliniche " << true;
-    QTest::newRow("no tag") << "" << false;
-    QTest::newRow("other tag") << "AnalisiCliniche" << false;
+    QTest::newRow("opened by the record screen") << true;
+    QTest::newRow("opened by another") << false;
   }
   void doubleClickHandsBackOnlyToTheRecordScreen() {
-    QFETCH(QString, tag);
     QFETCH(bool, consegna);
-    TRicerca r(tag);
+    TRicerca r(consegna);
     Archivia({Scheda("Rossi Mario", "Glicemia", "prima"), Scheda("Bianchi Anna", "Emocromo", "seconda")});
     QVERIFY(r.Apri());
     r.Cerca();
-    DoppioClic(r.f->lstRecords, 1);
+    DoppioClic(Controllo<TElencoRighe>(r.f, "lstRecords"), 1);
     QVERIFY(!r.f->isVisible());
-    QCOMPARE(r.scheda->lblPosizione->text(), consegna ? QString("2") : QString());
-    QCOMPARE(r.scheda->txtNote->text(), consegna ? QString("seconda") : QString());
+    QCOMPARE(Controllo<QLabel>(r.scheda, "lblPosizione")->text(), consegna ? QString("2") : QString());
+    QCOMPARE(Controllo<QLineEdit>(r.scheda, "txtNote")->text(), consegna ? QString("seconda") : QString());
   }
 
   void doubleClickWithoutSelectionClosesAndChangesNothing() {
     TRicerca r;
     Archivia({Scheda("Rossi Mario", "Glicemia", "prima")});
-    r.scheda->txtPaziente->setText("Sullo schermo");
+    Controllo<QLineEdit>(r.scheda, "txtPaziente")->setText("Sullo schermo");
     QVERIFY(r.Apri());
     r.Cerca();
-    QCOMPARE(r.f->lstRecords->Selezionata(), -1);
-    DoppioClic(r.f->lstRecords, -1);
+    QCOMPARE(Controllo<TElencoRighe>(r.f, "lstRecords")->Selezionata(), -1);
+    DoppioClic(Controllo<TElencoRighe>(r.f, "lstRecords"), -1);
     QVERIFY(!r.f->isVisible());
-    QCOMPARE(r.scheda->txtPaziente->text(), QString("Sullo schermo"));
-    QVERIFY(r.scheda->lblPosizione->text().isEmpty());
+    QCOMPARE(Controllo<QLineEdit>(r.scheda, "txtPaziente")->text(), QString("Sullo schermo"));
+    QVERIFY(Controllo<QLabel>(r.scheda, "lblPosizione")->text().isEmpty());
     QVERIFY(r.Reg().eventi.isEmpty());
   }
 
@@ -375,12 +382,12 @@ class TestTrovaAnalisi : public QObject {
     r.Reg().stampe << pdf;
     QVERIFY(r.Apri());
     r.Cerca({{"txtEsame", "glic"}});
-    r.f->btnStampa->click();
+    Controllo<QPushButton>(r.f, "btnStampa")->click();
     QCOMPARE(r.Reg().Testi("stampa").size(), 1);
     QVERIFY(QFile::exists(pdf));
     const QString testo = TestoPdf(pdf);
     QVERIFY2(testo.contains("Riepilogo analisi cliniche"), qPrintable(testo));
-    for (const std::string& riga : r.f->lstRecords->Righe()) {
+    for (const std::string& riga : Controllo<TElencoRighe>(r.f, "lstRecords")->Righe()) {
       // Each line's columns, whatever the spacing the text extraction gives.
       const QStringList parole = Testo(riga).simplified().split(' ');
       QVERIFY2(testo.simplified().contains(parole.join(' ')), qPrintable(Testo(riga)));
@@ -393,11 +400,11 @@ class TestTrovaAnalisi : public QObject {
     ArchivioRossi();
     QVERIFY(r.Apri());
     r.Cerca();
-    QCOMPARE(r.f->lstRecords->Conta(), 4);
-    r.f->btnChiudi->click();
+    QCOMPARE(Controllo<TElencoRighe>(r.f, "lstRecords")->Conta(), 4);
+    Controllo<QPushButton>(r.f, "btnChiudi")->click();
     QVERIFY(!r.f->isVisible());
-    QCOMPARE(r.f->lstRecords->Conta(), 0);
-    QVERIFY(r.f->lblAttendere->isHidden());
+    QCOMPARE(Controllo<TElencoRighe>(r.f, "lstRecords")->Conta(), 0);
+    QVERIFY(Controllo<QLabel>(r.f, "lblAttendere")->isHidden());
     QVERIFY(r.Reg().eventi.isEmpty());
   }
 
@@ -406,21 +413,18 @@ class TestTrovaAnalisi : public QObject {
     TfrmAnalisiCliniche* scheda = Schermate::AnalisiCliniche();
     scheda->show();
     Archivia({Scheda("Rossi Mario", "Glicemia", "prima"), Scheda("Bianchi Anna", "Emocromo", "seconda")});
-    QString tag;
     amb.Reg().suModale = [&](QDialog* d) {
       auto* f = qobject_cast<TfrmTrovaAnalisi*>(d);
       QVERIFY(f);
-      tag = f->lblMemory->text();
       QCOMPARE(f->parentWidget(), scheda);
-      f->txtPaziente->setText("bianchi");
-      f->btnCerca->click();
-      DoppioClic(f->lstRecords, 0);
+      Controllo<QLineEdit>(f, "txtPaziente")->setText("bianchi");
+      Controllo<QPushButton>(f, "btnCerca")->click();
+      DoppioClic(Controllo<TElencoRighe>(f, "lstRecords"), 0);
     };
-    scheda->cmdTrova->click();
+    Controllo<QToolButton>(scheda, "cmdTrova")->click();
     QCOMPARE(amb.Reg().Testi("modale"), QStringList{"frmTrovaAnalisi"});
-    QCOMPARE(tag, QString("analisicliniche"));
-    QCOMPARE(scheda->lblPosizione->text(), QString("2"));
-    QCOMPARE(scheda->txtNote->text(), QString("seconda"));
+    QCOMPARE(Controllo<QLabel>(scheda, "lblPosizione")->text(), QString("2"));
+    QCOMPARE(Controllo<QLineEdit>(scheda, "txtNote")->text(), QString("seconda"));
     QVERIFY(scheda->findChildren<QDialog*>().isEmpty());  // destroyed on return
   }
 };

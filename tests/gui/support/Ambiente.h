@@ -22,7 +22,8 @@ class TAmbiente {
   std::unique_ptr<Piattaforma::TRegistratore> reg_;
 };
 
-// Finds a control of a screen by objectName, failing the test when missing.
+// Finds a control of a screen by objectName; a name missing, or of another
+// type, stops the test executable with a message naming screen, type and name.
 template <typename T, typename W>
 T* Controllo(W* schermata, const char* nome);
 
