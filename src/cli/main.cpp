@@ -28,6 +28,7 @@
 #include "core/output/Esportazione.h"
 #include "core/ranges/Discordanze.h"
 #include "core/ranges/Lettura.h"
+#include "core/ranges/Riferimenti.h"
 #include "core/referti/Documento.h"
 #include "core/referti/Gabbia.h"
 #include "core/referti/Importazione.h"
@@ -147,17 +148,9 @@ const char* ParolaEsito(TValutazione v) {
 }
 
 // The mark a table cell carries beside a result outside its reference (UTF-8).
-const char* Segno(TValutazione v) {
-  switch (v) {
-    case TValutazione::Superiore:
-      return " \xE2\x96\xB2";  // black up-pointing triangle
-    case TValutazione::Inferiore:
-      return " \xE2\x96\xBC";  // black down-pointing triangle
-    case TValutazione::Difforme:
-      return " \xE2\x97\x8F";  // black circle
-    default:
-      return "";
-  }
+std::string Segno(TValutazione v) {
+  const std::string segno = SegnoFuori(v);
+  return segno.empty() ? segno : " " + segno;
 }
 
 // Characters of a UTF-8 text, for lining up columns.
