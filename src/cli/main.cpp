@@ -575,16 +575,8 @@ int ImportPdf(const TArgomenti& a) {
     // Whatever breaks inside the reader means the file could not be read.
   }
   if (!motivo.empty()) return Errore(file + ": " + Utf8::Da1252(motivo));
-  switch (lettura) {
-    case TLetturaReferto::NonLeggibile:
-      return Errore(file + ": non \xC3\xA8 un PDF leggibile, o \xC3\xA8 danneggiato");
-    case TLetturaReferto::Cifrato:
-      return Errore(file + ": il PDF \xC3\xA8 protetto da password");
-    case TLetturaReferto::NienteRiconosciuto:
-      return Errore(file + ": " + Utf8::Da1252(TestoNienteRiconosciuto(referto)));
-    case TLetturaReferto::Letto:
-      break;
-  }
+  if (lettura != TLetturaReferto::Letto)
+    return Errore(file + ": " + Utf8::Da1252(TestoLettura(lettura, referto, true)));
   return StampaEImporta(referto, TestoReferto(referto), file, a.count("--dry-run") > 0);
 }
 
@@ -624,16 +616,8 @@ int Import(const TArgomenti& a) {
     // Whatever breaks inside a reader means the file could not be read.
   }
   if (!motivo.empty()) return Errore(file + ": " + Utf8::Da1252(motivo));
-  switch (lettura) {
-    case TLetturaReferto::NonLeggibile:
-      return Errore(file + ": non \xC3\xA8 un referto leggibile (PDF o CDA), o \xC3\xA8 danneggiato");
-    case TLetturaReferto::Cifrato:
-      return Errore(file + ": il PDF \xC3\xA8 protetto da password");
-    case TLetturaReferto::NienteRiconosciuto:
-      return Errore(file + ": " + Utf8::Da1252(TestoNienteRiconosciuto(referto)));
-    case TLetturaReferto::Letto:
-      break;
-  }
+  if (lettura != TLetturaReferto::Letto)
+    return Errore(file + ": " + Utf8::Da1252(TestoLettura(lettura, referto)));
   std::string testo = TestoReferto(referto);
   const std::size_t fineDati = testo.find("\n\n");
   testo.insert(fineDati == std::string::npos ? 0 : fineDati + 1,

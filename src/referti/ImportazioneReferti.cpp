@@ -71,25 +71,7 @@ TLetto LeggiFuori(const std::string& percorso, QProgressDialog& finestra, const 
     } catch (const std::exception&) {
       r.lettura = TLetturaReferto::NonLeggibile;
     }
-    const TLetturaReferto lettura = r.lettura;
-    switch (lettura) {
-      case TLetturaReferto::Letto:
-        r.file.esito = TEsitoFile::DaImportare;
-        break;
-      case TLetturaReferto::Cifrato:
-        r.file.esito = TEsitoFile::Cifrato;
-        r.file.motivo = "il PDF \xE8 protetto da password";
-        break;
-      case TLetturaReferto::NienteRiconosciuto:
-        r.file.esito = TEsitoFile::NienteRiconosciuto;
-        r.file.motivo = TestoNienteRiconosciuto(r.referto);
-        break;
-      case TLetturaReferto::NonLeggibile:
-        r.file.esito = TEsitoFile::NonLeggibile;
-        r.file.motivo =
-            r.motivo.empty() ? "non \xE8 un referto leggibile (PDF o CDA), o \xE8 danneggiato" : r.motivo;
-        break;
-    }
+    EsitoLettura(r.file, r.lettura, r.referto, r.motivo);
   }));
   QEventLoop attesa;
   QObject::connect(filo.get(), &QThread::finished, &attesa, &QEventLoop::quit);
