@@ -19,13 +19,12 @@
 #include "core/referti/Importazione.h"
 #include "core/referti/Storia.h"
 #include "platform/Piattaforma.h"
+#include "platform/Utf8.h"
 #include "referti/ImportaReferto.h"
 #include "referti/RiepilogoImportazione.h"
 
 namespace ImportazioneReferti {
 namespace {
-
-QString u(const char* s) { return QString::fromUtf8(s); }
 
 // A reading shorter than this (ms) shows no progress window: a text PDF is read at once.
 constexpr int kAttesaFinestra = 400;
