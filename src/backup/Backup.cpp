@@ -11,10 +11,9 @@
 #include "core/backup/CopiaSicurezza.h"
 #include "core/common/Percorsi.h"
 #include "platform/Piattaforma.h"
+#include "platform/Utf8.h"
 
 namespace {
-QString u(const char* s) { return QString::fromUtf8(s); }
-QString u(const std::string& s) { return QString::fromUtf8(s.c_str(), static_cast<int>(s.size())); }
 std::string Percorso(const QString& file) { return QFile::encodeName(file).toStdString(); }
 
 const char* kFiltro = "Copia di sicurezza (*.zip);;Tutti i file (*)";

@@ -28,6 +28,7 @@
 #include "core/output/Esportazione.h"
 #include "core/ranges/Discordanze.h"
 #include "core/ranges/Lettura.h"
+#include "core/ranges/Riferimenti.h"
 #include "core/referti/Documento.h"
 #include "core/referti/Gabbia.h"
 #include "core/referti/Importazione.h"
@@ -147,17 +148,9 @@ const char* ParolaEsito(TValutazione v) {
 }
 
 // The mark a table cell carries beside a result outside its reference (UTF-8).
-const char* Segno(TValutazione v) {
-  switch (v) {
-    case TValutazione::Superiore:
-      return " \xE2\x96\xB2";  // black up-pointing triangle
-    case TValutazione::Inferiore:
-      return " \xE2\x96\xBC";  // black down-pointing triangle
-    case TValutazione::Difforme:
-      return " \xE2\x97\x8F";  // black circle
-    default:
-      return "";
-  }
+std::string Segno(TValutazione v) {
+  const std::string segno = SegnoFuori(v);
+  return segno.empty() ? segno : " " + segno;
 }
 
 // Characters of a UTF-8 text, for lining up columns.
@@ -582,16 +575,8 @@ int ImportPdf(const TArgomenti& a) {
     // Whatever breaks inside the reader means the file could not be read.
   }
   if (!motivo.empty()) return Errore(file + ": " + Utf8::Da1252(motivo));
-  switch (lettura) {
-    case TLetturaReferto::NonLeggibile:
-      return Errore(file + ": non \xC3\xA8 un PDF leggibile, o \xC3\xA8 danneggiato");
-    case TLetturaReferto::Cifrato:
-      return Errore(file + ": il PDF \xC3\xA8 protetto da password");
-    case TLetturaReferto::NienteRiconosciuto:
-      return Errore(file + ": " + Utf8::Da1252(TestoNienteRiconosciuto(referto)));
-    case TLetturaReferto::Letto:
-      break;
-  }
+  if (lettura != TLetturaReferto::Letto)
+    return Errore(file + ": " + Utf8::Da1252(TestoLettura(lettura, referto, true)));
   return StampaEImporta(referto, TestoReferto(referto), file, a.count("--dry-run") > 0);
 }
 
@@ -631,16 +616,8 @@ int Import(const TArgomenti& a) {
     // Whatever breaks inside a reader means the file could not be read.
   }
   if (!motivo.empty()) return Errore(file + ": " + Utf8::Da1252(motivo));
-  switch (lettura) {
-    case TLetturaReferto::NonLeggibile:
-      return Errore(file + ": non \xC3\xA8 un referto leggibile (PDF o CDA), o \xC3\xA8 danneggiato");
-    case TLetturaReferto::Cifrato:
-      return Errore(file + ": il PDF \xC3\xA8 protetto da password");
-    case TLetturaReferto::NienteRiconosciuto:
-      return Errore(file + ": " + Utf8::Da1252(TestoNienteRiconosciuto(referto)));
-    case TLetturaReferto::Letto:
-      break;
-  }
+  if (lettura != TLetturaReferto::Letto)
+    return Errore(file + ": " + Utf8::Da1252(TestoLettura(lettura, referto)));
   std::string testo = TestoReferto(referto);
   const std::size_t fineDati = testo.find("\n\n");
   testo.insert(fineDati == std::string::npos ? 0 : fineDati + 1,

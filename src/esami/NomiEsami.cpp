@@ -16,9 +16,9 @@
 #include "core/esami/Gruppi.h"
 #include "platform/Aspetto.h"
 #include "platform/Piattaforma.h"
+#include "platform/Utf8.h"
 
 namespace {
-QString u(const char* s) { return QString::fromUtf8(s); }
 
 const char* kMsgArchivio = "Attenzione: il file di archivio non risulta accessibile.";
 

@@ -12,6 +12,7 @@
 #include "core/lists/Selezione.h"
 #include "platform/Evidenziazione.h"
 #include "platform/Piattaforma.h"
+#include "platform/Utf8.h"
 #include "widgets/Elenchi.h"
 #include "widgets/ErroreArchivio.h"
 
@@ -58,7 +59,6 @@ TfrmTrovaAnalisi::TfrmTrovaAnalisi(QWidget* parent, bool consegna)
   imgSiringa = Aspetto::Figura(panAvvio, "imgSiringa", QStringLiteral(":/lists/siringa.svg"),
                                QRect(24, 122, 90, 300), 2);
 
-  auto u = [](const char* s) { return QString::fromUtf8(s); };
   txtPaziente = Filtro("txtPaziente", "effPaziente", u("Paziente:"), 0, 0, effPaziente);
   txtCodFisc = Filtro("txtCodFisc", "effCodFisc", u("Codice fiscale:"), 0, 1, effCodFisc);
   txtDataRef = Filtro("txtDataRef", "effDataRef", u("Data referto (gg/mm/aaaa):"), 1, 0, effDataRef);

@@ -16,6 +16,7 @@
 #include "guida/Guida.h"
 #include "platform/Piattaforma.h"
 #include "platform/Suggerimenti.h"
+#include "platform/Utf8.h"
 #include "widgets/ImmagineAttiva.h"
 #include "widgets/OpenURL.h"
 #include "widgets/TestiGuida.h"
@@ -51,8 +52,6 @@ constexpr TColonna kColonne[1 + Esportazione::kColonne] = {{"N.", 60, true},
                                                            {"Firmatario referto", 200, false},
                                                            {"Note", 350, false},
                                                            {"Risultato allarmante", 150, false}};
-
-QString u(const char* s) { return QString::fromUtf8(s); }
 
 // Records read at a time for the grid, and blocks kept: a screenful needs one
 // or two, and scrolling back and forth stays quick.

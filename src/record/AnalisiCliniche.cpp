@@ -44,6 +44,7 @@
 #include "platform/Piattaforma.h"
 #include "platform/Suggerimenti.h"
 #include "platform/TestoCampi.h"
+#include "platform/Utf8.h"
 #include "record/Calendario.h"
 #include "referti/ImportaReferto.h"
 #include "referti/ImportazioneReferti.h"
@@ -107,7 +108,6 @@ QToolButton* TfrmAnalisiCliniche::Comando(const char* nome, const QString& icona
 }
 
 void TfrmAnalisiCliniche::CreaControlli() {
-  auto u = [](const char* s) { return QString::fromUtf8(s); };
   suggerimenti_ = new TSuggerimenti(this);
   suggerimenti_->Sfondo(this);
 
@@ -155,7 +155,7 @@ void TfrmAnalisiCliniche::CreaControlli() {
   cmdImportaReferto->setAccessibleName(u("Importa referto PDF"));
   // A whole folder of reports from the button's context menu (or dropped on the screen).
   cmdImportaReferto->setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(cmdImportaReferto, &QWidget::customContextMenuRequested, this, [this, u](const QPoint& punto) {
+  connect(cmdImportaReferto, &QWidget::customContextMenuRequested, this, [this](const QPoint& punto) {
     QMenu menu(this);
     menu.setObjectName("mnuImportaReferto");
     menu.addAction(u("Importa referti..."), this, &TfrmAnalisiCliniche::cmdImportaRefertoClick);
@@ -428,11 +428,20 @@ void TfrmAnalisiCliniche::CreaControlli() {
 
 void TfrmAnalisiCliniche::FormCreate() {
   Piattaforma::ImpostaFormatiRegionali();
-  const std::pair<QLineEdit*, int> lunghezze[] = {
-      {txtPaziente, 50},  {txtCodFisc, 16},    {txtNumRef, 20}, {txtDataRef, 10}, {txtData, 10},
-      {txtEsame, 120},    {txtRisultato, 50},  {txtUM, 50},     {txtRife, 50},    {txtEsito->lineEdit(), 50},
-      {txtCommento, 250}, {txtFirmatario, 50}, {txtNote, 250}};
-  for (const auto& [e, n] : lunghezze) e->setMaxLength(n);
+  const std::pair<QLineEdit*, Campo> lunghezze[] = {{txtPaziente, Campo::Paziente},
+                                                    {txtCodFisc, Campo::CodFisc},
+                                                    {txtNumRef, Campo::NumRef},
+                                                    {txtDataRef, Campo::DataRef},
+                                                    {txtData, Campo::Data},
+                                                    {txtEsame, Campo::Esame},
+                                                    {txtRisultato, Campo::Risultato},
+                                                    {txtUM, Campo::UM},
+                                                    {txtRife, Campo::Rife},
+                                                    {txtEsito->lineEdit(), Campo::Esito},
+                                                    {txtCommento, Campo::Commento},
+                                                    {txtFirmatario, Campo::Firmatario},
+                                                    {txtNote, Campo::Note}};
+  for (const auto& [e, c] : lunghezze) e->setMaxLength(static_cast<int>(InfoCampo(c).capacita));
   EsitoSenzaSelezione();
 }
 
@@ -619,7 +628,6 @@ void TfrmAnalisiCliniche::cmdNuovoClick() {
 }
 
 void TfrmAnalisiCliniche::cmdSalvaClick() {
-  auto u = [](const char* s) { return QString::fromUtf8(s); };
   const std::pair<Campo, QLineEdit*> campi[] = {
       {Campo::Paziente, txtPaziente},   {Campo::CodFisc, txtCodFisc},
       {Campo::NumRef, txtNumRef},       {Campo::DataRef, txtDataRef},

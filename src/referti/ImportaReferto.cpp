@@ -24,6 +24,7 @@
 #include "platform/Piattaforma.h"
 #include "platform/SchedaAperta.h"
 #include "platform/TestoCampi.h"
+#include "platform/Utf8.h"
 #include "referti/PaginaReferto.h"
 #include "widgets/ErroreArchivio.h"
 #include "widgets/IndicatoreRisultato.h"
@@ -110,7 +111,6 @@ TfrmImportaReferto::TfrmImportaReferto(QWidget* parent, const TReferto& referto,
       percorso_(percorso) {
   setObjectName("frmImportaReferto");
   setWindowTitle(QString::fromUtf8(" Importa referto PDF"));
-  auto u = [](const char* s) { return QString::fromUtf8(s); };
 
   Aspetto::Figura(this, "imgLogo", QStringLiteral(":/record/importa_referto.svg"), QRect(20, 10, 44, 44), 2);
   Aspetto::Etichetta(this, "lblTitolo", u("Importa referto PDF"), Aspetto::Carattere("Verdana", 22, true),

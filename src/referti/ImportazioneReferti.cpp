@@ -19,13 +19,12 @@
 #include "core/referti/Importazione.h"
 #include "core/referti/Storia.h"
 #include "platform/Piattaforma.h"
+#include "platform/Utf8.h"
 #include "referti/ImportaReferto.h"
 #include "referti/RiepilogoImportazione.h"
 
 namespace ImportazioneReferti {
 namespace {
-
-QString u(const char* s) { return QString::fromUtf8(s); }
 
 // A reading shorter than this (ms) shows no progress window: a text PDF is read at once.
 constexpr int kAttesaFinestra = 400;
@@ -71,25 +70,7 @@ TLetto LeggiFuori(const std::string& percorso, QProgressDialog& finestra, const 
     } catch (const std::exception&) {
       r.lettura = TLetturaReferto::NonLeggibile;
     }
-    const TLetturaReferto lettura = r.lettura;
-    switch (lettura) {
-      case TLetturaReferto::Letto:
-        r.file.esito = TEsitoFile::DaImportare;
-        break;
-      case TLetturaReferto::Cifrato:
-        r.file.esito = TEsitoFile::Cifrato;
-        r.file.motivo = "il PDF \xE8 protetto da password";
-        break;
-      case TLetturaReferto::NienteRiconosciuto:
-        r.file.esito = TEsitoFile::NienteRiconosciuto;
-        r.file.motivo = TestoNienteRiconosciuto(r.referto);
-        break;
-      case TLetturaReferto::NonLeggibile:
-        r.file.esito = TEsitoFile::NonLeggibile;
-        r.file.motivo =
-            r.motivo.empty() ? "non \xE8 un referto leggibile (PDF o CDA), o \xE8 danneggiato" : r.motivo;
-        break;
-    }
+    EsitoLettura(r.file, r.lettura, r.referto, r.motivo);
   }));
   QEventLoop attesa;
   QObject::connect(filo.get(), &QThread::finished, &attesa, &QEventLoop::quit);

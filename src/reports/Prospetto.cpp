@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/ranges/Riferimenti.h"
 #include "platform/Aspetto.h"
 #include "platform/Piattaforma.h"
 
@@ -26,16 +27,8 @@ constexpr double kSinistra = Mm(1);
 
 // The marks beside a result outside its reference.
 QString Segno(TValutazione v) {
-  switch (v) {
-    case TValutazione::Superiore:
-      return QStringLiteral(" \u25B2");
-    case TValutazione::Inferiore:
-      return QStringLiteral(" \u25BC");
-    case TValutazione::Difforme:
-      return QStringLiteral(" \u25CF");
-    default:
-      return {};
-  }
+  const QString segno = QString::fromUtf8(SegnoFuori(v));
+  return segno.isEmpty() ? segno : QStringLiteral(" ") + segno;
 }
 
 TOggetto Memo(const QRectF& r, double punti, bool grassetto, Qt::Alignment allineamento) {

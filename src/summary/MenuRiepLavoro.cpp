@@ -19,19 +19,19 @@
 #include <tuple>
 
 #include "checks/ApriControllo.h"
+#include "core/archive/Scheda.h"
 #include "core/summary/Intervallo.h"
 #include "core/summary/Riepilogo.h"
 #include "platform/Aspetto.h"
 #include "platform/MenuAvvio.h"
 #include "platform/Piattaforma.h"
 #include "platform/TestoCampi.h"
+#include "platform/Utf8.h"
 #include "summary/RiepLavoro.h"
 #include "widgets/ImmagineAttiva.h"
 
 namespace {
 using TestoCampi::Rifila;
-
-QString u(const char* s) { return QString::fromUtf8(s); }
 
 // The designed client area; a larger (maximised) window centres it.
 constexpr int kLarghezza = 1016;
@@ -289,8 +289,8 @@ void TfrmMenuRiepLavoro::CreaControlli() {
 void TfrmMenuRiepLavoro::FormCreate() {
   Piattaforma::ImpostaFormatiRegionali();
   txtAnno->setMaxLength(4);
-  txtCodFisc->setMaxLength(16);
-  txtEsame->setMaxLength(120);  // the record's exam field
+  txtCodFisc->setMaxLength(static_cast<int>(InfoCampo(Campo::CodFisc).capacita));
+  txtEsame->setMaxLength(static_cast<int>(InfoCampo(Campo::Esame).capacita));
   for (QComboBox* g : {txtGiornoInizio, txtGiornoFine}) g->lineEdit()->setMaxLength(2);
   for (QComboBox* m : {txtMeseInizio, txtMeseFine}) m->lineEdit()->setMaxLength(9);
 }

@@ -23,6 +23,7 @@
 #include "platform/Aspetto.h"
 #include "platform/Piattaforma.h"
 #include "platform/TestoCampi.h"
+#include "platform/Utf8.h"
 #include "reports/Prospetto.h"
 #include "trends/Andamento.h"
 #include "widgets/Elenchi.h"
@@ -30,8 +31,6 @@
 
 namespace {
 using TestoCampi::Rifila;
-
-QString u(const char* s) { return QString::fromUtf8(s); }
 
 const QString kMsgRiepilogoSuperato =
     u("Attenzione: la scheda della voce selezionata è stata modificata dopo la creazione del riepilogo, "

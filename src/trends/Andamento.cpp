@@ -32,12 +32,11 @@
 #include "platform/Aspetto.h"
 #include "platform/Piattaforma.h"
 #include "platform/TestoCampi.h"
+#include "platform/Utf8.h"
 #include "reports/Report.h"
 
 namespace {
 using TestoCampi::Rifila;
-
-QString u(const char* s) { return QString::fromUtf8(s); }
 
 const QColor kPunto{0x1f, 0x4f, 0x8f};
 const QColor kLinea{0x7f, 0x9c, 0xc4};

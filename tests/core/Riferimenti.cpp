@@ -151,3 +151,22 @@ TEST(Riferimenti, SpellingsOfTheSameBoundsReadAlike) {
   EXPECT_EQ(*LeggiRiferimento("<= 200"), *LeggiRiferimento("fino a 200"));
   EXPECT_EQ(*LeggiRiferimento("> 40"), *LeggiRiferimento("oltre 40"));
 }
+
+// Tables and printed lists mark only what lies outside; the screens mark within too.
+TEST(Riferimenti, MarksOutsideAreTheScreensMarks) {
+  const struct {
+    TValutazione v;
+    const char* segno;
+    const char* fuori;
+  } casi[] = {
+      {TValutazione::Superiore, "\xE2\x96\xB2", "\xE2\x96\xB2"},
+      {TValutazione::Inferiore, "\xE2\x96\xBC", "\xE2\x96\xBC"},
+      {TValutazione::Difforme, "\xE2\x97\x8F", "\xE2\x97\x8F"},
+      {TValutazione::Nella, "\xE2\x9C\x93", ""},
+      {TValutazione::NonValutabile, "", ""},
+  };
+  for (const auto& c : casi) {
+    EXPECT_STREQ(SegnoValutazione(c.v), c.segno);
+    EXPECT_STREQ(SegnoFuori(c.v), c.fuori);
+  }
+}

@@ -1,7 +1,6 @@
 #include "core/esami/Esami.h"
 
 #include <algorithm>
-#include <array>
 
 #include "core/common/Testo.h"
 #include "core/common/Utf8.h"
@@ -13,36 +12,6 @@ extern const std::size_t kDimensioneDizionarioEsami;
 
 namespace Esami {
 namespace {
-
-// What a Windows-1252 byte leaves in a key: its letter without case or
-// accent, a digit, one of the signs that tell quantities apart, or nothing.
-const std::string& Piega(unsigned char c) {
-  static const std::array<std::string, 256> kTabella = [] {
-    std::array<std::string, 256> t;
-    for (int b = '0'; b <= '9'; ++b) t[b] = std::string(1, static_cast<char>(b));
-    for (int b = 'a'; b <= 'z'; ++b) t[b] = std::string(1, static_cast<char>(b));
-    for (int b = 'A'; b <= 'Z'; ++b) t[b] = std::string(1, static_cast<char>(b - 'A' + 'a'));
-    for (char s : {'%', '#', '+'}) t[static_cast<unsigned char>(s)] = std::string(1, s);
-    const struct {
-      int da, a;
-      char v;
-    } lettere[] = {
-        {0xC0, 0xC5, 'a'}, {0xC7, 0xC7, 'c'}, {0xC8, 0xCB, 'e'}, {0xCC, 0xCF, 'i'}, {0xD0, 0xD0, 'd'},
-        {0xD1, 0xD1, 'n'}, {0xD2, 0xD6, 'o'}, {0xD8, 0xD8, 'o'}, {0xD9, 0xDC, 'u'}, {0xDD, 0xDD, 'y'},
-        {0xE0, 0xE5, 'a'}, {0xE7, 0xE7, 'c'}, {0xE8, 0xEB, 'e'}, {0xEC, 0xEF, 'i'}, {0xF0, 0xF0, 'd'},
-        {0xF1, 0xF1, 'n'}, {0xF2, 0xF6, 'o'}, {0xF8, 0xF8, 'o'}, {0xF9, 0xFC, 'u'}, {0xFD, 0xFD, 'y'},
-        {0xFF, 0xFF, 'y'}, {0x8A, 0x8A, 's'}, {0x9A, 0x9A, 's'}, {0x8E, 0x8E, 'z'}, {0x9E, 0x9E, 'z'},
-        {0x9F, 0x9F, 'y'}, {0xB5, 0xB5, 'u'}, {0xB2, 0xB2, '2'}, {0xB3, 0xB3, '3'}, {0xB9, 0xB9, '1'}};
-    for (const auto& l : lettere)
-      for (int b = l.da; b <= l.a; ++b) t[b] = std::string(1, l.v);
-    t[0xC6] = t[0xE6] = "ae";
-    t[0x8C] = t[0x9C] = "oe";
-    t[0xDE] = t[0xFE] = "th";
-    t[0xDF] = "ss";
-    return t;
-  }();
-  return kTabella[c];
-}
 
 std::vector<std::string> Dividi(const std::string& s, char separatore) {
   std::vector<std::string> parti;
@@ -115,12 +84,7 @@ bool CodiceLoinc(const std::string& c) {
 }
 }  // namespace
 
-std::string Chiave(const std::string& nome) {
-  std::string k;
-  k.reserve(nome.size());
-  for (char c : nome) k += Piega(static_cast<unsigned char>(c));
-  return k;
-}
+std::string Chiave(const std::string& nome) { return Testo::Piega(nome, Testo::kPiegaChiave); }
 
 TDizionario::TDizionario(const std::string& testo) {
   std::size_t numero = 0;

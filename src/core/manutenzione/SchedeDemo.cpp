@@ -9,6 +9,7 @@
 
 #include "core/archive/Archivio.h"
 #include "core/checks/Identificativi.h"
+#include "core/common/Testo.h"
 
 namespace {
 // Text is Windows-1252: \xF2 is "ò", \xB5 is "µ", \x27 an apostrophe.
@@ -106,30 +107,8 @@ std::string Data(long giorni) {
 // The letters of a name for the fiscal code: capitals, accents dropped.
 std::string Lettere(const std::string& nome) {
   std::string r;
-  for (unsigned char c : nome) {
-    if (c >= 'a' && c <= 'z') c = static_cast<unsigned char>(c - 'a' + 'A');
-    switch (c) {
-      case 0xE0:
-        c = 'A';
-        break;
-      case 0xE8:
-      case 0xE9:
-        c = 'E';
-        break;
-      case 0xEC:
-        c = 'I';
-        break;
-      case 0xF2:
-        c = 'O';
-        break;
-      case 0xF9:
-        c = 'U';
-        break;
-      default:
-        break;
-    }
-    if (c >= 'A' && c <= 'Z') r.push_back(static_cast<char>(c));
-  }
+  for (char c : Testo::Piega(nome))
+    if (c >= 'a' && c <= 'z') r.push_back(static_cast<char>(c - 'a' + 'A'));
   return r;
 }
 bool Vocale(char c) { return c == 'A' || c == 'E' || c == 'I' || c == 'O' || c == 'U'; }

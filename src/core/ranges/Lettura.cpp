@@ -48,53 +48,7 @@ void SaltaSpazi(const std::string& s, size_t& i, size_t fine) {
 // Letters folded, accented vowels to plain, dashes to "-", apostrophes to
 // "'": byte for byte, so positions stay those of the original text.
 std::string Piega(const std::string& testo) {
-  std::string s = Testo::MinuscoleAscii(testo);
-  for (char& c : s) {
-    switch (static_cast<unsigned char>(c)) {
-      case 0xE0:
-      case 0xC0:
-      case 0xE1:
-      case 0xC1:
-        c = 'a';
-        break;
-      case 0xE8:
-      case 0xE9:
-      case 0xC8:
-      case 0xC9:
-        c = 'e';
-        break;
-      case 0xEC:
-      case 0xED:
-      case 0xCC:
-      case 0xCD:
-        c = 'i';
-        break;
-      case 0xF2:
-      case 0xF3:
-      case 0xD2:
-      case 0xD3:
-        c = 'o';
-        break;
-      case 0xF9:
-      case 0xFA:
-      case 0xD9:
-      case 0xDA:
-        c = 'u';
-        break;
-      case 0x96:
-      case 0x97:
-        c = '-';
-        break;
-      case 0x92:
-      case 0x60:
-      case 0xB4:
-        c = '\'';
-        break;
-      default:
-        break;
-    }
-  }
-  return s;
+  return Testo::Piega(testo, Testo::kPiegaSegni | Testo::kPiegaUtf8);
 }
 
 // The words of a folded text, blanks collapsed.

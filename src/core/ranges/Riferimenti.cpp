@@ -124,3 +124,5 @@ const char* SegnoValutazione(TValutazione v) {
   }
   return "";
 }
+
+const char* SegnoFuori(TValutazione v) { return v == TValutazione::Nella ? "" : SegnoValutazione(v); }

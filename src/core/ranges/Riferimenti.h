@@ -64,3 +64,6 @@ TValutazione ValutaRisultato(const std::string& risultato, const std::string& ri
 // UTF-8: "▲" above, "▼" below, "✓" within, "●" differing; empty when the
 // result is not assessable.
 const char* SegnoValutazione(TValutazione v);
+// The same mark only for a result outside its reference ("▲", "▼", "●"), as
+// tables and printed lists carry it: empty within and when not assessable.
+const char* SegnoFuori(TValutazione v);

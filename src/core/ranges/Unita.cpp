@@ -295,38 +295,7 @@ bool StessaLetta(const TLetta& a, const TLetta& b) {
   return a.dim == b.dim && std::fabs(a.scala / b.scala - 1) < 1e-9;
 }
 
-std::string Piegato(const std::string& testo) {
-  std::string s = Testo::MinuscoleAscii(Testo::Trim(testo));
-  for (char& c : s) {
-    switch (static_cast<unsigned char>(c)) {
-      case 0xE0:
-      case 0xC0:
-        c = 'a';
-        break;
-      case 0xE8:
-      case 0xE9:
-      case 0xC8:
-      case 0xC9:
-        c = 'e';
-        break;
-      case 0xEC:
-      case 0xCC:
-        c = 'i';
-        break;
-      case 0xF2:
-      case 0xD2:
-        c = 'o';
-        break;
-      case 0xF9:
-      case 0xD9:
-        c = 'u';
-        break;
-      default:
-        break;
-    }
-  }
-  return s;
-}
+std::string Piegato(const std::string& testo) { return Testo::Piega(Testo::Trim(testo)); }
 
 bool Contiene(const std::string& s, const char* parola) { return s.find(parola) != std::string::npos; }
 

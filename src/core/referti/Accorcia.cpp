@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/archive/Scheda.h"
+#include "core/common/Testo.h"
 
 namespace {
 constexpr char kPuntini = '\x85';  // "…" in Windows-1252
@@ -50,8 +51,7 @@ bool ParolaDiConfronto(const std::string& parola) {
   static const char* const kParole[] = {"fino",      "sino",      "oltre",     "inferiore",
                                         "inferiori", "superiore", "superiori", "minore",
                                         "maggiore",  "uguale",    "compreso",  "compresi"};
-  std::string p;
-  for (char c : parola) p += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const std::string p = Testo::Piega(parola);
   for (const char* k : kParole)
     if (p == k) return true;
   return false;

@@ -176,3 +176,18 @@ std::string TestoNienteRiconosciuto(const TReferto& r) {
     causa = "il documento non ha pagine";
   return "nel referto non \xE8 stato riconosciuto nessun esame: " + causa;
 }
+
+std::string TestoLettura(TLetturaReferto lettura, const TReferto& referto, bool soloPdf) {
+  switch (lettura) {
+    case TLetturaReferto::NonLeggibile:
+      return soloPdf ? "non \xE8 un PDF leggibile, o \xE8 danneggiato"
+                     : "non \xE8 un referto leggibile (PDF o CDA), o \xE8 danneggiato";
+    case TLetturaReferto::Cifrato:
+      return "il PDF \xE8 protetto da password";
+    case TLetturaReferto::NienteRiconosciuto:
+      return TestoNienteRiconosciuto(referto);
+    case TLetturaReferto::Letto:
+      break;
+  }
+  return "";
+}

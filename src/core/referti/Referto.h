@@ -72,3 +72,10 @@ TLetturaReferto LeggiReferto(const std::string& percorso, TReferto& referto,
 // cause its reading met (no table on the pages read; pages read as
 // pictures; a text layer that is no text; the Italian OCR data missing).
 std::string TestoNienteRiconosciuto(const TReferto& referto);
+
+// Why a reading left the report out, in words (Windows-1252, no final stop):
+// a file not read is "non è un referto leggibile (PDF o CDA), o è
+// danneggiato" ("non è un PDF leggibile, o è danneggiato" where only PDFs
+// are read), a protected one "il PDF è protetto da password", and
+// NienteRiconosciuto says its cause as above. Empty for Letto.
+std::string TestoLettura(TLetturaReferto lettura, const TReferto& referto, bool soloPdf = false);

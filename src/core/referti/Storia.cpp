@@ -53,6 +53,26 @@ bool FileFallito(const TFileReferto& f) {
          f.esito != TEsitoFile::GiaInArchivio && f.esito != TEsitoFile::Saltato;
 }
 
+void EsitoLettura(TFileReferto& f, TLetturaReferto lettura, const TReferto& referto,
+                  const std::string& motivo) {
+  switch (lettura) {
+    case TLetturaReferto::Letto:
+      f.esito = TEsitoFile::DaImportare;
+      return;
+    case TLetturaReferto::NonLeggibile:
+      f.esito = TEsitoFile::NonLeggibile;
+      break;
+    case TLetturaReferto::Cifrato:
+      f.esito = TEsitoFile::Cifrato;
+      break;
+    case TLetturaReferto::NienteRiconosciuto:
+      f.esito = TEsitoFile::NienteRiconosciuto;
+      break;
+  }
+  f.motivo =
+      lettura == TLetturaReferto::NonLeggibile && !motivo.empty() ? motivo : TestoLettura(lettura, referto);
+}
+
 TFileReferto LeggiFileReferto(const std::string& percorso, TReferto& referto) {
   TFileReferto f;
   f.percorso = percorso;
@@ -65,22 +85,8 @@ TFileReferto LeggiFileReferto(const std::string& percorso, TReferto& referto) {
     // Whatever breaks inside a reader means the file could not be read.
     lettura = TLetturaReferto::NonLeggibile;
   }
-  switch (lettura) {
-    case TLetturaReferto::NonLeggibile:
-      f.esito = TEsitoFile::NonLeggibile;
-      f.motivo = motivo.empty() ? "non \xE8 un referto leggibile (PDF o CDA), o \xE8 danneggiato" : motivo;
-      return f;
-    case TLetturaReferto::Cifrato:
-      f.esito = TEsitoFile::Cifrato;
-      f.motivo = "il PDF \xE8 protetto da password";
-      return f;
-    case TLetturaReferto::NienteRiconosciuto:
-      f.esito = TEsitoFile::NienteRiconosciuto;
-      f.motivo = TestoNienteRiconosciuto(referto);
-      return f;
-    case TLetturaReferto::Letto:
-      break;
-  }
+  EsitoLettura(f, lettura, referto, motivo);
+  if (lettura != TLetturaReferto::Letto) return f;
   // Rows the archive already holds are never imported twice.
   std::vector<bool> presenti(referto.righe.size(), false);
   std::error_code ec;

@@ -39,6 +39,12 @@ struct TFileReferto {
 // Whether the file counts as a failure: not read, or not imported.
 bool FileFallito(const TFileReferto& f);
 
+// The outcome of a file whose reading gave `lettura`, with its reason
+// (TestoLettura; for a file not read, the reader's own `motivo` when it gave
+// one). A file read is DaImportare.
+void EsitoLettura(TFileReferto& f, TLetturaReferto lettura, const TReferto& referto,
+                  const std::string& motivo);
+
 // Reads one file as LeggiDocumento does. When it was read, the rows the
 // archive already holds are left out of `referto` (`gia` counts them).
 TFileReferto LeggiFileReferto(const std::string& percorso, TReferto& referto);

@@ -43,31 +43,6 @@ bool FontGrassetto(const std::string& nome) {
   return bd != std::string::npos && bd > 0 && (n[bd - 1] == '-' || n[bd - 1] == ',');
 }
 
-// Lower case with the accents of Windows-1252 letters taken off, for matching
-// the words the reading looks for.
-std::string Piega(const std::string& s) {
-  std::string r;
-  r.reserve(s.size());
-  for (char ch : s) {
-    const unsigned char c = static_cast<unsigned char>(ch);
-    char o = ch;
-    if (c >= 'A' && c <= 'Z')
-      o = static_cast<char>(c + 32);
-    else if ((c >= 0xC0 && c <= 0xC5) || (c >= 0xE0 && c <= 0xE5))
-      o = 'a';
-    else if ((c >= 0xC8 && c <= 0xCB) || (c >= 0xE8 && c <= 0xEB))
-      o = 'e';
-    else if ((c >= 0xCC && c <= 0xCF) || (c >= 0xEC && c <= 0xEF))
-      o = 'i';
-    else if ((c >= 0xD2 && c <= 0xD6) || (c >= 0xF2 && c <= 0xF6))
-      o = 'o';
-    else if ((c >= 0xD9 && c <= 0xDC) || (c >= 0xF9 && c <= 0xFC))
-      o = 'u';
-    r.push_back(o);
-  }
-  // A label's colon belongs to no word of it.
-  while (!r.empty() && r.back() == ':') r.pop_back();
-  return r;
-}
+std::string Piega(const std::string& s) { return Testo::Piega(s, Testo::kPiegaDuePunti); }
 
 }  // namespace Testi
