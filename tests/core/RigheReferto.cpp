@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <random>
 
 #include "core/checks/Identificativi.h"
@@ -493,6 +494,38 @@ TEST(RigheReferto, FlagColumnWithoutHeadingBesideTheUnit) {
     ASSERT_TRUE(LeggiParole(Parole({pagina}), r)) << c.atteso;
     EXPECT_EQ(Righe(r), c.atteso);
   }
+}
+
+TEST(RigheReferto, RulingsBetweenCellsPartWordsSetCloseTogether) {
+  // A grid ruled cell by cell, its headings set in the middle of their cells
+  // and its words against the rules: a result set right in its cell and the
+  // reference set left in the next are one blank apart, and words say nothing
+  // of where one ends. The rulings found on the page's picture part them;
+  // page points, the rules at x 48, 190, 320.4 and 520.
+  auto destra = [](double x, const char* t) { return TTesto{x - 5.5 * std::strlen(t), t}; };
+  const std::vector<TLinea> pagina = {
+      {{100, "Esame"}, {230, "Risultato"}, {386, "Valori attesi"}},
+      {{52, "Nitriti"}, destra(318.8, "Assenti"), {322, "Assenti"}},
+      {{52, "Proteine"}, destra(318.8, "Tracce"), {322, "Assenti"}},
+      {{52, "Emoglobina"}, destra(318.8, "Presente"), {322, "Assente"}},
+      {{52, "Colore"}, destra(318.8, "Giallo"), {322, "Giallo paglierino"}},
+  };
+  const std::vector<TParolaReferto> parole = Parole({pagina});
+  std::vector<TSegmento> rigature;
+  for (double x : {48.0, 190.0, 320.4, 520.0}) rigature.push_back({0, x, 45, x, 130});
+  for (double y : {45.0, 64.0, 80.0, 96.0, 112.0, 130.0}) rigature.push_back({0, 48, y, 520, y});
+  const char* atteso =
+      "Nitriti|Assenti||Assenti\n"
+      "Proteine|Tracce||Assenti\n"
+      "Emoglobina|Presente||Assente\n"
+      "Colore|Giallo||Giallo paglierino\n";
+  TReferto r;
+  ASSERT_TRUE(LeggiParole(parole, r, rigature));
+  EXPECT_EQ(Righe(r), atteso);
+  // Without them the same words are read otherwise: the rulings are what parts them.
+  TReferto s;
+  LeggiParole(parole, s);
+  EXPECT_NE(Righe(s), atteso) << Righe(s);
 }
 
 TEST(RigheReferto, HeadingRunIntoAnEarlierResultsHeading) {

@@ -436,14 +436,16 @@ std::vector<TCampo> PerCorridoi(const TLinea& l, const TCampo& campo, const TCol
   std::vector<TCampo> v{{campo.da, campo.da + 1}};
   for (size_t i = campo.da + 1; i < campo.a; ++i) {
     const double a = l.parole[i - 1].x1, b = l.parole[i].x0;
+    const bool rigata = std::any_of(c.rigate.begin(), c.rigate.end(),
+                                    [&](double x) { return x >= a - kScartoBordo && x <= b + kScartoBordo; });
     bool taglio = std::any_of(c.corridoi.begin(), c.corridoi.end(), [&](const auto& g) {
       return g.first >= a - kScartoBordo && g.second <= b + kScartoBordo;
     });
-    if (taglio) {
+    if (taglio && !rigata) {
       const auto prima = CellaCerta(c, l.parole[i - 1].x0, a), dopo = CellaCerta(c, b, l.parole[i].x1);
       taglio = prima && dopo && *prima != *dopo;
     }
-    if (taglio) v.push_back({i, i});
+    if (taglio || rigata) v.push_back({i, i});
     v.back().a = i + 1;
   }
   return v;
@@ -488,6 +490,7 @@ void Corridoi(const std::vector<TLinea>& linee, size_t da, size_t a, TColonne& c
   if (c.perOrdine) coperti.erase(coperti.begin(), coperti.begin() + static_cast<long>(c.celle.size()));
   std::sort(coperti.begin(), coperti.end());
   c.corridoi.clear();
+  c.rigate.clear();
   double fine = coperti.empty() ? 0 : coperti.front().second;
   for (const auto& [x0, x1] : coperti) {
     if (x0 > fine + kCorridoioMinimo) c.corridoi.emplace_back(fine, x0);
@@ -505,8 +508,10 @@ void Corridoi(const std::vector<TLinea>& linee, size_t da, size_t a, TColonne& c
     if (std::min(s.y0, s.y1) >= basso || std::max(s.y0, s.y1) <= alto) continue;
     const double x = (s.x0 + s.x1) / 2;
     if (std::none_of(coperti.begin(), coperti.end(),
-                     [&](const auto& p) { return p.first < x && x < p.second; }))
+                     [&](const auto& p) { return p.first < x && x < p.second; })) {
       c.corridoi.emplace_back(x, x);
+      c.rigate.push_back(x);
+    }
   }
   std::sort(c.corridoi.begin(), c.corridoi.end());
 }

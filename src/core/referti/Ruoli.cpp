@@ -1,5 +1,7 @@
 #include "core/referti/Ruoli.h"
 
+#include <algorithm>
+
 #include "core/referti/Colonne.h"
 #include "core/referti/Valori.h"
 
@@ -94,8 +96,12 @@ std::optional<std::vector<TColonna>> ColonneDi(const TLinea& l, const TColonne& 
       const double x0 = l.parole[campo.da].x0, x1 = l.parole[campo.a - 1].x1;
       size_t cella = CellaDi(c, x0, x1);
       // Words set apart by leaders only, where nothing puts them under
-      // another heading, lie where the run of printed words they end does.
-      if (l.catena[campo.da] < x0 && !CellaCerta(c, x0, x1)) cella = CellaDi(c, l.catena[campo.da], x1);
+      // another heading, lie where the run of printed words they end does;
+      // never across a ruling, which bounds a cell.
+      const double catena = l.catena[campo.da];
+      const bool rigata =
+          std::any_of(c.rigate.begin(), c.rigate.end(), [&](double x) { return catena < x && x <= x0; });
+      if (catena < x0 && !rigata && !CellaCerta(c, x0, x1)) cella = CellaDi(c, catena, x1);
       // A flag standing alone right after the value is the laboratory's,
       // whichever column its place is nearer to.
       if (campo.a - campo.da == 1 && prima == TColonna::Risultato && Segnalazione(l.parole[campo.da].testo) &&
