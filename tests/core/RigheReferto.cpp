@@ -661,6 +661,26 @@ TEST(RigheReferto, FixedWidthPrintout) {
             "POTASSIO|4.4|mmol/L|3.5 - 5.1\n"
             "CALCIO|9.0|mg/dL|8.6 - 10.2\n"
             "COLESTEROLO TOTALE|126|mg/dL|< 200\n");
+
+  // A heading wider than its column pushes the next column's field under it
+  // ("UNITA DI MISURAVALORI NORMALI"), and a reference in brackets runs past
+  // its heading up to the earlier result, glued to its closing bracket.
+  TReferto v;
+  ASSERT_TRUE(LeggiParole(
+      Fissa({
+          "LABORATORIO ANALISI CLINICHE",
+          "PAZIENTE: ROSSI MARIO                   DATA PRELIEVO: 03/12/2024",
+          "ESAME                          ESITO        UNITA DI MISURAVALORI NORMALI  PREC.",
+          "                                                                      08/03/24",
+          "GLOBULI ROSSI                      4.59     10^6/uL     [ M: 4.50 - 5.90 F: 3.80 - 5.20 ]4.82",
+          "GLOBULI BIANCHI                  12.91H     10^3/uL     [ 4.00 - 10.00 ]    11.63",
+          "CREATININA                         0.68     mg/dL       [ M: 0.70 - 1.20 F: 0.50 - 0.90 ]0.70",
+      }),
+      v));
+  EXPECT_EQ(Righe(v),
+            "GLOBULI ROSSI|4.59|10^6/uL|M: 4.50 - 5.90 F: 3.80 - 5.20\n"
+            "GLOBULI BIANCHI|12.91|10^3/uL|4.00 - 10.00|H\n"
+            "CREATININA|0.68|mg/dL|M: 0.70 - 1.20 F: 0.50 - 0.90\n");
 }
 
 TEST(RigheReferto, ReportDataUnderTheirManyLabels) {

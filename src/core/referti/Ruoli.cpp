@@ -87,7 +87,12 @@ std::optional<std::vector<TColonna>> ColonneDi(const TLinea& l, const TColonne& 
   if (l.parole.size() > kMassimoParoleRiga) return std::nullopt;
   std::vector<TColonna> di(l.parole.size());
   TColonna prima = TColonna::Altra;
+  std::optional<size_t> cellaPrima;
   for (const TCampo& intero : Campi(l)) {
+    // Words in brackets in one field are one cell's, however far past its
+    // heading they run.
+    bool parentesi = false;
+    TColonna diParentesi = TColonna::Altra;
     // A field over two columns is read word by word: two columns set too
     // close ("mL/min [> 90]", a note beside its unit), or prose running across
     // the table from the exam's column, which is no row.
@@ -95,6 +100,13 @@ std::optional<std::vector<TColonna>> ColonneDi(const TLinea& l, const TColonne& 
     for (const TCampo& campo : PerCorridoi(l, intero, c)) {
       const double x0 = l.parole[campo.da].x0, x1 = l.parole[campo.a - 1].x1;
       size_t cella = CellaDi(c, x0, x1);
+      // A second field in a cell that runs on under the next heading is the
+      // next column's, pushed left by a heading wider than its column
+      // ("UNITA' DI MISURA" over "10^6/uL  [ 4.50 - 5.90 ]").
+      const auto inizio = CellaSotto(c, x0, l.parole[campo.da].x1);
+      const bool spinto = campo.a - campo.da > 1 && inizio && inizio == cellaPrima &&
+                          *inizio + 1 < c.celle.size() && x1 > c.celle[*inizio + 1].x0;
+      if (spinto) cella = *inizio + 1;
       // Words set apart by leaders only, where nothing puts them under
       // another heading, lie where the run of printed words they end does;
       // never across a ruling, which bounds a cell.
@@ -110,9 +122,19 @@ std::optional<std::vector<TColonna>> ColonneDi(const TLinea& l, const TColonne& 
         continue;
       }
       prima = c.celle[cella].colonna;
+      cellaPrima = cella;
+      bool chiusa = false;
       for (size_t i = campo.da; i < campo.a; ++i) {
         const auto sotto = CellaSotto(c, l.parole[i].x0, l.parole[i].x1);
-        di[i] = c.celle[campo.a - campo.da > 1 && sotto ? *sotto : cella].colonna;
+        const bool propria = sotto && (spinto ? *sotto > cella : campo.a - campo.da > 1);
+        di[i] = parentesi ? diParentesi : c.celle[propria ? *sotto : cella].colonna;
+        // What follows a closing bracket in the same field lies where it is.
+        if (chiusa) di[i] = c.celle[CellaDi(c, l.parole[i].x0, l.parole[i].x1)].colonna;
+        const std::string& t = l.parole[i].testo;
+        if (!parentesi && t.front() == '[' && t.back() != ']')
+          parentesi = true, diParentesi = di[i];
+        else if (parentesi && t.back() == ']')
+          parentesi = false, chiusa = true;
         if (Segnalazione(l.parole[i].testo)) continue;
         (di[i] == TColonna::Esame ? esame : altro) = true;
       }
