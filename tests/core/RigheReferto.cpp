@@ -496,6 +496,21 @@ TEST(RigheReferto, FlagColumnWithoutHeadingBesideTheUnit) {
   }
 }
 
+TEST(RigheReferto, HeadingWordsBrokenOverTwoLinesOfTheirCell) {
+  // A word processor breaks a heading in a narrow cell mid-word
+  // ("Risultat" / "o"); the cells set in the middle stand on the line between.
+  const std::vector<TLinea> pagina = {
+      {{120, "Risultat"}, {420, "Unit\xE0 di"}},
+      {{50, "Descrizione"}, {180, "Valori normali"}, {300, "Flag"}, {330, "Note"}},
+      {{120, "o"}, {420, "misura"}},
+      {{50, "Glucosio"}, {120, "117"}, {180, "70 - 100"}, {300, "H"}, {330, "ripetuto"}, {420, "mg/dL"}},
+      {{50, "Sodio"}, {120, "139"}, {180, "136 - 145"}, {420, "mmol/L"}},
+  };
+  TReferto r;
+  ASSERT_TRUE(LeggiParole(Parole({pagina}), r));
+  EXPECT_EQ(Righe(r), "Glucosio|117|mg/dL|70 - 100|H\nSodio|139|mmol/L|136 - 145\n");
+}
+
 TEST(RigheReferto, RulingsBetweenCellsPartWordsSetCloseTogether) {
   // A grid ruled cell by cell, its headings set in the middle of their cells
   // and its words against the rules: a result set right in its cell and the

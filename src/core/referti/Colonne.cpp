@@ -66,6 +66,8 @@ std::vector<TCampo> Affiancate(const TLinea& l, const TCampo& c) {
   return {c};
 }
 
+const std::set<std::string>& ParoleIntestazioni();
+
 // The headings of lines [i, i + n): their fields gathered into cells where
 // they lie one above the other, each cell a known column or one that is read
 // and left out ("Precedente", "Metodo", a date under a title).
@@ -124,9 +126,22 @@ std::optional<TColonne> IntestazioneSu(const std::vector<TLinea>& linee, size_t 
                      [](const TPezzo* a, const TPezzo* b) { return a->linea < b->linea; });
     std::vector<std::string> w;
     std::vector<const TParolaReferto*> parole;
+    std::vector<size_t> linea;
     for (const TPezzo* p : cella) {
       w.insert(w.end(), p->piegate.begin(), p->piegate.end());
       parole.insert(parole.end(), p->parole.begin(), p->parole.end());
+      linea.insert(linea.end(), p->parole.size(), p->linea);
+    }
+    // A heading's word broken over two lines of its cell ("Risultat" / "o")
+    // is one word again where the two halves make a heading's word.
+    for (size_t k = 0; k + 1 < w.size(); ++k) {
+      if (linea[k] == linea[k + 1] || ParoleIntestazioni().count(w[k]) ||
+          !ParoleIntestazioni().count(w[k] + w[k + 1]))
+        continue;
+      w[k] += w[k + 1];
+      w.erase(w.begin() + static_cast<long>(k) + 1);
+      parole.erase(parole.begin() + static_cast<long>(k) + 1);
+      linea.erase(linea.begin() + static_cast<long>(k) + 1);
     }
     std::vector<TCella> trovate;
     const auto nomi = NomiIn(w, 0, w.size());
