@@ -581,6 +581,17 @@ TEST(RigheReferto, HeadingRunIntoAnEarlierResultsHeading) {
   TReferto s;
   ASSERT_TRUE(LeggiParole(Parole({note}), s));
   EXPECT_EQ(Righe(s), "Glucosio|95|mg/dL|70 - 110\n");
+
+  // The result's heading run into the earlier result's, with no other
+  // result's heading on the line: two columns, "Risultato" and "Precedente".
+  const std::vector<TLinea> insieme = {
+      {{50, "Esame"}, {200, "Unit\xE0 di misura Risultato Precedente 07/12/2023Rif."}},
+      {{50, "Globuli rossi"}, {200, "10^6/uL"}, {291, "4,71"}, {330, "4,42"}, {470, "4,50 - 5,90"}},
+      {{50, "Piastrine"}, {200, "10^3/uL"}, {296.5, "484"}, {330, "465"}, {470, "150 - 400"}},
+  };
+  TReferto u;
+  ASSERT_TRUE(LeggiParole(Parole({insieme}), u));
+  EXPECT_EQ(Righe(u), "Globuli rossi|4,71|10^6/uL|4,50 - 5,90\nPiastrine|484|10^3/uL|150 - 400\n");
 }
 
 // A page in one fixed-width font, 6 points a character (the first line 7.8,

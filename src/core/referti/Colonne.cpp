@@ -52,7 +52,9 @@ std::vector<TCampo> Affiancate(const TLinea& l, const TCampo& c) {
     break;
   }
   // Or the other way round: "Valori di riferimento Note". An earlier result
-  // is never cut from its own heading: "Risultato precedente" is one.
+  // is never cut from its own heading: "Risultato precedente" is one, unless
+  // the line has no other result's heading (then the result's own column
+  // stands beside the earlier one's, their headings run together).
   for (size_t j = c.a - 1; j > c.da; --j) {
     const auto nomi = NomiIn(l.piegate, c.da, j);
     if (!nomi) continue;
@@ -60,7 +62,12 @@ std::vector<TCampo> Affiancate(const TLinea& l, const TCampo& c) {
         std::all_of(l.piegate.begin() + static_cast<long>(j), l.piegate.begin() + static_cast<long>(c.a),
                     [](const std::string& w) { return HaCifra(w) || ParoleAltre().count(w); });
     const bool precedente = InElenco(l.piegate[j], {"prec.", "precedente", "precedenti"});
-    if (altra && !(precedente && nomi->back().second == TColonna::Risultato)) return {{c.da, j}, {j, c.a}};
+    bool altroRisultato = false;
+    for (size_t k = 0; k < l.piegate.size(); ++k)
+      if ((k < c.da || k >= c.a) && InElenco(l.piegate[k], {"risultato", "risultati", "esito", "valore"}))
+        altroRisultato = true;
+    if (altra && !(precedente && nomi->back().second == TColonna::Risultato && altroRisultato))
+      return {{c.da, j}, {j, c.a}};
     break;
   }
   return {c};
