@@ -543,6 +543,26 @@ TEST(RigheReferto, RulingsBetweenCellsPartWordsSetCloseTogether) {
   EXPECT_NE(Righe(s), atteso) << Righe(s);
 }
 
+TEST(RigheReferto, AUnitSetUnderTheResultsHeadingIsNoResult) {
+  // A unit column set past its wide heading puts the units under the
+  // result's heading and the values under the earlier result's: a unit is
+  // never a result, the value beside it is.
+  const std::vector<TLinea> pagina = {
+      {{50, "Esame"},
+       {120, "Unit\xE0 di misura"},
+       {200, "Esito"},
+       {236, "Precedente"},
+       {320, "Valori normali"}},
+      {{50, "Fibrinogeno"}, {200, "mg/dL"}, {240, "177 *"}, {275, "157"}, {320, "200 - 400"}},
+      {{50, "Sodio"}, {200, "mmol/L"}, {240, "140"}, {275, "142"}, {320, "136 - 145"}},
+  };
+  TReferto r;
+  ASSERT_TRUE(LeggiParole(Parole({pagina}), r));
+  EXPECT_EQ(Righe(r),
+            "Fibrinogeno|177|mg/dL|200 - 400|*\n"
+            "Sodio|140|mmol/L|136 - 145\n");
+}
+
 TEST(RigheReferto, HeadingRunIntoAnEarlierResultsHeading) {
   // Ruled cells set edge to edge: "Precedente 31/03/2023" and "Valori
   // normali" in one run of words are two columns; a name's acronym in

@@ -359,6 +359,26 @@ std::optional<TLettura> RigaInColonne(const TLinea& l, const TColonne& c,
     return s;
   };
   auto& valore = campi[static_cast<int>(TColonna::Risultato)];
+  // A unit under the result's heading and the value beside it under the next
+  // one's (a unit column set past its heading): a unit is never a result.
+  auto& unita = campi[static_cast<int>(TColonna::Um)];
+  if (unita.empty() && valore.size() == 1 && UnitaRiconosciuta(valore.front()->testo) &&
+      !LeggiRisultato(valore.front()->testo)) {
+    size_t j = static_cast<size_t>(valore.front() - l.parole.data()) + 1;
+    while (j < l.parole.size() && di[j] == TColonna::Segnalazione) ++j;
+    if (j < l.parole.size() && di[j] == TColonna::Altra && Cifra(l.parole[j].testo.front()) &&
+        LeggiRisultato(SenzaSegnoAttaccato(l.parole[j].testo).first)) {
+      unita = valore;
+      valore = {&l.parole[j]};
+      auto& altre = campi[static_cast<int>(TColonna::Altra)];
+      altre.erase(std::remove(altre.begin(), altre.end(), &l.parole[j]), altre.end());
+      for (size_t k = j + 1;
+           k < l.parole.size() && Segnalazione(l.parole[k].testo) && l.parole[k].testo != "+"; ++k) {
+        Segna(r, l.parole[k].testo);
+        altre.erase(std::remove(altre.begin(), altre.end(), &l.parole[k]), altre.end());
+      }
+    }
+  }
   // Flags beside the value, when a value is left without them.
   std::vector<const TParolaReferto*> resto;
   std::vector<std::string> segni;
