@@ -474,7 +474,8 @@ TEST(RigheReferto, ReferenceOnTwoLinesAroundItsRow) {
 
 TEST(RigheReferto, FlagColumnWithoutHeadingBesideTheUnit) {
   // The laboratory's flag set in a column of its own, without a heading,
-  // just left or right of the unit: "H mg/dL" is never a unit.
+  // just left or right of the unit or right of the reference: "H mg/dL" is
+  // never a unit, "70 - 110 H" never a reference.
   struct TCaso {
     TLinea riga;
     const char* atteso;
@@ -484,6 +485,11 @@ TEST(RigheReferto, FlagColumnWithoutHeadingBesideTheUnit) {
       {{{50, "Glucosio"}, {200, "46"}, {260, "mg/dL L"}, {340, "70 - 110"}},
        "Glucosio|46|mg/dL|70 - 110|L\n"},
       {{{50, "Glucosio"}, {200, "95"}, {260, "mg/dL"}, {340, "70 - 110"}}, "Glucosio|95|mg/dL|70 - 110\n"},
+      // or just right of the reference
+      {{{50, "Glucosio"}, {200, "126"}, {260, "mg/dL"}, {340, "70 - 110 H"}},
+       "Glucosio|126|mg/dL|70 - 110|H\n"},
+      {{{50, "Colesterolo"}, {200, "211"}, {260, "mg/dL"}, {340, "< 200 *"}},
+       "Colesterolo|211|mg/dL|< 200|*\n"},
       {{{50, "Leucociti"}, {200, "+"}, {260, "+ /campo"}},
        "Leucociti|+|+ /campo|\n"},  // a plus is no flag here
   };

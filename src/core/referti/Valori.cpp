@@ -419,7 +419,14 @@ std::optional<TLettura> RigaInColonne(const TLinea& l, const TColonne& c,
     Segna(r, segno);
   }
   r.um = testo(um);
-  lettura.testoRiferimento = testo(campi[static_cast<int>(TColonna::Riferimento)]);
+  // Likewise a flag column set right after the reference: "< 200 *" is the
+  // reference and the laboratory's flag (once, if its own column gave it too).
+  auto& rif = campi[static_cast<int>(TColonna::Riferimento)];
+  while (rif.size() > 1 && Segnalazione(rif.back()->testo) && rif.back()->testo != "+") {
+    if (r.segnoLab != rif.back()->testo) Segna(r, rif.back()->testo);
+    rif.pop_back();
+  }
+  lettura.testoRiferimento = testo(rif);
   r.riferimento = Riferimento(lettura.testoRiferimento);
   if (!HaLettera(r.esame) || r.risultato.empty() || valore.size() > kMassimoParoleValore) return std::nullopt;
   // A value in words is any words ("A Rh positivo"); words mixed with numbers
