@@ -733,6 +733,25 @@ TEST(RigheReferto, FixedWidthPrintout) {
             "GLOBULI ROSSI|4.59|10^6/uL|M: 4.50 - 5.90 F: 3.80 - 5.20\n"
             "GLOBULI BIANCHI|12.91|10^3/uL|4.00 - 10.00|H\n"
             "CREATININA|0.68|mg/dL|M: 0.70 - 1.20 F: 0.50 - 0.90\n");
+
+  // The earlier result set under the end of the reference's heading run into
+  // its own: the reference ends at its bracket, a flag after it is still its row's.
+  TReferto w;
+  ASSERT_TRUE(
+      LeggiParole(Fissa({
+                      "LABORATORIO ANALISI CLINICHE",
+                      "PAZIENTE: ROSSI MARIO                   DATA PRELIEVO: 03/12/2024",
+                      "ESAME                         UNITA DI MISURAVALORE    VALORI DI RIFERIMENTOPREC.",
+                      "                                                                     25/09/24",
+                      "TSH                           uUI/mL      6.46*    [ 0.27 - 4.20 ]     6.58",
+                      "SODIO                         mmol/L         140   [ 136 - 145 ]       138",
+                      "PT INR                                     0.68   [ 0.80 - 1.20 ] L   0.67",
+                  }),
+                  w));
+  EXPECT_EQ(Righe(w),
+            "TSH|6.46|uUI/mL|0.27 - 4.20|*\n"
+            "SODIO|140|mmol/L|136 - 145\n"
+            "PT INR|0.68||0.80 - 1.20|L\n");
 }
 
 TEST(RigheReferto, ReportDataUnderTheirManyLabels) {

@@ -87,12 +87,12 @@ std::optional<std::vector<TColonna>> ColonneDi(const TLinea& l, const TColonne& 
   if (l.parole.size() > kMassimoParoleRiga) return std::nullopt;
   std::vector<TColonna> di(l.parole.size());
   TColonna prima = TColonna::Altra;
-  std::optional<size_t> cellaPrima;
+  std::optional<size_t> cellaPrima, chiusaIn;
   for (const TCampo& intero : Campi(l)) {
     // Words in brackets in one field are one cell's, however far past its
     // heading they run.
     bool parentesi = false;
-    TColonna diParentesi = TColonna::Altra;
+    size_t cellaParentesi = 0;
     // A field over two columns is read word by word: two columns set too
     // close ("mL/min [> 90]", a note beside its unit), or prose running across
     // the table from the exam's column, which is no row.
@@ -121,20 +121,29 @@ std::optional<std::vector<TColonna>> ColonneDi(const TLinea& l, const TColonne& 
         di[campo.da] = prima = TColonna::Segnalazione;
         continue;
       }
+      // A cell closed by its bracket takes no more words: a field after it
+      // that would fall in it is the next column's (an earlier result set
+      // under the end of a heading run into its own).
+      if (chiusaIn && cella == *chiusaIn && l.parole[campo.da].testo.front() != '[' &&
+          !(campo.a - campo.da == 1 && Segnalazione(l.parole[campo.da].testo)) && cella + 1 < c.celle.size())
+        cella = cella + 1;
       prima = c.celle[cella].colonna;
       cellaPrima = cella;
       bool chiusa = false;
       for (size_t i = campo.da; i < campo.a; ++i) {
         const auto sotto = CellaSotto(c, l.parole[i].x0, l.parole[i].x1);
         const bool propria = sotto && (spinto ? *sotto > cella : campo.a - campo.da > 1);
-        di[i] = parentesi ? diParentesi : c.celle[propria ? *sotto : cella].colonna;
+        size_t k = parentesi ? cellaParentesi : propria ? *sotto : cella;
         // What follows a closing bracket in the same field lies where it is.
-        if (chiusa) di[i] = c.celle[CellaDi(c, l.parole[i].x0, l.parole[i].x1)].colonna;
+        if (chiusa) k = CellaDi(c, l.parole[i].x0, l.parole[i].x1);
+        di[i] = c.celle[k].colonna;
         const std::string& t = l.parole[i].testo;
+        // A flag right after a closing bracket is the laboratory's.
+        if (chiusa && Segnalazione(t) && t != "+") di[i] = TColonna::Segnalazione;
         if (!parentesi && t.front() == '[' && t.back() != ']')
-          parentesi = true, diParentesi = di[i];
+          parentesi = true, cellaParentesi = k;
         else if (parentesi && t.back() == ']')
-          parentesi = false, chiusa = true;
+          parentesi = false, chiusa = true, chiusaIn = cellaParentesi;
         if (Segnalazione(l.parole[i].testo)) continue;
         (di[i] == TColonna::Esame ? esame : altro) = true;
       }
