@@ -569,6 +569,20 @@ TEST(RigheReferto, AUnitSetUnderTheResultsHeadingIsNoResult) {
             "Sodio|140|mmol/L|136 - 145\n");
 }
 
+TEST(RigheReferto, AReferenceUnderTheFlagsHeadingIsNoFlag) {
+  // A table carried over a page break and set anew: its references stand
+  // under the flags' heading and none under their own. A flag in its place
+  // stays a flag.
+  const std::vector<TLinea> pagina = {
+      {{50, "Analisi"}, {120, "U.M."}, {200, "Valore"}, {270, "Flag"}, {340, "Rif."}, {420, "Prec."}},
+      {{50, "PCR"}, {120, "mg/L"}, {200, "6.2"}, {270, "H"}, {340, "[ < 5.0 ]"}, {420, "3.6"}},
+      {{50, "AST"}, {120, "U/L"}, {200, "19"}, {265, "[ < 40 ]"}, {420, "21"}},
+  };
+  TReferto r;
+  ASSERT_TRUE(LeggiParole(Parole({pagina}), r));
+  EXPECT_EQ(Righe(r), "PCR|6.2|mg/L|< 5.0|H\nAST|19|U/L|< 40\n");
+}
+
 TEST(RigheReferto, HeadingRunIntoAnEarlierResultsHeading) {
   // Ruled cells set edge to edge: "Precedente 31/03/2023" and "Valori
   // normali" in one run of words are two columns; a name's acronym in

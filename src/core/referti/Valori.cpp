@@ -392,7 +392,17 @@ std::optional<TLettura> RigaInColonne(const TLinea& l, const TColonne& c,
     for (const auto& s : segni) Segna(r, s);
     valore = resto;
   }
-  for (const auto* p : campi[static_cast<int>(TColonna::Segnalazione)]) Segna(r, p->testo);
+  // A reference under the flags' heading (a table set anew past a page
+  // break, its columns elsewhere) is the reference when none is in its own
+  // column: "[ < 40 ]" is no flag.
+  auto& segnati = campi[static_cast<int>(TColonna::Segnalazione)];
+  auto& riferimento = campi[static_cast<int>(TColonna::Riferimento)];
+  if (riferimento.empty() &&
+      std::any_of(segnati.begin(), segnati.end(),
+                  [](const TParolaReferto* p) { return !Segnalazione(p->testo); }) &&
+      RiferimentoRiconoscibile(Riferimento(testo(segnati))))
+    std::swap(riferimento, segnati);
+  for (const auto* p : segnati) Segna(r, p->testo);
   for (const auto* p : campi[static_cast<int>(TColonna::Um)])
     if (p->testo == "*" || p->testo == "**") Segna(r, p->testo);
   auto& um = campi[static_cast<int>(TColonna::Um)];
