@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <random>
 
 #include "core/checks/Identificativi.h"
@@ -473,7 +474,8 @@ TEST(RigheReferto, ReferenceOnTwoLinesAroundItsRow) {
 
 TEST(RigheReferto, FlagColumnWithoutHeadingBesideTheUnit) {
   // The laboratory's flag set in a column of its own, without a heading,
-  // just left or right of the unit: "H mg/dL" is never a unit.
+  // just left or right of the unit or right of the reference: "H mg/dL" is
+  // never a unit, "70 - 110 H" never a reference.
   struct TCaso {
     TLinea riga;
     const char* atteso;
@@ -483,6 +485,11 @@ TEST(RigheReferto, FlagColumnWithoutHeadingBesideTheUnit) {
       {{{50, "Glucosio"}, {200, "46"}, {260, "mg/dL L"}, {340, "70 - 110"}},
        "Glucosio|46|mg/dL|70 - 110|L\n"},
       {{{50, "Glucosio"}, {200, "95"}, {260, "mg/dL"}, {340, "70 - 110"}}, "Glucosio|95|mg/dL|70 - 110\n"},
+      // or just right of the reference
+      {{{50, "Glucosio"}, {200, "126"}, {260, "mg/dL"}, {340, "70 - 110 H"}},
+       "Glucosio|126|mg/dL|70 - 110|H\n"},
+      {{{50, "Colesterolo"}, {200, "211"}, {260, "mg/dL"}, {340, "< 200 *"}},
+       "Colesterolo|211|mg/dL|< 200|*\n"},
       {{{50, "Leucociti"}, {200, "+"}, {260, "+ /campo"}},
        "Leucociti|+|+ /campo|\n"},  // a plus is no flag here
   };
@@ -493,6 +500,87 @@ TEST(RigheReferto, FlagColumnWithoutHeadingBesideTheUnit) {
     ASSERT_TRUE(LeggiParole(Parole({pagina}), r)) << c.atteso;
     EXPECT_EQ(Righe(r), c.atteso);
   }
+}
+
+TEST(RigheReferto, HeadingWordsBrokenOverTwoLinesOfTheirCell) {
+  // A word processor breaks a heading in a narrow cell mid-word
+  // ("Risultat" / "o"); the cells set in the middle stand on the line between.
+  const std::vector<TLinea> pagina = {
+      {{120, "Risultat"}, {420, "Unit\xE0 di"}},
+      {{50, "Descrizione"}, {180, "Valori normali"}, {300, "Flag"}, {330, "Note"}},
+      {{120, "o"}, {420, "misura"}},
+      {{50, "Glucosio"}, {120, "117"}, {180, "70 - 100"}, {300, "H"}, {330, "ripetuto"}, {420, "mg/dL"}},
+      {{50, "Sodio"}, {120, "139"}, {180, "136 - 145"}, {420, "mmol/L"}},
+  };
+  TReferto r;
+  ASSERT_TRUE(LeggiParole(Parole({pagina}), r));
+  EXPECT_EQ(Righe(r), "Glucosio|117|mg/dL|70 - 100|H\nSodio|139|mmol/L|136 - 145\n");
+}
+
+TEST(RigheReferto, RulingsBetweenCellsPartWordsSetCloseTogether) {
+  // A grid ruled cell by cell, its headings set in the middle of their cells
+  // and its words against the rules: a result set right in its cell and the
+  // reference set left in the next are one blank apart, and words say nothing
+  // of where one ends. The rulings found on the page's picture part them;
+  // page points, the rules at x 48, 190, 320.4 and 520.
+  auto destra = [](double x, const char* t) { return TTesto{x - 5.5 * std::strlen(t), t}; };
+  const std::vector<TLinea> pagina = {
+      {{100, "Esame"}, {230, "Risultato"}, {386, "Valori attesi"}},
+      {{52, "Nitriti"}, destra(318.8, "Assenti"), {322, "Assenti"}},
+      {{52, "Proteine"}, destra(318.8, "Tracce"), {322, "Assenti"}},
+      {{52, "Emoglobina"}, destra(318.8, "Presente"), {322, "Assente"}},
+      {{52, "Colore"}, destra(318.8, "Giallo"), {322, "Giallo paglierino"}},
+  };
+  const std::vector<TParolaReferto> parole = Parole({pagina});
+  std::vector<TSegmento> rigature;
+  for (double x : {48.0, 190.0, 320.4, 520.0}) rigature.push_back({0, x, 45, x, 130});
+  for (double y : {45.0, 64.0, 80.0, 96.0, 112.0, 130.0}) rigature.push_back({0, 48, y, 520, y});
+  const char* atteso =
+      "Nitriti|Assenti||Assenti\n"
+      "Proteine|Tracce||Assenti\n"
+      "Emoglobina|Presente||Assente\n"
+      "Colore|Giallo||Giallo paglierino\n";
+  TReferto r;
+  ASSERT_TRUE(LeggiParole(parole, r, rigature));
+  EXPECT_EQ(Righe(r), atteso);
+  // Without them the same words are read otherwise: the rulings are what parts them.
+  TReferto s;
+  LeggiParole(parole, s);
+  EXPECT_NE(Righe(s), atteso) << Righe(s);
+}
+
+TEST(RigheReferto, AUnitSetUnderTheResultsHeadingIsNoResult) {
+  // A unit column set past its wide heading puts the units under the
+  // result's heading and the values under the earlier result's: a unit is
+  // never a result, the value beside it is.
+  const std::vector<TLinea> pagina = {
+      {{50, "Esame"},
+       {120, "Unit\xE0 di misura"},
+       {200, "Esito"},
+       {236, "Precedente"},
+       {320, "Valori normali"}},
+      {{50, "Fibrinogeno"}, {200, "mg/dL"}, {240, "177 *"}, {275, "157"}, {320, "200 - 400"}},
+      {{50, "Sodio"}, {200, "mmol/L"}, {240, "140"}, {275, "142"}, {320, "136 - 145"}},
+  };
+  TReferto r;
+  ASSERT_TRUE(LeggiParole(Parole({pagina}), r));
+  EXPECT_EQ(Righe(r),
+            "Fibrinogeno|177|mg/dL|200 - 400|*\n"
+            "Sodio|140|mmol/L|136 - 145\n");
+}
+
+TEST(RigheReferto, AReferenceUnderTheFlagsHeadingIsNoFlag) {
+  // A table carried over a page break and set anew: its references stand
+  // under the flags' heading and none under their own. A flag in its place
+  // stays a flag.
+  const std::vector<TLinea> pagina = {
+      {{50, "Analisi"}, {120, "U.M."}, {200, "Valore"}, {270, "Flag"}, {340, "Rif."}, {420, "Prec."}},
+      {{50, "PCR"}, {120, "mg/L"}, {200, "6.2"}, {270, "H"}, {340, "[ < 5.0 ]"}, {420, "3.6"}},
+      {{50, "AST"}, {120, "U/L"}, {200, "19"}, {265, "[ < 40 ]"}, {420, "21"}},
+  };
+  TReferto r;
+  ASSERT_TRUE(LeggiParole(Parole({pagina}), r));
+  EXPECT_EQ(Righe(r), "PCR|6.2|mg/L|< 5.0|H\nAST|19|U/L|< 40\n");
 }
 
 TEST(RigheReferto, HeadingRunIntoAnEarlierResultsHeading) {
@@ -533,6 +621,17 @@ TEST(RigheReferto, HeadingRunIntoAnEarlierResultsHeading) {
   TReferto s;
   ASSERT_TRUE(LeggiParole(Parole({note}), s));
   EXPECT_EQ(Righe(s), "Glucosio|95|mg/dL|70 - 110\n");
+
+  // The result's heading run into the earlier result's, with no other
+  // result's heading on the line: two columns, "Risultato" and "Precedente".
+  const std::vector<TLinea> insieme = {
+      {{50, "Esame"}, {200, "Unit\xE0 di misura Risultato Precedente 07/12/2023Rif."}},
+      {{50, "Globuli rossi"}, {200, "10^6/uL"}, {291, "4,71"}, {330, "4,42"}, {470, "4,50 - 5,90"}},
+      {{50, "Piastrine"}, {200, "10^3/uL"}, {296.5, "484"}, {330, "465"}, {470, "150 - 400"}},
+  };
+  TReferto u;
+  ASSERT_TRUE(LeggiParole(Parole({insieme}), u));
+  EXPECT_EQ(Righe(u), "Globuli rossi|4,71|10^6/uL|4,50 - 5,90\nPiastrine|484|10^3/uL|150 - 400\n");
 }
 
 // A page in one fixed-width font, 6 points a character (the first line 7.8,
@@ -628,6 +727,45 @@ TEST(RigheReferto, FixedWidthPrintout) {
             "POTASSIO|4.4|mmol/L|3.5 - 5.1\n"
             "CALCIO|9.0|mg/dL|8.6 - 10.2\n"
             "COLESTEROLO TOTALE|126|mg/dL|< 200\n");
+
+  // A heading wider than its column pushes the next column's field under it
+  // ("UNITA DI MISURAVALORI NORMALI"), and a reference in brackets runs past
+  // its heading up to the earlier result, glued to its closing bracket.
+  TReferto v;
+  ASSERT_TRUE(LeggiParole(
+      Fissa({
+          "LABORATORIO ANALISI CLINICHE",
+          "PAZIENTE: ROSSI MARIO                   DATA PRELIEVO: 03/12/2024",
+          "ESAME                          ESITO        UNITA DI MISURAVALORI NORMALI  PREC.",
+          "                                                                      08/03/24",
+          "GLOBULI ROSSI                      4.59     10^6/uL     [ M: 4.50 - 5.90 F: 3.80 - 5.20 ]4.82",
+          "GLOBULI BIANCHI                  12.91H     10^3/uL     [ 4.00 - 10.00 ]    11.63",
+          "CREATININA                         0.68     mg/dL       [ M: 0.70 - 1.20 F: 0.50 - 0.90 ]0.70",
+      }),
+      v));
+  EXPECT_EQ(Righe(v),
+            "GLOBULI ROSSI|4.59|10^6/uL|M: 4.50 - 5.90 F: 3.80 - 5.20\n"
+            "GLOBULI BIANCHI|12.91|10^3/uL|4.00 - 10.00|H\n"
+            "CREATININA|0.68|mg/dL|M: 0.70 - 1.20 F: 0.50 - 0.90\n");
+
+  // The earlier result set under the end of the reference's heading run into
+  // its own: the reference ends at its bracket, a flag after it is still its row's.
+  TReferto w;
+  ASSERT_TRUE(
+      LeggiParole(Fissa({
+                      "LABORATORIO ANALISI CLINICHE",
+                      "PAZIENTE: ROSSI MARIO                   DATA PRELIEVO: 03/12/2024",
+                      "ESAME                         UNITA DI MISURAVALORE    VALORI DI RIFERIMENTOPREC.",
+                      "                                                                     25/09/24",
+                      "TSH                           uUI/mL      6.46*    [ 0.27 - 4.20 ]     6.58",
+                      "SODIO                         mmol/L         140   [ 136 - 145 ]       138",
+                      "PT INR                                     0.68   [ 0.80 - 1.20 ] L   0.67",
+                  }),
+                  w));
+  EXPECT_EQ(Righe(w),
+            "TSH|6.46|uUI/mL|0.27 - 4.20|*\n"
+            "SODIO|140|mmol/L|136 - 145\n"
+            "PT INR|0.68||0.80 - 1.20|L\n");
 }
 
 TEST(RigheReferto, ReportDataUnderTheirManyLabels) {

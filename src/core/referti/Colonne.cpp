@@ -52,7 +52,9 @@ std::vector<TCampo> Affiancate(const TLinea& l, const TCampo& c) {
     break;
   }
   // Or the other way round: "Valori di riferimento Note". An earlier result
-  // is never cut from its own heading: "Risultato precedente" is one.
+  // is never cut from its own heading: "Risultato precedente" is one, unless
+  // the line has no other result's heading (then the result's own column
+  // stands beside the earlier one's, their headings run together).
   for (size_t j = c.a - 1; j > c.da; --j) {
     const auto nomi = NomiIn(l.piegate, c.da, j);
     if (!nomi) continue;
@@ -60,11 +62,18 @@ std::vector<TCampo> Affiancate(const TLinea& l, const TCampo& c) {
         std::all_of(l.piegate.begin() + static_cast<long>(j), l.piegate.begin() + static_cast<long>(c.a),
                     [](const std::string& w) { return HaCifra(w) || ParoleAltre().count(w); });
     const bool precedente = InElenco(l.piegate[j], {"prec.", "precedente", "precedenti"});
-    if (altra && !(precedente && nomi->back().second == TColonna::Risultato)) return {{c.da, j}, {j, c.a}};
+    bool altroRisultato = false;
+    for (size_t k = 0; k < l.piegate.size(); ++k)
+      if ((k < c.da || k >= c.a) && InElenco(l.piegate[k], {"risultato", "risultati", "esito", "valore"}))
+        altroRisultato = true;
+    if (altra && !(precedente && nomi->back().second == TColonna::Risultato && altroRisultato))
+      return {{c.da, j}, {j, c.a}};
     break;
   }
   return {c};
 }
+
+const std::set<std::string>& ParoleIntestazioni();
 
 // The headings of lines [i, i + n): their fields gathered into cells where
 // they lie one above the other, each cell a known column or one that is read
@@ -124,9 +133,22 @@ std::optional<TColonne> IntestazioneSu(const std::vector<TLinea>& linee, size_t 
                      [](const TPezzo* a, const TPezzo* b) { return a->linea < b->linea; });
     std::vector<std::string> w;
     std::vector<const TParolaReferto*> parole;
+    std::vector<size_t> linea;
     for (const TPezzo* p : cella) {
       w.insert(w.end(), p->piegate.begin(), p->piegate.end());
       parole.insert(parole.end(), p->parole.begin(), p->parole.end());
+      linea.insert(linea.end(), p->parole.size(), p->linea);
+    }
+    // A heading's word broken over two lines of its cell ("Risultat" / "o")
+    // is one word again where the two halves make a heading's word.
+    for (size_t k = 0; k + 1 < w.size(); ++k) {
+      if (linea[k] == linea[k + 1] || ParoleIntestazioni().count(w[k]) ||
+          !ParoleIntestazioni().count(w[k] + w[k + 1]))
+        continue;
+      w[k] += w[k + 1];
+      w.erase(w.begin() + static_cast<long>(k) + 1);
+      parole.erase(parole.begin() + static_cast<long>(k) + 1);
+      linea.erase(linea.begin() + static_cast<long>(k) + 1);
     }
     std::vector<TCella> trovate;
     const auto nomi = NomiIn(w, 0, w.size());
@@ -436,14 +458,16 @@ std::vector<TCampo> PerCorridoi(const TLinea& l, const TCampo& campo, const TCol
   std::vector<TCampo> v{{campo.da, campo.da + 1}};
   for (size_t i = campo.da + 1; i < campo.a; ++i) {
     const double a = l.parole[i - 1].x1, b = l.parole[i].x0;
+    const bool rigata = std::any_of(c.rigate.begin(), c.rigate.end(),
+                                    [&](double x) { return x >= a - kScartoBordo && x <= b + kScartoBordo; });
     bool taglio = std::any_of(c.corridoi.begin(), c.corridoi.end(), [&](const auto& g) {
       return g.first >= a - kScartoBordo && g.second <= b + kScartoBordo;
     });
-    if (taglio) {
+    if (taglio && !rigata) {
       const auto prima = CellaCerta(c, l.parole[i - 1].x0, a), dopo = CellaCerta(c, b, l.parole[i].x1);
       taglio = prima && dopo && *prima != *dopo;
     }
-    if (taglio) v.push_back({i, i});
+    if (taglio || rigata) v.push_back({i, i});
     v.back().a = i + 1;
   }
   return v;
@@ -488,6 +512,7 @@ void Corridoi(const std::vector<TLinea>& linee, size_t da, size_t a, TColonne& c
   if (c.perOrdine) coperti.erase(coperti.begin(), coperti.begin() + static_cast<long>(c.celle.size()));
   std::sort(coperti.begin(), coperti.end());
   c.corridoi.clear();
+  c.rigate.clear();
   double fine = coperti.empty() ? 0 : coperti.front().second;
   for (const auto& [x0, x1] : coperti) {
     if (x0 > fine + kCorridoioMinimo) c.corridoi.emplace_back(fine, x0);
@@ -505,8 +530,10 @@ void Corridoi(const std::vector<TLinea>& linee, size_t da, size_t a, TColonne& c
     if (std::min(s.y0, s.y1) >= basso || std::max(s.y0, s.y1) <= alto) continue;
     const double x = (s.x0 + s.x1) / 2;
     if (std::none_of(coperti.begin(), coperti.end(),
-                     [&](const auto& p) { return p.first < x && x < p.second; }))
+                     [&](const auto& p) { return p.first < x && x < p.second; })) {
       c.corridoi.emplace_back(x, x);
+      c.rigate.push_back(x);
+    }
   }
   std::sort(c.corridoi.begin(), c.corridoi.end());
 }

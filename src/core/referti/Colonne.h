@@ -33,6 +33,9 @@ struct TColonne {
   // fixed-width page whose headings run past their columns): a word lies in
   // the heading's column its body column was given, wherever the heading is.
   bool perOrdine = false;
+  // Where vertical rulings cross the body: a cell's bound whatever the words
+  // on either side say.
+  std::vector<double> rigate;
 };
 
 // The column headings starting at line i, over one to three lines, with the
@@ -55,7 +58,7 @@ size_t CellaDi(const TColonne& c, double x0, double x1);
 // overlaps, or the body's column under a cell it lies in.
 std::optional<size_t> CellaCerta(const TColonne& c, double x0, double x1);
 // A field cut where it runs across one of the body's gutters between two
-// columns.
+// columns, or across a vertical ruling.
 std::vector<TCampo> PerCorridoi(const TLinea& l, const TCampo& campo, const TColonne& c);
 
 }  // namespace LetturaParole

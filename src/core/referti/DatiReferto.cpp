@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <ctime>
 #include <optional>
 #include <string>
@@ -219,7 +220,34 @@ int AnnoCorrente() {
   return tm.tm_year + 1900;
 }
 
+namespace {
+
+// The latest year of the report's own dates printed with four digits (sampled,
+// accepted, reported, validated, printed): none of them is later than the
+// report's printing, so a two-digit date of the report is not later either.
+// Birth dates and earlier results' dates are left out: they are older.
+std::optional<int> AnnoDelleDate(const std::vector<TLinea>& linee) {
+  std::optional<int> anno;
+  for (size_t li = 0; li < linee.size(); ++li) {
+    const TLinea& l = linee[li];
+    for (size_t i = 0; i < l.parole.size(); ++i) {
+      const auto e = EtichettaIn(l, i);
+      if (!e) continue;
+      if (e->first->dato == TDato::Prelievo || e->first->dato == TDato::Referto) {
+        const std::vector<TParolaReferto> valore = ValoreDi(linee, li, i, i + e->second);
+        const std::string d = DataDa(valore, 0);  // four digits only
+        if (!d.empty()) anno = std::max(anno.value_or(0), std::atoi(d.c_str() + 6));
+      }
+      i += e->second - 1;
+    }
+  }
+  return anno;
+}
+
+}  // namespace
+
 void LeggiDati(const std::vector<TLinea>& linee, int anno, TReferto& referto) {
+  anno = AnnoDelleDate(linee).value_or(anno);
   int rangoPrelievo = 99, rangoReferto = 99, rangoNumero = 99;
   std::string cognome, nome;
   for (size_t li = 0; li < linee.size(); ++li) {

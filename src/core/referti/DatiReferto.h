@@ -14,8 +14,9 @@ namespace LetturaParole {
 // Whether a line holds a label of the report's data.
 bool HaEtichetta(const TLinea& l);
 
-// Fills the report's data from its lines; `anno` the year the report is
-// read in (the century of a two-digit year with nothing better to go by).
+// Fills the report's data from its lines. A two-digit year takes the latest
+// century not past the latest of the report's own dates printed with four
+// digits, or without any not past `anno`, the year the report is read in.
 void LeggiDati(const std::vector<TLinea>& linee, int anno, TReferto& referto);
 
 // The year the report is read in, from the clock.

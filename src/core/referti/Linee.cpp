@@ -151,6 +151,22 @@ std::vector<TLinea> Linee(const std::vector<TParolaReferto>& tutte) {
         p.testo.begin(), p.testo.end(), [](char c) { return static_cast<unsigned char>(c) <= 32; }, ' ');
     if (p.x1 < p.x0) std::swap(p.x0, p.x1);
     if (p.y1 < p.y0) std::swap(p.y0, p.y1);
+    // A closing bracket glued to the next column's word ("5.20 ]4.82", a
+    // fixed-width field filled to its last character) ends its own field:
+    // the word is cut after it, each piece with its characters' share.
+    const size_t chiusa = p.testo.find(']');
+    if (chiusa != std::string::npos && chiusa + 1 < p.testo.size() &&
+        p.testo.find(' ') == std::string::npos) {
+      const double perCarattere = (p.x1 - p.x0) / static_cast<double>(p.testo.size());
+      TParolaReferto resto = p;
+      resto.testo = p.testo.substr(chiusa + 1);
+      resto.x0 = p.x0 + perCarattere * static_cast<double>(chiusa + 1);
+      p.testo.erase(chiusa + 1);
+      p.x1 = resto.x0;
+      parole.push_back(std::move(p));
+      parole.push_back(std::move(resto));
+      continue;
+    }
     parole.push_back(std::move(p));
   }
   // Words OCR put on one printed line stay together, at the line's mean height:

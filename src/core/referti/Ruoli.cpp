@@ -1,5 +1,7 @@
 #include "core/referti/Ruoli.h"
 
+#include <algorithm>
+
 #include "core/referti/Colonne.h"
 #include "core/referti/Valori.h"
 
@@ -15,6 +17,9 @@ const std::vector<TNomeColonna>& NomiColonne() {
       {TColonna::Riferimento, {"valori", "normali"}},
       {TColonna::Riferimento, {"valori", "attesi"}},
       {TColonna::Riferimento, {"limiti", "di", "riferimento"}},
+      {TColonna::Riferimento, {"valori", "di", "rif."}},
+      {TColonna::Riferimento, {"val.", "di", "rif."}},
+      {TColonna::Riferimento, {"valori", "rif."}},
       {TColonna::Riferimento, {"val.", "rif."}},
       {TColonna::Riferimento, {"riferimento"}},
       {TColonna::Riferimento, {"riferimenti"}},
@@ -82,7 +87,12 @@ std::optional<std::vector<TColonna>> ColonneDi(const TLinea& l, const TColonne& 
   if (l.parole.size() > kMassimoParoleRiga) return std::nullopt;
   std::vector<TColonna> di(l.parole.size());
   TColonna prima = TColonna::Altra;
+  std::optional<size_t> cellaPrima, chiusaIn;
   for (const TCampo& intero : Campi(l)) {
+    // Words in brackets in one field are one cell's, however far past its
+    // heading they run.
+    bool parentesi = false;
+    size_t cellaParentesi = 0;
     // A field over two columns is read word by word: two columns set too
     // close ("mL/min [> 90]", a note beside its unit), or prose running across
     // the table from the exam's column, which is no row.
@@ -90,9 +100,20 @@ std::optional<std::vector<TColonna>> ColonneDi(const TLinea& l, const TColonne& 
     for (const TCampo& campo : PerCorridoi(l, intero, c)) {
       const double x0 = l.parole[campo.da].x0, x1 = l.parole[campo.a - 1].x1;
       size_t cella = CellaDi(c, x0, x1);
+      // A second field in a cell that runs on under the next heading is the
+      // next column's, pushed left by a heading wider than its column
+      // ("UNITA' DI MISURA" over "10^6/uL  [ 4.50 - 5.90 ]").
+      const auto inizio = CellaSotto(c, x0, l.parole[campo.da].x1);
+      const bool spinto = campo.a - campo.da > 1 && inizio && inizio == cellaPrima &&
+                          *inizio + 1 < c.celle.size() && x1 > c.celle[*inizio + 1].x0;
+      if (spinto) cella = *inizio + 1;
       // Words set apart by leaders only, where nothing puts them under
-      // another heading, lie where the run of printed words they end does.
-      if (l.catena[campo.da] < x0 && !CellaCerta(c, x0, x1)) cella = CellaDi(c, l.catena[campo.da], x1);
+      // another heading, lie where the run of printed words they end does;
+      // never across a ruling, which bounds a cell.
+      const double catena = l.catena[campo.da];
+      const bool rigata =
+          std::any_of(c.rigate.begin(), c.rigate.end(), [&](double x) { return catena < x && x <= x0; });
+      if (catena < x0 && !rigata && !CellaCerta(c, x0, x1)) cella = CellaDi(c, catena, x1);
       // A flag standing alone right after the value is the laboratory's,
       // whichever column its place is nearer to.
       if (campo.a - campo.da == 1 && prima == TColonna::Risultato && Segnalazione(l.parole[campo.da].testo) &&
@@ -100,10 +121,29 @@ std::optional<std::vector<TColonna>> ColonneDi(const TLinea& l, const TColonne& 
         di[campo.da] = prima = TColonna::Segnalazione;
         continue;
       }
+      // A cell closed by its bracket takes no more words: a field after it
+      // that would fall in it is the next column's (an earlier result set
+      // under the end of a heading run into its own).
+      if (chiusaIn && cella == *chiusaIn && l.parole[campo.da].testo.front() != '[' &&
+          !(campo.a - campo.da == 1 && Segnalazione(l.parole[campo.da].testo)) && cella + 1 < c.celle.size())
+        cella = cella + 1;
       prima = c.celle[cella].colonna;
+      cellaPrima = cella;
+      bool chiusa = false;
       for (size_t i = campo.da; i < campo.a; ++i) {
         const auto sotto = CellaSotto(c, l.parole[i].x0, l.parole[i].x1);
-        di[i] = c.celle[campo.a - campo.da > 1 && sotto ? *sotto : cella].colonna;
+        const bool propria = sotto && (spinto ? *sotto > cella : campo.a - campo.da > 1);
+        size_t k = parentesi ? cellaParentesi : propria ? *sotto : cella;
+        // What follows a closing bracket in the same field lies where it is.
+        if (chiusa) k = CellaDi(c, l.parole[i].x0, l.parole[i].x1);
+        di[i] = c.celle[k].colonna;
+        const std::string& t = l.parole[i].testo;
+        // A flag right after a closing bracket is the laboratory's.
+        if (chiusa && Segnalazione(t) && t != "+") di[i] = TColonna::Segnalazione;
+        if (!parentesi && t.front() == '[' && t.back() != ']')
+          parentesi = true, cellaParentesi = k;
+        else if (parentesi && t.back() == ']')
+          parentesi = false, chiusa = true, chiusaIn = cellaParentesi;
         if (Segnalazione(l.parole[i].testo)) continue;
         (di[i] == TColonna::Esame ? esame : altro) = true;
       }

@@ -359,6 +359,26 @@ std::optional<TLettura> RigaInColonne(const TLinea& l, const TColonne& c,
     return s;
   };
   auto& valore = campi[static_cast<int>(TColonna::Risultato)];
+  // A unit under the result's heading and the value beside it under the next
+  // one's (a unit column set past its heading): a unit is never a result.
+  auto& unita = campi[static_cast<int>(TColonna::Um)];
+  if (unita.empty() && valore.size() == 1 && UnitaRiconosciuta(valore.front()->testo) &&
+      !LeggiRisultato(valore.front()->testo)) {
+    size_t j = static_cast<size_t>(valore.front() - l.parole.data()) + 1;
+    while (j < l.parole.size() && di[j] == TColonna::Segnalazione) ++j;
+    if (j < l.parole.size() && di[j] == TColonna::Altra && Cifra(l.parole[j].testo.front()) &&
+        LeggiRisultato(SenzaSegnoAttaccato(l.parole[j].testo).first)) {
+      unita = valore;
+      valore = {&l.parole[j]};
+      auto& altre = campi[static_cast<int>(TColonna::Altra)];
+      altre.erase(std::remove(altre.begin(), altre.end(), &l.parole[j]), altre.end());
+      for (size_t k = j + 1;
+           k < l.parole.size() && Segnalazione(l.parole[k].testo) && l.parole[k].testo != "+"; ++k) {
+        Segna(r, l.parole[k].testo);
+        altre.erase(std::remove(altre.begin(), altre.end(), &l.parole[k]), altre.end());
+      }
+    }
+  }
   // Flags beside the value, when a value is left without them.
   std::vector<const TParolaReferto*> resto;
   std::vector<std::string> segni;
@@ -372,7 +392,17 @@ std::optional<TLettura> RigaInColonne(const TLinea& l, const TColonne& c,
     for (const auto& s : segni) Segna(r, s);
     valore = resto;
   }
-  for (const auto* p : campi[static_cast<int>(TColonna::Segnalazione)]) Segna(r, p->testo);
+  // A reference under the flags' heading (a table set anew past a page
+  // break, its columns elsewhere) is the reference when none is in its own
+  // column: "[ < 40 ]" is no flag.
+  auto& segnati = campi[static_cast<int>(TColonna::Segnalazione)];
+  auto& riferimento = campi[static_cast<int>(TColonna::Riferimento)];
+  if (riferimento.empty() &&
+      std::any_of(segnati.begin(), segnati.end(),
+                  [](const TParolaReferto* p) { return !Segnalazione(p->testo); }) &&
+      RiferimentoRiconoscibile(Riferimento(testo(segnati))))
+    std::swap(riferimento, segnati);
+  for (const auto* p : segnati) Segna(r, p->testo);
   for (const auto* p : campi[static_cast<int>(TColonna::Um)])
     if (p->testo == "*" || p->testo == "**") Segna(r, p->testo);
   auto& um = campi[static_cast<int>(TColonna::Um)];
@@ -399,7 +429,14 @@ std::optional<TLettura> RigaInColonne(const TLinea& l, const TColonne& c,
     Segna(r, segno);
   }
   r.um = testo(um);
-  lettura.testoRiferimento = testo(campi[static_cast<int>(TColonna::Riferimento)]);
+  // Likewise a flag column set right after the reference: "< 200 *" is the
+  // reference and the laboratory's flag (once, if its own column gave it too).
+  auto& rif = campi[static_cast<int>(TColonna::Riferimento)];
+  while (rif.size() > 1 && Segnalazione(rif.back()->testo) && rif.back()->testo != "+") {
+    if (r.segnoLab != rif.back()->testo) Segna(r, rif.back()->testo);
+    rif.pop_back();
+  }
+  lettura.testoRiferimento = testo(rif);
   r.riferimento = Riferimento(lettura.testoRiferimento);
   if (!HaLettera(r.esame) || r.risultato.empty() || valore.size() > kMassimoParoleValore) return std::nullopt;
   // A value in words is any words ("A Rh positivo"); words mixed with numbers
