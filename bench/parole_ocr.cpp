@@ -1,19 +1,24 @@
 // What OCR reads on a scanned or photographed report, line by line, for
 // comparing by eye with its truth when a row is lost: the words as the reading
 // gives them to the table reader (cleaned page, doubtful words read again).
-// Usage: bench_parole_ocr file.pdf ...
+// Usage: bench_parole_ocr file.pdf ... (with SORBATEL_PAGINA_PULITA=prefix,
+// each cleaned page is also written to prefix-<file>-<page>.png, as read).
+#include <leptonica/allheaders.h>
 #include <poppler-document.h>
 #include <poppler-image.h>
 #include <poppler-page-renderer.h>
 #include <poppler-page.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "core/referti/Ocr.h"
 #include "core/common/Utf8.h"
+#include "core/referti/Ocr.h"
+#include "core/referti/Pulizia.h"
 
 int main(int argc, char** argv) {
   constexpr double kDpi = 300;
@@ -34,6 +39,16 @@ int main(int argc, char** argv) {
       renderer.set_image_format(poppler::image::format_gray8);
       const poppler::image img = renderer.render_page(pagina.get(), kDpi, kDpi);
       if (!img.is_valid()) continue;
+      if (const char* prefisso = std::getenv("SORBATEL_PAGINA_PULITA")) {
+        Pulizia::TPagina pulita;
+        if (Pulizia::Pulisci(reinterpret_cast<const unsigned char*>(img.const_data()), img.width(),
+                             img.height(), img.bytes_per_row(), kDpi, nullptr, pulita)) {
+          const std::string png = std::string(prefisso) + "-" +
+                                  std::filesystem::path(argv[i]).stem().string() + "-" + std::to_string(n) +
+                                  ".png";
+          pixWrite(png.c_str(), pulita.DaLeggere(), IFF_PNG);
+        }
+      }
       std::vector<TParolaReferto> parole;
       lettore.Leggi(reinterpret_cast<const unsigned char*>(img.const_data()), img.width(), img.height(),
                     img.bytes_per_row(), kDpi, n, parole);

@@ -151,6 +151,7 @@ TEST(UnitaOcr, MisreadUnitsMendedToTheNearestKnownOne) {
       {"mg/dl", "mg/dL"},
       {"mmo1/L", "mmol/L"},
       {"mg/dL.", "mg/dL"},
+      {"Imm3", "/mm\xB3"},
       // known units stay as read, however alike another
       {"pg/mL", "pg/mL"},
       {"pg/dL", "\xB5g/dL"},

@@ -37,6 +37,9 @@ constexpr float kFiduciaParola = 60.0f, kIngrandimento = 1.5f;
 // noisy photo has hundreds of doubtful specks, and reading each again would
 // cost more than the page's reading itself.
 constexpr size_t kRilettureMassime = 60;
+// Below this confidence a lone i, l or ! is a rule's remnant guessed at (a
+// letter alone is read with more, and is rarely a word of a report anyway).
+constexpr float kFiduciaBarra = 75.0f;
 }  // namespace
 
 // How a page read was set flat, upright and straight, and its scale.
@@ -154,10 +157,11 @@ struct TRetta {
   int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
 };
 
-// Tesseract's Italian model reads the micro sign as a u: a u before a unit's
-// letters whose stroke goes below the line by more than this share of its
-// height has a micro's tail (a u sits on the line, within a pixel or two).
-constexpr double kCodaMicro = 0.2;
+// Tesseract's Italian model reads the micro sign as a u (or a U): one before a
+// unit's letters whose stroke goes below the line by more than this share of
+// its height has a micro's tail (a u sits on the line, within a pixel or two:
+// under a tenth of its height; a micro's tail reaches a fifth and more).
+constexpr double kCodaMicro = 0.14;
 
 // A u between these letters is where a unit's micro stands: before its
 // letters (g, m, U, I, L), at the start, after a slash or a power.
@@ -170,7 +174,7 @@ bool PostoDaMicro(const std::string& prima, const std::string& dopo) {
 std::string MicroAlPosto(const std::string& parola) {
   std::string r;
   for (size_t i = 0; i < parola.size(); ++i) {
-    const bool micro = parola[i] == 'u' && i + 1 < parola.size() &&
+    const bool micro = (parola[i] == 'u' || parola[i] == 'U') && i + 1 < parola.size() &&
                        PostoDaMicro(i > 0 ? parola.substr(i - 1, 1) : std::string(), parola.substr(i + 1, 1));
     r += micro ? std::string("\xC2\xB5") : parola.substr(i, 1);
   }
@@ -186,7 +190,7 @@ std::string ConMicro(const std::vector<TSegno>& segni, const TRetta& base) {
   for (size_t i = 0; i < segni.size(); ++i) {
     const TSegno& s = segni[i];
     bool micro = false;
-    if (s.utf8 == "u" && base.x2 != base.x1 && i + 1 < segni.size()) {
+    if ((s.utf8 == "u" || s.utf8 == "U") && base.x2 != base.x1 && i + 1 < segni.size()) {
       const bool unita = PostoDaMicro(i > 0 ? segni[i - 1].utf8 : std::string(), segni[i + 1].utf8);
       const double x = (s.x0 + s.x1) / 2.0;
       const double linea = base.y1 + double(base.y2 - base.y1) * (x - base.x1) / double(base.x2 - base.x1);
@@ -381,6 +385,10 @@ void TLettore::Leggi(const unsigned char* pixel, int largo, int alto, int bytePe
     const bool trattino = l.utf8 == "\xE2\x80\x94" || l.utf8 == "\xE2\x80\x93";
     // A dash is flat: one as tall as it is wide is some other mark misread.
     if (trattino && l.y1 - l.y0 >= l.x1 - l.x0) continue;
+    // A bar alone is what is left of a cell's side, never a report's word; a
+    // lone i, l or ! read without much confidence is the same bar guessed at.
+    if (l.utf8 == "|" || ((l.utf8 == "i" || l.utf8 == "l" || l.utf8 == "!") && l.fiducia < kFiduciaBarra))
+      continue;
     if (!pulite.empty() && pulite.back().riga == l.riga) {
       std::string unito = pulite.back().utf8 + l.utf8;
       for (char& c : unito) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -505,6 +513,7 @@ double Scambio(unsigned char stampato, unsigned char letto) {
   };
   if (tra(0xB5, "upyj")) return 0.3;                   // micro
   if (tra('^', "7*\"\'\xB0")) return 0.3;              // the power's caret
+  if (tra('/', "il|1")) return 0.3;                    // a slash taken for a bar
   if (tra(0xB3, "3?") || tra(0xB2, "2?")) return 0.2;  // superscripts
   if (tra('l', "1i|") || tra('i', "1l|") || tra('0', "o") || tra('o', "0")) return 0.3;
   if (tra(',', ".") || tra('.', ",")) return 0.3;

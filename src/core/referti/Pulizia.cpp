@@ -56,6 +56,19 @@ constexpr float kPesoSauvola = 0.34f;
 // more than it helps. Above the largest a sheet takes in a scanner, the
 // finding is noise.
 constexpr double kSbiecoMinimo = 0.1, kSbiecoMassimo = 6;
+// The grey page's paper made white before Tesseract's own global threshold
+// sees it: the paper's level is the commonest light grey, its noise the width
+// of that peak down to this share of its height; everything lighter than the
+// paper less twice that width (at least kSottoCarta levels) goes white, the
+// rest is stretched to fill the scale. Pale stripes, shading and the paper's
+// grain read as specks and dashes otherwise.
+constexpr double kCodaPicco = 0.125;
+constexpr int kSottoCarta = 10;
+
+// A rule wiped from the grey page takes this much paper each side with it
+// (inches, about a point): the grey a scanner's blur and JPEG leave along its
+// edges, which Tesseract reads as bars beside the cells' words.
+constexpr double kBordoRiga = 1.0 / 72;
 
 int Pixel(double pollici, double dpi, int minimo) {
   return std::max(minimo, static_cast<int>(std::lround(pollici * dpi)));
@@ -181,6 +194,24 @@ PIX* Uniforma(PIX* grigia, double dpi) {
   return pixBackgroundNormMorph(grigia, nullptr, riduzione, chiusura, kCarta);
 }
 
+void CartaBianca(PIX* grigia) {
+  long istogramma[256] = {};
+  const int w = pixGetWidth(grigia), h = pixGetHeight(grigia), wpl = pixGetWpl(grigia);
+  const l_uint32* dati = pixGetData(grigia);
+  // Every other pixel of every other row: the levels' shares, at a quarter of the cost.
+  for (int y = 0; y < h; y += 2)
+    for (int x = 0; x < w; x += 2) ++istogramma[GET_DATA_BYTE(dati + static_cast<size_t>(y) * wpl, x)];
+  int carta = 128;
+  for (int v = 128; v < 256; ++v)
+    if (istogramma[v] > istogramma[carta]) carta = v;
+  if (istogramma[carta] == 0) return;
+  int fine = carta;
+  while (fine > 0 && istogramma[fine] >= kCodaPicco * istogramma[carta]) --fine;
+  const int bianco = carta - std::max(kSottoCarta, 2 * (carta - fine));
+  if (bianco <= 64) return;  // a dark page: nothing to tell paper by
+  pixGammaTRC(grigia, grigia, 1.0f, 0, bianco);
+}
+
 }  // namespace
 
 void TRitorno::Punto(double x, double y, double& xo, double& yo) const {
@@ -215,7 +246,7 @@ void TRitorno::Punto(double x, double y, double& xo, double& yo) const {
 }
 
 TPagina::TPagina() = default;
-Pix* TPagina::DaLeggere() const { return uniformata || ritorno.prospettiva ? binaria : grigia; }
+Pix* TPagina::DaLeggere() const { return grigia; }
 TPagina::~TPagina() {
   if (grigia) pixDestroy(&grigia);
   if (binaria) pixDestroy(&binaria);
@@ -460,10 +491,12 @@ bool Pulisci(const unsigned char* pixel, int largo, int alto, int bytePerRiga, d
           if (dellaRiga[static_cast<size_t>(y) * W + x]) SET_DATA_BIT(r + static_cast<size_t>(y) * wplR, x);
       pixSubtract(binaria.p, binaria.p, riga.p);
       // In grey, the rule's smoothed edge goes with it.
-      TPix bordoRiga(pixDilateBrick(nullptr, riga.p, 3, 3));
+      const int bordo = 2 * std::max(1, static_cast<int>(std::lround(kBordoRiga * dpi))) + 1;
+      TPix bordoRiga(pixDilateBrick(nullptr, riga.p, bordo, bordo));
       if (bordoRiga.p) pixSetMasked(grigia.p, bordoRiga.p, 255);
     }
   }
+  CartaBianca(grigia.p);
   if (pagina.grigia) pixDestroy(&pagina.grigia);
   if (pagina.binaria) pixDestroy(&pagina.binaria);
   pagina.grigia = grigia.Cedi();
