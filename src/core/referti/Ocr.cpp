@@ -118,6 +118,11 @@ namespace {
 
 // Quarter turns clockwise that set the page upright; 0 when unsure.
 int QuartiPerRaddrizzare(tesseract::TessBaseAPI* osd, PIX* grigia, PIX* binaria) {
+  // The orientation data found nothing to go by (a page of a few lines): the
+  // letters' shapes below are trusted to tell a page upside down, not one
+  // lying on its side, which they then guess at (a photographed sheet's few
+  // lines were turned sideways and read as nonsense, slowly).
+  bool soloCapovolta = false;
   if (osd) {
     osd->SetImage(grigia);
     int gradi = 0;
@@ -128,6 +133,7 @@ int QuartiPerRaddrizzare(tesseract::TessBaseAPI* osd, PIX* grigia, PIX* binaria)
     // The page lies turned by `gradi` clockwise: as many back, counterclockwise.
     if (trovato && fiducia >= kFiduciaOsd && gradi % 90 == 0) return ((360 - gradi) / 90) % 4;
     if (trovato) return 0;
+    soloCapovolta = true;
   }
   // Without the orientation data: the letters' ascenders and descenders.
   l_float32 su = 0, sinistra = 0;
@@ -139,9 +145,9 @@ int QuartiPerRaddrizzare(tesseract::TessBaseAPI* osd, PIX* grigia, PIX* binaria)
     case L_TEXT_ORIENT_DOWN:
       return 2;
     case L_TEXT_ORIENT_LEFT:  // the lines' tops face left: a quarter turn clockwise
-      return 1;
+      return soloCapovolta ? 0 : 1;
     case L_TEXT_ORIENT_RIGHT:
-      return 3;
+      return soloCapovolta ? 0 : 3;
     default:
       return 0;
   }
@@ -647,8 +653,8 @@ std::string RiparaRiferimento(const std::string& riferimento) {
   Spazi(s, i);
   s.erase(0, i);
   // Brackets round a reference ("[ 4.00 - 10.00 ]") are not part of it; OCR
-  // often reads the closing one as a brace or a parenthesis.
-  if (s.size() > 2 && (s.front() == '[' || s.front() == '(') &&
+  // often reads either as a brace or a parenthesis.
+  if (s.size() > 2 && (s.front() == '[' || s.front() == '(' || s.front() == '{') &&
       (s.back() == ']' || s.back() == '}' || s.back() == ')')) {
     const std::string dentro = Intervallo(s.substr(1, s.size() - 2), 0);
     return dentro.empty() ? riferimento : dentro;

@@ -170,12 +170,15 @@ PIX* Binaria(PIX* grigia, double dpi) {
   return binaria;
 }
 
-PIX* Uniforma(PIX* grigia, double dpi) {
+PIX* Uniforma(PIX* grigia, double dpi, bool foto) {
   const int riduzione = std::clamp(static_cast<int>(std::lround(dpi / kDpiSfondo)), 2, 16);
   const int chiusura = Pixel(kChiusura, dpi / riduzione, 3) | 1;
   if (pixGetWidth(grigia) / riduzione < chiusura || pixGetHeight(grigia) / riduzione < chiusura)
     return nullptr;
-  // Paper lit evenly is left alone: evening it out only sharpens its noise.
+  // A scan's paper lit evenly is left alone: evening it out only sharpens its
+  // noise. A photo's is always evened out: a light falling off by less than
+  // the limit still leaves part of the sheet grey after the paper is made
+  // white, and Tesseract read that part as lines of nonsense.
   PIX* mappa = nullptr;
   if (pixGetBackgroundGrayMapMorph(grigia, nullptr, riduzione, chiusura, &mappa) != 0 || !mappa)
     return nullptr;
@@ -190,7 +193,7 @@ PIX* Uniforma(PIX* grigia, double dpi) {
   int scuro = 0, chiaro = 255;
   for (long somma = 0; scuro < 255 && (somma += istogramma[scuro]) < kQuotaLuce * n;) ++scuro;
   for (long somma = 0; chiaro > 0 && (somma += istogramma[chiaro]) < kQuotaLuce * n;) --chiaro;
-  if (chiaro - scuro < kLuceUniforme) return nullptr;
+  if (chiaro - scuro < kLuceUniforme && !foto) return nullptr;
   return pixBackgroundNormMorph(grigia, nullptr, riduzione, chiusura, kCarta);
 }
 
@@ -440,7 +443,7 @@ bool Pulisci(const unsigned char* pixel, int largo, int alto, int bytePerRiga, d
   if (AngoliFoglio(pixel, largo, alto, bytePerRiga, angoli))
     grigia.Sostituisci(Raddrizza(grigia.p, angoli, dpi, ritorno));
   // Uneven light evened out, then black and white.
-  TPix uniforme(Uniforma(grigia.p, dpi));
+  TPix uniforme(Uniforma(grigia.p, dpi, ritorno.prospettiva));
   pagina.uniformata = uniforme.p != nullptr;
   grigia.Sostituisci(uniforme.Cedi());
   TPix binaria(Binaria(grigia.p, dpi));
