@@ -219,3 +219,40 @@ TEST(Pulizia, ASlantedUpsideDownScanIsStraightenedAndItsPaperIsClean) {
   EXPECT_NEAR(u, kLargo / 2.0 + xr * std::cos(a) - yr * std::sin(a), 5);
   EXPECT_NEAR(v, kAlto / 2.0 + xr * std::sin(a) + yr * std::cos(a), 5);
 }
+
+// A scan's paper is grainy and a table's rows may be striped or shaded:
+// Tesseract's global threshold reads these as specks and dashes. The page
+// read has its paper white, stripes and grain gone, and the words as dark as
+// printed.
+TEST(Pulizia, ThePaperOfThePageReadIsWhiteStripesAndGrainGone) {
+  TPix foglio(Foglio());
+  auto scansione = Byte(foglio.p);
+  unsigned seme = 24;
+  for (int y = 0; y < kAlto; ++y)
+    for (int x = 0; x < kLargo; ++x) {
+      unsigned char& v = scansione[static_cast<size_t>(y) * kLargo + x];
+      if (v < 255) continue;
+      // Rows shaded every other one behind the text, a little darker than the paper.
+      const bool striscia = y >= 416 && y < 656 && (y - 416) / 20 % 2 == 1;
+      seme = seme * 1103515245u + 12345u;
+      v = static_cast<unsigned char>((striscia ? 232 : 244) + static_cast<int>(seme >> 16) % 9 - 4);
+    }
+  Pulizia::TPagina p;
+  ASSERT_TRUE(Pulizia::Pulisci(scansione.data(), kLargo, kAlto, kLargo, kDpi, nullptr, p));
+  const auto letta = Byte(p.DaLeggere());
+  int grigi = 0, scure = 0, tratti = 0;
+  for (int y = 0; y < kAlto; ++y)
+    for (int x = 0; x < kLargo; ++x) {
+      const unsigned char v = letta[static_cast<size_t>(y) * kLargo + x];
+      const unsigned char stampato = GET_DATA_BYTE(pixGetData(foglio.p) + y * pixGetWpl(foglio.p), x);
+      if (stampato == 255) {
+        grigi += v < 250;
+      } else if (stampato == 30 && x % 9 == 1 && (y - 420) % 20 == 6) {
+        ++tratti;  // the middle of a stroke
+        scure += v < 100;
+      }
+    }
+  EXPECT_LT(grigi, kLargo * kAlto / 1000) << "paper left grey";
+  EXPECT_GT(tratti, 100);
+  EXPECT_EQ(scure, tratti);
+}

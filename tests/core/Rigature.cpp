@@ -176,6 +176,28 @@ TEST(Rigature, ATableRuledOnlyAcrossHasNoVerticalRules) {
   for (const auto& r : s) EXPECT_TRUE(r.orizzontale);
 }
 
+// Each row its own ruled box, a gap between boxes: a cell's side is one line
+// high, shorter than a tall rule, and is a rule since it runs from the box's
+// top to its bottom; a tall letter beside it, touching neither, is not.
+TEST(Rigature, TheSidesOfOneLineHighCellsAreRules) {
+  TPagina p;
+  const std::vector<double> colonne = {60, 230, 340, 520};
+  for (double y : {100.0, 120.0, 140.0}) {
+    p.Linea(60, y, 520, y, 0.5);
+    p.Linea(60, y + 16, 520, y + 16, 0.5);
+    for (double x : colonne) p.Linea(x, y, x, y + 16, 0.5);
+    p.Parola(66, y + 12, 5);
+    p.Linea(250, y + 3, 250, y + 14, 1);  // a bracket, as tall as the line
+  }
+  const auto s = Ordinate(p.Rigature());
+  ASSERT_EQ(s.size(), 6u + 3 * colonne.size());
+  for (size_t i = 6; i < s.size(); ++i) {
+    EXPECT_FALSE(s[i].orizzontale);
+    EXPECT_NEAR(s[i].x0, colonne[(i - 6) / 3], 2) << i;
+    EXPECT_NEAR(s[i].y1 - s[i].y0, 16, 2) << i;
+  }
+}
+
 // The colour picture a text page is drawn in: a red rule counts as ink, a
 // pale one does not; the wipe mask covers the rules and leaves the words.
 TEST(Rigature, TheColourPictureAndTheWipeMaskAgreeWithTheGreyOne) {

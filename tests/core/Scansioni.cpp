@@ -6,11 +6,14 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdio>
+#include <fstream>
 #include <map>
 
 #include "core/referti/Ocr.h"
 #include "core/referti/PagineReferto.h"
 #include "core/referti/Referto.h"
+#include "support/CartellaProva.h"
 
 namespace {
 
@@ -130,18 +133,25 @@ TEST(ScansioniSenzaOsd, UpsideDownPageReadWithoutTheOrientationData) {
 
 TEST(UnitaOcr, MisreadUnitsMendedToTheNearestKnownOne) {
   const std::pair<const char*, const char*> casi[] = {
-      // micro read as u, the power's caret as a star or lost, superscripts as digits
-      {"ug/dL", "\xB5g/dL"},
-      {"uUI/mL", "\xB5UI/mL"},
-      {"umol/L", "\xB5mol/L"},
-      {"10*3/uL", "10^3/\xB5L"},
-      {"103/uL", "10^3/\xB5L"},
+      // micro read as p or y, the power's caret as a star or lost, superscripts as digits
+      {"yg/dL", "\xB5g/dL"},
+      {"pUI/mL", "\xB5UI/mL"},
+      {"ymol/L", "\xB5mol/L"},
+      {"10*3/\xB5L", "10^3/\xB5L"},
+      {"103/\xB5L", "10^3/\xB5L"},
       {"10^6/pL", "10^6/\xB5L"},
+      // a micro printed as a plain u is the unit spelt so, kept as printed
+      {"ug/dL", "ug/dL"},
+      {"uUI/mL", "uUI/mL"},
+      {"10*3/uL", "10^3/uL"},
+      {"103/uL", "10^3/uL"},
+      {"umo1/L", "umol/L"},
       {"mm3", "mm\xB3"},
       {"/mm3", "/mm\xB3"},
       {"mg/dl", "mg/dL"},
       {"mmo1/L", "mmol/L"},
       {"mg/dL.", "mg/dL"},
+      {"Imm3", "/mm\xB3"},
       // known units stay as read, however alike another
       {"pg/mL", "pg/mL"},
       {"pg/dL", "\xB5g/dL"},
@@ -167,6 +177,17 @@ TEST(RiferimentoOcr, BlanksSetAsPrinted) {
       {">=40", ">= 40"},
       {"< 200", "< 200"},
       {"70 - 110", "70 - 110"},
+      // by sex, blanks lost or doubled; brackets round it, the closing one misread
+      {"M:13.5 -17.5F:12.0- 16.0", "M: 13.5 - 17.5 F: 12.0 - 16.0"},
+      {"M: 0,70 - 1,20  F: 0,50 - 0,90", "M: 0,70 - 1,20 F: 0,50 - 0,90"},
+      {"[ < 5.0 }", "< 5.0"},
+      {"[ 4.00 - 10.00 ]", "4.00 - 10.00"},
+      {"{ 136 - 145 ]", "136 - 145"},
+      {"{<5.0 }", "< 5.0"},
+      {"{ NEGATIVO )", "{ NEGATIVO )"},
+      {"(196 145 ]", "(196 145 ]"},
+      {"M: 13,5 - 17,5", "M: 13,5 - 17,5"},
+      {"M:10-71F:", "M:10-71F:"},
       // not a plain range or bound: as read
       {"3,5:-5;1", "3,5:-5;1"},
       {"-5-5", "-5-5"},
@@ -178,4 +199,100 @@ TEST(RiferimentoOcr, BlanksSetAsPrinted) {
   for (const auto& [letto, atteso] : casi) EXPECT_EQ(Ocr::RiparaRiferimento(letto), atteso) << letto;
 }
 
+TEST(RisultatoOcr, StraySpeckAfterANumberDropped) {
+  const std::pair<const char*, const char*> casi[] = {
+      {"78.", "78"},
+      {"15.4.", "15.4"},
+      {"16,1:", "16,1"},
+      // a comma may be a decimal whose digits were lost; words and marks stay
+      {"78,", "78,"},
+      {"Negativo.", "Negativo."},
+      {"1.2.3.", "1.2.3."},
+      {".", "."},
+      {"7", "7"},
+      {"", ""},
+  };
+  for (const auto& [letto, atteso] : casi) EXPECT_EQ(Ocr::RiparaRisultato(letto), atteso) << letto;
+}
+
 }  // namespace
+
+namespace {
+
+// A one-page report in Helvetica whose text layer is soup (every letter mapped
+// to the one three places on), so that the page is read as a picture: a page
+// drawn here, letter for letter as wanted, read by OCR.
+std::string PdfDaLeggereComeImmagine(const std::vector<std::string>& righe) {
+  std::string contenuto = "BT /F1 11 Tf 16 TL 60 780 Td\n";
+  for (const std::string& r : righe) {
+    std::string t;
+    for (char c : r) {
+      if (c == '(' || c == ')' || c == '\\') t.push_back('\\');
+      t.push_back(c);
+    }
+    contenuto += "(" + t + ") Tj T*\n";
+  }
+  contenuto += "ET\n";
+  const std::string cmap =
+      "/CIDInit /ProcSet findresource begin 12 dict begin begincmap /CMapName /Zuppa def "
+      "1 begincodespacerange <00> <FF> endcodespacerange 4 beginbfrange "
+      "<41> <57> <0044> <58> <5A> <0041> <61> <77> <0064> <78> <7A> <0061> endbfrange "
+      "endcmap CMapName currentdict /CMap defineresource pop end end";
+  const std::vector<std::string> oggetti = {
+      "<< /Type /Catalog /Pages 2 0 R >>",
+      "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Contents 4 0 R "
+      "/Resources << /Font << /F1 5 0 R >> >> >>",
+      "<< /Length " + std::to_string(contenuto.size()) + " >>\nstream\n" + contenuto + "endstream",
+      "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding /ToUnicode 6 0 R >>",
+      "<< /Length " + std::to_string(cmap.size()) + " >>\nstream\n" + cmap + "\nendstream"};
+  std::string pdf = "%PDF-1.4\n";
+  std::vector<size_t> posizioni;
+  for (size_t i = 0; i < oggetti.size(); ++i) {
+    posizioni.push_back(pdf.size());
+    pdf += std::to_string(i + 1) + " 0 obj\n" + oggetti[i] + "\nendobj\n";
+  }
+  const size_t xref = pdf.size();
+  pdf += "xref\n0 " + std::to_string(oggetti.size() + 1) + "\n0000000000 65535 f \n";
+  for (size_t p : posizioni) {
+    char b[24];
+    std::snprintf(b, sizeof b, "%010zu 00000 n \n", p);
+    pdf += b;
+  }
+  pdf += "trailer\n<< /Size " + std::to_string(oggetti.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
+         std::to_string(xref) + "\n%%EOF\n";
+  return pdf;
+}
+
+}  // namespace
+
+// Tesseract reads a micro sign as a u: a laboratory printing the micro sign and
+// one printing a plain u (a font without it) keep each their spelling, the
+// micro told by its tail below the line.
+TEST(ScansioniDisegnate, AMicroSignAndAPlainUKeepTheirSpelling) {
+  const auto dir = CartellaProva("sorbatel-micro-");
+  const std::string file = (dir / "micro.pdf").string();
+  std::ofstream(file, std::ios::binary) << PdfDaLeggereComeImmagine({
+      "Laboratorio Analisi Cliniche San Marco",
+      "Paziente: ROSSI MARIO      Data prelievo: 04/11/2024",
+      "",
+      "Esame                      Risultato    Unita       Valori di riferimento",
+      "Cortisolo                  14,2         \xB5g/dL       6,2 - 19,4",
+      "Globuli bianchi            6,42         10^3/uL     4,00 - 10,00",
+      "Omocisteina                11,2         \xB5mol/L      5,0 - 15,0",
+      "TSH                        2,14         uUI/mL      0,27 - 4,20",
+      "Piastrine                  245          10^3/\xB5L     150 - 400",
+      "Glucosio                   104          mg/dL       70 - 100",
+  });
+  TReferto r;
+  ASSERT_EQ(LeggiReferto(file, r), TLetturaReferto::Letto);
+  ASSERT_TRUE(r.letturaOcr);
+  const std::map<std::string, std::string> attese = {
+      {"Cortisolo", "\xB5g/dL"}, {"Globuli bianchi", "10^3/uL"}, {"Omocisteina", "\xB5mol/L"},
+      {"TSH", "uUI/mL"},         {"Piastrine", "10^3/\xB5L"},    {"Glucosio", "mg/dL"},
+  };
+  std::map<std::string, std::string> lette;
+  for (const auto& riga : r.righe) lette[riga.esame] = riga.um;
+  for (const auto& [esame, um] : attese) EXPECT_EQ(lette[esame], um) << esame;
+  std::filesystem::remove_all(dir);
+}

@@ -37,6 +37,9 @@ constexpr float kFiduciaParola = 60.0f, kIngrandimento = 1.5f;
 // noisy photo has hundreds of doubtful specks, and reading each again would
 // cost more than the page's reading itself.
 constexpr size_t kRilettureMassime = 60;
+// Below this confidence a lone i, l or ! is a rule's remnant guessed at (a
+// letter alone is read with more, and is rarely a word of a report anyway).
+constexpr float kFiduciaBarra = 75.0f;
 }  // namespace
 
 // How a page read was set flat, upright and straight, and its scale.
@@ -115,6 +118,11 @@ namespace {
 
 // Quarter turns clockwise that set the page upright; 0 when unsure.
 int QuartiPerRaddrizzare(tesseract::TessBaseAPI* osd, PIX* grigia, PIX* binaria) {
+  // The orientation data found nothing to go by (a page of a few lines): the
+  // letters' shapes below are trusted to tell a page upside down, not one
+  // lying on its side, which they then guess at (a photographed sheet's few
+  // lines were turned sideways and read as nonsense, slowly).
+  bool soloCapovolta = false;
   if (osd) {
     osd->SetImage(grigia);
     int gradi = 0;
@@ -125,6 +133,7 @@ int QuartiPerRaddrizzare(tesseract::TessBaseAPI* osd, PIX* grigia, PIX* binaria)
     // The page lies turned by `gradi` clockwise: as many back, counterclockwise.
     if (trovato && fiducia >= kFiduciaOsd && gradi % 90 == 0) return ((360 - gradi) / 90) % 4;
     if (trovato) return 0;
+    soloCapovolta = true;
   }
   // Without the orientation data: the letters' ascenders and descenders.
   l_float32 su = 0, sinistra = 0;
@@ -136,12 +145,67 @@ int QuartiPerRaddrizzare(tesseract::TessBaseAPI* osd, PIX* grigia, PIX* binaria)
     case L_TEXT_ORIENT_DOWN:
       return 2;
     case L_TEXT_ORIENT_LEFT:  // the lines' tops face left: a quarter turn clockwise
-      return 1;
+      return soloCapovolta ? 0 : 1;
     case L_TEXT_ORIENT_RIGHT:
-      return 3;
+      return soloCapovolta ? 0 : 3;
     default:
       return 0;
   }
+}
+
+// A letter as Tesseract read it, with its box in pixels.
+struct TSegno {
+  std::string utf8;
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+// A word's baseline, in pixels; both ends equal when unknown.
+struct TRetta {
+  int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+};
+
+// Tesseract's Italian model reads the micro sign as a u (or a U): one before a
+// unit's letters whose stroke goes below the line by more than this share of
+// its height has a micro's tail (a u sits on the line, within a pixel or two:
+// under a tenth of its height; a micro's tail reaches a fifth and more).
+constexpr double kCodaMicro = 0.14;
+
+// A u between these letters is where a unit's micro stands: before its
+// letters (g, m, U, I, L), at the start, after a slash or a power.
+bool PostoDaMicro(const std::string& prima, const std::string& dopo) {
+  return (dopo == "g" || dopo == "m" || dopo == "U" || dopo == "I" || dopo == "L") &&
+         (prima.empty() || prima == "/" || (prima[0] >= '0' && prima[0] <= '9'));
+}
+
+// Each u of a word (UTF-8) in a micro's place written as the micro sign.
+std::string MicroAlPosto(const std::string& parola) {
+  std::string r;
+  for (size_t i = 0; i < parola.size(); ++i) {
+    const bool micro = (parola[i] == 'u' || parola[i] == 'U') && i + 1 < parola.size() &&
+                       PostoDaMicro(i > 0 ? parola.substr(i - 1, 1) : std::string(), parola.substr(i + 1, 1));
+    r += micro ? std::string("\xC2\xB5") : parola.substr(i, 1);
+  }
+  return r;
+}
+
+// The word spelt from its letters, each u with a micro's tail in a unit's
+// place ("ug/dL", "10^3/uL", "uUI/mL") written as the micro sign; empty when
+// there is none.
+std::string ConMicro(const std::vector<TSegno>& segni, const TRetta& base) {
+  std::string r;
+  bool trovato = false;
+  for (size_t i = 0; i < segni.size(); ++i) {
+    const TSegno& s = segni[i];
+    bool micro = false;
+    if ((s.utf8 == "u" || s.utf8 == "U") && base.x2 != base.x1 && i + 1 < segni.size()) {
+      const bool unita = PostoDaMicro(i > 0 ? segni[i - 1].utf8 : std::string(), segni[i + 1].utf8);
+      const double x = (s.x0 + s.x1) / 2.0;
+      const double linea = base.y1 + double(base.y2 - base.y1) * (x - base.x1) / double(base.x2 - base.x1);
+      micro = unita && s.y1 - linea > kCodaMicro * (s.y1 - s.y0);
+    }
+    r += micro ? "\xC2\xB5" : s.utf8;
+    trovato = trovato || micro;
+  }
+  return trovato ? r : std::string();
 }
 
 }  // namespace
@@ -204,21 +268,51 @@ void TLettore::Leggi(const unsigned char* pixel, int largo, int alto, int bytePe
     std::string utf8;
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0, riga = 0;
     float fiducia = 0;
+    bool micro = false;  // a u in it had a micro's tail
   };
   std::vector<TLetta> lette;
   std::unique_ptr<tesseract::ResultIterator> it(api.GetIterator());
   if (it) {
     int riga = d_->righe;
+    // Letter by letter, to tell a micro sign from a u by its tail.
+    std::vector<TSegno> segni;
+    TRetta base;
+    bool inParola = false;
+    const auto chiudi = [&] {
+      if (!inParola || segni.empty()) return segni.clear();
+      std::string micro = ConMicro(segni, base);
+      if (!micro.empty()) {
+        lette.back().utf8 = std::move(micro);
+        lette.back().micro = true;
+      }
+      segni.clear();
+    };
     do {
-      if (it->IsAtBeginningOf(tesseract::RIL_TEXTLINE)) riga = ++d_->righe;
-      std::unique_ptr<char[]> testo(it->GetUTF8Text(tesseract::RIL_WORD));
-      TLetta l;
-      if (!testo || !it->BoundingBox(tesseract::RIL_WORD, &l.x0, &l.y0, &l.x1, &l.y1)) continue;
-      l.utf8 = testo.get();
-      l.riga = riga;
-      l.fiducia = it->Confidence(tesseract::RIL_WORD);
-      lette.push_back(std::move(l));
-    } while (it->Next(tesseract::RIL_WORD));
+      if (it->IsAtBeginningOf(tesseract::RIL_WORD)) {
+        chiudi();
+        if (it->IsAtBeginningOf(tesseract::RIL_TEXTLINE)) riga = ++d_->righe;
+        std::unique_ptr<char[]> testo(it->GetUTF8Text(tesseract::RIL_WORD));
+        TLetta l;
+        inParola = testo && it->BoundingBox(tesseract::RIL_WORD, &l.x0, &l.y0, &l.x1, &l.y1);
+        if (!inParola) continue;
+        l.utf8 = testo.get();
+        l.riga = riga;
+        l.fiducia = it->Confidence(tesseract::RIL_WORD);
+        lette.push_back(std::move(l));
+        if (!it->Baseline(tesseract::RIL_WORD, &base.x1, &base.y1, &base.x2, &base.y2)) base = {};
+      }
+      if (!inParola) continue;
+      std::unique_ptr<char[]> segno(it->GetUTF8Text(tesseract::RIL_SYMBOL));
+      TSegno s;
+      if (!segno || !it->BoundingBox(tesseract::RIL_SYMBOL, &s.x0, &s.y0, &s.x1, &s.y1)) {
+        inParola = false;  // the word as Tesseract gave it
+        segni.clear();
+        continue;
+      }
+      s.utf8 = segno.get();
+      segni.push_back(std::move(s));
+    } while (it->Next(tesseract::RIL_SYMBOL));
+    chiudi();
   }
   api.Clear();
 
@@ -250,6 +344,8 @@ void TLettore::Leggi(const unsigned char* pixel, int largo, int alto, int bytePe
     std::string nuovo = testo.get();
     while (!nuovo.empty() && static_cast<unsigned char>(nuovo.back()) <= ' ') nuovo.pop_back();
     if (nuovo.empty() || nuovo.find('\n') != std::string::npos || fiducia < l.fiducia + 10) continue;
+    // A micro read as a u again: the tail seen on the page stands.
+    if (l.micro) nuovo = MicroAlPosto(nuovo);
     l.utf8 = nuovo;
     l.fiducia = static_cast<float>(fiducia);
   }
@@ -295,6 +391,10 @@ void TLettore::Leggi(const unsigned char* pixel, int largo, int alto, int bytePe
     const bool trattino = l.utf8 == "\xE2\x80\x94" || l.utf8 == "\xE2\x80\x93";
     // A dash is flat: one as tall as it is wide is some other mark misread.
     if (trattino && l.y1 - l.y0 >= l.x1 - l.x0) continue;
+    // A bar alone is what is left of a cell's side, never a report's word; a
+    // lone i, l or ! read without much confidence is the same bar guessed at.
+    if (l.utf8 == "|" || ((l.utf8 == "i" || l.utf8 == "l" || l.utf8 == "!") && l.fiducia < kFiduciaBarra))
+      continue;
     if (!pulite.empty() && pulite.back().riga == l.riga) {
       std::string unito = pulite.back().utf8 + l.utf8;
       for (char& c : unito) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -419,6 +519,7 @@ double Scambio(unsigned char stampato, unsigned char letto) {
   };
   if (tra(0xB5, "upyj")) return 0.3;                   // micro
   if (tra('^', "7*\"\'\xB0")) return 0.3;              // the power's caret
+  if (tra('/', "il|1")) return 0.3;                    // a slash taken for a bar
   if (tra(0xB3, "3?") || tra(0xB2, "2?")) return 0.2;  // superscripts
   if (tra('l', "1i|") || tra('i', "1l|") || tra('0', "o") || tra('o', "0")) return 0.3;
   if (tra(',', ".") || tra('.', ",")) return 0.3;
@@ -462,71 +563,132 @@ constexpr double kDistanzaMassima = 1.5, kDistacco = 0.5;
 
 std::string RiparaUnita(const std::string& unita) {
   if (unita.empty() || unita.size() > 32) return unita;
+  // A micro printed as a plain u ("10^3/uL", "uUI/mL", where the font has no
+  // micro sign) is the same unit spelt another way: known too, and no rival
+  // of its micro spelling.
+  const auto conU = [](std::string u) {
+    std::replace(u.begin(), u.end(), '\xB5', 'u');
+    return u;
+  };
   for (const char* u : kUnita)
-    if (unita == u) return unita;
+    if (unita == u || unita == conU(u)) return unita;
   const std::string letta = Piegata(unita);
-  const char* migliore = nullptr;
+  std::string migliore;
   double dMigliore = 1e9, dSeconda = 1e9;
   for (const char* u : kUnita) {
-    const double d = Distanza(Piegata(u), letta);
+    const std::string micro = u, piana = conU(u);
+    const double dMicro = Distanza(Piegata(micro), letta), dPiana = Distanza(Piegata(piana), letta);
+    const double d = std::min(dMicro, dPiana);
     if (d < dMigliore) {
       dSeconda = dMigliore;
       dMigliore = d;
-      migliore = u;
+      migliore = dPiana < dMicro ? piana : micro;
     } else if (d < dSeconda) {
       dSeconda = d;
     }
   }
   // A short unit changed by a whole letter is another unit, not a misreading.
   const bool corta = letta.size() < 4 && dMigliore >= 1;
-  if (!migliore || dMigliore > kDistanzaMassima || dSeconda - dMigliore < kDistacco || corta) return unita;
+  if (migliore.empty() || dMigliore > kDistanzaMassima || dSeconda - dMigliore < kDistacco || corta)
+    return unita;
   return migliore;
 }
 
-std::string RiparaRiferimento(const std::string& riferimento) {
-  // A number: digits with at most one decimal comma or point inside.
-  auto numero = [](const std::string& s, size_t& i) {
-    const size_t inizio = i;
-    bool decimale = false;
-    while (i < s.size()) {
-      const char c = s[i];
-      if (c >= '0' && c <= '9') {
-        ++i;
-      } else if ((c == ',' || c == '.') && !decimale && i > inizio && i + 1 < s.size() && s[i + 1] >= '0' &&
-                 s[i + 1] <= '9') {
-        decimale = true;
-        ++i;
-      } else {
-        break;
-      }
+namespace {
+
+// A number: digits with at most one decimal comma or point inside.
+std::string Numero(const std::string& s, size_t& i) {
+  const size_t inizio = i;
+  bool decimale = false;
+  while (i < s.size()) {
+    const char c = s[i];
+    if (c >= '0' && c <= '9') {
+      ++i;
+    } else if ((c == ',' || c == '.') && !decimale && i > inizio && i + 1 < s.size() && s[i + 1] >= '0' &&
+               s[i + 1] <= '9') {
+      decimale = true;
+      ++i;
+    } else {
+      break;
     }
-    return s.substr(inizio, i - inizio);
-  };
-  auto spazi = [](const std::string& s, size_t& i) {
-    while (i < s.size() && s[i] == ' ') ++i;
-  };
-  const std::string& s = riferimento;
-  size_t i = 0;
-  spazi(s, i);
+  }
+  return s.substr(inizio, i - inizio);
+}
+
+void Spazi(const std::string& s, size_t& i) {
+  while (i < s.size() && s[i] == ' ') ++i;
+}
+
+// A plain range or bound from `i` to the end with its blanks as printed; empty
+// when the text is anything else.
+std::string Intervallo(const std::string& s, size_t i) {
+  Spazi(s, i);
   // "<0,5", "< 0,5", "<=40": the comparison, a blank, the number.
   std::string confronto;
   while (i < s.size() && (s[i] == '<' || s[i] == '>' || s[i] == '=')) confronto.push_back(s[i++]);
   if (!confronto.empty()) {
-    if (confronto != "<" && confronto != ">" && confronto != "<=" && confronto != ">=") return riferimento;
-    spazi(s, i);
-    const std::string n = numero(s, i);
-    spazi(s, i);
-    return !n.empty() && i == s.size() ? confronto + " " + n : riferimento;
+    if (confronto != "<" && confronto != ">" && confronto != "<=" && confronto != ">=") return {};
+    Spazi(s, i);
+    const std::string n = Numero(s, i);
+    Spazi(s, i);
+    return !n.empty() && i == s.size() ? confronto + " " + n : std::string();
   }
   // "70-110", "70 -110": two numbers, a blank each side of the dash.
-  const std::string da = numero(s, i);
-  spazi(s, i);
-  if (da.empty() || i >= s.size() || s[i] != '-') return riferimento;
+  const std::string da = Numero(s, i);
+  Spazi(s, i);
+  if (da.empty() || i >= s.size() || s[i] != '-') return {};
   ++i;
-  spazi(s, i);
-  const std::string a = numero(s, i);
-  spazi(s, i);
-  return !a.empty() && i == s.size() ? da + " - " + a : riferimento;
+  Spazi(s, i);
+  const std::string a = Numero(s, i);
+  Spazi(s, i);
+  return !a.empty() && i == s.size() ? da + " - " + a : std::string();
+}
+
+}  // namespace
+
+std::string RiparaRiferimento(const std::string& riferimento) {
+  std::string s = riferimento;
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  size_t i = 0;
+  Spazi(s, i);
+  s.erase(0, i);
+  // Brackets round a reference ("[ 4.00 - 10.00 ]") are not part of it; OCR
+  // often reads either as a brace or a parenthesis.
+  if (s.size() > 2 && (s.front() == '[' || s.front() == '(' || s.front() == '{') &&
+      (s.back() == ']' || s.back() == '}' || s.back() == ')')) {
+    const std::string dentro = Intervallo(s.substr(1, s.size() - 2), 0);
+    return dentro.empty() ? riferimento : dentro;
+  }
+  const std::string semplice = Intervallo(s, 0);
+  if (!semplice.empty()) return semplice;
+  // By sex, "M:13,5-17,5F:12,0- 16,0": each part as a plain one, after its label.
+  if (s.size() > 2 && s[0] == 'M') {
+    size_t m = 1;
+    Spazi(s, m);
+    const size_t f = s.find('F', m);
+    if (m < s.size() && s[m] == ':' && f != std::string::npos) {
+      size_t dopoF = f + 1;
+      Spazi(s, dopoF);
+      const std::string uomini = Intervallo(s.substr(0, f), m + 1);
+      const std::string donne =
+          dopoF < s.size() && s[dopoF] == ':' ? Intervallo(s, dopoF + 1) : std::string();
+      if (!uomini.empty() && !donne.empty()) return "M: " + uomini + " F: " + donne;
+    }
+  }
+  return riferimento;
+}
+
+std::string RiparaRisultato(const std::string& risultato) {
+  // "78.", "15,4:": a number and one stray point or colon after it, a speck
+  // on the page (a trailing comma may be a decimal whose digits were lost:
+  // kept); what else is read stays for the person to check.
+  if (risultato.size() < 2) return risultato;
+  const char ultimo = risultato.back();
+  if (ultimo != '.' && ultimo != ':') return risultato;
+  const std::string corpo = risultato.substr(0, risultato.size() - 1);
+  size_t i = 0;
+  const std::string n = Numero(corpo, i);
+  return !n.empty() && i == corpo.size() ? corpo : risultato;
 }
 
 }  // namespace Ocr

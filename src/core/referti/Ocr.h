@@ -50,14 +50,20 @@ class TLettore {
 };
 
 // A unit as OCR read it (Windows-1252), mended to the laboratory unit it most
-// likely is when only letters OCR confuses differ ("ug/dL" -> "µg/dL",
-// "10*3/uL" -> "10^3/µL", "mm3" -> "mm³"); unchanged when it is a known unit
-// already, or near none, or near two alike.
+// likely is when only letters OCR confuses differ ("pg/dL" -> "µg/dL",
+// "10*3/uL" -> "10^3/uL", "mm3" -> "mm³"); unchanged when it is a known unit
+// already (a micro printed as a plain u is one), or near none, or near two
+// alike. A micro read as a u is told by its tail when the page is read.
 std::string RiparaUnita(const std::string& unita);
 
 // A reference as OCR read it with its blanks set as printed references have
-// them: "70-110" -> "70 - 110", "<0,5" -> "< 0,5"; any other text unchanged
+// them: "70-110" -> "70 - 110", "<0,5" -> "< 0,5", "M:1-2F:3- 4" ->
+// "M: 1 - 2 F: 3 - 4", without brackets round it; any other text unchanged
 // (OCR does not see blanks well; it sees digits and dashes).
 std::string RiparaRiferimento(const std::string& riferimento);
+
+// A result as OCR read it without the stray point or colon a speck left after
+// the number ("78." -> "78", "15,4:" -> "15,4"); any other text unchanged.
+std::string RiparaRisultato(const std::string& risultato);
 
 }  // namespace Ocr

@@ -56,6 +56,19 @@ constexpr float kPesoSauvola = 0.34f;
 // more than it helps. Above the largest a sheet takes in a scanner, the
 // finding is noise.
 constexpr double kSbiecoMinimo = 0.1, kSbiecoMassimo = 6;
+// The grey page's paper made white before Tesseract's own global threshold
+// sees it: the paper's level is the commonest light grey, its noise the width
+// of that peak down to this share of its height; everything lighter than the
+// paper less twice that width (at least kSottoCarta levels) goes white, the
+// rest is stretched to fill the scale. Pale stripes, shading and the paper's
+// grain read as specks and dashes otherwise.
+constexpr double kCodaPicco = 0.125;
+constexpr int kSottoCarta = 10;
+
+// A rule wiped from the grey page takes this much paper each side with it
+// (inches, about a point): the grey a scanner's blur and JPEG leave along its
+// edges, which Tesseract reads as bars beside the cells' words.
+constexpr double kBordoRiga = 1.0 / 72;
 
 int Pixel(double pollici, double dpi, int minimo) {
   return std::max(minimo, static_cast<int>(std::lround(pollici * dpi)));
@@ -157,12 +170,15 @@ PIX* Binaria(PIX* grigia, double dpi) {
   return binaria;
 }
 
-PIX* Uniforma(PIX* grigia, double dpi) {
+PIX* Uniforma(PIX* grigia, double dpi, bool foto) {
   const int riduzione = std::clamp(static_cast<int>(std::lround(dpi / kDpiSfondo)), 2, 16);
   const int chiusura = Pixel(kChiusura, dpi / riduzione, 3) | 1;
   if (pixGetWidth(grigia) / riduzione < chiusura || pixGetHeight(grigia) / riduzione < chiusura)
     return nullptr;
-  // Paper lit evenly is left alone: evening it out only sharpens its noise.
+  // A scan's paper lit evenly is left alone: evening it out only sharpens its
+  // noise. A photo's is always evened out: a light falling off by less than
+  // the limit still leaves part of the sheet grey after the paper is made
+  // white, and Tesseract read that part as lines of nonsense.
   PIX* mappa = nullptr;
   if (pixGetBackgroundGrayMapMorph(grigia, nullptr, riduzione, chiusura, &mappa) != 0 || !mappa)
     return nullptr;
@@ -177,8 +193,26 @@ PIX* Uniforma(PIX* grigia, double dpi) {
   int scuro = 0, chiaro = 255;
   for (long somma = 0; scuro < 255 && (somma += istogramma[scuro]) < kQuotaLuce * n;) ++scuro;
   for (long somma = 0; chiaro > 0 && (somma += istogramma[chiaro]) < kQuotaLuce * n;) --chiaro;
-  if (chiaro - scuro < kLuceUniforme) return nullptr;
+  if (chiaro - scuro < kLuceUniforme && !foto) return nullptr;
   return pixBackgroundNormMorph(grigia, nullptr, riduzione, chiusura, kCarta);
+}
+
+void CartaBianca(PIX* grigia) {
+  long istogramma[256] = {};
+  const int w = pixGetWidth(grigia), h = pixGetHeight(grigia), wpl = pixGetWpl(grigia);
+  const l_uint32* dati = pixGetData(grigia);
+  // Every other pixel of every other row: the levels' shares, at a quarter of the cost.
+  for (int y = 0; y < h; y += 2)
+    for (int x = 0; x < w; x += 2) ++istogramma[GET_DATA_BYTE(dati + static_cast<size_t>(y) * wpl, x)];
+  int carta = 128;
+  for (int v = 128; v < 256; ++v)
+    if (istogramma[v] > istogramma[carta]) carta = v;
+  if (istogramma[carta] == 0) return;
+  int fine = carta;
+  while (fine > 0 && istogramma[fine] >= kCodaPicco * istogramma[carta]) --fine;
+  const int bianco = carta - std::max(kSottoCarta, 2 * (carta - fine));
+  if (bianco <= 64) return;  // a dark page: nothing to tell paper by
+  pixGammaTRC(grigia, grigia, 1.0f, 0, bianco);
 }
 
 }  // namespace
@@ -215,7 +249,7 @@ void TRitorno::Punto(double x, double y, double& xo, double& yo) const {
 }
 
 TPagina::TPagina() = default;
-Pix* TPagina::DaLeggere() const { return uniformata || ritorno.prospettiva ? binaria : grigia; }
+Pix* TPagina::DaLeggere() const { return grigia; }
 TPagina::~TPagina() {
   if (grigia) pixDestroy(&grigia);
   if (binaria) pixDestroy(&binaria);
@@ -409,7 +443,7 @@ bool Pulisci(const unsigned char* pixel, int largo, int alto, int bytePerRiga, d
   if (AngoliFoglio(pixel, largo, alto, bytePerRiga, angoli))
     grigia.Sostituisci(Raddrizza(grigia.p, angoli, dpi, ritorno));
   // Uneven light evened out, then black and white.
-  TPix uniforme(Uniforma(grigia.p, dpi));
+  TPix uniforme(Uniforma(grigia.p, dpi, ritorno.prospettiva));
   pagina.uniformata = uniforme.p != nullptr;
   grigia.Sostituisci(uniforme.Cedi());
   TPix binaria(Binaria(grigia.p, dpi));
@@ -460,10 +494,12 @@ bool Pulisci(const unsigned char* pixel, int largo, int alto, int bytePerRiga, d
           if (dellaRiga[static_cast<size_t>(y) * W + x]) SET_DATA_BIT(r + static_cast<size_t>(y) * wplR, x);
       pixSubtract(binaria.p, binaria.p, riga.p);
       // In grey, the rule's smoothed edge goes with it.
-      TPix bordoRiga(pixDilateBrick(nullptr, riga.p, 3, 3));
+      const int bordo = 2 * std::max(1, static_cast<int>(std::lround(kBordoRiga * dpi))) + 1;
+      TPix bordoRiga(pixDilateBrick(nullptr, riga.p, bordo, bordo));
       if (bordoRiga.p) pixSetMasked(grigia.p, bordoRiga.p, 255);
     }
   }
+  CartaBianca(grigia.p);
   if (pagina.grigia) pixDestroy(&pagina.grigia);
   if (pagina.binaria) pixDestroy(&pagina.binaria);
   pagina.grigia = grigia.Cedi();

@@ -38,12 +38,12 @@ struct TPagina {
   TPagina& operator=(const TPagina&) = delete;
   Pix* grigia = nullptr;   // grey, paper white, rules wiped
   Pix* binaria = nullptr;  // the same in black and white (1 ink)
-  // Whether the paper's light was evened out: its noise grows with it, and
-  // the black and white picture, rid of specks, reads better and faster.
+  // Whether the paper's light was evened out.
   bool uniformata = false;
-  // The picture to read: the grey one, or the black and white one when the
-  // light was evened out or the sheet was photographed (a phone's picture is
-  // noisier than a scanner's, and Tesseract's own threshold finds specks in it).
+  // The picture to read: the grey one, its paper made white (grain, stripes
+  // and shading gone), for scans and photos alike; the black and white one
+  // breaks thin, faint strokes, and a paper left grey gives Tesseract's own
+  // threshold specks to read.
   Pix* DaLeggere() const;
   TRitorno ritorno;
   // The ruling lines wiped, in pixels of the cleaned picture.

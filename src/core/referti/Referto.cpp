@@ -142,11 +142,13 @@ TLetturaReferto LeggiReferto(const std::string& percorso, TReferto& referto,
 
   if (!LeggiParole(parole, referto, rigature)) return TLetturaReferto::NienteRiconosciuto;
   // A unit read from a picture is mended to the laboratory unit it stands for,
-  // a reference's blanks set right; a text layer's stay as printed.
+  // a result's stray speck and a reference's blanks set right; a text layer's
+  // stay as printed.
   // Its words' boxes go back onto the page as the file shows it, for the
   // review's picture.
   for (TRigaReferto& r : referto.righe) {
     if (!ocr || r.riquadri.empty() || !ocr->HaLetto(r.riquadri.front().pagina)) continue;
+    r.risultato = Ocr::RiparaRisultato(r.risultato);
     r.um = Ocr::RiparaUnita(r.um);
     r.riferimento = Ocr::RiparaRiferimento(r.riferimento);
     for (TRiquadro& q : r.riquadri) ocr->SullaPagina(q);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 
 namespace Rigature {
 
@@ -21,6 +22,10 @@ constexpr double kLunghezzaOrizzontale = 0.75;
 // The shortest vertical rule: taller than any letter or bracket, shorter than
 // the border of one ruled cell holding two lines.
 constexpr double kLunghezzaVerticale = 0.3;
+// A shorter vertical run (down to a long stroke, kTratto) is a rule when both
+// its ends meet a horizontal rule, within this: the side of a ruled cell one
+// line high, drawn as a box of its own. No letter runs from rule to rule.
+constexpr double kIncontro = 1.5 / 72;
 // A band of ink thicker than this (4 points) is a filled area or a heading
 // set in heavy letters, not a rule.
 constexpr double kSpessoreMassimo = 4.0 / 72;
@@ -42,8 +47,11 @@ struct TComponente {
 
 // The horizontal rules of `m` (a vertical pass runs on the picture turned
 // over its diagonal).
+// `corta`: when given, a run between the long stroke and `lunghezzaMinima` is
+// taken too if it says yes to it (the segment in the picture's pixels).
 std::vector<TSegmento> Orizzontali(const TMaschera& m, double dpi, double lunghezzaMinima,
-                                   std::vector<unsigned char>* dellaRiga) {
+                                   std::vector<unsigned char>* dellaRiga,
+                                   const std::function<bool(const TSegmento&)>& corta = nullptr) {
   const int W = m.largo, H = m.alto;
   const int tratto = std::max(3, static_cast<int>(std::lround(kTratto * dpi)));
   const int vuoto = std::max(0, static_cast<int>(std::lround(kVuoto * dpi)));
@@ -116,7 +124,7 @@ std::vector<TSegmento> Orizzontali(const TMaschera& m, double dpi, double lunghe
         }
     }
     const int esteso = c.xMax - c.xMin + 1;
-    if (esteso < lunghezza || c.inchiostro == 0) continue;
+    if ((esteso < lunghezza && !corta) || c.inchiostro == 0) continue;
     const double spessore = double(c.inchiostro) / esteso;
     if (spessore > spessoreMassimo) continue;
     // The middle line by least squares over the inked pixels.
@@ -144,6 +152,7 @@ std::vector<TSegmento> Orizzontali(const TMaschera& m, double dpi, double lunghe
     s.y1 = quota + pendenza * (c.xMax + 1) + 0.5;
     s.spessore = spessore;
     s.orizzontale = true;
+    if (esteso < lunghezza && !corta(s)) continue;
     segmenti.push_back(s);
     if (dellaRiga)
       for (int i : c.punti) (*dellaRiga)[static_cast<size_t>(i)] = 1;
@@ -179,8 +188,23 @@ std::vector<TSegmento> TrovaInPixel(const TMaschera& m, double dpi, std::vector<
   for (int y = 0; y < m.alto; ++y)
     for (int x = 0; x < m.largo; ++x)
       t.pixel[static_cast<size_t>(x) * t.largo + y] = m.pixel[static_cast<size_t>(y) * m.largo + x];
+  // A short one (in the turned picture: x down the page, y across) between two
+  // horizontal rules.
+  const double incontro = std::max(2.0, kIncontro * dpi);
+  const auto traDueRighe = [&](const TSegmento& v) {
+    const double x = (v.y0 + v.y1) / 2;
+    const auto tocca = [&](double y) {
+      return std::any_of(segmenti.begin(), segmenti.end(), [&](const TSegmento& o) {
+        if (x < o.x0 - incontro || x > o.x1 + incontro) return false;
+        const double yo = o.y0 + (o.y1 - o.y0) * (x - o.x0) / std::max(1.0, o.x1 - o.x0);
+        return std::fabs(yo - y) <= o.spessore / 2 + incontro;
+      });
+    };
+    return tocca(v.x0) && tocca(v.x1);
+  };
   std::vector<unsigned char> dellaVerticale;
-  for (TSegmento s : Orizzontali(t, dpi, kLunghezzaVerticale, dellaRiga ? &dellaVerticale : nullptr)) {
+  for (TSegmento s :
+       Orizzontali(t, dpi, kLunghezzaVerticale, dellaRiga ? &dellaVerticale : nullptr, traDueRighe)) {
     std::swap(s.x0, s.y0);
     std::swap(s.x1, s.y1);
     s.orizzontale = false;
