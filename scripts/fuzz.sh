@@ -15,14 +15,19 @@ cd "$(dirname "$0")/.."
 secondi="${1:-60}"
 shift || true
 
-lanciatore=()
-command -v ccache >/dev/null && lanciatore=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-# Optimised a little, with line tables only: quick to build in CI, and stack
-# traces still name the line. Assertions stay on.
-cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -gline-tables-only" \
-  -DCMAKE_CXX_COMPILER=clang++ -DSORBATEL_FUZZ=ON -DSORBATEL_BUILD_GUI=OFF -DSORBATEL_BUILD_TESTS=OFF \
-  "${lanciatore[@]}" >/dev/null
-cmake --build build-fuzz -j"$(nproc)" --target sorbatel_fuzz
+# SORBATEL_FUZZ_BUILD names a build folder already configured with
+# -DSORBATEL_FUZZ=ON (CI's sanitizer build): its targets are used as they are.
+build="${SORBATEL_FUZZ_BUILD:-build-fuzz}"
+if [ -z "${SORBATEL_FUZZ_BUILD:-}" ]; then
+  lanciatore=()
+  command -v ccache >/dev/null && lanciatore=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  # Optimised a little, with line tables only: quick to build, and stack
+  # traces still name the line. Assertions stay on.
+  cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -gline-tables-only" \
+    -DCMAKE_CXX_COMPILER=clang++ -DSORBATEL_FUZZ=ON -DSORBATEL_BUILD_GUI=OFF -DSORBATEL_BUILD_TESTS=OFF \
+    "${lanciatore[@]}" >/dev/null
+fi
+cmake --build "$build" -j"$(nproc)" --target sorbatel_fuzz
 
 if [ $# -gt 0 ]; then
   bersagli=("$@")
@@ -38,19 +43,19 @@ trap 'rm -rf "$lavoro"' EXIT
 # One target on its own copy of the seeds; its line of the summary goes into
 # $lavoro/<name>.esito, and the file <name>.guasto marks a finding.
 esegui() {
-  local nome="$1" eseguibile="build-fuzz/fuzz/fuzz_$1" corpus="$lavoro/$1" esecuzioni
-  mkdir -p "$corpus" "build-fuzz/trovati/$nome"
+  local nome="$1" eseguibile="$build/fuzz/fuzz_$1" corpus="$lavoro/$1" esecuzioni
+  mkdir -p "$corpus" "$build/trovati/$nome"
   [ -d "fuzz/corpus/$nome" ] && cp -r "fuzz/corpus/$nome/." "$corpus/"
   local opzioni=()
   [ -f "fuzz/$nome.options" ] && read -r -a opzioni < "fuzz/$nome.options"
   [ -f "fuzz/$nome.dict" ] && opzioni+=("-dict=fuzz/$nome.dict")
   if "$eseguibile" -max_total_time="$secondi" -timeout=20 -print_final_stats=1 \
-       -artifact_prefix="build-fuzz/trovati/$nome/" "${opzioni[@]}" "$corpus" >"$lavoro/$nome.log" 2>&1; then
+       -artifact_prefix="$build/trovati/$nome/" "${opzioni[@]}" "$corpus" >"$lavoro/$nome.log" 2>&1; then
     esecuzioni="$(sed -n 's/^stat::number_of_executed_units: *//p' "$lavoro/$nome.log")"
     printf '%-16s %12s executions  %5s inputs in corpus\n' "$nome" "$esecuzioni" "$(ls "$corpus" | wc -l)" >"$lavoro/$nome.esito"
   else
     touch "$lavoro/$nome.guasto"
-    printf '%-16s FOUND A FAULT: see build-fuzz/trovati/%s/\n' "$nome" "$nome" >"$lavoro/$nome.esito"
+    printf '%-16s FOUND A FAULT: see %s/trovati/%s/\n' "$nome" "$build" "$nome" >"$lavoro/$nome.esito"
   fi
 }
 

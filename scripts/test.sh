@@ -5,8 +5,8 @@
 # cannot rot) and every test: the unit tests, the screen tests and the
 # integration tests (ctest label "integrazione": LibreOffice opening an
 # export, Tesseract reading whole scans, the built guide, an installation).
-# Then the layout of every C++ file is checked, clang-tidy reads the files
-# changed against main, and each fuzz target runs briefly, so none of them
+# Then the layout of every C++ file is checked, clang-tidy reads the core and
+# the command line (the readers of outside bytes), and each fuzz target runs briefly, so none of them
 # rots (scripts/fuzz.sh alone is the long run).
 # Each phase prints the time it took.
 set -euo pipefail
@@ -29,13 +29,14 @@ fase "dependencies" bash scripts/dipendenze.sh
 
 fase "layout of the C++ files" bash scripts/formato.sh
 
-# Line tables only: the reports name file and line, and the build spends far
-# less on debug information it never shows (unoptimised: GCC's optimiser with
-# the sanitizers raises warnings about code it instrumented itself).
+# Clang, unoptimised, line tables only: the reports name file and line, and
+# the build spends far less on debug information it never shows. Clang
+# compiles the screens in half GCC's time and brings libFuzzer, so the fuzz
+# targets are built here too, against the same core (instrumented for them).
 fase "sanitizer build" cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
-  -DSORBATEL_SANITIZE=ON -DSORBATEL_BUILD_BENCH=ON
+  -DCMAKE_CXX_COMPILER=clang++ -DSORBATEL_SANITIZE=ON -DSORBATEL_FUZZ=ON -DSORBATEL_BUILD_BENCH=ON
 fase "sanitizer build: compile" cmake --build build-asan -j"$jobs"
-fase "clang-tidy, files changed against main" env SORBATEL_TIDY_BUILD=build-asan bash scripts/tidy.sh --cambiati
+fase "clang-tidy of the core and the command line" env SORBATEL_TIDY_BUILD=build-asan bash scripts/tidy.sh --core
 # LeakSanitizer checks the core and command-line tests; the screen tests and
 # the integration tests run without it, since the GUI libraries (and
 # Tesseract's) keep allocations alive until exit.
@@ -46,4 +47,4 @@ fase "screen and integration tests" \
   env ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -j"$jobs" -L 'integrazione|schermi'
 
-fase "fuzz targets" bash scripts/fuzz.sh 5
+fase "fuzz targets" env SORBATEL_FUZZ_BUILD=build-asan bash scripts/fuzz.sh 5

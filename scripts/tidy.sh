@@ -8,7 +8,8 @@
 # The compile commands come from build-test when it has been built (every
 # file), otherwise from build-tidy, configured here without the screens (the
 # core only). They are read without the precompiled Qt headers, which are
-# GCC's own: every file includes what it uses.
+# GCC's own: every file includes what it uses; and without GCC's
+# -Wconversion, which clang reads as a wider set (signedness too).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${SORBATEL_TIDY_BUILD:-build-test}"
@@ -18,7 +19,7 @@ if [ ! -f "$build/compile_commands.json" ]; then
 fi
 comandi="$build/tidy"
 mkdir -p "$comandi"
-sed -E 's# -include [^ ]*cmake_pch\.hxx##g; s# -Winvalid-pch##g' "$build/compile_commands.json" >"$comandi/compile_commands.json"
+sed -E 's# -include [^ ]*cmake_pch\.hxx##g; s# -Winvalid-pch##g; s# -Wconversion##g' "$build/compile_commands.json" >"$comandi/compile_commands.json"
 
 case "${1:-}" in
   --cambiati)

@@ -2050,6 +2050,7 @@ TLettura Leggi(const std::string& risultato, const std::string& riferimento, con
     return l;
   }
   std::vector<TLettura> letture;
+  letture.reserve(scale.size());
   for (const auto& [sr, srif] : scale)
     letture.push_back(LeggiConScala(risultato, riferimento, contesto, sr, srif));
   // A reading that makes the result no value of the exam is set aside when another is not.

@@ -131,6 +131,7 @@ TDatiAndamento DatiAndamento(const std::vector<TScheda>& schede, const std::stri
   d.inizio = LeggiData(Testo::Trim(inizio));
   d.fine = LeggiData(Testo::Trim(fine));
   std::vector<std::string> nomi;
+  nomi.reserve(schede.size());
   for (const TScheda& s : schede) nomi.push_back(s.Leggi(Campo::Esame));
   d.esame = Esami::NomeComune(nomi, gruppi);
 
