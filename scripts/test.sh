@@ -36,15 +36,26 @@ fase "layout of the C++ files" bash scripts/formato.sh
 fase "sanitizer build" cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
   -DCMAKE_CXX_COMPILER=clang++ -DSORBATEL_SANITIZE=ON -DSORBATEL_FUZZ=ON -DSORBATEL_BUILD_BENCH=ON
 fase "sanitizer build: compile" cmake --build build-asan -j"$jobs"
-fase "clang-tidy of the core and the command line" env SORBATEL_TIDY_BUILD=build-asan bash scripts/tidy.sh --core
+# clang-tidy reads the core while the tests run, at the lowest priority: it
+# takes the processor time the tests leave (waiting on LibreOffice, on the
+# reader's process), and its verdict is awaited after them.
+tidy_log="$(mktemp)"
+nice -n 19 env SORBATEL_TIDY_BUILD=build-asan bash scripts/tidy.sh --core >"$tidy_log" 2>&1 &
+tidy_pid=$!
+trap 'kill "$tidy_pid" 2>/dev/null || true; rm -f "$tidy_log"' EXIT
+attendi_tidy() {
+  local esito=0
+  wait "$tidy_pid" || esito=$?
+  grep -v ' warnings\? generated\.$' "$tidy_log" || true
+  return "$esito"
+}
+
 # LeakSanitizer checks the core and command-line tests; the screen tests and
-# the integration tests run without it, since the GUI libraries (and
-# Tesseract's) keep allocations alive until exit.
-fase "core and command-line tests" \
+# the integration tests append detect_leaks=0 for themselves (tests/CMakeLists.txt),
+# since the GUI libraries and Tesseract's keep allocations alive until exit.
+fase "tests" \
   env ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions="$PWD/scripts/lsan.supp" UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --test-dir build-asan --output-on-failure -j"$jobs" -LE 'integrazione|schermi'
-fase "screen and integration tests" \
-  env ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --test-dir build-asan --output-on-failure -j"$jobs" -L 'integrazione|schermi'
+  ctest --test-dir build-asan --output-on-failure -j"$jobs"
+fase "clang-tidy of the core and the command line" attendi_tidy
 
 fase "fuzz targets" env SORBATEL_FUZZ_BUILD=build-asan bash scripts/fuzz.sh 5

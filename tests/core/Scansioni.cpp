@@ -188,6 +188,12 @@ TEST(RiferimentoOcr, BlanksSetAsPrinted) {
       {"(196 145 ]", "(196 145 ]"},
       {"M: 13,5 - 17,5", "M: 13,5 - 17,5"},
       {"M:10-71F:", "M:10-71F:"},
+      // letters read for 1 and 0 inside a number begun with a digit
+      {"3,5 - 5,l", "3,5 - 5,1"},
+      {"1O-4I", "10 - 41"},
+      {"[ 0,5O - l,20 ]", "[ 0,5O - l,20 ]"},
+      {"l0 - 20", "l0 - 20"},
+      {"< O,5", "< O,5"},
       // not a plain range or bound: as read
       {"3,5:-5;1", "3,5:-5;1"},
       {"-5-5", "-5-5"},

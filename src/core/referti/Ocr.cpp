@@ -596,23 +596,36 @@ std::string RiparaUnita(const std::string& unita) {
 
 namespace {
 
-// A number: digits with at most one decimal comma or point inside.
-std::string Numero(const std::string& s, size_t& i) {
-  const size_t inizio = i;
+// A digit as OCR may read it inside a number: the letters it confuses with 1
+// and 0 ("5,l" for "5,1", "1O" for "10"); '\0' for anything else.
+char CifraLetta(char c, bool dentro) {
+  if (c >= '0' && c <= '9') return c;
+  if (!dentro) return '\0';
+  if (c == 'l' || c == 'I' || c == '|') return '1';
+  if (c == 'O' || c == 'o') return '0';
+  return '\0';
+}
+
+// A number: digits with at most one decimal comma or point inside. With
+// `lettere`, a letter OCR confuses with a digit counts as that digit once the
+// number has begun with a real one (a lone "l" or "O" is never a number).
+std::string Numero(const std::string& s, size_t& i, bool lettere = false) {
+  std::string n;
   bool decimale = false;
   while (i < s.size()) {
-    const char c = s[i];
-    if (c >= '0' && c <= '9') {
+    const char c = CifraLetta(s[i], lettere && !n.empty());
+    if (c != '\0') {
+      n.push_back(c);
       ++i;
-    } else if ((c == ',' || c == '.') && !decimale && i > inizio && i + 1 < s.size() && s[i + 1] >= '0' &&
-               s[i + 1] <= '9') {
+    } else if ((s[i] == ',' || s[i] == '.') && !decimale && !n.empty() && i + 1 < s.size() &&
+               CifraLetta(s[i + 1], lettere) != '\0') {
       decimale = true;
-      ++i;
+      n.push_back(s[i++]);
     } else {
       break;
     }
   }
-  return s.substr(inizio, i - inizio);
+  return n;
 }
 
 void Spazi(const std::string& s, size_t& i) {
@@ -629,17 +642,17 @@ std::string Intervallo(const std::string& s, size_t i) {
   if (!confronto.empty()) {
     if (confronto != "<" && confronto != ">" && confronto != "<=" && confronto != ">=") return {};
     Spazi(s, i);
-    const std::string n = Numero(s, i);
+    const std::string n = Numero(s, i, true);
     Spazi(s, i);
     return !n.empty() && i == s.size() ? confronto + " " + n : std::string();
   }
   // "70-110", "70 -110": two numbers, a blank each side of the dash.
-  const std::string da = Numero(s, i);
+  const std::string da = Numero(s, i, true);
   Spazi(s, i);
   if (da.empty() || i >= s.size() || s[i] != '-') return {};
   ++i;
   Spazi(s, i);
-  const std::string a = Numero(s, i);
+  const std::string a = Numero(s, i, true);
   Spazi(s, i);
   return !a.empty() && i == s.size() ? da + " - " + a : std::string();
 }

@@ -58,8 +58,10 @@ std::string RiparaUnita(const std::string& unita);
 
 // A reference as OCR read it with its blanks set as printed references have
 // them: "70-110" -> "70 - 110", "<0,5" -> "< 0,5", "M:1-2F:3- 4" ->
-// "M: 1 - 2 F: 3 - 4", without brackets round it; any other text unchanged
-// (OCR does not see blanks well; it sees digits and dashes).
+// "M: 1 - 2 F: 3 - 4", without brackets round it, and inside its numbers the
+// letters OCR reads for 1 and 0 ("5,l" -> "5,1") when the number began with a
+// digit; any other text unchanged (OCR does not see blanks well; it sees
+// digits and dashes).
 std::string RiparaRiferimento(const std::string& riferimento);
 
 // A result as OCR read it without the stray point or colon a speck left after
