@@ -549,6 +549,39 @@ TEST(RigheReferto, RulingsBetweenCellsPartWordsSetCloseTogether) {
   EXPECT_NE(Righe(s), atteso) << Righe(s);
 }
 
+TEST(RigheReferto, HeadingsRunIntoTheNextRuledCellStayInTheirOwn) {
+  // A grid ruled cell by cell whose headings are wider than their cells: the
+  // reference's heading runs over the earlier result's, which runs over the
+  // notes'. Their words overlap on the page; the rulings say which cell each
+  // begins in (rules at x 36, 116, 160, 180, 265, 355, 420, 470).
+  const std::vector<TLinea> pagina = {
+      {{38, "ANALISI"},
+       {118, "VALORE"},
+       {162, "FLAG"},
+       {182, "VALORI DI RIFERIMENTO"},
+       {267, "PRECEDENTE 29/03/2025"},
+       {357, "NOTE"},
+       {422, "U.M."}},
+      {{38, "CREATININA"}, {118, "0,61"}, {182, "0,70 - 1,20"}, {267, "0,66"}, {357, "emolisi"}, {422, "mg/dL"}},
+      {{38, "FERRITINA"}, {118, "228"}, {162, "H"}, {182, "30 - 150"}, {267, "205"}, {422, "ng/mL"}},
+      {{38, "AZOTEMIA"}, {118, "20"}, {182, "15 - 50"}, {267, "20"}, {357, "ripetuto"}, {422, "mg/dL"}},
+  };
+  const std::vector<TParolaReferto> parole = Parole({pagina});
+  std::vector<TSegmento> rigature;
+  for (double x : {36.0, 116.0, 160.0, 180.0, 265.0, 355.0, 420.0, 470.0}) rigature.push_back({0, x, 45, x, 100});
+  for (double y : {45.0, 64.0, 80.0, 100.0}) rigature.push_back({0, 36, y, 470, y});
+  const char* atteso =
+      "CREATININA|0,61|mg/dL|0,70 - 1,20\n"
+      "FERRITINA|228|ng/mL|30 - 150|H\n"
+      "AZOTEMIA|20|mg/dL|15 - 50\n";
+  TReferto r;
+  ASSERT_TRUE(LeggiParole(parole, r, rigature));
+  EXPECT_EQ(Righe(r), atteso);
+  TReferto s;
+  LeggiParole(parole, s);
+  EXPECT_NE(Righe(s), atteso) << Righe(s);
+}
+
 TEST(RigheReferto, AUnitSetUnderTheResultsHeadingIsNoResult) {
   // A unit column set past its wide heading puts the units under the
   // result's heading and the values under the earlier result's: a unit is

@@ -26,6 +26,9 @@ constexpr double kCorridoioMinimo = 1.0;
 constexpr size_t kMinimoIncollata = 6;
 // A word's edge and a gutter's meet within this (points): rounding of boxes.
 constexpr double kScartoBordo = 0.5;
+// A heading's word begins in the ruled cell right of a ruling it starts this
+// close to (points): a cell's padding is wider, a box's rounding narrower.
+constexpr double kScartoRigata = 1.0;
 // A date glued to a heading has at least this many characters ("1/8/24").
 constexpr size_t kMinimoData = 6;
 
@@ -78,12 +81,19 @@ const std::set<std::string>& ParoleIntestazioni();
 // The headings of lines [i, i + n): their fields gathered into cells where
 // they lie one above the other, each cell a known column or one that is read
 // and left out ("Precedente", "Metodo", a date under a title).
-std::optional<TColonne> IntestazioneSu(const std::vector<TLinea>& linee, size_t i, size_t n) {
+std::optional<TColonne> IntestazioneSu(const std::vector<TLinea>& linee, size_t i, size_t n,
+                                       const std::vector<double>& rigate) {
   struct TPezzo {
     double x0, x1;
     size_t linea;
     std::vector<const TParolaReferto*> parole;
     std::vector<std::string> piegate;
+    size_t riquadro = 0;  // the ruled cell it begins in: how many rulings lie left of it
+  };
+  // The ruled cell a word beginning at x lies in.
+  const auto riquadro = [&](double x) {
+    return static_cast<size_t>(
+        std::count_if(rigate.begin(), rigate.end(), [&](double r) { return r <= x + kScartoRigata; }));
   };
   std::vector<TPezzo> pezzi;
   for (size_t k = i; k < i + n; ++k) {
@@ -91,21 +101,29 @@ std::optional<TColonne> IntestazioneSu(const std::vector<TLinea>& linee, size_t 
     if (l.parole.size() > kMassimoParoleRiga) return std::nullopt;
     for (const TCampo& intero : Campi(l)) {
       for (const TCampo& c : Affiancate(l, intero)) {
-        TPezzo p{l.parole[c.da].x0, l.parole[c.a - 1].x1, k, {}, {}};
-        for (size_t j = c.da; j < c.a; ++j) {
-          p.parole.push_back(&l.parole[j]);
-          p.piegate.push_back(l.piegate[j]);
+        // A ruling between two words of a field is the bound of two cells
+        // whose headings ran into each other.
+        for (size_t da = c.da; da < c.a;) {
+          size_t a = da + 1;
+          while (a < c.a && riquadro(l.parole[a].x0) == riquadro(l.parole[da].x0)) ++a;
+          TPezzo p{l.parole[da].x0, l.parole[a - 1].x1, k, {}, {}, riquadro(l.parole[da].x0)};
+          for (size_t j = da; j < a; ++j) {
+            p.parole.push_back(&l.parole[j]);
+            p.piegate.push_back(l.piegate[j]);
+          }
+          pezzi.push_back(std::move(p));
+          da = a;
         }
-        pezzi.push_back(std::move(p));
       }
     }
   }
   std::sort(pezzi.begin(), pezzi.end(), [](const TPezzo& a, const TPezzo& b) { return a.x0 < b.x0; });
-  // Cells: pieces whose spans overlap, from any of the lines.
+  // Cells: pieces whose spans overlap, from any of the lines; where rulings
+  // part the heading, the pieces that begin in one ruled cell.
   std::vector<std::vector<const TPezzo*>> celle;
   double fine = 0;
   for (const auto& p : pezzi) {
-    if (celle.empty() || p.x0 >= fine) {
+    if (celle.empty() || (rigate.empty() ? p.x0 >= fine : p.riquadro != celle.back().front()->riquadro)) {
       celle.emplace_back();
       fine = p.x1;
     }
@@ -168,6 +186,16 @@ std::optional<TColonne> IntestazioneSu(const std::vector<TLinea>& linee, size_t 
       TCella t{cella.front()->x0, cella.front()->x1, TColonna::Altra};
       for (const auto* p : cella) t.x0 = std::min(t.x0, p->x0), t.x1 = std::max(t.x1, p->x1);
       trovate.push_back(t);
+    }
+    if (!rigate.empty()) {
+      // A heading run past its ruled cell takes none of the next one's body.
+      const size_t r = cella.front()->riquadro;
+      const double sinistra = r == 0 ? -kMassimo : rigate[r - 1],
+                   destra = r < rigate.size() ? rigate[r] : kMassimo;
+      for (auto& t : trovate) {
+        t.x0 = std::max(t.x0, sinistra);
+        t.x1 = std::min(t.x1, destra);
+      }
     }
     for (const auto& t : trovate) {
       const int indice = static_cast<int>(t.colonna);
@@ -366,9 +394,24 @@ TLinea SenzaIncollate(const TLinea& l) {
   return r;
 }
 
+// Where vertical rulings cross the lines from `prima` to `ultima` (one page),
+// left to right: each line's middle lies along them.
+std::vector<double> RigateAttraverso(const TLinea& prima, const TLinea& ultima,
+                                     const std::vector<TSegmento>& rigature) {
+  std::vector<double> x;
+  for (const TSegmento& s : rigature) {
+    if (s.pagina != prima.pagina || std::fabs(s.x1 - s.x0) > kCorridoioMinimo) continue;
+    if (std::min(s.y0, s.y1) > prima.Centro() || std::max(s.y0, s.y1) < ultima.Centro()) continue;
+    x.push_back((s.x0 + s.x1) / 2);
+  }
+  std::sort(x.begin(), x.end());
+  return x;
+}
+
 }  // namespace
 
-std::optional<std::pair<TColonne, size_t>> Intestazione(const std::vector<TLinea>& linee, size_t i) {
+std::optional<std::pair<TColonne, size_t>> Intestazione(const std::vector<TLinea>& linee, size_t i,
+                                                        const std::vector<TSegmento>& rigature) {
   // The widest reading first: a heading wrapped on two lines also reads, wrongly,
   // as its first line alone, with fewer columns known.
   std::optional<std::pair<TColonne, size_t>> migliore;
@@ -386,7 +429,8 @@ std::optional<std::pair<TColonne, size_t>> Intestazione(const std::vector<TLinea
       staccate.push_back(SenzaIncollate(linee[k]));
       incollate = incollate || staccate.back().parole.size() != linee[k].parole.size();
     }
-    auto c = incollate ? IntestazioneSu(staccate, 0, n) : IntestazioneSu(linee, i, n);
+    const std::vector<double> rigate = RigateAttraverso(linee[i], linee[i + n - 1], rigature);
+    auto c = incollate ? IntestazioneSu(staccate, 0, n, rigate) : IntestazioneSu(linee, i, n, rigate);
     if (!c) continue;
     // A wider reading that merges a known heading into another column's
     // (a date under an earlier result's heading set across it) knows fewer

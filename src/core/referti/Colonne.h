@@ -39,8 +39,11 @@ struct TColonne {
 };
 
 // The column headings starting at line i, over one to three lines, with the
-// number of lines they take.
-std::optional<std::pair<TColonne, size_t>> Intestazione(const std::vector<TLinea>& linee, size_t i);
+// number of lines they take. Vertical rulings crossing the heading lines
+// bound its cells: a heading's words belong to the ruled cell they begin in,
+// however far past it they run.
+std::optional<std::pair<TColonne, size_t>> Intestazione(const std::vector<TLinea>& linee, size_t i,
+                                                        const std::vector<TSegmento>& rigature = {});
 
 // The body's gutters and blocks under the headings `c`, from the table's
 // lines [da, a). Vertical rulings crossing the body part its columns as a

@@ -43,7 +43,7 @@ bool LeggiParole(const std::vector<TParolaReferto>& parole, TReferto& referto,
   std::map<int, size_t> primaIntestazione;
   std::vector<std::optional<std::pair<TColonne, size_t>>> intestazioni(linee.size());
   for (size_t i = 0; i < linee.size(); ++i) {
-    intestazioni[i] = Intestazione(linee, i);
+    intestazioni[i] = Intestazione(linee, i, rigature);
     if (!intestazioni[i]) continue;
     primaIntestazione.emplace(linee[i].pagina, i);
     i += intestazioni[i]->second - 1;

@@ -15,6 +15,7 @@
 #include "core/referti/Leggibilita.h"
 #include "core/referti/Ocr.h"
 #include "core/referti/Parole.h"
+#include "core/referti/Rigature.h"
 #include "core/referti/Testi.h"
 
 namespace {
@@ -42,10 +43,11 @@ double DpiEntro(double dpi, const poppler::rectf& pagina, double massimoPixel = 
   return std::min(dpi, std::sqrt(massimoPixel / pollici2));
 }
 
-// Marks the words of a text page printed in red. The page is drawn without
-// smoothing, so a glyph's pixels carry its colour unmixed.
-void Colori(poppler::page& pagina, std::vector<TParolaReferto>::iterator da,
-            std::vector<TParolaReferto>::iterator a) {
+// Marks the words of a text page printed in red and gives the page's ruling
+// lines (page `n`), from one picture. The page is drawn without smoothing, so
+// a glyph's pixels carry its colour unmixed.
+void Colori(poppler::page& pagina, int n, std::vector<TParolaReferto>::iterator da,
+            std::vector<TParolaReferto>::iterator a, std::vector<TSegmento>& rigature) {
   const double dpi = DpiEntro(kDpiColore, pagina.page_rect(), kMassimoPixelColore);
   if (dpi <= 0) return;
   poppler::page_renderer renderer;
@@ -62,6 +64,9 @@ void Colori(poppler::page& pagina, std::vector<TParolaReferto>::iterator da,
   const double k = dpi / 72;
   for (auto p = da; p != a; ++p)
     p->rosso = Inchiostro::Rosso(immagine, p->x0 * k, p->y0 * k, p->x1 * k, p->y1 * k);
+  // The rules a producer drew are the table's cells, whatever its text layer says.
+  for (const Rigature::TSegmento& s : Rigature::Trova(immagine, dpi))
+    rigature.push_back({n, s.x0, s.y0, s.x1, s.y1});
 }
 
 std::string Utf8Di(const poppler::ustring& u) {
@@ -81,7 +86,7 @@ TLetturaReferto LeggiReferto(const std::string& percorso, TReferto& referto,
   if (doc->is_locked()) return TLetturaReferto::Cifrato;
 
   std::vector<TParolaReferto> parole;
-  std::vector<TSegmento> rigature;     // ruling lines of the pages read from their picture
+  std::vector<TSegmento> rigature;     // ruling lines of the pages, from their pictures
   std::unique_ptr<Ocr::TLettore> ocr;  // loaded at the first page without text
   bool ocrMancante = false;
   const int pagine = doc->pages();
@@ -112,7 +117,7 @@ TLetturaReferto LeggiReferto(const std::string& percorso, TReferto& referto,
       referto.testoIllegibile = true;
     }
     if (parole.size() != prima) {
-      Colori(*pagina, parole.begin() + static_cast<long>(prima), parole.end());
+      Colori(*pagina, n, parole.begin() + static_cast<long>(prima), parole.end(), rigature);
       continue;
     }
     // No text layer, or none to trust: a scanned page.
