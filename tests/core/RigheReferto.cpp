@@ -582,6 +582,36 @@ TEST(RigheReferto, HeadingsRunIntoTheNextRuledCellStayInTheirOwn) {
   EXPECT_NE(Righe(s), atteso) << Righe(s);
 }
 
+TEST(RigheReferto, SectionsSetAnewUnderHeadingsPrintedOnce) {
+  // A word processor sets each section as a table of its own, its columns as
+  // wide as its own words, under headings printed once above the first: the
+  // later sections' columns stand elsewhere (the unit and the reference one
+  // blank apart, the earlier result under the reference's heading). Their
+  // own alignment and what they hold give them to the headings, in order.
+  const std::vector<TLinea> pagina = {
+      {{40, "Descrizione"}, {110, "Risultato"}, {180, "Unit\xE0 di misura"}, {280, "Valori normali"}, {400, "Prec."}},
+      {{40, "Glucosio"}, {110, "67"}, {180, "mg/dL"}, {280, "70 - 100"}, {400, "72"}},
+      {{40, "Azotemia"}, {110, "45"}, {180, "mg/dL"}, {280, "15 - 50"}, {400, "50"}},
+      {{40, "ENZIMI"}},
+      {{40, "AST"}, {130, "36"}, {150, "U/L < 40"}, {260, "38"}},
+      {{40, "ALT"}, {130, "52"}, {143, "H"}, {150, "U/L < 41"}, {260, "34"}},
+      {{40, "Gamma GT"}, {130, "31"}, {150, "U/L 10 - 71"}, {260, "35"}},
+      {{40, "COAGULAZIONE"}},
+      {{40, "PT INR"}, {118, "1,11"}, {180, "0,80 - 1,20"}, {245, "1,19"}},
+      {{40, "Fibrinogeno"}, {118, "362"}, {145, "mg/dL"}, {180, "200 - 400"}, {245, "392"}},
+  };
+  TReferto r;
+  ASSERT_TRUE(LeggiParole(Parole({pagina}), r));
+  EXPECT_EQ(Righe(r),
+            "Glucosio|67|mg/dL|70 - 100\n"
+            "Azotemia|45|mg/dL|15 - 50\n"
+            "AST|36|U/L|< 40\n"
+            "ALT|52|U/L|< 41|H\n"
+            "Gamma GT|31|U/L|10 - 71\n"
+            "PT INR|1,11||0,80 - 1,20\n"
+            "Fibrinogeno|362|mg/dL|200 - 400\n");
+}
+
 TEST(RigheReferto, AUnitSetUnderTheResultsHeadingIsNoResult) {
   // A unit column set past its wide heading puts the units under the
   // result's heading and the values under the earlier result's: a unit is

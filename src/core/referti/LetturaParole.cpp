@@ -1,8 +1,9 @@
 // The steps of reading a report from its words, one after the other: lines
-// (Linee), the table's structure (Colonne) and its columns' roles (Ruoli),
+// (Linee), the table's structure (Colonne, Riprese) and its columns' roles (Ruoli),
 // rows and values (Valori), the report's own fields (DatiReferto).
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <map>
 #include <optional>
 #include <utility>
@@ -12,6 +13,7 @@
 #include "core/referti/DatiReferto.h"
 #include "core/referti/Linee.h"
 #include "core/referti/Parole.h"
+#include "core/referti/Riprese.h"
 #include "core/referti/Ruoli.h"
 #include "core/referti/Valori.h"
 
@@ -74,6 +76,11 @@ bool LeggiParole(const std::vector<TParolaReferto>& parole, TReferto& referto,
     sotto[i] = colonne;
     candidata[i] = !l.ripetuta && !HaEtichetta(l);
   }
+  // Blocks of rows set anew in columns of their own, under headings printed
+  // once: each table's style stays that of its headings' table.
+  const std::vector<const TColonne*> tabella = sotto;
+  std::deque<TColonne> riprese;
+  Riprese(linee, candidata, sotto, riprese);
 
   // An exam's name wrapped over lines of its cell, with the value set in the
   // middle of the row: the lines of the name alone go to the nearest line
@@ -190,7 +197,7 @@ bool LeggiParole(const std::vector<TParolaReferto>& parole, TReferto& referto,
       riga.riquadri.push_back({p->pagina, p->x0, p->y0, p->x1, p->y1});
     {
       // Rows read by their pattern make one group of their own.
-      TStile& st = stili[sotto[i]];
+      TStile& st = stili[tabella[i]];
       if (lettura->grassetto || lettura->rosso)
         st.segnate.push_back({referto.righe.size(), {lettura->grassetto, lettura->rosso}});
       st.grassetti += lettura->grassetto;
