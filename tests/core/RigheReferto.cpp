@@ -612,6 +612,35 @@ TEST(RigheReferto, SectionsSetAnewUnderHeadingsPrintedOnce) {
             "Fibrinogeno|362|mg/dL|200 - 400\n");
 }
 
+TEST(RigheReferto, RulesOfAGridBoundItsCellsAcrossAndDown) {
+  // Every cell ruled: a name filling its cell stands as close to the result
+  // beyond its rule as words of one field, and a section's title under a row
+  // whose name fills its cell reads as that name wrapped. The rules say
+  // otherwise: a field ends at a vertical one, a cell never wraps over a
+  // horizontal one (rules at x 38, 138.5, 170, 215, 280; lines 16 points apart).
+  const std::vector<TLinea> pagina = {
+      {{40, "Esame"}, {140, "Risultato"}, {172, "U.M."}, {217, "Riferimento"}},
+      {{40, "Colesterolo totale"}, {140, "188"}, {172, "mg/dL"}, {217, "< 200"}},
+      {{40, "FT3"}, {140, "4,2"}, {172, "pg/mL"}, {217, "2,0 - 4,4"}},
+      {{40, "IMMUNOEMATOLOGIA"}},
+      {{40, "MCV"}, {140, "89,8"}, {172, "fL"}, {217, "80,0 - 100,0"}},
+  };
+  const std::vector<TParolaReferto> parole = Parole({pagina});
+  std::vector<TSegmento> rigature;
+  for (double x : {38.0, 138.5, 170.0, 215.0, 280.0}) rigature.push_back({0, x, 48, x, 128});
+  for (double y : {48.0, 64.0, 80.0, 96.0, 112.0, 128.0}) rigature.push_back({0, 38, y, 280, y});
+  const char* atteso =
+      "Colesterolo totale|188|mg/dL|< 200\n"
+      "FT3|4,2|pg/mL|2,0 - 4,4\n"
+      "MCV|89,8|fL|80,0 - 100,0\n";
+  TReferto r;
+  ASSERT_TRUE(LeggiParole(parole, r, rigature));
+  EXPECT_EQ(Righe(r), atteso);
+  TReferto s;
+  LeggiParole(parole, s);
+  EXPECT_NE(Righe(s), atteso) << Righe(s);
+}
+
 TEST(RigheReferto, AUnitSetUnderTheResultsHeadingIsNoResult) {
   // A unit column set past its wide heading puts the units under the
   // result's heading and the values under the earlier result's: a unit is

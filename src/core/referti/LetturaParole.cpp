@@ -33,6 +33,20 @@ constexpr int kMassimoLineeNome = 8;
 constexpr double kPiuVicina = 0.9;
 // Lines of a name gathered onto one value's line, at most.
 constexpr size_t kMassimoPezziNome = 6;
+// A ruling is horizontal when its ends lie within this of one height (points).
+constexpr double kSpessoreRiga = 1.0;
+
+// Whether a horizontal ruling lies between lines a and b (a above b) across
+// the words of b: a cell's text never wraps over its rule.
+bool RigaTra(const TLinea& a, const TLinea& b, const std::vector<TSegmento>& rigature) {
+  if (b.parole.empty()) return false;
+  const double x0 = b.parole.front().x0, x1 = b.parole.back().x1;
+  return std::any_of(rigature.begin(), rigature.end(), [&](const TSegmento& s) {
+    if (s.pagina != b.pagina || std::fabs(s.y1 - s.y0) > kSpessoreRiga) return false;
+    const double y = (s.y0 + s.y1) / 2;
+    return y > a.Centro() && y < b.Centro() && std::min(s.x0, s.x1) < x1 && std::max(s.x0, s.x1) > x0;
+  });
+}
 
 }  // namespace
 
@@ -80,7 +94,7 @@ bool LeggiParole(const std::vector<TParolaReferto>& parole, TReferto& referto,
   // once: each table's style stays that of its headings' table.
   const std::vector<const TColonne*> tabella = sotto;
   std::deque<TColonne> riprese;
-  Riprese(linee, candidata, sotto, riprese);
+  Riprese(linee, candidata, sotto, riprese, rigature);
 
   // An exam's name wrapped over lines of its cell, with the value set in the
   // middle of the row: the lines of the name alone go to the nearest line
@@ -109,7 +123,8 @@ bool LeggiParole(const std::vector<TParolaReferto>& parole, TReferto& referto,
     }
     auto accanto = [&](size_t a, size_t b) {
       const TLinea &la = linee[a], &lb = linee[b];
-      return (a < b ? Seguente(la, lb, kPassoNome) : Seguente(lb, la, kPassoNome)) &&
+      return (a < b ? Seguente(la, lb, kPassoNome) && !RigaTra(la, lb, rigature)
+                    : Seguente(lb, la, kPassoNome) && !RigaTra(lb, la, rigature)) &&
              std::fabs(la.alto - lb.alto) <= kAltezzaNome * std::max(la.alto, lb.alto);
     };
     for (size_t i = 0; i < linee.size(); ++i) {
@@ -174,18 +189,20 @@ bool LeggiParole(const std::vector<TParolaReferto>& parole, TReferto& referto,
       };
       // The first line of a reference set on two around the row's line.
       if (i > 0 && !seguito[i - 1] && !presa[i - 1] && sotto[i - 1] == sotto[i] && candidata[i - 1] &&
-          Seguente(linee[i - 1], l, kPassoNome) &&
+          Seguente(linee[i - 1], l, kPassoNome) && !RigaTra(linee[i - 1], l, rigature) &&
           (i < 2 || piuVicinaDopo(i - 1) || linee[i - 2].pagina != l.pagina))
-        seguito[i - 1] =
-            Precede(*sotto[i], linee[i - 1],
-                    i + 1 < linee.size() && Seguente(l, linee[i + 1], kPassoNome) ? &linee[i + 1] : nullptr,
-                    *lettura);
+        seguito[i - 1] = Precede(*sotto[i], linee[i - 1],
+                                 i + 1 < linee.size() && Seguente(l, linee[i + 1], kPassoNome) &&
+                                         !RigaTra(l, linee[i + 1], rigature)
+                                     ? &linee[i + 1]
+                                     : nullptr,
+                                 *lettura);
       // Lines below that carry on the row's cells; none already taken as the
       // name of a value set in the middle of its row.
       for (size_t j = i + 1, passi = 0; j < linee.size() && passi < kMassimoLineeNome; ++j, ++passi) {
         if (presa[j] || sotto[j] != sotto[i] || !candidata[j] ||
-            !Seguente(linee[j - 1], linee[j], kPassoNome) || piuVicinaDopo(j) ||
-            !Prosegui(l, *sotto[i], fineNomi[sotto[i]], linee[j], *lettura))
+            !Seguente(linee[j - 1], linee[j], kPassoNome) || RigaTra(linee[j - 1], linee[j], rigature) ||
+            piuVicinaDopo(j) || !Prosegui(l, *sotto[i], fineNomi[sotto[i]], linee[j], *lettura))
           break;
         seguito[j] = true;
       }

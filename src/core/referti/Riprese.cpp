@@ -30,6 +30,9 @@ constexpr double kAltra = 0.4;
 // a number; the same word suits a reference's.
 constexpr double kTestoRisultato = 0.7;
 constexpr double kTestoRiferimento = 0.5;
+// Two fields of a row, cut apart by a gutter or a ruling, that fall in one
+// cell cost this: the reading runs together what the page sets apart.
+constexpr double kScontro = 0.5;
 // A column whose words are left out costs this.
 constexpr double kScartata = 1.0;
 
@@ -144,7 +147,7 @@ bool Bordo(const std::string& sinistra, const std::string& destra) {
 // count (the line of a reference set on two around its row's), never a
 // section's title or a wrapped name that may run across the columns.
 std::vector<TColonnaCorpo> ColonneCorpo(const std::vector<TLinea>& linee, std::vector<size_t> righe,
-                                        const std::vector<size_t>& altre) {
+                                        const std::vector<size_t>& altre, const std::vector<double>& rigate) {
   std::vector<std::pair<double, double>> parole;
   for (size_t i : altre) {
     if (std::find(righe.begin(), righe.end(), i) != righe.end()) continue;
@@ -177,7 +180,10 @@ std::vector<TColonnaCorpo> ColonneCorpo(const std::vector<TLinea>& linee, std::v
     for (const TCampo& c : Campi(l))
       for (size_t j = c.da + 1; j < c.a; ++j) {
         const size_t a = tratto(l.parole[j - 1].x0), b = tratto(l.parole[j].x0);
-        if (a != b && !Bordo(l.parole[j - 1].testo, l.parole[j].testo))
+        const bool rigata = std::any_of(rigate.begin(), rigate.end(), [&](double x) {
+          return x >= l.parole[j - 1].x1 - kAllineamento && x <= l.parole[j].x0 + kAllineamento;
+        });
+        if (a != b && !rigata && !Bordo(l.parole[j - 1].testo, l.parole[j].testo))
           for (size_t k = a; k < b; ++k) unito[k] = true;
       }
   }
@@ -280,7 +286,7 @@ std::pair<double, std::vector<size_t>> PerOrdine(const std::vector<TColonnaCorpo
 
 // How well the rows `righe` read under the columns `c`: for each field as
 // the columns cut it, how well what it holds suits the cell it falls in; a
-// field in a cell another field of its row took already is worth nothing
+// field in a cell another field of its row took already costs kScontro
 // (they would run together), unless it is a flag. On average over the rows.
 double Lettura(const std::vector<TLinea>& linee, const std::vector<size_t>& righe, const TColonne& c) {
   double totale = 0;
@@ -304,6 +310,8 @@ double Lettura(const std::vector<TLinea>& linee, const std::vector<size_t>& righ
           totale += p.segni;
         else if (!presa[cella])
           totale += Adatta(p, c.celle[cella].colonna);
+        else
+          totale -= kScontro;
         presa[cella] = presa[cella] || p.segni == 0;
       }
   }
@@ -313,7 +321,8 @@ double Lettura(const std::vector<TLinea>& linee, const std::vector<size_t>& righ
 }  // namespace
 
 void Riprese(const std::vector<TLinea>& linee, const std::vector<bool>& candidata,
-             std::vector<const TColonne*>& sotto, std::deque<TColonne>& nuove) {
+             std::vector<const TColonne*>& sotto, std::deque<TColonne>& nuove,
+             const std::vector<TSegmento>& rigature) {
   // Blocks: rows one after the other under the same headings, on one page,
   // set in one another's columns; the lines between that are no rows (the
   // rest of a wrapped cell, a section's title) go with the block above.
@@ -376,13 +385,25 @@ void Riprese(const std::vector<TLinea>& linee, const std::vector<bool>& candidat
   for (const TBlocco& b : blocchi) {
     if (b.righe.empty()) continue;
     const TColonne& c = *sotto[b.righe.front()];
-    const std::vector<TColonnaCorpo> corpo = ColonneCorpo(linee, b.righe, b.linee);
+    // The vertical rulings across the block's rows (a grid may draw each
+    // row's cells apart).
+    std::vector<double> rigate;
+    for (const TSegmento& r : rigature) {
+      if (std::fabs(r.x1 - r.x0) > kAllineamento) continue;
+      const bool attraverso = std::any_of(b.righe.begin(), b.righe.end(), [&](size_t i) {
+        return r.pagina == linee[i].pagina && std::min(r.y0, r.y1) <= linee[i].Centro() &&
+               std::max(r.y0, r.y1) >= linee[i].Centro();
+      });
+      if (attraverso) rigate.push_back((r.x0 + r.x1) / 2);
+    }
+    const std::vector<TColonnaCorpo> corpo = ColonneCorpo(linee, b.righe, b.linee, rigate);
     if (corpo.size() < kMinimoColonne) continue;
     const std::vector<size_t> cella = PerOrdine(corpo, c).second;
     if (std::count(cella.begin(), cella.end(), c.celle.size())) continue;
     TColonne proprie;
     proprie.celle = c.celle;
     proprie.perOrdine = true;
+    proprie.rigate = rigate;
     for (size_t k = 0; k < corpo.size(); ++k) {
       proprie.blocchi.push_back({{corpo[k].x0, corpo[k].x1}, cella[k]});
       if (k > 0) proprie.corridoi.emplace_back(corpo[k - 1].x1, corpo[k].x0);

@@ -99,6 +99,15 @@ std::optional<std::vector<TColonna>> ColonneDi(const TLinea& l, const TColonne& 
     bool esame = false, altro = false;
     for (const TCampo& campo : PerCorridoi(l, intero, c)) {
       const double x0 = l.parole[campo.da].x0, x1 = l.parole[campo.a - 1].x1;
+      // A ruling between two pieces of the field bounds two cells: what lies
+      // on either side of it is no prose running across.
+      if (campo.da > intero.da) {
+        const double fine = l.parole[campo.da - 1].x1;
+        if (std::any_of(c.rigate.begin(), c.rigate.end(), [&](double x) { return x >= fine && x <= x0; })) {
+          if (esame && altro) return std::nullopt;
+          esame = altro = false;
+        }
+      }
       size_t cella = CellaDi(c, x0, x1);
       // A second field in a cell that runs on under the next heading is the
       // next column's, pushed left by a heading wider than its column
