@@ -641,6 +641,20 @@ TEST(RigheReferto, RulesOfAGridBoundItsCellsAcrossAndDown) {
   EXPECT_NE(Righe(s), atteso) << Righe(s);
 }
 
+TEST(RigheReferto, AUnitOneBlankAfterTheWidestNameBeginsItsCell) {
+  // The widest name fills its column and its unit follows one blank after
+  // it, as one field: a unit the reading knows, under the unit's heading,
+  // is no prose running across the table.
+  const std::vector<TLinea> pagina = {
+      {{40, "Esame"}, {139.9, "Unit\xE0"}, {175, "Risultato"}, {230, "Valori di riferimento"}},
+      {{40, "Colesterolo totale mg/dL"}, {175, "135"}, {230, "< 200"}},
+      {{40, "Sodio"}, {139.9, "mmol/L"}, {175, "140"}, {230, "136 - 145"}},
+  };
+  TReferto r;
+  ASSERT_TRUE(LeggiParole(Parole({pagina}), r));
+  EXPECT_EQ(Righe(r), "Colesterolo totale|135|mg/dL|< 200\nSodio|140|mmol/L|136 - 145\n");
+}
+
 TEST(RigheReferto, AUnitSetUnderTheResultsHeadingIsNoResult) {
   // A unit column set past its wide heading puts the units under the
   // result's heading and the values under the earlier result's: a unit is

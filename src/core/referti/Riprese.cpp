@@ -121,9 +121,10 @@ double Adatta(const TProfilo& p, TColonna c) {
 
 // Whether a blank between two words of a field may be the edge of two
 // columns set one blank apart (fixed-width cells): after a closing bracket;
-// beside a flag; between a number and a number or a unit; between a unit
-// and a value or a reference after it. A unit runs on in words ("mOsm/kg
-// acqua"), and a unit of letters only ("INR", "U") may end an exam's name.
+// beside a flag; before a unit written with signs ("mg/dL"); between a
+// number and a number or a unit; between a unit and a value or a reference
+// after it. A unit runs on in words ("mOsm/kg acqua"), and a unit of letters
+// only ("INR", "U") may end an exam's name.
 bool Bordo(const std::string& sinistra, const std::string& destra) {
   const auto segnata = [](const std::string& w) {
     return UnitaCampo(w) &&
@@ -134,7 +135,7 @@ bool Bordo(const std::string& sinistra, const std::string& destra) {
   };
   const char ultimo = sinistra.empty() ? ' ' : sinistra.back();
   return ultimo == ']' || ultimo == ')' || Segnalazione(sinistra) || Segnalazione(destra) ||
-         (Numero(sinistra) && (Numero(destra) || UnitaCampo(destra))) ||
+         (Numero(sinistra) && (Numero(destra) || UnitaCampo(destra))) || segnata(destra) ||
          (segnata(sinistra) && valore(destra));
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/ranges/Unita.h"
 #include "core/referti/Colonne.h"
 #include "core/referti/Valori.h"
 
@@ -154,6 +155,13 @@ std::optional<std::vector<TColonna>> ColonneDi(const TLinea& l, const TColonne& 
         else if (parentesi && t.back() == ']')
           parentesi = false, chiusa = true, chiusaIn = cellaParentesi;
         if (Segnalazione(l.parole[i].testo)) continue;
+        // A unit the reading knows, under the unit's heading, begins its cell
+        // even one blank after the widest name: no prose runs on from there.
+        if (di[i] == TColonna::Um && i > intero.da && di[i - 1] == TColonna::Esame && UnitaRiconosciuta(t) &&
+            t.find('/') != std::string::npos) {
+          if (esame && altro) return std::nullopt;
+          esame = altro = false;
+        }
         (di[i] == TColonna::Esame ? esame : altro) = true;
       }
     }
