@@ -562,13 +562,19 @@ TEST(RigheReferto, HeadingsRunIntoTheNextRuledCellStayInTheirOwn) {
        {267, "PRECEDENTE 29/03/2025"},
        {357, "NOTE"},
        {422, "U.M."}},
-      {{38, "CREATININA"}, {118, "0,61"}, {182, "0,70 - 1,20"}, {267, "0,66"}, {357, "emolisi"}, {422, "mg/dL"}},
+      {{38, "CREATININA"},
+       {118, "0,61"},
+       {182, "0,70 - 1,20"},
+       {267, "0,66"},
+       {357, "emolisi"},
+       {422, "mg/dL"}},
       {{38, "FERRITINA"}, {118, "228"}, {162, "H"}, {182, "30 - 150"}, {267, "205"}, {422, "ng/mL"}},
       {{38, "AZOTEMIA"}, {118, "20"}, {182, "15 - 50"}, {267, "20"}, {357, "ripetuto"}, {422, "mg/dL"}},
   };
   const std::vector<TParolaReferto> parole = Parole({pagina});
   std::vector<TSegmento> rigature;
-  for (double x : {36.0, 116.0, 160.0, 180.0, 265.0, 355.0, 420.0, 470.0}) rigature.push_back({0, x, 45, x, 100});
+  for (double x : {36.0, 116.0, 160.0, 180.0, 265.0, 355.0, 420.0, 470.0})
+    rigature.push_back({0, x, 45, x, 100});
   for (double y : {45.0, 64.0, 80.0, 100.0}) rigature.push_back({0, 36, y, 470, y});
   const char* atteso =
       "CREATININA|0,61|mg/dL|0,70 - 1,20\n"
@@ -589,7 +595,11 @@ TEST(RigheReferto, SectionsSetAnewUnderHeadingsPrintedOnce) {
   // blank apart, the earlier result under the reference's heading). Their
   // own alignment and what they hold give them to the headings, in order.
   const std::vector<TLinea> pagina = {
-      {{40, "Descrizione"}, {110, "Risultato"}, {180, "Unit\xE0 di misura"}, {280, "Valori normali"}, {400, "Prec."}},
+      {{40, "Descrizione"},
+       {110, "Risultato"},
+       {180, "Unit\xE0 di misura"},
+       {280, "Valori normali"},
+       {400, "Prec."}},
       {{40, "Glucosio"}, {110, "67"}, {180, "mg/dL"}, {280, "70 - 100"}, {400, "72"}},
       {{40, "Azotemia"}, {110, "45"}, {180, "mg/dL"}, {280, "15 - 50"}, {400, "50"}},
       {{40, "ENZIMI"}},

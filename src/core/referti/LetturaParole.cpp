@@ -94,7 +94,8 @@ bool LeggiParole(const std::vector<TParolaReferto>& parole, TReferto& referto,
   // once: each table's style stays that of its headings' table.
   const std::vector<const TColonne*> tabella = sotto;
   std::deque<TColonne> riprese;
-  Riprese(linee, candidata, sotto, riprese, rigature);
+  std::vector<size_t> blocco;
+  Riprese(linee, candidata, sotto, riprese, blocco, rigature);
 
   // An exam's name wrapped over lines of its cell, with the value set in the
   // middle of the row: the lines of the name alone go to the nearest line
@@ -189,7 +190,8 @@ bool LeggiParole(const std::vector<TParolaReferto>& parole, TReferto& referto,
       };
       // The first line of a reference set on two around the row's line.
       if (i > 0 && !seguito[i - 1] && !presa[i - 1] && sotto[i - 1] == sotto[i] && candidata[i - 1] &&
-          Seguente(linee[i - 1], l, kPassoNome) && !RigaTra(linee[i - 1], l, rigature) &&
+          blocco[i - 1] == blocco[i] && Seguente(linee[i - 1], l, kPassoNome) &&
+          !RigaTra(linee[i - 1], l, rigature) &&
           (i < 2 || piuVicinaDopo(i - 1) || linee[i - 2].pagina != l.pagina))
         seguito[i - 1] = Precede(*sotto[i], linee[i - 1],
                                  i + 1 < linee.size() && Seguente(l, linee[i + 1], kPassoNome) &&
@@ -200,7 +202,7 @@ bool LeggiParole(const std::vector<TParolaReferto>& parole, TReferto& referto,
       // Lines below that carry on the row's cells; none already taken as the
       // name of a value set in the middle of its row.
       for (size_t j = i + 1, passi = 0; j < linee.size() && passi < kMassimoLineeNome; ++j, ++passi) {
-        if (presa[j] || sotto[j] != sotto[i] || !candidata[j] ||
+        if (presa[j] || sotto[j] != sotto[i] || blocco[j] != blocco[i] || !candidata[j] ||
             !Seguente(linee[j - 1], linee[j], kPassoNome) || RigaTra(linee[j - 1], linee[j], rigature) ||
             piuVicinaDopo(j) || !Prosegui(l, *sotto[i], fineNomi[sotto[i]], linee[j], *lettura))
           break;

@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "core/common/Testo.h"
 #include "core/ranges/Lettura.h"
 #include "core/ranges/Riferimenti.h"
 #include "core/ranges/Unita.h"
@@ -322,7 +323,7 @@ double Lettura(const std::vector<TLinea>& linee, const std::vector<size_t>& righ
 }  // namespace
 
 void Riprese(const std::vector<TLinea>& linee, const std::vector<bool>& candidata,
-             std::vector<const TColonne*>& sotto, std::deque<TColonne>& nuove,
+             std::vector<const TColonne*>& sotto, std::deque<TColonne>& nuove, std::vector<size_t>& blocco,
              const std::vector<TSegmento>& rigature) {
   // Blocks: rows one after the other under the same headings, on one page,
   // set in one another's columns; the lines between that are no rows (the
@@ -350,9 +351,12 @@ void Riprese(const std::vector<TLinea>& linee, const std::vector<bool>& candidat
   }
   // A line that is no row goes with the row nearest to it, above or below (a
   // reference set on two lines around its row's), the one above when as near.
+  // A section's title after a block's last row (one field in capitals, no
+  // figure) begins the next block, with the lines after it.
   for (TBlocco& b : blocchi) {
     if (b.righe.empty()) continue;
     std::vector<size_t> proprie;
+    bool titolo = false;
     for (size_t i : b.linee) {
       if (std::find(b.righe.begin(), b.righe.end(), i) != b.righe.end() || i < b.righe.front()) {
         proprie.push_back(i);
@@ -368,10 +372,18 @@ void Riprese(const std::vector<TLinea>& linee, const std::vector<bool>& candidat
       while (dopo < linee.size() && sotto[dopo] &&
              !(candidata[dopo] && !Nota(linee[dopo]) && Campi(linee[dopo]).size() >= 2))
         ++dopo;
+      const bool seguono =
+          dopo < linee.size() && sotto[dopo] == sotto[i] && linee[dopo].pagina == linee[i].pagina;
+      const std::string testo = Unisci(linee[i].parole, 0, linee[i].parole.size());
+      titolo = titolo || (Campi(linee[i]).size() == 1 && HaLettera(testo) && !HaCifra(testo) &&
+                          testo == Testo::MaiuscoleAscii(testo));
+      // A line set where the names begin is the rest of the name above, however near the next row.
+      const bool nome =
+          std::fabs(linee[i].parole.front().x0 - linee[ultima].parole.front().x0) <= kAllineamento;
       const bool piuVicina =
-          dopo < linee.size() && sotto[dopo] == sotto[i] && linee[dopo].pagina == linee[i].pagina &&
+          seguono && !nome &&
           linee[dopo].Centro() - linee[i].Centro() < linee[i].Centro() - linee[ultima].Centro();
-      if (piuVicina)
+      if (seguono && (titolo || piuVicina))
         b.spostate.push_back(i);
       else
         proprie.push_back(i);
@@ -383,6 +395,9 @@ void Riprese(const std::vector<TLinea>& linee, const std::vector<bool>& candidat
       auto& l = blocchi[k + 1].linee;
       l.insert(l.begin(), blocchi[k].spostate.begin(), blocchi[k].spostate.end());
     }
+  blocco.assign(linee.size(), blocchi.size());
+  for (size_t k = 0; k < blocchi.size(); ++k)
+    for (size_t i : blocchi[k].linee) blocco[i] = k;
   for (const TBlocco& b : blocchi) {
     if (b.righe.empty()) continue;
     const TColonne& c = *sotto[b.righe.front()];

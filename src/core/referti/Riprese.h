@@ -16,9 +16,11 @@ namespace LetturaParole {
 // `candidata[i]`: whether line i may be a row. A block of rows whose own
 // columns the headings' places misread gets columns of its own, kept in
 // `nuove`, and its lines are pointed at them.
-// A vertical ruling across a row is the bound of two of its columns.
+// `blocco[i]`: the block line i belongs to (a cell never runs on from one
+// block into another). A vertical ruling across a row is the bound of two of
+// its columns.
 void Riprese(const std::vector<TLinea>& linee, const std::vector<bool>& candidata,
-             std::vector<const TColonne*>& sotto, std::deque<TColonne>& nuove,
+             std::vector<const TColonne*>& sotto, std::deque<TColonne>& nuove, std::vector<size_t>& blocco,
              const std::vector<TSegmento>& rigature = {});
 
 }  // namespace LetturaParole
