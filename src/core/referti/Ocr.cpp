@@ -646,11 +646,15 @@ std::string Intervallo(const std::string& s, size_t i) {
     Spazi(s, i);
     return !n.empty() && i == s.size() ? confronto + " " + n : std::string();
   }
-  // "70-110", "70 -110": two numbers, a blank each side of the dash.
+  // "70-110", "70 -110": two numbers, a blank each side of the dash. OCR
+  // reads a thin hyphen blurred by the scan as an en or em dash, or as a
+  // dash and a hyphen: between two numbers any run of them is the range's
+  // one dash.
+  auto trattino = [&](size_t k) { return k < s.size() && (s[k] == '-' || s[k] == '\x96' || s[k] == '\x97'); };
   const std::string da = Numero(s, i, true);
   Spazi(s, i);
-  if (da.empty() || i >= s.size() || s[i] != '-') return {};
-  ++i;
+  if (da.empty() || !trattino(i)) return {};
+  while (trattino(i)) ++i;
   Spazi(s, i);
   const std::string a = Numero(s, i, true);
   Spazi(s, i);
