@@ -73,7 +73,7 @@ TEST(LineeReferto, FixedWidthPagesKeepOneBlankInsideAField) {
 // OCR's box of a word in a 10-point font: it hugs the ink, which leaves a
 // blank side to each letter, wider for narrow signs than for capitals.
 double LatoVuoto(char c) {
-  if (std::strchr(".,:;", c)) return 0.35;
+  if (std::strchr(".,:;", c)) return 0.5;
   if (std::strchr("()[]1Ii*-", c)) return 0.22;
   return 0.05;
 }
@@ -137,6 +137,7 @@ TEST(LineeReferto, FixedWidthPagesReadByOcr) {
       "CALCIO TOTALE SIERICO           9.7    mg/dL    10.3    [ 8.6 - 10.2 ]",
       "PROTEINA C REATTIVA             4.0    mg/L     4.3     [ < 5.0 ]",
       "ANTIGENE DI SUPERFICIE DEL POSITIVO *           NEGATIVO [ NEGATIVO ]",
+      "                                       Dott. Enrico Sartori",
   };
   const struct {
     bool fissa;
@@ -158,6 +159,7 @@ TEST(LineeReferto, FixedWidthPagesReadByOcr) {
     }
     EXPECT_NEAR(linee[0].passo, caso.passo, 0.01 * caso.passo);
     EXPECT_EQ(ComeCampi(linee[6]), caso.calcio);
+    EXPECT_EQ(ComeCampi(linee[9]), "Dott. Enrico Sartori");  // one blank after a point
   }
 }
 

@@ -32,6 +32,11 @@ constexpr double kQuotaPasso = 0.8;
 constexpr double kScartoPasso = 0.04;
 // On such a page, a gap wider than this many characters parts two fields.
 constexpr double kBlankFissi = 1.5;
+// The same read by OCR, whose boxes hug the ink: one blank between two
+// words' ink is a character and the blank sides of the letters each side of
+// it, up to nearly half a character each after a point or before a "1";
+// two blanks are two characters at least.
+constexpr double kBlankFissiOcr = 1.85;
 // OCR's boxes hug the ink, not the characters' cells: a word's box loses
 // the blank sides of its first and last letters, which differ letter by
 // letter ("1", "(", "." far narrower than "M"), and the scan's blur adds to
@@ -304,7 +309,9 @@ std::vector<TLinea> Linee(const std::vector<TParolaReferto>& tutte) {
     // On a fixed-width page one blank is one character's width, whatever the
     // line's height: fields stand two blanks apart at least.
     if (const auto passo = passi.find(l.pagina); passo != passi.end()) {
-      soglia = std::max(soglia, kBlankFissi * passo->second);
+      const bool ocr =
+          std::any_of(l.parole.begin(), l.parole.end(), [](const TParolaReferto& p) { return p.ocr; });
+      soglia = std::max(soglia, (ocr ? kBlankFissiOcr : kBlankFissi) * passo->second);
       l.passo = passo->second;
     }
     // Leaders are a gap between fields, never a word of one.
