@@ -3,8 +3,8 @@
 // gives them to the table reader (cleaned page, doubtful words read again).
 // Usage: bench_parole_ocr file.pdf ... (with SORBATEL_PAGINA_PULITA=prefix,
 // each cleaned page is also written to prefix-<file>-<page>.png, as read;
-// with SORBATEL_RIQUADRI set, each word is followed by its left and right
-// edges in points).
+// with SORBATEL_RIQUADRI set, each word is followed by its box in points,
+// left-right and top-bottom).
 #include <leptonica/allheaders.h>
 #include <poppler-document.h>
 #include <poppler-image.h>
@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
         if (p.riga != riga) std::printf("\n%3d %5.0f |", p.riga, p.y0);
         riga = p.riga;
         std::printf(" %s", Utf8::Da1252(p.testo).c_str());
-        if (riquadri) std::printf("[%.1f-%.1f]", p.x0, p.x1);
+        if (riquadri) std::printf("[%.1f-%.1f %.1f-%.1f]", p.x0, p.x1, p.y0, p.y1);
       }
       std::printf("\n");
     }
