@@ -4,7 +4,7 @@
 // Usage: bench_parole_ocr file.pdf ... (with SORBATEL_PAGINA_PULITA=prefix,
 // each cleaned page is also written to prefix-<file>-<page>.png, as read;
 // with SORBATEL_RIQUADRI set, each word is followed by its box in points,
-// left-right and top-bottom).
+// left-right and top-bottom, and the page's rules are listed).
 #include <leptonica/allheaders.h>
 #include <poppler-document.h>
 #include <poppler-image.h>
@@ -63,6 +63,9 @@ int main(int argc, char** argv) {
         if (riquadri) std::printf("[%.1f-%.1f %.1f-%.1f]", p.x0, p.x1, p.y0, p.y1);
       }
       std::printf("\n");
+      if (riquadri)
+        for (const auto& r : lettore.Rigature(n))
+          std::printf("rigatura %.1f %.1f %.1f %.1f\n", r.x0, r.y0, r.x1, r.y1);
     }
   }
   return 0;
