@@ -2,7 +2,9 @@
 // comparing by eye with its truth when a row is lost: the words as the reading
 // gives them to the table reader (cleaned page, doubtful words read again).
 // Usage: bench_parole_ocr file.pdf ... (with SORBATEL_PAGINA_PULITA=prefix,
-// each cleaned page is also written to prefix-<file>-<page>.png, as read).
+// each cleaned page is also written to prefix-<file>-<page>.png, as read;
+// with SORBATEL_RIQUADRI set, each word is followed by its box in points,
+// left-right and top-bottom, and the page's rules are listed).
 #include <leptonica/allheaders.h>
 #include <poppler-document.h>
 #include <poppler-image.h>
@@ -27,6 +29,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "Tesseract: manca la lingua italiana\n");
     return 1;
   }
+  const bool riquadri = std::getenv("SORBATEL_RIQUADRI") != nullptr;
   for (int i = 1; i < argc; ++i) {
     std::unique_ptr<poppler::document> doc(poppler::document::load_from_file(argv[i]));
     if (!doc) continue;
@@ -57,8 +60,12 @@ int main(int argc, char** argv) {
         if (p.riga != riga) std::printf("\n%3d %5.0f |", p.riga, p.y0);
         riga = p.riga;
         std::printf(" %s", Utf8::Da1252(p.testo).c_str());
+        if (riquadri) std::printf("[%.1f-%.1f %.1f-%.1f]", p.x0, p.x1, p.y0, p.y1);
       }
       std::printf("\n");
+      if (riquadri)
+        for (const auto& r : lettore.Rigature(n))
+          std::printf("rigatura %.1f %.1f %.1f %.1f\n", r.x0, r.y0, r.x1, r.y1);
     }
   }
   return 0;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "core/referti/Linee.h"
 
 namespace {
@@ -66,6 +68,99 @@ TEST(LineeReferto, FixedWidthPagesKeepOneBlankInsideAField) {
   EXPECT_GT(fissa[0].passo, 0);
   const auto proporzionale = pagina(false);
   EXPECT_EQ(proporzionale[0].passo, 0);
+}
+
+// OCR's box of a word in a 10-point font: it hugs the ink, which leaves a
+// blank side to each letter, wider for narrow signs than for capitals.
+double LatoVuoto(char c) {
+  if (std::strchr(".,:;", c)) return 0.5;
+  if (std::strchr("()[]1Ii*-", c)) return 0.22;
+  return 0.05;
+}
+
+// A page of lines printed from `x` points, read by OCR: in a fixed-width
+// font each character one `passo` wide; in a proportional one of the same
+// size each as wide as its letter.
+std::vector<TParolaReferto> PaginaOcr(const std::vector<std::string>& righe, bool fissa, double passo) {
+  // A sans-serif font's widths, thousandths of its size (a fixed-width
+  // font's characters are 600 wide).
+  auto largo = [&](char c) {
+    static const std::string lettere = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    static const int maiuscole[] = {667, 667, 722, 722, 667, 611, 778, 722, 278, 500, 667, 556, 833,
+                                    722, 778, 667, 778, 722, 667, 611, 722, 667, 944, 667, 667, 611};
+    int mille = 556;  // digits, lowercase
+    if (const auto k = lettere.find(c); c != 0 && k != std::string::npos) mille = maiuscole[k];
+    if (std::strchr(" .,:;/[]()", c)) mille = 278;
+    if (std::strchr("il", c)) mille = 222;
+    if (std::strchr("m", c)) mille = 833;
+    if (c == '*') mille = 389;
+    return (fissa ? 600 : mille) * passo / 600;
+  };
+  std::vector<TParolaReferto> parole;
+  for (size_t r = 0; r < righe.size(); ++r) {
+    const std::string& s = righe[r];
+    // Each line a little off the others, as a scan set right leaves it.
+    double x = 50 + 0.3 * static_cast<double>(r % 3);
+    const double y = 100 + 11.0 * static_cast<double>(r);
+    for (size_t i = 0; i < s.size();) {
+      if (s[i] == ' ') {
+        x += largo(' ');
+        ++i;
+        continue;
+      }
+      const size_t fine = std::min(s.find(' ', i), s.size());
+      TParolaReferto w = Parola(s.substr(i, fine - i), x, x, y - 4.5, y);
+      for (size_t k = i; k < fine; ++k) x += largo(s[k]);
+      w.x0 += LatoVuoto(s[i]) * largo(s[i]);
+      w.x1 = x - LatoVuoto(s[fine - 1]) * largo(s[fine - 1]);
+      w.ocr = true;
+      w.riga = static_cast<int>(r);
+      parole.push_back(w);
+      i = fine;
+    }
+  }
+  return parole;
+}
+
+TEST(LineeReferto, FixedWidthPagesReadByOcr) {
+  // OCR's boxes are narrower than the characters' cells, by a different
+  // amount for each letter, and the page is scaled by the scan: the pitch is
+  // found from where the words begin, and one blank stays inside a field.
+  // The same lines in a proportional font are no fixed-width page.
+  const std::vector<std::string> righe = {
+      "LABORATORIO ANALISI CLINICHE SAN MARCO",
+      "COGNOME E NOME : COSTA PIETRO          NATO IL : 01/04/84",
+      "DATA PRELIEVO : 26/12/24               DATA REFERTO : 27/12/24",
+      "ANALISI                   RISULTATO    U.M.     PREC.   INTERVALLO DI RIFERIMENTO",
+      "SODIO                           147 *  mmol/L   166     [ 136 - 145 ]",
+      "POTASSIO                        3.0 *  mmol/L   3.3     [ 3.5 - 5.1 ]",
+      "CALCIO TOTALE SIERICO           9.7    mg/dL    10.3    [ 8.6 - 10.2 ]",
+      "PROTEINA C REATTIVA             4.0    mg/L     4.3     [ < 5.0 ]",
+      "ANTIGENE DI SUPERFICIE DEL POSITIVO *           NEGATIVO [ NEGATIVO ]",
+      "                                       Dott. Enrico Sartori",
+  };
+  const struct {
+    bool fissa;
+    double passo;
+    const char* calcio;  // the fields of the calcium line
+  } casi[] = {
+      {true, 5.1, "CALCIO TOTALE SIERICO|9.7|mg/dL|10.3|[ 8.6 - 10.2 ]"},
+      {true, 5.4, "CALCIO TOTALE SIERICO|9.7|mg/dL|10.3|[ 8.6 - 10.2 ]"},
+      {true, 4.8, "CALCIO TOTALE SIERICO|9.7|mg/dL|10.3|[ 8.6 - 10.2 ]"},
+      {false, 5.4, nullptr},
+  };
+  for (const auto& caso : casi) {
+    SCOPED_TRACE(std::to_string(caso.passo) + (caso.fissa ? " fixed" : " proportional"));
+    const auto linee = Linee(PaginaOcr(righe, caso.fissa, caso.passo));
+    ASSERT_EQ(linee.size(), righe.size());
+    if (!caso.fissa) {
+      EXPECT_EQ(linee[0].passo, 0);
+      continue;
+    }
+    EXPECT_NEAR(linee[0].passo, caso.passo, 0.01 * caso.passo);
+    EXPECT_EQ(ComeCampi(linee[6]), caso.calcio);
+    EXPECT_EQ(ComeCampi(linee[9]), "Dott. Enrico Sartori");  // one blank after a point
+  }
 }
 
 TEST(LineeReferto, LinesOfOneCellFollowAtThePagesLeading) {

@@ -752,7 +752,14 @@ TEST(RigheReferto, HeadingRunIntoAnEarlierResultsHeading) {
 
 // A page in one fixed-width font, 6 points a character (the first line 7.8,
 // a letterhead in a larger size), boxes far shorter than the 11-point leading.
-std::vector<TParolaReferto> Fissa(const std::vector<std::string>& righe) {
+// Read by OCR (`ocr`), each box hugs its word's ink: narrower than its
+// characters by the blank sides of its first and last signs.
+std::vector<TParolaReferto> Fissa(const std::vector<std::string>& righe, bool ocr = false) {
+  auto lato = [&](char c) {
+    if (!ocr) return 0.0;
+    if (std::strchr(".,:;", c)) return 2.1;
+    return std::strchr("()[]1I*-", c) ? 1.3 : 0.3;
+  };
   std::vector<TParolaReferto> parole;
   double y = 80;
   for (const std::string& s : righe) {
@@ -765,10 +772,12 @@ std::vector<TParolaReferto> Fissa(const std::vector<std::string>& righe) {
       const size_t fine = std::min(s.find(' ', i), s.size());
       TParolaReferto w;
       w.testo = s.substr(i, fine - i);
-      w.x0 = 50 + passo * i;
-      w.x1 = 50 + passo * fine;
+      w.x0 = 50 + passo * i + lato(s[i]);
+      w.x1 = 50 + passo * fine - lato(s[fine - 1]);
       w.y0 = y - 5;
       w.y1 = y + 1.3;
+      w.ocr = ocr;
+      w.riga = ocr ? static_cast<int>(&s - &righe.front()) : -1;
       parole.push_back(w);
       i = fine;
     }
@@ -882,6 +891,37 @@ TEST(RigheReferto, FixedWidthPrintout) {
             "TSH|6.46|uUI/mL|0.27 - 4.20|*\n"
             "SODIO|140|mmol/L|136 - 145\n"
             "PT INR|0.68||0.80 - 1.20|L\n");
+}
+
+TEST(RigheReferto, FixedWidthPrintoutReadByOcr) {
+  // A fixed-width printout scanned: OCR's boxes are narrower than the
+  // characters, by a different amount for each sign, yet one blank stays
+  // inside a name or a label and the columns go to their headings.
+  TReferto r;
+  ASSERT_TRUE(
+      LeggiParole(Fissa(
+                      {
+                          "LABORATORIO ANALISI CLINICHE SAN MARCO",
+                          "VIA ROMA 12 - 20121 MILANO - TEL. 02 1234567",
+                          "COGNOME E NOME : COSTA PIETRO             NATO IL : 01/04/1984",
+                          "DATA PRELIEVO : 26/12/2024                DATA REFERTO : 27/12/2024",
+                          "ANALISI                   RISULTATO    U.M.     PREC.   INTERVALLO DI RIFERIMENTO",
+                          "                                                16/10/24",
+                          "SODIO                           147 *  mmol/L   166     [ 136 - 145 ]",
+                          "POTASSIO                        3.0 *  mmol/L   3.3     [ 3.5 - 5.1 ]",
+                          "CALCIO TOTALE SIERICO           9.7    mg/dL    10.3    [ 8.6 - 10.2 ]",
+                          "PROTEINA C REATTIVA             4.0    mg/L     4.3     [ < 5.0 ]",
+                      },
+                      true),
+                  r));
+  EXPECT_EQ(r.paziente, "COSTA PIETRO");
+  EXPECT_EQ(r.dataPrelievo, "26/12/2024");
+  EXPECT_EQ(r.dataReferto, "27/12/2024");
+  EXPECT_EQ(Righe(r),
+            "SODIO|147|mmol/L|136 - 145|*|?\n"
+            "POTASSIO|3.0|mmol/L|3.5 - 5.1|*|?\n"
+            "CALCIO TOTALE SIERICO|9.7|mg/dL|8.6 - 10.2|?\n"
+            "PROTEINA C REATTIVA|4.0|mg/L|< 5.0|?\n");
 }
 
 TEST(RigheReferto, ReportDataUnderTheirManyLabels) {

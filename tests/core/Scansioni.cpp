@@ -185,6 +185,13 @@ TEST(RiferimentoOcr, BlanksSetAsPrinted) {
       {"{ 136 - 145 ]", "136 - 145"},
       {"{<5.0 }", "< 5.0"},
       {"{ NEGATIVO )", "{ NEGATIVO )"},
+      // the range's dash read long, or as a dash and a hyphen
+      {"3.5 \x97 5.1", "3.5 - 5.1"},
+      {"[ 8.6 \x97- 10.2 ]", "8.6 - 10.2"},
+      {"70\x96"
+       "110",
+       "70 - 110"},
+      {"\x97 5.1", "\x97 5.1"},
       {"(196 145 ]", "(196 145 ]"},
       {"M: 13,5 - 17,5", "M: 13,5 - 17,5"},
       {"M:10-71F:", "M:10-71F:"},
@@ -203,6 +210,68 @@ TEST(RiferimentoOcr, BlanksSetAsPrinted) {
       {"", ""},
   };
   for (const auto& [letto, atteso] : casi) EXPECT_EQ(Ocr::RiparaRiferimento(letto), atteso) << letto;
+}
+
+TEST(ParolaOcr, BoxCutToTheInkInIt) {
+  // A word's box run on over a wide blank after it (or before it) is cut to
+  // its ink; the narrow blank sides any box has stay, a rule's remnant under
+  // the letters does not hold the box open, and a box of no ink stays.
+  const std::vector<std::string> pagina = {
+      "#..................#",  //
+      "....................",  //
+      "....................",  //
+      "....##.#............",  //
+      "....#..##...........",  //
+      "....#..#............",  //
+      "....####............",  //
+      "####################",  //
+      "....................",  //
+      "#..................#",
+  };
+  const auto inchiostro = [&](int x, int y) {
+    return pagina[static_cast<size_t>(y)][static_cast<size_t>(x)] == '#';
+  };
+  const struct {
+    int x0, x1, y0, y1;
+    int taglioX0, taglioX1;
+  } casi[] = {
+      {1, 19, 1, 9, 1, 9},     // 10 blank columns after a box 8 rows tall: cut; 3 before: kept
+      {0, 19, 3, 7, 4, 9},     // 4 rows tall: 4 blank columns before are cut too
+      {4, 9, 1, 9, 4, 9},      // already tight
+      {10, 19, 1, 9, 10, 19},  // no ink but the rule's: as it was
+  };
+  for (const auto& c : casi) {
+    int x0 = c.x0, x1 = c.x1;
+    Ocr::StringiAllInchiostro(inchiostro, c.y0, c.y1, x0, x1);
+    EXPECT_EQ(x0, c.taglioX0) << c.x0 << "-" << c.x1;
+    EXPECT_EQ(x1, c.taglioX1) << c.x0 << "-" << c.x1;
+  }
+}
+
+TEST(ParolaOcr, CellSidesReadWithAWordDropped) {
+  // A ruled cell's side left on the page is read with the word beside it:
+  // it goes with its letter's share of the box.
+  const struct {
+    const char* letta;
+    const char* parola;
+    double x0, x1;  // of a box from 0 to 10
+  } casi[] = {
+      {"\\U.M.", "U.M.", 2, 10},
+      {"|20,0", "20,0", 2, 10},
+      {"10|", "10", 0, 20.0 / 3},
+      {"|mg/dL|", "mg/dL", 10.0 / 7, 10 - 10.0 / 7},
+      {"|", "|", 0, 10},
+      {"10|20", "10|20", 0, 10},
+      {"", "", 0, 10},
+  };
+  for (const auto& caso : casi) {
+    std::string parola = caso.letta;
+    double x0 = 0, x1 = 10;
+    Ocr::SenzaLatiCella(parola, x0, x1);
+    EXPECT_EQ(parola, caso.parola) << caso.letta;
+    EXPECT_NEAR(x0, caso.x0, 1e-9) << caso.letta;
+    EXPECT_NEAR(x1, caso.x1, 1e-9) << caso.letta;
+  }
 }
 
 TEST(RisultatoOcr, StraySpeckAfterANumberDropped) {

@@ -32,6 +32,32 @@ constexpr double kQuotaPasso = 0.8;
 constexpr double kScartoPasso = 0.04;
 // On such a page, a gap wider than this many characters parts two fields.
 constexpr double kBlankFissi = 1.5;
+// The same read by OCR, whose boxes hug the ink: one blank between two
+// words' ink is a character and the blank sides of the letters each side of
+// it, up to nearly half a character each after a point or before a "1";
+// two blanks are two characters at least.
+constexpr double kBlankFissiOcr = 1.85;
+// OCR's boxes hug the ink, not the characters' cells: a word's box loses
+// the blank sides of its first and last letters, which differ letter by
+// letter ("1", "(", "." far narrower than "M"), and the scan's blur adds to
+// them. On a page read by OCR the pitch is the one at which words begin a
+// whole number of characters apart along their lines: at least
+// kQuotaPassoOcr of the words of letters (kCaratteriPasso or more, on lines
+// of two such words or more, at least kParolePasso of them on the page) begin
+// within kFaseOcr of a character of the line's grid and are as wide as their
+// characters within kLarghezzaOcr of a character. A proportional font puts
+// about half its words on any grid, and fewer at their characters' width.
+constexpr double kFaseOcr = 0.25;
+constexpr double kLarghezzaOcr = 0.75;
+constexpr double kQuotaPassoOcr = 0.8;
+// The pitch is looked for from kPassoOcrMinimo to kPassoOcrMassimo times the
+// median width per character of those words, in steps of kPassoOcrRicerca
+// (relative): a step moves a word 80 characters along the line by a sixth of
+// a character at most.
+constexpr double kPassoOcrMinimo = 0.95;
+constexpr double kPassoOcrMassimo = 1.15;
+constexpr double kPassoOcrRicerca = 0.002;
+constexpr double kGiro = 6.283185307179586;
 // Distances between lines' centres that count for the leading, in line
 // heights: closer ones are one line split, farther ones a blank line.
 constexpr double kMinimoInterlinea = 0.5;
@@ -110,6 +136,65 @@ std::vector<TPezzoParola> SenzaGuida(const TParolaReferto& p) {
   return pezzi;
 }
 
+// The character width of each page read by OCR that is printed in one
+// fixed-width font, found from where its words begin.
+std::map<int, double> PassoOcr(const std::vector<TLinea>& linee) {
+  struct TInizio {
+    double x0 = 0, largo = 0;
+    size_t caratteri = 0;
+    bool lettere = false;
+  };
+  std::map<int, std::vector<std::vector<TInizio>>> perPagina;
+  for (const auto& l : linee) {
+    std::vector<TInizio> riga;
+    for (const auto& p : l.parole)
+      if (p.ocr && p.testo.size() >= kCaratteriPasso)
+        riga.push_back({p.x0, p.x1 - p.x0, p.testo.size(), HaLettera(p.testo)});
+    if (riga.size() >= 2) perPagina[l.pagina].push_back(std::move(riga));
+  }
+  std::map<int, double> passi;
+  for (const auto& [pagina, righe] : perPagina) {
+    std::vector<double> larghezze;
+    for (const auto& riga : righe)
+      for (const auto& i : riga)
+        if (i.lettere) larghezze.push_back(i.largo / static_cast<double>(i.caratteri));
+    if (larghezze.size() < kParolePasso) continue;
+    std::nth_element(larghezze.begin(), larghezze.begin() + static_cast<long>(larghezze.size() / 2),
+                     larghezze.end());
+    const double mediana = larghezze[larghezze.size() / 2];
+    if (!(mediana > 0)) continue;
+    double migliore = 0, quota = 0;
+    for (double passo = kPassoOcrMinimo * mediana; passo <= kPassoOcrMassimo * mediana;
+         passo *= 1 + kPassoOcrRicerca) {
+      size_t giuste = 0;
+      for (const auto& riga : righe) {
+        // The line's grid: the mean of its words' starts around a circle one
+        // character round, so that a start just past it and one just before
+        // it do not pull it apart.
+        double seno = 0, coseno = 0;
+        for (const auto& i : riga) {
+          const double angolo = kGiro * i.x0 / passo;
+          seno += std::sin(angolo);
+          coseno += std::cos(angolo);
+        }
+        const double griglia = std::atan2(seno, coseno) / kGiro;
+        for (const auto& i : riga) {
+          if (!i.lettere) continue;
+          const double fase = i.x0 / passo - griglia;
+          const bool inGriglia = std::fabs(fase - std::round(fase)) <= kFaseOcr;
+          const bool largo =
+              std::fabs(i.largo - static_cast<double>(i.caratteri) * passo) <= kLarghezzaOcr * passo;
+          giuste += inGriglia && largo;
+        }
+      }
+      const double q = static_cast<double>(giuste) / static_cast<double>(larghezze.size());
+      if (q > quota) quota = q, migliore = passo;
+    }
+    if (quota >= kQuotaPassoOcr) passi[pagina] = migliore;
+  }
+  return passi;
+}
+
 // The character width of each page printed in one fixed-width font (a
 // legacy system's printout, a typewriter-like report): the pages where
 // nearly all words are as wide as their characters times one width.
@@ -119,7 +204,7 @@ std::map<int, double> PassoFisso(const std::vector<TLinea>& linee) {
     for (const auto& p : l.parole)
       if (p.testo.size() >= kCaratteriPasso && !p.ocr)
         perPagina[l.pagina].push_back((p.x1 - p.x0) / static_cast<double>(p.testo.size()));
-  std::map<int, double> passi;
+  std::map<int, double> passi = PassoOcr(linee);
   for (auto& [pagina, larghezze] : perPagina) {
     if (larghezze.size() < kParolePasso) continue;
     std::nth_element(larghezze.begin(), larghezze.begin() + static_cast<long>(larghezze.size() / 2),
@@ -224,7 +309,9 @@ std::vector<TLinea> Linee(const std::vector<TParolaReferto>& tutte) {
     // On a fixed-width page one blank is one character's width, whatever the
     // line's height: fields stand two blanks apart at least.
     if (const auto passo = passi.find(l.pagina); passo != passi.end()) {
-      soglia = std::max(soglia, kBlankFissi * passo->second);
+      const bool ocr =
+          std::any_of(l.parole.begin(), l.parole.end(), [](const TParolaReferto& p) { return p.ocr; });
+      soglia = std::max(soglia, (ocr ? kBlankFissiOcr : kBlankFissi) * passo->second);
       l.passo = passo->second;
     }
     // Leaders are a gap between fields, never a word of one.

@@ -40,6 +40,16 @@ constexpr size_t kRilettureMassime = 60;
 // Below this confidence a lone i, l or ! is a rule's remnant guessed at (a
 // letter alone is read with more, and is rarely a word of a report anyway).
 constexpr float kFiduciaBarra = 75.0f;
+// Ink on the page read (paper made white): any grey a quarter dark, so that
+// a faint stroke still counts.
+constexpr int kGrigioInchiostro = 192;
+// A box is cut only where the blank it holds at one side is wider than this
+// share of its height (a blank wider than most letters).
+constexpr double kBiancoInParola = 0.6;
+// A row of a word's box inked over this share of its width is a rule's, and
+// so are the kBordoRiga pixel rows each side of it.
+constexpr double kRigaPiena = 0.9;
+constexpr int kBordoRiga = 2;
 }  // namespace
 
 // How a page read was set flat, upright and straight, and its scale.
@@ -315,6 +325,18 @@ void TLettore::Leggi(const unsigned char* pixel, int largo, int alto, int bytePe
     chiudi();
   }
   api.Clear();
+  {
+    const l_uint32* dati = pixGetData(daLeggere);
+    const int wpl = pixGetWpl(daLeggere), w = static_cast<int>(pixGetWidth(daLeggere)),
+              h = static_cast<int>(pixGetHeight(daLeggere));
+    const bool grigia = pixGetDepth(daLeggere) == 8;
+    const auto inchiostro = [&](int x, int y) {
+      return x >= 0 && y >= 0 && x < w && y < h &&
+             GET_DATA_BYTE(dati + static_cast<size_t>(y) * static_cast<size_t>(wpl), x) < kGrigioInchiostro;
+    };
+    if (grigia)
+      for (TLetta& l : lette) StringiAllInchiostro(inchiostro, l.y0, l.y1, l.x0, l.x1);
+  }
 
   // A word read with little confidence is read again alone as a line, a little
   // enlarged: without the rest of the row the model guesses less from it.
@@ -387,7 +409,13 @@ void TLettore::Leggi(const unsigned char* pixel, int largo, int alto, int bytePe
   // check character says so).
   std::vector<TLetta> pulite;
   for (size_t i = 0; i < lette.size(); ++i) {
-    const TLetta& l = lette[i];
+    TLetta l = lette[i];
+    {
+      double x0 = l.x0, x1 = l.x1;
+      SenzaLatiCella(l.utf8, x0, x1);
+      l.x0 = static_cast<int>(std::lround(x0));
+      l.x1 = static_cast<int>(std::lround(x1));
+    }
     const bool trattino = l.utf8 == "\xE2\x80\x94" || l.utf8 == "\xE2\x80\x93";
     // A dash is flat: one as tall as it is wide is some other mark misread.
     if (trattino && l.y1 - l.y0 >= l.x1 - l.x0) continue;
@@ -425,6 +453,49 @@ void TLettore::Leggi(const unsigned char* pixel, int largo, int alto, int bytePe
     p.ocr = true;
     p.riga = l.riga;
     parole.push_back(std::move(p));
+  }
+}
+
+void StringiAllInchiostro(const std::function<bool(int x, int y)>& inchiostro, int y0, int y1, int& x0,
+                          int& x1) {
+  // A row inked from side to side is a rule under the letters or over them
+  // (a row of letters has gaps between them), and so are the rows its blur
+  // greys beside it: they do not hold the box open.
+  std::vector<bool> lettere(static_cast<size_t>(std::max(y1 - y0, 0)), true);
+  for (int y = y0; y < y1; ++y) {
+    int inchiostrate = 0;
+    for (int x = x0; x < x1; ++x) inchiostrate += inchiostro(x, y);
+    if (inchiostrate < kRigaPiena * (x1 - x0)) continue;
+    for (int k = std::max(y0, y - kBordoRiga); k < std::min(y1, y + kBordoRiga + 1); ++k)
+      lettere[static_cast<size_t>(k - y0)] = false;
+  }
+  auto colonna = [&](int x) {
+    for (int y = y0; y < y1; ++y)
+      if (lettere[static_cast<size_t>(y - y0)] && inchiostro(x, y)) return true;
+    return false;
+  };
+  int a = x0, b = x1;
+  while (a < b && !colonna(a)) ++a;
+  if (a == b) return;
+  while (!colonna(b - 1)) --b;
+  // The blank sides every box has, and letters too faint to tell, stay.
+  const double bianco = kBiancoInParola * (y1 - y0);
+  if (a - x0 > bianco) x0 = a;
+  if (x1 - b > bianco) x1 = b;
+}
+
+void SenzaLatiCella(std::string& parola, double& x0, double& x1) {
+  // No report's word begins or ends with a bar or a backslash.
+  auto lato = [](char c) { return c == '|' || c == '\\'; };
+  while (parola.size() > 1 && (lato(parola.front()) || lato(parola.back()))) {
+    const double quota = (x1 - x0) / static_cast<double>(parola.size());
+    if (lato(parola.front())) {
+      parola.erase(0, 1);
+      x0 += quota;
+    } else {
+      parola.pop_back();
+      x1 -= quota;
+    }
   }
 }
 
@@ -646,11 +717,15 @@ std::string Intervallo(const std::string& s, size_t i) {
     Spazi(s, i);
     return !n.empty() && i == s.size() ? confronto + " " + n : std::string();
   }
-  // "70-110", "70 -110": two numbers, a blank each side of the dash.
+  // "70-110", "70 -110": two numbers, a blank each side of the dash. OCR
+  // reads a thin hyphen blurred by the scan as an en or em dash, or as a
+  // dash and a hyphen: between two numbers any run of them is the range's
+  // one dash.
+  auto trattino = [&](size_t k) { return k < s.size() && (s[k] == '-' || s[k] == '\x96' || s[k] == '\x97'); };
   const std::string da = Numero(s, i, true);
   Spazi(s, i);
-  if (da.empty() || i >= s.size() || s[i] != '-') return {};
-  ++i;
+  if (da.empty() || !trattino(i)) return {};
+  while (trattino(i)) ++i;
   Spazi(s, i);
   const std::string a = Numero(s, i, true);
   Spazi(s, i);

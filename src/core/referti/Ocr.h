@@ -1,5 +1,6 @@
 #pragma once
 // Words read from the picture of a page through Tesseract, in Italian.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -48,6 +49,19 @@ class TLettore {
   struct TDati;
   std::unique_ptr<TDati> d_;
 };
+
+// A word's box as OCR gave it, columns [x0, x1) and rows [y0, y1) of a
+// picture, cut at either side where it runs on over a blank wider than most
+// letters, a rule's row across the box not counting as ink (`inchiostro`
+// tells a pixel's); unchanged when it holds no other ink. OCR's box of a word
+// may run on over the blank after it, and where a word lies tells its column.
+void StringiAllInchiostro(const std::function<bool(int x, int y)>& inchiostro, int y0, int y1, int& x0,
+                          int& x1);
+
+// A word as OCR read it, its box from x0 to x1, without the bars and
+// backslashes at its ends: a ruled cell's side read with it ("\U.M.",
+// "|20,0"), each with its letter's share of the box. A bar alone is left.
+void SenzaLatiCella(std::string& parola, double& x0, double& x1);
 
 // A unit as OCR read it (Windows-1252), mended to the laboratory unit it most
 // likely is when only letters OCR confuses differ ("pg/dL" -> "µg/dL",
