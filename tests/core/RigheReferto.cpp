@@ -485,9 +485,13 @@ TEST(RigheReferto, FlagColumnWithoutHeadingBesideTheUnit) {
       {{{50, "Glucosio"}, {200, "46"}, {260, "mg/dL L"}, {340, "70 - 110"}},
        "Glucosio|46|mg/dL|70 - 110|L\n"},
       {{{50, "Glucosio"}, {200, "95"}, {260, "mg/dL"}, {340, "70 - 110"}}, "Glucosio|95|mg/dL|70 - 110\n"},
-      // or just right of the reference
+      // or just right of the reference, or just left of it
       {{{50, "Glucosio"}, {200, "126"}, {260, "mg/dL"}, {340, "70 - 110 H"}},
        "Glucosio|126|mg/dL|70 - 110|H\n"},
+      {{{50, "Glucosio"}, {200, "126"}, {260, "mg/dL"}, {340, "H 70 - 110"}},
+       "Glucosio|126|mg/dL|70 - 110|H\n"},
+      {{{50, "Colesterolo"}, {200, "211"}, {260, "mg/dL"}, {340, "* < 200"}},
+       "Colesterolo|211|mg/dL|< 200|*\n"},
       {{{50, "Colesterolo"}, {200, "211"}, {260, "mg/dL"}, {340, "< 200 *"}},
        "Colesterolo|211|mg/dL|< 200|*\n"},
       {{{50, "Leucociti"}, {200, "+"}, {260, "+ /campo"}},

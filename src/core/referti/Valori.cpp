@@ -436,6 +436,13 @@ std::optional<TLettura> RigaInColonne(const TLinea& l, const TColonne& c,
     if (r.segnoLab != rif.back()->testo) Segna(r, rif.back()->testo);
     rif.pop_back();
   }
+  // Or just left of it, before a reference that begins with a number or a
+  // bound: "H 8.6 - 10.2" is the flag and the reference.
+  while (rif.size() > 1 && Segnalazione(rif.front()->testo) && rif.front()->testo != "+" &&
+         (Cifra(rif[1]->testo.front()) || rif[1]->testo.front() == '<' || rif[1]->testo.front() == '>')) {
+    if (r.segnoLab != rif.front()->testo) Segna(r, rif.front()->testo);
+    rif.erase(rif.begin());
+  }
   lettura.testoRiferimento = testo(rif);
   r.riferimento = Riferimento(lettura.testoRiferimento);
   if (!HaLettera(r.esame) || r.risultato.empty() || valore.size() > kMassimoParoleValore) return std::nullopt;
