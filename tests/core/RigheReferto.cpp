@@ -562,13 +562,19 @@ TEST(RigheReferto, HeadingsRunIntoTheNextRuledCellStayInTheirOwn) {
        {267, "PRECEDENTE 29/03/2025"},
        {357, "NOTE"},
        {422, "U.M."}},
-      {{38, "CREATININA"}, {118, "0,61"}, {182, "0,70 - 1,20"}, {267, "0,66"}, {357, "emolisi"}, {422, "mg/dL"}},
+      {{38, "CREATININA"},
+       {118, "0,61"},
+       {182, "0,70 - 1,20"},
+       {267, "0,66"},
+       {357, "emolisi"},
+       {422, "mg/dL"}},
       {{38, "FERRITINA"}, {118, "228"}, {162, "H"}, {182, "30 - 150"}, {267, "205"}, {422, "ng/mL"}},
       {{38, "AZOTEMIA"}, {118, "20"}, {182, "15 - 50"}, {267, "20"}, {357, "ripetuto"}, {422, "mg/dL"}},
   };
   const std::vector<TParolaReferto> parole = Parole({pagina});
   std::vector<TSegmento> rigature;
-  for (double x : {36.0, 116.0, 160.0, 180.0, 265.0, 355.0, 420.0, 470.0}) rigature.push_back({0, x, 45, x, 100});
+  for (double x : {36.0, 116.0, 160.0, 180.0, 265.0, 355.0, 420.0, 470.0})
+    rigature.push_back({0, x, 45, x, 100});
   for (double y : {45.0, 64.0, 80.0, 100.0}) rigature.push_back({0, 36, y, 470, y});
   const char* atteso =
       "CREATININA|0,61|mg/dL|0,70 - 1,20\n"
@@ -799,6 +805,36 @@ TEST(RigheReferto, FixedWidthPrintout) {
             "TSH|6.46|uUI/mL|0.27 - 4.20|*\n"
             "SODIO|140|mmol/L|136 - 145\n"
             "PT INR|0.68||0.80 - 1.20|L\n");
+}
+
+TEST(RigheReferto, FixedWidthBracketsAreOneColumn) {
+  // A reference in brackets is one column of the body however its words
+  // line up ("[ 136 - 145 ]" a character left or right from row to row):
+  // counted word by word, its brackets made columns of their own and the
+  // earlier result, set two blanks after the result, was read with it.
+  const struct {
+    std::vector<std::string> righe;
+    const char* attese;
+  } casi[] = {
+      {{"LABORATORIO DI PATOLOGIA CLINICA", "COGNOME: FERRARI                            NOME: GIULIA",
+        "DESCRIZIONE                   UNITA DI MISURAVALORE    PREC.     VALORI NORMALI",
+        "                                                  22/01/24", "*** ELETTROLITI ***",
+        "SODIO                         mmol/L         137  157       [ 136 - 145 ]",
+        "CLORO                         mmol/L        111H  114       [ 98 - 107 ]",
+        "ANTIGENE DI SUPERFICIE DEL              NEGATIVO            [ NEGATIVO ]", "VIRUS B (HBSAG)",
+        "ANTI-HCV                                POSITIVO*            [ NEGATIVO ]",
+        "PROTEINA C REATTIVA           mg/L           1.8  1.9       [ < 5.0 ]"},
+       "SODIO|137|mmol/L|136 - 145\n"
+       "CLORO|111|mmol/L|98 - 107|H\n"
+       "ANTIGENE DI SUPERFICIE DEL VIRUS B (HBSAG)|NEGATIVO||NEGATIVO\n"
+       "ANTI-HCV|POSITIVO||NEGATIVO|*\n"
+       "PROTEINA C REATTIVA|1.8|mg/L|< 5.0\n"},
+  };
+  for (const auto& c : casi) {
+    TReferto r;
+    ASSERT_TRUE(LeggiParole(Fissa(c.righe), r)) << c.attese;
+    EXPECT_EQ(Righe(r), c.attese);
+  }
 }
 
 TEST(RigheReferto, ReportDataUnderTheirManyLabels) {

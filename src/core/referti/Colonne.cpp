@@ -544,11 +544,26 @@ void Corridoi(const std::vector<TLinea>& linee, size_t da, size_t a, TColonne& c
       }
     }
     if (!tabella) continue;
+    bool aperta = false;
     for (size_t i = 0; i < l.parole.size(); ++i) {
       coperti.emplace_back(l.parole[i].x0, l.parole[i].x1);
       // A field begins here only after a real gap, not after leaders alone.
       const bool inizio = (i == 0 || l.stacco[i]) && l.catena[i] >= l.parole[i].x0;
-      corpo.push_back({l.parole[i].x0, l.parole[i].x1, inizio, Segnalazione(l.parole[i].testo)});
+      // Words inside one field's brackets ("[ 136 - 145 ]") are one column's:
+      // the body's column is the bracket's whole span, else the bracket, the
+      // numbers and the closing bracket would count as columns of their own.
+      const bool segno = Segnalazione(l.parole[i].testo);
+      if (aperta && !l.stacco[i] && !corpo.empty()) {
+        corpo.back().x1 = l.parole[i].x1;
+        corpo.back().segno = false;
+      } else {
+        corpo.push_back({l.parole[i].x0, l.parole[i].x1, inizio, segno});
+      }
+      if (l.stacco[i]) aperta = false;
+      for (const char ch : l.parole[i].testo) {
+        if (ch == '[') aperta = true;
+        if (ch == ']') aperta = false;
+      }
     }
   }
   Blocchi(std::move(corpo), fisso, c);
