@@ -353,6 +353,17 @@ TEST(RigheReferto, RedValuesAreTheLaboratorysMarkUnlessEveryValueIsRed) {
                                    {{50, "Urea"}, {200, "30"}, {280, "mg/dL"}}}}),
                           r));
   EXPECT_EQ(Righe(r), "Glucosio|126|mg/dL||H\nUrea|30|mg/dL|\n");
+  // A table carried over a page break under its headings printed again is
+  // one table: two red values on its first page are still flags.
+  TReferto t;
+  ASSERT_TRUE(LeggiParole(Parole({{intestazione,
+                                   {{50, "TSH"}, {200, "0,08", false, true}, {280, "uUI/mL"}},
+                                   {{50, "FT4"}, {200, "8,1", false, true}, {280, "pg/mL"}}},
+                                  {intestazione,
+                                   {{50, "FT3"}, {200, "3,1"}, {280, "pg/mL"}},
+                                   {{50, "Glucosio"}, {200, "87"}, {280, "mg/dL"}}}}),
+                          t));
+  EXPECT_EQ(Righe(t), "TSH|0,08|uUI/mL||*\nFT4|8,1|pg/mL||*\nFT3|3,1|pg/mL|\nGlucosio|87|mg/dL|\n");
 }
 
 TEST(RigheReferto, AnExamNameWrappedAroundItsValue) {
