@@ -848,6 +848,30 @@ TEST(RigheReferto, FixedWidthBracketsAreOneColumn) {
   }
 }
 
+TEST(RigheReferto, ABracketLeftOpenStillHoldsTheReference) {
+  // A printout whose line overflows the paper wraps the closing bracket alone
+  // onto the next line: the reference is the range inside all the same.
+  TReferto r;
+  ASSERT_TRUE(
+      LeggiParole(Fissa({
+                      "LABORATORIO ANALISI CLINICHE",
+                      "DESCRIZIONE                  RISULTATO       UNITA DI MISURAPREC.       RIF.",
+                      "                                                        14/05/23",
+                      "GLOBULI ROSSI                     5.32   H    10^6/uL    5.15       [ M: 4.50 - 5.90 "
+                      "F: 3.80 - 5.20",
+                      " ]",
+                      "EMOGLOBINA                        11.4   L    g/dL       10.8       [ M: 13.5 - 17.5 "
+                      "F: 12.0 - 16.0",
+                      " ]",
+                      "SODIO                              144        mmol/L     143        [ 136 - 145 ]",
+                  }),
+                  r));
+  EXPECT_EQ(Righe(r),
+            "GLOBULI ROSSI|5.32|10^6/uL|M: 4.50 - 5.90 F: 3.80 - 5.20|H\n"
+            "EMOGLOBINA|11.4|g/dL|M: 13.5 - 17.5 F: 12.0 - 16.0|L\n"
+            "SODIO|144|mmol/L|136 - 145\n");
+}
+
 TEST(RigheReferto, ReportDataUnderTheirManyLabels) {
   const struct {
     std::vector<TLinea> pagina;

@@ -47,6 +47,15 @@ bool Critica(const std::string& s) {
 std::string SenzaParentesi(const std::string& s) {
   if (s.size() >= 2 && ((s.front() == '(' && s.back() == ')') || (s.front() == '[' && s.back() == ']')))
     return Testo::Trim(s.substr(1, s.size() - 2));
+  // A bracket never closed (or never opened) on the reference's lines: its
+  // other half went to a line or a cell of its own ("[ M: 4.50 - 5.90 F: 3.80
+  // - 5.20", "]" wrapped alone). The range inside is whole.
+  if (!s.empty() && (s.front() == '(' || s.front() == '[') &&
+      s.find(s.front() == '(' ? ')' : ']') == std::string::npos)
+    return Testo::Trim(s.substr(1));
+  if (!s.empty() && (s.back() == ')' || s.back() == ']') &&
+      s.find(s.back() == ')' ? '(' : '[') == std::string::npos)
+    return Testo::Trim(s.substr(0, s.size() - 1));
   return s;
 }
 
