@@ -424,6 +424,14 @@ TEST(RigheReferto, CellsCarriedOnOnTheLinesBelowTheirRow) {
         {{50, "Ferritina"}, {200, "87"}, {260, "ng/mL"}, {330, "[ M: 30 - 400"}},
         {{330, "F: 13 - 150 ]"}}},
        "Emoglobina|14,2|g/dL|M: 13,5 - 17,5 F: 12,0 - 16,0\nFerritina|87|ng/mL|M: 30 - 400 F: 13 - 150\n"},
+      // A narrow cell that breaks each range after its dash: four lines.
+      {{{{50, "Globuli rossi"}, {200, "3,95"}, {260, "10^6/uL"}, {330, "M: 4,50 -"}},
+        {{330, "5,90"}},
+        {{330, "F: 3,80 -"}},
+        {{330, "5,20"}},
+        {{50, "Piastrine"}, {200, "56"}, {260, "10^3/uL"}, {330, "150 -"}},
+        {{330, "400"}}},
+       "Globuli rossi|3,95|10^6/uL|M: 4,50 - 5,90 F: 3,80 - 5,20\nPiastrine|56|10^3/uL|150 - 400\n"},
       // A line under the reference that does not read as one with it.
       {{{{50, "Emoglobina"}, {200, "14,2"}, {260, "g/dL"}, {330, "13,5 - 17,5"}}, {{330, "vedi commento"}}},
        "Emoglobina|14,2|g/dL|13,5 - 17,5\n"},

@@ -549,10 +549,17 @@ bool Prosegui(const TLinea& riga, const TColonne& c, double fineNomi, const TLin
   if (!rif.empty()) {
     // The second line of a reference set on two (men's and women's ranges):
     // taken when the two lines read as one reference.
+    // A narrow cell breaks a range after its dash ("M: 4,50 -" / "5,90" /
+    // "F: 3,80 -" / "5,20"): a line that ends a range left open, or leaves
+    // one open for the next line, goes on with it while the whole does not
+    // read as a reference yet.
     if (lettura.testoRiferimento.empty()) return false;
-    const std::string intero = lettura.testoRiferimento + " " + testo(rif);
+    const std::string aggiunto = testo(rif);
+    const std::string intero = lettura.testoRiferimento + " " + aggiunto;
     const std::string letto = Riferimento(intero);
-    if (!RiferimentoRiconoscibile(letto)) return false;
+    auto aperto = [](const std::string& t) { return !t.empty() && t.back() == '-'; };
+    if (!RiferimentoRiconoscibile(letto) && !aperto(lettura.testoRiferimento) && !aperto(aggiunto))
+      return false;
     lettura.testoRiferimento = intero;
     r.riferimento = letto;
   }
