@@ -848,6 +848,32 @@ TEST(RigheReferto, FixedWidthBracketsAreOneColumn) {
        "ANTIGENE DI SUPERFICIE DEL VIRUS B (HBSAG)|NEGATIVO||NEGATIVO\n"
        "ANTI-HCV|POSITIVO||NEGATIVO|*\n"
        "PROTEINA C REATTIVA|1.8|mg/L|< 5.0\n"},
+      // Headings glued past their columns: the references run under two
+      // headings' cells and still make the body's columns.
+      {{"ISTITUTO ANALISI MEDICHE ADRIATICO",
+        "TEST                          VALORE    FLAGUNITA DI MISURAVALORI NORMALI      PREC.",
+        "                                                                          04/10/24",
+        "*** LIPIDI ***", "COLESTEROLO TOTALE                 170      mg/dL     [ < 200 ]           157",
+        "COLESTEROLO HDL                     35  *   mg/dL     [ > 40 ]            39",
+        "TRIGLICERIDI                       135      mg/dL     [ < 150 ]           142",
+        "COLESTEROLO LDL                     61      mg/dL     [ < 115 ]           64"},
+       "COLESTEROLO TOTALE|170|mg/dL|< 200\n"
+       "COLESTEROLO HDL|35|mg/dL|> 40|*\n"
+       "TRIGLICERIDI|135|mg/dL|< 150\n"
+       "COLESTEROLO LDL|61|mg/dL|< 115\n"},
+      {{"ISTITUTO ANALISI MEDICHE ADRIATICO",
+        "DESCRIZIONE                 UNITA DI MISURAVALORE   VALORI NORMALI     PREC.",
+        "                                                                  01/02/25", "*** SIEROLOGIA ***",
+        "HBSAG                                 NEGATIVO [ NEGATIVO ]",
+        "ANTI-HCV                              POSITIVO* [ NEGATIVO ]",
+        "PCR                         mg/L          3.5  [ < 5.0 ]          3.9",
+        "SODIO                       mmol/L        143  [ 136 - 145 ]      139",
+        "CLORO                       mmol/L       109*  [ 98 - 107 ]       116"},
+       "HBSAG|NEGATIVO||NEGATIVO\n"
+       "ANTI-HCV|POSITIVO||NEGATIVO|*\n"
+       "PCR|3.5|mg/L|< 5.0\n"
+       "SODIO|143|mmol/L|136 - 145\n"
+       "CLORO|109|mmol/L|98 - 107|*\n"},
   };
   for (const auto& c : casi) {
     TReferto r;

@@ -536,6 +536,12 @@ void Corridoi(const std::vector<TLinea>& linee, size_t da, size_t a, TColonne& c
     if (campi.size() < 3) continue;
     bool tabella = true;
     for (const TCampo& campo : campi) {
+      // A field in brackets ("[ < 200 ]") is one cell's, however many
+      // headings it runs under: headings glued on a fixed-width page stand
+      // off their columns.
+      if (campo.a - campo.da > 1 && l.parole[campo.da].testo.front() == '[' &&
+          l.parole[campo.a - 1].testo.back() == ']')
+        continue;
       std::optional<size_t> prima;
       for (size_t i = campo.da; i < campo.a && tabella; ++i) {
         const auto sotto = CellaSotto(c, l.parole[i].x0, l.parole[i].x1);
