@@ -906,6 +906,42 @@ TEST(RigheReferto, ABracketLeftOpenStillHoldsTheReference) {
             "SODIO|144|mmol/L|136 - 145\n");
 }
 
+TEST(RigheReferto, AWordGluedToAClosingBracketIsTheNextColumns) {
+  // A reference filling its column runs into the next column's word
+  // ("]10^6/uL", "]1.10"): that word is the next column's, a unit or an
+  // earlier result, though the long references run the body's columns together.
+  const struct {
+    std::vector<std::string> righe;
+    const char* attese;
+  } casi[] = {
+      {{"ASST OSPEDALE CIVILE",
+        "TEST                          RISULTATO     INTERVALLO DI RIFERIMENTOUNITA DI MISURAPREC.",
+        "                                                                          01/03/25",
+        "GLOBULI ROSSI                     5.23      [ M: 4.50 - 5.90 F: 3.80 - 5.20 ]10^6/uL   5.69",
+        "EMATOCRITO                        53.0  H   [ M: 40.0 - 52.0 F: 36.0 - 46.0 ]%         49.8",
+        "VOLUME CORPUSCOLARE MEDIO         90.4      [ 80.0 - 100.0 ]    fL        89.2",
+        "PIASTRINE                          325      [ 150 - 400 ]       10^3/uL   307"},
+       "GLOBULI ROSSI|5.23|10^6/uL|M: 4.50 - 5.90 F: 3.80 - 5.20\n"
+       "EMATOCRITO|53.0|%|M: 40.0 - 52.0 F: 36.0 - 46.0|H\n"
+       "VOLUME CORPUSCOLARE MEDIO|90.4|fL|80.0 - 100.0\n"
+       "PIASTRINE|325|10^3/uL|150 - 400\n"},
+      {{"ASST OSPEDALE CIVILE",
+        "ANALISI                         VALORE    FLAGVALORI DI RIFERIMENTOPREC.       U.M.",
+        "                                                                    09/06/24",
+        "CREATININA                          1.02       [ M: 0.70 - 1.20 F: 0.50 - 0.90 ]1.10      mg/dL",
+        "AZOTEMIA                              24       [ 15 - 50 ]          27         mg/dL",
+        "GAMMA GT                              62       [ M: 10 - 71 F: 6 - 42 ]59         U/L"},
+       "CREATININA|1.02|mg/dL|M: 0.70 - 1.20 F: 0.50 - 0.90\n"
+       "AZOTEMIA|24|mg/dL|15 - 50\n"
+       "GAMMA GT|62|U/L|M: 10 - 71 F: 6 - 42\n"},
+  };
+  for (const auto& c : casi) {
+    TReferto r;
+    ASSERT_TRUE(LeggiParole(Fissa(c.righe), r)) << c.attese;
+    EXPECT_EQ(Righe(r), c.attese);
+  }
+}
+
 TEST(RigheReferto, ReportDataUnderTheirManyLabels) {
   const struct {
     std::vector<TLinea> pagina;

@@ -134,8 +134,13 @@ std::optional<std::vector<TColonna>> ColonneDi(const TLinea& l, const TColonne& 
         const auto sotto = CellaSotto(c, l.parole[i].x0, l.parole[i].x1);
         const bool propria = sotto && (spinto ? *sotto > cella : campo.a - campo.da > 1);
         size_t k = parentesi ? cellaParentesi : propria ? *sotto : cella;
-        // What follows a closing bracket in the same field lies where it is.
-        if (chiusa) k = CellaDi(c, l.parole[i].x0, l.parole[i].x1);
+        // What follows a closing bracket in the same field is the next
+        // column's ("]10^6/uL", "]1.10"): the bracket bounds its cell, and the
+        // glued word stands where the next column begins, whatever the
+        // body's columns, run together by such references, say.
+        if (chiusa)
+          k = chiusaIn && *chiusaIn + 1 < c.celle.size() ? *chiusaIn + 1
+                                                         : CellaDi(c, l.parole[i].x0, l.parole[i].x1);
         di[i] = c.celle[k].colonna;
         const std::string& t = l.parole[i].testo;
         // A flag right after a closing bracket is the laboratory's.
