@@ -521,6 +521,36 @@ TEST(RigheReferto, FlagColumnWithoutHeadingBesideTheUnit) {
   }
 }
 
+TEST(RigheReferto, AWordDrawnOverAReferenceIsItsOwnColumns) {
+  // A reference too wide for its cell runs under the method's word, drawn
+  // over its last number, and its closing bracket lands inside that word:
+  // the method is no part of the reference.
+  const std::vector<TLinea> pagina = {
+      {{50, "Esame"},
+       {200, "Risultato"},
+       {260, "U.M."},
+       {310, "Riferimento"},
+       {458, "Metodo"},
+       {540, "Prec."}},
+      {{50, "Emoglobina"},
+       {200, "16.6"},
+       {260, "g/dL"},
+       {310, "[ M: 13.5 - 17.5 F: 12.0 - 16.0"},
+       {458, "Fotometria"},
+       {465, "]"},
+       {540, "17.3"}},
+      {{50, "MCV"},
+       {200, "93.9"},
+       {260, "fL"},
+       {310, "[ 80.0 - 100.0 ]"},
+       {458, "Citometria"},
+       {540, "95.0"}},
+  };
+  TReferto r;
+  ASSERT_TRUE(LeggiParole(Parole({pagina}), r));
+  EXPECT_EQ(Righe(r), "Emoglobina|16.6|g/dL|M: 13.5 - 17.5 F: 12.0 - 16.0\nMCV|93.9|fL|80.0 - 100.0\n");
+}
+
 TEST(RigheReferto, HeadingWordsBrokenOverTwoLinesOfTheirCell) {
   // A word processor breaks a heading in a narrow cell mid-word
   // ("Risultat" / "o"); the cells set in the middle stand on the line between.

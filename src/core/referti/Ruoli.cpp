@@ -7,6 +7,14 @@
 
 namespace LetturaParole {
 
+namespace {
+
+// A word that begins this share of the line's height or more before the word
+// left of it ends was drawn over it (kerning overlaps far less).
+constexpr double kSovrapposta = 0.2;
+
+}  // namespace
+
 const std::vector<TNomeColonna>& NomiColonne() {
   static const std::vector<TNomeColonna> n = {
       {TColonna::Riferimento, {"valori", "di", "riferimento"}},
@@ -133,6 +141,13 @@ std::optional<std::vector<TColonna>> ColonneDi(const TLinea& l, const TColonne& 
       for (size_t i = campo.da; i < campo.a; ++i) {
         const auto sotto = CellaSotto(c, l.parole[i].x0, l.parole[i].x1);
         const bool propria = sotto && (spinto ? *sotto > cella : campo.a - campo.da > 1);
+        // A word drawn over the bracket's text is another cell's, run into by
+        // a reference too wide for its own (a method overprinted by "16.0]"):
+        // it lies where it is, and closes no bracket.
+        if (parentesi && i > campo.da && l.parole[i - 1].x1 - l.parole[i].x0 >= kSovrapposta * l.alto) {
+          di[i] = c.celle[CellaDi(c, l.parole[i].x0, l.parole[i].x1)].colonna;
+          continue;
+        }
         size_t k = parentesi ? cellaParentesi : propria ? *sotto : cella;
         // What follows a closing bracket in the same field is the next
         // column's ("]10^6/uL", "]1.10"): the bracket bounds its cell, and the
