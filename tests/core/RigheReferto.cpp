@@ -972,6 +972,30 @@ TEST(RigheReferto, AWordGluedToAClosingBracketIsTheNextColumns) {
   }
 }
 
+TEST(RigheReferto, ANameRunUpToItsValueAtTheHeadingsEdge) {
+  // Cells set left in a monospaced font: a long name runs up to the value a
+  // blank after it, where the value's heading begins; no gutter is left
+  // between the columns, yet the value starts right at its heading's edge.
+  TReferto r;
+  ASSERT_TRUE(LeggiParole(Fissa({
+                              "Poliambulatorio Santa Rita",
+                              "Descrizione     Valore Flag U.M.          Intervallo di riferimento",
+                              "Globuli bianchi 7,69       10^3/uL       4,00 - 10,00",
+                              "Piastrine       66    L    10^3/uL       150 - 400",
+                              "Colesterolo     177        mg/dL         < 200",
+                              "totale",
+                              "Colesterolo HDL 47         mg/dL         > 40",
+                              "Trigliceridi    57         mg/dL         < 150",
+                          }),
+                          r));
+  EXPECT_EQ(Righe(r),
+            "Globuli bianchi|7,69|10^3/uL|4,00 - 10,00\n"
+            "Piastrine|66|10^3/uL|150 - 400|L\n"
+            "Colesterolo totale|177|mg/dL|< 200\n"
+            "Colesterolo HDL|47|mg/dL|> 40\n"
+            "Trigliceridi|57|mg/dL|< 150\n");
+}
+
 TEST(RigheReferto, ReportDataUnderTheirManyLabels) {
   const struct {
     std::vector<TLinea> pagina;

@@ -511,6 +511,15 @@ std::vector<TCampo> PerCorridoi(const TLinea& l, const TCampo& campo, const TCol
       const auto prima = CellaCerta(c, l.parole[i - 1].x0, a), dopo = CellaCerta(c, b, l.parole[i].x1);
       taglio = prima && dopo && *prima != *dopo;
     }
+    // A word beginning right at a heading's left edge, after a word of
+    // another column, begins that column's field: a name run on up to the
+    // value set a blank after it, where no gutter is left between them.
+    if (!taglio && !rigata)
+      for (size_t k = 0; k < c.celle.size() && !taglio; ++k)
+        if (std::fabs(c.celle[k].x0 - b) <= kScartoBordo) {
+          const auto prima = CellaCerta(c, l.parole[i - 1].x0, a);
+          taglio = prima && *prima != k;
+        }
     if (taglio || rigata) v.push_back({i, i});
     v.back().a = i + 1;
   }

@@ -1,6 +1,7 @@
 #include "core/referti/Ruoli.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/referti/Colonne.h"
 #include "core/referti/Valori.h"
@@ -12,6 +13,8 @@ namespace {
 // A word that begins this share of the line's height or more before the word
 // left of it ends was drawn over it (kerning overlaps far less).
 constexpr double kSovrapposta = 0.2;
+// A word's edge and a heading's meet within this (points): rounding of boxes.
+constexpr double kScartoBordo = 0.5;
 
 }  // namespace
 
@@ -105,6 +108,10 @@ std::optional<std::vector<TColonna>> ColonneDi(const TLinea& l, const TColonne& 
     // close ("mL/min [> 90]", a note beside its unit), or prose running across
     // the table from the exam's column, which is no row.
     bool esame = false, altro = false;
+    // Unless the name stops where the next column's words begin, at its
+    // heading's left edge: a name run on up to its value, a blank from it.
+    bool allineata = true;
+    std::optional<size_t> primaAltra;
     for (const TCampo& campo : PerCorridoi(l, intero, c)) {
       const double x0 = l.parole[campo.da].x0, x1 = l.parole[campo.a - 1].x1;
       size_t cella = CellaDi(c, x0, x1);
@@ -166,9 +173,15 @@ std::optional<std::vector<TColonna>> ColonneDi(const TLinea& l, const TColonne& 
           parentesi = false, chiusa = true, chiusaIn = cellaParentesi;
         if (Segnalazione(l.parole[i].testo)) continue;
         (di[i] == TColonna::Esame ? esame : altro) = true;
+        if (di[i] != TColonna::Esame && !primaAltra) {
+          primaAltra = i;
+          allineata = std::fabs(l.parole[i].x0 - c.celle[k].x0) <= kScartoBordo;
+        } else if (di[i] == TColonna::Esame && primaAltra) {
+          allineata = false;
+        }
       }
     }
-    if (esame && altro) return std::nullopt;
+    if (esame && altro && !allineata) return std::nullopt;
   }
   return di;
 }
