@@ -519,6 +519,18 @@ TEST(RigheReferto, FlagColumnWithoutHeadingBesideTheUnit) {
     ASSERT_TRUE(LeggiParole(Parole({pagina}), r)) << c.atteso;
     EXPECT_EQ(Righe(r), c.atteso);
   }
+  // A lone letter under the unit's heading, past the reference: a flag in
+  // red (no unit is printed so), else a litre.
+  for (const bool rosso : {true, false}) {
+    const std::vector<TLinea> pagina = {
+        {{50, "Esame"}, {200, "Valore"}, {260, "Valori normali"}, {380, "U.M."}},
+        {{50, "aPTT ratio"}, {200, "0,67"}, {260, "0,80 - 1,20"}, {380, "L", false, rosso}},
+        {{50, "Fibrinogeno"}, {200, "302"}, {260, "200 - 400"}, {380, "mg/dL"}}};
+    TReferto r;
+    ASSERT_TRUE(LeggiParole(Parole({pagina}), r));
+    EXPECT_EQ(Righe(r), rosso ? "aPTT ratio|0,67||0,80 - 1,20|L\nFibrinogeno|302|mg/dL|200 - 400\n"
+                              : "aPTT ratio|0,67|L|0,80 - 1,20\nFibrinogeno|302|mg/dL|200 - 400\n");
+  }
 }
 
 TEST(RigheReferto, AWordDrawnOverAReferenceIsItsOwnColumns) {

@@ -428,6 +428,12 @@ std::optional<TLettura> RigaInColonne(const TLinea& l, const TColonne& c,
     Segna(r, um.back()->testo);
     um.pop_back();
   }
+  // A lone "L" or "H" in the unit's cell is a litre or a flag: printed in
+  // red, as no unit is, it is the flag of a column set beside the units.
+  if (um.size() == 1 && um.front()->rosso && Segnalazione(um.front()->testo) && um.front()->testo != "+") {
+    Segna(r, um.front()->testo);
+    um.clear();
+  }
 
   lettura.testoEsame = testo(campi[static_cast<int>(TColonna::Esame)]);
   r.esame = SenzaPunteggiatura(lettura.testoEsame);
