@@ -649,6 +649,79 @@ TEST(RigheReferto, HeadingsRunIntoTheNextRuledCellStayInTheirOwn) {
   EXPECT_NE(Righe(s), atteso) << Righe(s);
 }
 
+TEST(RigheReferto, SectionsSetAnewUnderHeadingsPrintedOnce) {
+  // A word processor sets each section as a table of its own, its columns as
+  // wide as its own words, under headings printed once above the first: the
+  // later sections' columns stand elsewhere (the unit and the reference one
+  // blank apart, the earlier result under the reference's heading). Their
+  // own alignment and what they hold give them to the headings, in order.
+  const std::vector<TLinea> pagina = {
+      {{40, "Descrizione"}, {110, "Risultato"}, {180, "Unit\xE0 di misura"}, {280, "Valori normali"}, {400, "Prec."}},
+      {{40, "Glucosio"}, {110, "67"}, {180, "mg/dL"}, {280, "70 - 100"}, {400, "72"}},
+      {{40, "Azotemia"}, {110, "45"}, {180, "mg/dL"}, {280, "15 - 50"}, {400, "50"}},
+      {{40, "ENZIMI"}},
+      {{40, "AST"}, {130, "36"}, {150, "U/L < 40"}, {260, "38"}},
+      {{40, "ALT"}, {130, "52"}, {143, "H"}, {150, "U/L < 41"}, {260, "34"}},
+      {{40, "Gamma GT"}, {130, "31"}, {150, "U/L 10 - 71"}, {260, "35"}},
+      {{40, "COAGULAZIONE"}},
+      {{40, "PT INR"}, {118, "1,11"}, {180, "0,80 - 1,20"}, {245, "1,19"}},
+      {{40, "Fibrinogeno"}, {118, "362"}, {145, "mg/dL"}, {180, "200 - 400"}, {245, "392"}},
+  };
+  TReferto r;
+  ASSERT_TRUE(LeggiParole(Parole({pagina}), r));
+  EXPECT_EQ(Righe(r),
+            "Glucosio|67|mg/dL|70 - 100\n"
+            "Azotemia|45|mg/dL|15 - 50\n"
+            "AST|36|U/L|< 40\n"
+            "ALT|52|U/L|< 41|H\n"
+            "Gamma GT|31|U/L|10 - 71\n"
+            "PT INR|1,11||0,80 - 1,20\n"
+            "Fibrinogeno|362|mg/dL|200 - 400\n");
+}
+
+TEST(RigheReferto, RulesOfAGridBoundItsCellsAcrossAndDown) {
+  // Every cell ruled: a name filling its cell stands as close to the result
+  // beyond its rule as words of one field, and a section's title under a row
+  // whose name fills its cell reads as that name wrapped. The rules say
+  // otherwise: a field ends at a vertical one, a cell never wraps over a
+  // horizontal one (rules at x 38, 138.5, 170, 215, 280; lines 16 points apart).
+  const std::vector<TLinea> pagina = {
+      {{40, "Esame"}, {140, "Risultato"}, {172, "U.M."}, {217, "Riferimento"}},
+      {{40, "Colesterolo totale"}, {140, "188"}, {172, "mg/dL"}, {217, "< 200"}},
+      {{40, "FT3"}, {140, "4,2"}, {172, "pg/mL"}, {217, "2,0 - 4,4"}},
+      {{40, "IMMUNOEMATOLOGIA"}},
+      {{40, "MCV"}, {140, "89,8"}, {172, "fL"}, {217, "80,0 - 100,0"}},
+  };
+  const std::vector<TParolaReferto> parole = Parole({pagina});
+  std::vector<TSegmento> rigature;
+  for (double x : {38.0, 138.5, 170.0, 215.0, 280.0}) rigature.push_back({0, x, 48, x, 128});
+  for (double y : {48.0, 64.0, 80.0, 96.0, 112.0, 128.0}) rigature.push_back({0, 38, y, 280, y});
+  const char* atteso =
+      "Colesterolo totale|188|mg/dL|< 200\n"
+      "FT3|4,2|pg/mL|2,0 - 4,4\n"
+      "MCV|89,8|fL|80,0 - 100,0\n";
+  TReferto r;
+  ASSERT_TRUE(LeggiParole(parole, r, rigature));
+  EXPECT_EQ(Righe(r), atteso);
+  TReferto s;
+  LeggiParole(parole, s);
+  EXPECT_NE(Righe(s), atteso) << Righe(s);
+}
+
+TEST(RigheReferto, AUnitOneBlankAfterTheWidestNameBeginsItsCell) {
+  // The widest name fills its column and its unit follows one blank after
+  // it, as one field: a unit the reading knows, under the unit's heading,
+  // is no prose running across the table.
+  const std::vector<TLinea> pagina = {
+      {{40, "Esame"}, {139.9, "Unit\xE0"}, {175, "Risultato"}, {230, "Valori di riferimento"}},
+      {{40, "Colesterolo totale mg/dL"}, {175, "135"}, {230, "< 200"}},
+      {{40, "Sodio"}, {139.9, "mmol/L"}, {175, "140"}, {230, "136 - 145"}},
+  };
+  TReferto r;
+  ASSERT_TRUE(LeggiParole(Parole({pagina}), r));
+  EXPECT_EQ(Righe(r), "Colesterolo totale|135|mg/dL|< 200\nSodio|140|mmol/L|136 - 145\n");
+}
+
 TEST(RigheReferto, AUnitSetUnderTheResultsHeadingIsNoResult) {
   // A unit column set past its wide heading puts the units under the
   // result's heading and the values under the earlier result's: a unit is

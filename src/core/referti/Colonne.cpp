@@ -603,8 +603,21 @@ void Corridoi(const std::vector<TLinea>& linee, size_t da, size_t a, TColonne& c
     if (s.pagina != pagina || std::fabs(s.x1 - s.x0) > kCorridoioMinimo) continue;
     if (std::min(s.y0, s.y1) >= basso || std::max(s.y0, s.y1) <= alto) continue;
     const double x = (s.x0 + s.x1) / 2;
-    if (std::none_of(coperti.begin(), coperti.end(),
-                     [&](const auto& p) { return p.first < x && x < p.second; })) {
+    // Only the words of the lines it crosses may run over it: another table
+    // on the page, set in other columns, says nothing of this one's rules.
+    const auto attraversata = [&](const TLinea& l) {
+      return l.pagina == pagina && l.Centro() >= std::min(s.y0, s.y1) && l.Centro() <= std::max(s.y0, s.y1);
+    };
+    bool coperta = false;
+    for (size_t li = da; li < a && !coperta; ++li)
+      if (attraversata(linee[li]))
+        coperta = std::any_of(linee[li].parole.begin(), linee[li].parole.end(),
+                              [&](const TParolaReferto& p) { return p.x0 < x && x < p.x1; });
+    // The headings' cells count against a ruling that reaches up to them.
+    const bool finoIntestazione = std::min(s.y0, s.y1) <= alto;
+    if (!coperta && (!finoIntestazione || std::none_of(c.celle.begin(), c.celle.end(), [&](const TCella& t) {
+          return t.x0 < x && x < t.x1;
+        }))) {
       c.corridoi.emplace_back(x, x);
       c.rigate.push_back(x);
     }

@@ -1,8 +1,9 @@
 // The steps of reading a report from its words, one after the other: lines
-// (Linee), the table's structure (Colonne) and its columns' roles (Ruoli),
+// (Linee), the table's structure (Colonne, Riprese) and its columns' roles (Ruoli),
 // rows and values (Valori), the report's own fields (DatiReferto).
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <map>
 #include <optional>
 #include <utility>
@@ -12,6 +13,7 @@
 #include "core/referti/DatiReferto.h"
 #include "core/referti/Linee.h"
 #include "core/referti/Parole.h"
+#include "core/referti/Riprese.h"
 #include "core/referti/Ruoli.h"
 #include "core/referti/Valori.h"
 
@@ -31,6 +33,20 @@ constexpr int kMassimoLineeNome = 8;
 constexpr double kPiuVicina = 0.9;
 // Lines of a name gathered onto one value's line, at most.
 constexpr size_t kMassimoPezziNome = 6;
+// A ruling is horizontal when its ends lie within this of one height (points).
+constexpr double kSpessoreRiga = 1.0;
+
+// Whether a horizontal ruling lies between lines a and b (a above b) across
+// the words of b: a cell's text never wraps over its rule.
+bool RigaTra(const TLinea& a, const TLinea& b, const std::vector<TSegmento>& rigature) {
+  if (b.parole.empty()) return false;
+  const double x0 = b.parole.front().x0, x1 = b.parole.back().x1;
+  return std::any_of(rigature.begin(), rigature.end(), [&](const TSegmento& s) {
+    if (s.pagina != b.pagina || std::fabs(s.y1 - s.y0) > kSpessoreRiga) return false;
+    const double y = (s.y0 + s.y1) / 2;
+    return y > a.Centro() && y < b.Centro() && std::min(s.x0, s.x1) < x1 && std::max(s.x0, s.x1) > x0;
+  });
+}
 
 }  // namespace
 
@@ -74,6 +90,11 @@ bool LeggiParole(const std::vector<TParolaReferto>& parole, TReferto& referto,
     sotto[i] = colonne;
     candidata[i] = !l.ripetuta && !HaEtichetta(l);
   }
+  // Blocks of rows set anew in columns of their own, under headings printed
+  // once: each table's style stays that of its headings' table.
+  const std::vector<const TColonne*> tabella = sotto;
+  std::deque<TColonne> riprese;
+  Riprese(linee, candidata, sotto, riprese, rigature);
 
   // An exam's name wrapped over lines of its cell, with the value set in the
   // middle of the row: the lines of the name alone go to the nearest line
@@ -102,7 +123,8 @@ bool LeggiParole(const std::vector<TParolaReferto>& parole, TReferto& referto,
     }
     auto accanto = [&](size_t a, size_t b) {
       const TLinea &la = linee[a], &lb = linee[b];
-      return (a < b ? Seguente(la, lb, kPassoNome) : Seguente(lb, la, kPassoNome)) &&
+      return (a < b ? Seguente(la, lb, kPassoNome) && !RigaTra(la, lb, rigature)
+                    : Seguente(lb, la, kPassoNome) && !RigaTra(lb, la, rigature)) &&
              std::fabs(la.alto - lb.alto) <= kAltezzaNome * std::max(la.alto, lb.alto);
     };
     for (size_t i = 0; i < linee.size(); ++i) {
@@ -176,18 +198,20 @@ bool LeggiParole(const std::vector<TParolaReferto>& parole, TReferto& referto,
       };
       // The first line of a reference set on two around the row's line.
       if (i > 0 && !seguito[i - 1] && !presa[i - 1] && sotto[i - 1] == sotto[i] && candidata[i - 1] &&
-          Seguente(linee[i - 1], l, kPassoNome) &&
+          Seguente(linee[i - 1], l, kPassoNome) && !RigaTra(linee[i - 1], l, rigature) &&
           (i < 2 || piuVicinaDopo(i - 1) || linee[i - 2].pagina != l.pagina))
-        seguito[i - 1] =
-            Precede(*sotto[i], linee[i - 1],
-                    i + 1 < linee.size() && Seguente(l, linee[i + 1], kPassoNome) ? &linee[i + 1] : nullptr,
-                    *lettura);
+        seguito[i - 1] = Precede(*sotto[i], linee[i - 1],
+                                 i + 1 < linee.size() && Seguente(l, linee[i + 1], kPassoNome) &&
+                                         !RigaTra(l, linee[i + 1], rigature)
+                                     ? &linee[i + 1]
+                                     : nullptr,
+                                 *lettura);
       // Lines below that carry on the row's cells; none already taken as the
       // name of a value set in the middle of its row.
       for (size_t j = i + 1, passi = 0; j < linee.size() && passi < kMassimoLineeNome; ++j, ++passi) {
         if (presa[j] || sotto[j] != sotto[i] || !candidata[j] ||
-            !Seguente(linee[j - 1], linee[j], kPassoNome) || piuVicinaDopo(j) ||
-            !Prosegui(l, *sotto[i], fineNomi[sotto[i]], linee[j], *lettura))
+            !Seguente(linee[j - 1], linee[j], kPassoNome) || RigaTra(linee[j - 1], linee[j], rigature) ||
+            piuVicinaDopo(j) || !Prosegui(l, *sotto[i], fineNomi[sotto[i]], linee[j], *lettura))
           break;
         seguito[j] = true;
       }
@@ -199,7 +223,7 @@ bool LeggiParole(const std::vector<TParolaReferto>& parole, TReferto& referto,
       riga.riquadri.push_back({p->pagina, p->x0, p->y0, p->x1, p->y1});
     {
       // Rows read by their pattern make one group of their own.
-      TStile& st = stileDi(sotto[i]);
+      TStile& st = stileDi(tabella[i]);
       if (lettura->grassetto || lettura->rosso)
         st.segnate.push_back({referto.righe.size(), {lettura->grassetto, lettura->rosso}});
       st.grassetti += lettura->grassetto;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/ranges/Unita.h"
 #include "core/referti/Colonne.h"
 #include "core/referti/Valori.h"
 
@@ -114,6 +115,15 @@ std::optional<std::vector<TColonna>> ColonneDi(const TLinea& l, const TColonne& 
     std::optional<size_t> primaAltra;
     for (const TCampo& campo : PerCorridoi(l, intero, c)) {
       const double x0 = l.parole[campo.da].x0, x1 = l.parole[campo.a - 1].x1;
+      // A ruling between two pieces of the field bounds two cells: what lies
+      // on either side of it is no prose running across.
+      if (campo.da > intero.da) {
+        const double fine = l.parole[campo.da - 1].x1;
+        if (std::any_of(c.rigate.begin(), c.rigate.end(), [&](double x) { return x >= fine && x <= x0; })) {
+          if (esame && altro) return std::nullopt;
+          esame = altro = false;
+        }
+      }
       size_t cella = CellaDi(c, x0, x1);
       // A second field in a cell that runs on under the next heading is the
       // next column's, pushed left by a heading wider than its column
@@ -172,6 +182,13 @@ std::optional<std::vector<TColonna>> ColonneDi(const TLinea& l, const TColonne& 
         else if (parentesi && t.back() == ']')
           parentesi = false, chiusa = true, chiusaIn = cellaParentesi;
         if (Segnalazione(l.parole[i].testo)) continue;
+        // A unit the reading knows, under the unit's heading, begins its cell
+        // even one blank after the widest name: no prose runs on from there.
+        if (di[i] == TColonna::Um && i > intero.da && di[i - 1] == TColonna::Esame && UnitaRiconosciuta(t) &&
+            t.find('/') != std::string::npos) {
+          if (esame && altro) return std::nullopt;
+          esame = altro = false;
+        }
         (di[i] == TColonna::Esame ? esame : altro) = true;
         if (di[i] != TColonna::Esame && !primaAltra) {
           primaAltra = i;
