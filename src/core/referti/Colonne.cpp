@@ -513,10 +513,12 @@ std::vector<TCampo> PerCorridoi(const TLinea& l, const TCampo& campo, const TCol
     }
     // A word beginning right at a heading's left edge, after a word of
     // another column, begins that column's field: a name run on up to the
-    // value set a blank after it, where no gutter is left between them.
+    // value set a blank after it, where no gutter is left between them. Only
+    // where the body's column there is that heading's: a block of rows set
+    // anew may bring a word to the edge of a heading not its own.
     if (!taglio && !rigata)
       for (size_t k = 0; k < c.celle.size() && !taglio; ++k)
-        if (std::fabs(c.celle[k].x0 - b) <= kScartoBordo) {
+        if (std::fabs(c.celle[k].x0 - b) <= kScartoBordo && CellaCerta(c, b, l.parole[i].x1) == k) {
           const auto prima = CellaCerta(c, l.parole[i - 1].x0, a);
           taglio = prima && *prima != k;
         }
