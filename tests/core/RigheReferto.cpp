@@ -353,6 +353,17 @@ TEST(RigheReferto, RedValuesAreTheLaboratorysMarkUnlessEveryValueIsRed) {
                                    {{50, "Urea"}, {200, "30"}, {280, "mg/dL"}}}}),
                           r));
   EXPECT_EQ(Righe(r), "Glucosio|126|mg/dL||H\nUrea|30|mg/dL|\n");
+  // A table carried over a page break under its headings printed again is
+  // one table: two red values on its first page are still flags.
+  TReferto t;
+  ASSERT_TRUE(LeggiParole(Parole({{intestazione,
+                                   {{50, "TSH"}, {200, "0,08", false, true}, {280, "uUI/mL"}},
+                                   {{50, "FT4"}, {200, "8,1", false, true}, {280, "pg/mL"}}},
+                                  {intestazione,
+                                   {{50, "FT3"}, {200, "3,1"}, {280, "pg/mL"}},
+                                   {{50, "Glucosio"}, {200, "87"}, {280, "mg/dL"}}}}),
+                          t));
+  EXPECT_EQ(Righe(t), "TSH|0,08|uUI/mL||*\nFT4|8,1|pg/mL||*\nFT3|3,1|pg/mL|\nGlucosio|87|mg/dL|\n");
 }
 
 TEST(RigheReferto, AnExamNameWrappedAroundItsValue) {
@@ -413,6 +424,14 @@ TEST(RigheReferto, CellsCarriedOnOnTheLinesBelowTheirRow) {
         {{50, "Ferritina"}, {200, "87"}, {260, "ng/mL"}, {330, "[ M: 30 - 400"}},
         {{330, "F: 13 - 150 ]"}}},
        "Emoglobina|14,2|g/dL|M: 13,5 - 17,5 F: 12,0 - 16,0\nFerritina|87|ng/mL|M: 30 - 400 F: 13 - 150\n"},
+      // A narrow cell that breaks each range after its dash: four lines.
+      {{{{50, "Globuli rossi"}, {200, "3,95"}, {260, "10^6/uL"}, {330, "M: 4,50 -"}},
+        {{330, "5,90"}},
+        {{330, "F: 3,80 -"}},
+        {{330, "5,20"}},
+        {{50, "Piastrine"}, {200, "56"}, {260, "10^3/uL"}, {330, "150 -"}},
+        {{330, "400"}}},
+       "Globuli rossi|3,95|10^6/uL|M: 4,50 - 5,90 F: 3,80 - 5,20\nPiastrine|56|10^3/uL|150 - 400\n"},
       // A line under the reference that does not read as one with it.
       {{{{50, "Emoglobina"}, {200, "14,2"}, {260, "g/dL"}, {330, "13,5 - 17,5"}}, {{330, "vedi commento"}}},
        "Emoglobina|14,2|g/dL|13,5 - 17,5\n"},
@@ -504,6 +523,48 @@ TEST(RigheReferto, FlagColumnWithoutHeadingBesideTheUnit) {
     ASSERT_TRUE(LeggiParole(Parole({pagina}), r)) << c.atteso;
     EXPECT_EQ(Righe(r), c.atteso);
   }
+  // A lone letter under the unit's heading, past the reference: a flag in
+  // red (no unit is printed so), else a litre.
+  for (const bool rosso : {true, false}) {
+    const std::vector<TLinea> pagina = {
+        {{50, "Esame"}, {200, "Valore"}, {260, "Valori normali"}, {380, "U.M."}},
+        {{50, "aPTT ratio"}, {200, "0,67"}, {260, "0,80 - 1,20"}, {380, "L", false, rosso}},
+        {{50, "Fibrinogeno"}, {200, "302"}, {260, "200 - 400"}, {380, "mg/dL"}}};
+    TReferto r;
+    ASSERT_TRUE(LeggiParole(Parole({pagina}), r));
+    EXPECT_EQ(Righe(r), rosso ? "aPTT ratio|0,67||0,80 - 1,20|L\nFibrinogeno|302|mg/dL|200 - 400\n"
+                              : "aPTT ratio|0,67|L|0,80 - 1,20\nFibrinogeno|302|mg/dL|200 - 400\n");
+  }
+}
+
+TEST(RigheReferto, AWordDrawnOverAReferenceIsItsOwnColumns) {
+  // A reference too wide for its cell runs under the method's word, drawn
+  // over its last number, and its closing bracket lands inside that word:
+  // the method is no part of the reference.
+  const std::vector<TLinea> pagina = {
+      {{50, "Esame"},
+       {200, "Risultato"},
+       {260, "U.M."},
+       {310, "Riferimento"},
+       {458, "Metodo"},
+       {540, "Prec."}},
+      {{50, "Emoglobina"},
+       {200, "16.6"},
+       {260, "g/dL"},
+       {310, "[ M: 13.5 - 17.5 F: 12.0 - 16.0"},
+       {458, "Fotometria"},
+       {465, "]"},
+       {540, "17.3"}},
+      {{50, "MCV"},
+       {200, "93.9"},
+       {260, "fL"},
+       {310, "[ 80.0 - 100.0 ]"},
+       {458, "Citometria"},
+       {540, "95.0"}},
+  };
+  TReferto r;
+  ASSERT_TRUE(LeggiParole(Parole({pagina}), r));
+  EXPECT_EQ(Righe(r), "Emoglobina|16.6|g/dL|M: 13.5 - 17.5 F: 12.0 - 16.0\nMCV|93.9|fL|80.0 - 100.0\n");
 }
 
 TEST(RigheReferto, HeadingWordsBrokenOverTwoLinesOfTheirCell) {
@@ -926,6 +987,146 @@ TEST(RigheReferto, FixedWidthPrintoutReadByOcr) {
             "POTASSIO|3.0|mmol/L|3.5 - 5.1|*|?\n"
             "CALCIO TOTALE SIERICO|9.7|mg/dL|8.6 - 10.2|?\n"
             "PROTEINA C REATTIVA|4.0|mg/L|< 5.0|?\n");
+}
+
+TEST(RigheReferto, FixedWidthBracketsAreOneColumn) {
+  // A reference in brackets is one column of the body however its words
+  // line up ("[ 136 - 145 ]" a character left or right from row to row):
+  // counted word by word, its brackets made columns of their own and the
+  // earlier result, set two blanks after the result, was read with it.
+  const struct {
+    std::vector<std::string> righe;
+    const char* attese;
+  } casi[] = {
+      {{"LABORATORIO DI PATOLOGIA CLINICA", "COGNOME: FERRARI                            NOME: GIULIA",
+        "DESCRIZIONE                   UNITA DI MISURAVALORE    PREC.     VALORI NORMALI",
+        "                                                  22/01/24", "*** ELETTROLITI ***",
+        "SODIO                         mmol/L         137  157       [ 136 - 145 ]",
+        "CLORO                         mmol/L        111H  114       [ 98 - 107 ]",
+        "ANTIGENE DI SUPERFICIE DEL              NEGATIVO            [ NEGATIVO ]", "VIRUS B (HBSAG)",
+        "ANTI-HCV                                POSITIVO*            [ NEGATIVO ]",
+        "PROTEINA C REATTIVA           mg/L           1.8  1.9       [ < 5.0 ]"},
+       "SODIO|137|mmol/L|136 - 145\n"
+       "CLORO|111|mmol/L|98 - 107|H\n"
+       "ANTIGENE DI SUPERFICIE DEL VIRUS B (HBSAG)|NEGATIVO||NEGATIVO\n"
+       "ANTI-HCV|POSITIVO||NEGATIVO|*\n"
+       "PROTEINA C REATTIVA|1.8|mg/L|< 5.0\n"},
+      // Headings glued past their columns: the references run under two
+      // headings' cells and still make the body's columns.
+      {{"ISTITUTO ANALISI MEDICHE ADRIATICO",
+        "TEST                          VALORE    FLAGUNITA DI MISURAVALORI NORMALI      PREC.",
+        "                                                                          04/10/24",
+        "*** LIPIDI ***", "COLESTEROLO TOTALE                 170      mg/dL     [ < 200 ]           157",
+        "COLESTEROLO HDL                     35  *   mg/dL     [ > 40 ]            39",
+        "TRIGLICERIDI                       135      mg/dL     [ < 150 ]           142",
+        "COLESTEROLO LDL                     61      mg/dL     [ < 115 ]           64"},
+       "COLESTEROLO TOTALE|170|mg/dL|< 200\n"
+       "COLESTEROLO HDL|35|mg/dL|> 40|*\n"
+       "TRIGLICERIDI|135|mg/dL|< 150\n"
+       "COLESTEROLO LDL|61|mg/dL|< 115\n"},
+      {{"ISTITUTO ANALISI MEDICHE ADRIATICO",
+        "DESCRIZIONE                 UNITA DI MISURAVALORE   VALORI NORMALI     PREC.",
+        "                                                                  01/02/25", "*** SIEROLOGIA ***",
+        "HBSAG                                 NEGATIVO [ NEGATIVO ]",
+        "ANTI-HCV                              POSITIVO* [ NEGATIVO ]",
+        "PCR                         mg/L          3.5  [ < 5.0 ]          3.9",
+        "SODIO                       mmol/L        143  [ 136 - 145 ]      139",
+        "CLORO                       mmol/L       109*  [ 98 - 107 ]       116"},
+       "HBSAG|NEGATIVO||NEGATIVO\n"
+       "ANTI-HCV|POSITIVO||NEGATIVO|*\n"
+       "PCR|3.5|mg/L|< 5.0\n"
+       "SODIO|143|mmol/L|136 - 145\n"
+       "CLORO|109|mmol/L|98 - 107|*\n"},
+  };
+  for (const auto& c : casi) {
+    TReferto r;
+    ASSERT_TRUE(LeggiParole(Fissa(c.righe), r)) << c.attese;
+    EXPECT_EQ(Righe(r), c.attese);
+  }
+}
+
+TEST(RigheReferto, ABracketLeftOpenStillHoldsTheReference) {
+  // A printout whose line overflows the paper wraps the closing bracket alone
+  // onto the next line: the reference is the range inside all the same.
+  TReferto r;
+  ASSERT_TRUE(
+      LeggiParole(Fissa({
+                      "LABORATORIO ANALISI CLINICHE",
+                      "DESCRIZIONE                  RISULTATO       UNITA DI MISURAPREC.       RIF.",
+                      "                                                        14/05/23",
+                      "GLOBULI ROSSI                     5.32   H    10^6/uL    5.15       [ M: 4.50 - 5.90 "
+                      "F: 3.80 - 5.20",
+                      " ]",
+                      "EMOGLOBINA                        11.4   L    g/dL       10.8       [ M: 13.5 - 17.5 "
+                      "F: 12.0 - 16.0",
+                      " ]",
+                      "SODIO                              144        mmol/L     143        [ 136 - 145 ]",
+                  }),
+                  r));
+  EXPECT_EQ(Righe(r),
+            "GLOBULI ROSSI|5.32|10^6/uL|M: 4.50 - 5.90 F: 3.80 - 5.20|H\n"
+            "EMOGLOBINA|11.4|g/dL|M: 13.5 - 17.5 F: 12.0 - 16.0|L\n"
+            "SODIO|144|mmol/L|136 - 145\n");
+}
+
+TEST(RigheReferto, AWordGluedToAClosingBracketIsTheNextColumns) {
+  // A reference filling its column runs into the next column's word
+  // ("]10^6/uL", "]1.10"): that word is the next column's, a unit or an
+  // earlier result, though the long references run the body's columns together.
+  const struct {
+    std::vector<std::string> righe;
+    const char* attese;
+  } casi[] = {
+      {{"ASST OSPEDALE CIVILE",
+        "TEST                          RISULTATO     INTERVALLO DI RIFERIMENTOUNITA DI MISURAPREC.",
+        "                                                                          01/03/25",
+        "GLOBULI ROSSI                     5.23      [ M: 4.50 - 5.90 F: 3.80 - 5.20 ]10^6/uL   5.69",
+        "EMATOCRITO                        53.0  H   [ M: 40.0 - 52.0 F: 36.0 - 46.0 ]%         49.8",
+        "VOLUME CORPUSCOLARE MEDIO         90.4      [ 80.0 - 100.0 ]    fL        89.2",
+        "PIASTRINE                          325      [ 150 - 400 ]       10^3/uL   307"},
+       "GLOBULI ROSSI|5.23|10^6/uL|M: 4.50 - 5.90 F: 3.80 - 5.20\n"
+       "EMATOCRITO|53.0|%|M: 40.0 - 52.0 F: 36.0 - 46.0|H\n"
+       "VOLUME CORPUSCOLARE MEDIO|90.4|fL|80.0 - 100.0\n"
+       "PIASTRINE|325|10^3/uL|150 - 400\n"},
+      {{"ASST OSPEDALE CIVILE",
+        "ANALISI                         VALORE    FLAGVALORI DI RIFERIMENTOPREC.       U.M.",
+        "                                                                    09/06/24",
+        "CREATININA                          1.02       [ M: 0.70 - 1.20 F: 0.50 - 0.90 ]1.10      mg/dL",
+        "AZOTEMIA                              24       [ 15 - 50 ]          27         mg/dL",
+        "GAMMA GT                              62       [ M: 10 - 71 F: 6 - 42 ]59         U/L"},
+       "CREATININA|1.02|mg/dL|M: 0.70 - 1.20 F: 0.50 - 0.90\n"
+       "AZOTEMIA|24|mg/dL|15 - 50\n"
+       "GAMMA GT|62|U/L|M: 10 - 71 F: 6 - 42\n"},
+  };
+  for (const auto& c : casi) {
+    TReferto r;
+    ASSERT_TRUE(LeggiParole(Fissa(c.righe), r)) << c.attese;
+    EXPECT_EQ(Righe(r), c.attese);
+  }
+}
+
+TEST(RigheReferto, ANameRunUpToItsValueAtTheHeadingsEdge) {
+  // Cells set left in a monospaced font: a long name runs up to the value a
+  // blank after it, where the value's heading begins; no gutter is left
+  // between the columns, yet the value starts right at its heading's edge.
+  TReferto r;
+  ASSERT_TRUE(LeggiParole(Fissa({
+                              "Poliambulatorio Santa Rita",
+                              "Descrizione     Valore Flag U.M.          Intervallo di riferimento",
+                              "Globuli bianchi 7,69       10^3/uL       4,00 - 10,00",
+                              "Piastrine       66    L    10^3/uL       150 - 400",
+                              "Colesterolo     177        mg/dL         < 200",
+                              "totale",
+                              "Colesterolo HDL 47         mg/dL         > 40",
+                              "Trigliceridi    57         mg/dL         < 150",
+                          }),
+                          r));
+  EXPECT_EQ(Righe(r),
+            "Globuli bianchi|7,69|10^3/uL|4,00 - 10,00\n"
+            "Piastrine|66|10^3/uL|150 - 400|L\n"
+            "Colesterolo totale|177|mg/dL|< 200\n"
+            "Colesterolo HDL|47|mg/dL|> 40\n"
+            "Trigliceridi|57|mg/dL|< 150\n");
 }
 
 TEST(RigheReferto, ReportDataUnderTheirManyLabels) {

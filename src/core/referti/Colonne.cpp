@@ -511,6 +511,17 @@ std::vector<TCampo> PerCorridoi(const TLinea& l, const TCampo& campo, const TCol
       const auto prima = CellaCerta(c, l.parole[i - 1].x0, a), dopo = CellaCerta(c, b, l.parole[i].x1);
       taglio = prima && dopo && *prima != *dopo;
     }
+    // A word beginning right at a heading's left edge, after a word of
+    // another column, begins that column's field: a name run on up to the
+    // value set a blank after it, where no gutter is left between them. Only
+    // where the body's column there is that heading's: a block of rows set
+    // anew may bring a word to the edge of a heading not its own.
+    if (!taglio && !rigata)
+      for (size_t k = 0; k < c.celle.size() && !taglio; ++k)
+        if (std::fabs(c.celle[k].x0 - b) <= kScartoBordo && CellaCerta(c, b, l.parole[i].x1) == k) {
+          const auto prima = CellaCerta(c, l.parole[i - 1].x0, a);
+          taglio = prima && *prima != k;
+        }
     if (taglio || rigata) v.push_back({i, i});
     v.back().a = i + 1;
   }
@@ -536,6 +547,12 @@ void Corridoi(const std::vector<TLinea>& linee, size_t da, size_t a, TColonne& c
     if (campi.size() < 3) continue;
     bool tabella = true;
     for (const TCampo& campo : campi) {
+      // A field in brackets ("[ < 200 ]") is one cell's, however many
+      // headings it runs under: headings glued on a fixed-width page stand
+      // off their columns.
+      if (campo.a - campo.da > 1 && l.parole[campo.da].testo.front() == '[' &&
+          l.parole[campo.a - 1].testo.back() == ']')
+        continue;
       std::optional<size_t> prima;
       for (size_t i = campo.da; i < campo.a && tabella; ++i) {
         const auto sotto = CellaSotto(c, l.parole[i].x0, l.parole[i].x1);
@@ -544,11 +561,26 @@ void Corridoi(const std::vector<TLinea>& linee, size_t da, size_t a, TColonne& c
       }
     }
     if (!tabella) continue;
+    bool aperta = false;
     for (size_t i = 0; i < l.parole.size(); ++i) {
       coperti.emplace_back(l.parole[i].x0, l.parole[i].x1);
       // A field begins here only after a real gap, not after leaders alone.
       const bool inizio = (i == 0 || l.stacco[i]) && l.catena[i] >= l.parole[i].x0;
-      corpo.push_back({l.parole[i].x0, l.parole[i].x1, inizio, Segnalazione(l.parole[i].testo)});
+      // Words inside one field's brackets ("[ 136 - 145 ]") are one column's:
+      // the body's column is the bracket's whole span, else the bracket, the
+      // numbers and the closing bracket would count as columns of their own.
+      const bool segno = Segnalazione(l.parole[i].testo);
+      if (aperta && !l.stacco[i] && !corpo.empty()) {
+        corpo.back().x1 = l.parole[i].x1;
+        corpo.back().segno = false;
+      } else {
+        corpo.push_back({l.parole[i].x0, l.parole[i].x1, inizio, segno});
+      }
+      if (l.stacco[i]) aperta = false;
+      for (const char ch : l.parole[i].testo) {
+        if (ch == '[') aperta = true;
+        if (ch == ']') aperta = false;
+      }
     }
   }
   Blocchi(std::move(corpo), fisso, c);

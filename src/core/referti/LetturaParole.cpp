@@ -156,7 +156,16 @@ bool LeggiParole(const std::vector<TParolaReferto>& parole, TReferto& referto,
     std::vector<std::pair<size_t, std::pair<bool, bool>>> segnate;  // row, bold, red
     size_t righe = 0, grassetti = 0, rossi = 0;
   };
-  std::map<const TColonne*, TStile> stili;
+  // A table carried over a page break with its headings printed again is
+  // one table: its pages share one style, told apart by their headings' roles
+  // (two rows on a page, both flagged in red, are no red table).
+  std::map<std::vector<int>, TStile> stili;
+  auto stileDi = [&](const TColonne* c) -> TStile& {
+    std::vector<int> ruoli{-1};
+    if (c)
+      for (const TCella& cella : c->celle) ruoli.push_back(static_cast<int>(cella.colonna));
+    return stili[ruoli];
+  };
   size_t dopoUltima = linee.size();
   std::vector<bool> seguito(linee.size(), false);  // a line carrying on the row above
   std::vector<bool> presa(linee.size(), false);    // a line of a name set around its value
@@ -216,7 +225,7 @@ bool LeggiParole(const std::vector<TParolaReferto>& parole, TReferto& referto,
       riga.riquadri.push_back({p->pagina, p->x0, p->y0, p->x1, p->y1});
     {
       // Rows read by their pattern make one group of their own.
-      TStile& st = stili[tabella[i]];
+      TStile& st = stileDi(tabella[i]);
       if (lettura->grassetto || lettura->rosso)
         st.segnate.push_back({referto.righe.size(), {lettura->grassetto, lettura->rosso}});
       st.grassetti += lettura->grassetto;

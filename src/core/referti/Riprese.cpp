@@ -352,7 +352,8 @@ void Riprese(const std::vector<TLinea>& linee, const std::vector<bool>& candidat
   // A line that is no row goes with the row nearest to it, above or below (a
   // reference set on two lines around its row's), the one above when as near.
   // A section's title after a block's last row (one field in capitals, no
-  // figure) begins the next block, with the lines after it.
+  // figure, no brackets: a wrapped name's rest in capitals often ends in an
+  // acronym in brackets) begins the next block, with the lines after it.
   for (TBlocco& b : blocchi) {
     if (b.righe.empty()) continue;
     std::vector<size_t> proprie;
@@ -375,8 +376,9 @@ void Riprese(const std::vector<TLinea>& linee, const std::vector<bool>& candidat
       const bool seguono =
           dopo < linee.size() && sotto[dopo] == sotto[i] && linee[dopo].pagina == linee[i].pagina;
       const std::string testo = Unisci(linee[i].parole, 0, linee[i].parole.size());
-      titolo = titolo || (Campi(linee[i]).size() == 1 && HaLettera(testo) && !HaCifra(testo) &&
-                          testo == Testo::MaiuscoleAscii(testo));
+      titolo =
+          titolo || (Campi(linee[i]).size() == 1 && HaLettera(testo) && !HaCifra(testo) &&
+                     testo.find_first_of("()") == std::string::npos && testo == Testo::MaiuscoleAscii(testo));
       // A line set where the names begin is the rest of the name above, however near the next row.
       const bool nome =
           std::fabs(linee[i].parole.front().x0 - linee[ultima].parole.front().x0) <= kAllineamento;

@@ -1,12 +1,23 @@
 #include "core/referti/Ruoli.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/ranges/Unita.h"
 #include "core/referti/Colonne.h"
 #include "core/referti/Valori.h"
 
 namespace LetturaParole {
+
+namespace {
+
+// A word that begins this share of the line's height or more before the word
+// left of it ends was drawn over it (kerning overlaps far less).
+constexpr double kSovrapposta = 0.2;
+// A word's edge and a heading's meet within this (points): rounding of boxes.
+constexpr double kScartoBordo = 0.5;
+
+}  // namespace
 
 const std::vector<TNomeColonna>& NomiColonne() {
   static const std::vector<TNomeColonna> n = {
@@ -98,6 +109,10 @@ std::optional<std::vector<TColonna>> ColonneDi(const TLinea& l, const TColonne& 
     // close ("mL/min [> 90]", a note beside its unit), or prose running across
     // the table from the exam's column, which is no row.
     bool esame = false, altro = false;
+    // Unless the name stops where the next column's words begin, at its
+    // heading's left edge: a name run on up to its value, a blank from it.
+    bool allineata = true;
+    std::optional<size_t> primaAltra;
     for (const TCampo& campo : PerCorridoi(l, intero, c)) {
       const double x0 = l.parole[campo.da].x0, x1 = l.parole[campo.a - 1].x1;
       // A ruling between two pieces of the field bounds two cells: what lies
@@ -143,9 +158,21 @@ std::optional<std::vector<TColonna>> ColonneDi(const TLinea& l, const TColonne& 
       for (size_t i = campo.da; i < campo.a; ++i) {
         const auto sotto = CellaSotto(c, l.parole[i].x0, l.parole[i].x1);
         const bool propria = sotto && (spinto ? *sotto > cella : campo.a - campo.da > 1);
+        // A word drawn over the bracket's text is another cell's, run into by
+        // a reference too wide for its own (a method overprinted by "16.0]"):
+        // it lies where it is, and closes no bracket.
+        if (parentesi && i > campo.da && l.parole[i - 1].x1 - l.parole[i].x0 >= kSovrapposta * l.alto) {
+          di[i] = c.celle[CellaDi(c, l.parole[i].x0, l.parole[i].x1)].colonna;
+          continue;
+        }
         size_t k = parentesi ? cellaParentesi : propria ? *sotto : cella;
-        // What follows a closing bracket in the same field lies where it is.
-        if (chiusa) k = CellaDi(c, l.parole[i].x0, l.parole[i].x1);
+        // What follows a closing bracket in the same field is the next
+        // column's ("]10^6/uL", "]1.10"): the bracket bounds its cell, and the
+        // glued word stands where the next column begins, whatever the
+        // body's columns, run together by such references, say.
+        if (chiusa)
+          k = chiusaIn && *chiusaIn + 1 < c.celle.size() ? *chiusaIn + 1
+                                                         : CellaDi(c, l.parole[i].x0, l.parole[i].x1);
         di[i] = c.celle[k].colonna;
         const std::string& t = l.parole[i].testo;
         // A flag right after a closing bracket is the laboratory's.
@@ -163,9 +190,15 @@ std::optional<std::vector<TColonna>> ColonneDi(const TLinea& l, const TColonne& 
           esame = altro = false;
         }
         (di[i] == TColonna::Esame ? esame : altro) = true;
+        if (di[i] != TColonna::Esame && !primaAltra) {
+          primaAltra = i;
+          allineata = std::fabs(l.parole[i].x0 - c.celle[k].x0) <= kScartoBordo;
+        } else if (di[i] == TColonna::Esame && primaAltra) {
+          allineata = false;
+        }
       }
     }
-    if (esame && altro) return std::nullopt;
+    if (esame && altro && !allineata) return std::nullopt;
   }
   return di;
 }

@@ -47,6 +47,15 @@ bool Critica(const std::string& s) {
 std::string SenzaParentesi(const std::string& s) {
   if (s.size() >= 2 && ((s.front() == '(' && s.back() == ')') || (s.front() == '[' && s.back() == ']')))
     return Testo::Trim(s.substr(1, s.size() - 2));
+  // A bracket never closed (or never opened) on the reference's lines: its
+  // other half went to a line or a cell of its own ("[ M: 4.50 - 5.90 F: 3.80
+  // - 5.20", "]" wrapped alone). The range inside is whole.
+  if (!s.empty() && (s.front() == '(' || s.front() == '[') &&
+      s.find(s.front() == '(' ? ')' : ']') == std::string::npos)
+    return Testo::Trim(s.substr(1));
+  if (!s.empty() && (s.back() == ')' || s.back() == ']') &&
+      s.find(s.back() == ')' ? '(' : '[') == std::string::npos)
+    return Testo::Trim(s.substr(0, s.size() - 1));
   return s;
 }
 
@@ -419,6 +428,12 @@ std::optional<TLettura> RigaInColonne(const TLinea& l, const TColonne& c,
     Segna(r, um.back()->testo);
     um.pop_back();
   }
+  // A lone "L" or "H" in the unit's cell is a litre or a flag: printed in
+  // red, as no unit is, it is the flag of a column set beside the units.
+  if (um.size() == 1 && um.front()->rosso && Segnalazione(um.front()->testo) && um.front()->testo != "+") {
+    Segna(r, um.front()->testo);
+    um.clear();
+  }
 
   lettura.testoEsame = testo(campi[static_cast<int>(TColonna::Esame)]);
   r.esame = SenzaPunteggiatura(lettura.testoEsame);
@@ -547,10 +562,17 @@ bool Prosegui(const TLinea& riga, const TColonne& c, double fineNomi, const TLin
   if (!rif.empty()) {
     // The second line of a reference set on two (men's and women's ranges):
     // taken when the two lines read as one reference.
+    // A narrow cell breaks a range after its dash ("M: 4,50 -" / "5,90" /
+    // "F: 3,80 -" / "5,20"): a line that ends a range left open, or leaves
+    // one open for the next line, goes on with it while the whole does not
+    // read as a reference yet.
     if (lettura.testoRiferimento.empty()) return false;
-    const std::string intero = lettura.testoRiferimento + " " + testo(rif);
+    const std::string aggiunto = testo(rif);
+    const std::string intero = lettura.testoRiferimento + " " + aggiunto;
     const std::string letto = Riferimento(intero);
-    if (!RiferimentoRiconoscibile(letto)) return false;
+    auto aperto = [](const std::string& t) { return !t.empty() && t.back() == '-'; };
+    if (!RiferimentoRiconoscibile(letto) && !aperto(lettura.testoRiferimento) && !aperto(aggiunto))
+      return false;
     lettura.testoRiferimento = intero;
     r.riferimento = letto;
   }
