@@ -214,22 +214,33 @@ std::vector<TColonnaCorpo> ColonneCorpo(const std::vector<TLinea>& linee, std::v
   return colonne;
 }
 
-// Whether row `l` is set in the columns of the rows `righe`: at least two of
-// its fields after the first (or its only one) start or end where a field of
-// theirs of the same kind does (a column holds one kind of thing).
-bool Allineata(const std::vector<TLinea>& linee, const std::vector<size_t>& righe, const TLinea& l) {
-  const std::vector<TCampo> campi = Campi(l);
+// A line's fields with their bounds and kinds, found once per line.
+struct TCampoTipo {
+  double x0 = 0, x1 = 0;
+  TTipo tipo = TTipo::Altro;
+};
+using TCampiTipo = std::vector<TCampoTipo>;
+
+TCampiTipo CampiTipo(const TLinea& l) {
+  TCampiTipo v;
+  for (const TCampo& c : Campi(l))
+    v.push_back({l.parole[c.da].x0, l.parole[c.a - 1].x1, Tipo(Unisci(l.parole, c.da, c.a))});
+  return v;
+}
+
+// Whether row `riga` is set in the columns of the rows `righe`: at least two
+// of its fields after the first (or its only one) start or end where a field
+// of theirs of the same kind does (a column holds one kind of thing).
+bool Allineata(const std::vector<TCampiTipo>& campiDi, const std::vector<size_t>& righe, size_t riga) {
+  const TCampiTipo& campi = campiDi[riga];
   size_t allineati = 0;
   for (size_t k = 1; k < campi.size(); ++k) {
-    const double x0 = l.parole[campi[k].da].x0, x1 = l.parole[campi[k].a - 1].x1;
-    const TTipo tipo = Tipo(Unisci(l.parole, campi[k].da, campi[k].a));
     const bool trovato = std::any_of(righe.begin(), righe.end(), [&](size_t i) {
-      const TLinea& m = linee[i];
-      const std::vector<TCampo> loro = Campi(m);
-      return std::any_of(loro.begin() + 1, loro.end(), [&](const TCampo& c) {
-        return (std::fabs(m.parole[c.da].x0 - x0) <= kAllineamento ||
-                std::fabs(m.parole[c.a - 1].x1 - x1) <= kAllineamento) &&
-               Tipo(Unisci(m.parole, c.da, c.a)) == tipo;
+      const TCampiTipo& loro = campiDi[i];
+      return std::any_of(loro.begin() + 1, loro.end(), [&](const TCampoTipo& c) {
+        return (std::fabs(c.x0 - campi[k].x0) <= kAllineamento ||
+                std::fabs(c.x1 - campi[k].x1) <= kAllineamento) &&
+               c.tipo == campi[k].tipo;
       });
     });
     allineati += trovato;
@@ -333,6 +344,7 @@ void Riprese(const std::vector<TLinea>& linee, const std::vector<bool>& candidat
     std::vector<size_t> spostate;  // lines that go with the next block's first row
   };
   std::vector<TBlocco> blocchi;
+  std::vector<TCampiTipo> campiDi(linee.size());
   const TColonne* ultime = nullptr;
   for (size_t i = 0; i < linee.size(); ++i) {
     const TLinea& l = linee[i];
@@ -343,7 +355,8 @@ void Riprese(const std::vector<TLinea>& linee, const std::vector<bool>& candidat
     const bool riga = candidata[i] && !Nota(l) && Campi(l).size() >= 2;
     const bool stesso =
         ultime == sotto[i] && !blocchi.empty() && linee[blocchi.back().linee.back()].pagina == l.pagina;
-    if (!stesso || (riga && !blocchi.back().righe.empty() && !Allineata(linee, blocchi.back().righe, l)))
+    if (riga) campiDi[i] = CampiTipo(l);
+    if (!stesso || (riga && !blocchi.back().righe.empty() && !Allineata(campiDi, blocchi.back().righe, i)))
       blocchi.emplace_back();
     ultime = sotto[i];
     blocchi.back().linee.push_back(i);
