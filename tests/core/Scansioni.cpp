@@ -185,6 +185,12 @@ TEST(RiferimentoOcr, BlanksSetAsPrinted) {
       {"{ 136 - 145 ]", "136 - 145"},
       {"{<5.0 }", "< 5.0"},
       {"{ NEGATIVO )", "{ NEGATIVO )"},
+      // one bracket only, its pair lost
+      {"{ 4.00 - 10.00", "4.00 - 10.00"},
+      {"< 150}", "< 150"},
+      {"{ M: 4.50 - 5.90 F: 3.80 - 5.20", "M: 4.50 - 5.90 F: 3.80 - 5.20"},
+      {"{ Negativo", "{ Negativo"},
+      {"{ M: 40.0 - 52.0 F: }37.0", "{ M: 40.0 - 52.0 F: }37.0"},
       // the range's dash read long, or as a dash and a hyphen
       {"3.5 \x97 5.1", "3.5 - 5.1"},
       {"[ 8.6 \x97- 10.2 ]", "8.6 - 10.2"},

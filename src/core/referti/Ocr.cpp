@@ -747,6 +747,17 @@ std::string RiparaRiferimento(const std::string& riferimento) {
     const std::string dentro = Intervallo(s.substr(1, s.size() - 2), 0);
     return dentro.empty() ? riferimento : dentro;
   }
+  // A bracket at one end only: its pair was lost (blurred, or cut by the
+  // photo's edge); what it enclosed is mended as if both were there.
+  const auto apre = [](char c) { return c == '[' || c == '(' || c == '{'; };
+  const auto chiude = [](char c) { return c == ']' || c == ')' || c == '}'; };
+  if (s.size() > 2 && apre(s.front()) != chiude(s.back())) {
+    s = apre(s.front()) ? s.substr(1) : s.substr(0, s.size() - 1);
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    size_t j = 0;
+    Spazi(s, j);
+    s.erase(0, j);
+  }
   const std::string semplice = Intervallo(s, 0);
   if (!semplice.empty()) return semplice;
   // By sex, "M:13,5-17,5F:12,0- 16,0": each part as a plain one, after its label.

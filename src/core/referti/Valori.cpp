@@ -461,6 +461,8 @@ std::optional<TLettura> RigaInColonne(const TLinea& l, const TColonne& c,
   lettura.testoRiferimento = testo(rif);
   r.riferimento = Riferimento(lettura.testoRiferimento);
   if (!HaLettera(r.esame) || r.risultato.empty() || valore.size() > kMassimoParoleValore) return std::nullopt;
+  // Stars alone are no value: a title set between them ("*** ELETTROLITI ***").
+  if (r.risultato.find_first_not_of("*! ") == std::string::npos) return std::nullopt;
   // A value in words is any words ("A Rh positivo"); words mixed with numbers
   // only as counts are written ("1-2 per campo"): "Fax 02 456" is no result.
   if (HaLettera(r.risultato) && HaCifra(r.risultato) && !LeggiRisultato(r.risultato) &&
