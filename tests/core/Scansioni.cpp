@@ -190,6 +190,11 @@ TEST(RiferimentoOcr, BlanksSetAsPrinted) {
       {"< 150}", "< 150"},
       {"{ M: 4.50 - 5.90 F: 3.80 - 5.20", "M: 4.50 - 5.90 F: 3.80 - 5.20"},
       {"{ Negativo", "{ Negativo"},
+      // a speck beside a bracket read as another
+      {"{ 0.30 - 1.20 ] }", "0.30 - 1.20"},
+      {"136 - 145 }]", "136 - 145"},
+      {"{ M: 10 - 71 F: 6 - 42 }", "M: 10 - 71 F: 6 - 42"},
+      {"[ ]", "[ ]"},
       {"{ M: 40.0 - 52.0 F: }37.0", "{ M: 40.0 - 52.0 F: }37.0"},
       // the range's dash read long, or as a dash and a hyphen
       {"3.5 \x97 5.1", "3.5 - 5.1"},

@@ -741,22 +741,19 @@ std::string RiparaRiferimento(const std::string& riferimento) {
   Spazi(s, i);
   s.erase(0, i);
   // Brackets round a reference ("[ 4.00 - 10.00 ]") are not part of it; OCR
-  // often reads either as a brace or a parenthesis.
-  if (s.size() > 2 && (s.front() == '[' || s.front() == '(' || s.front() == '{') &&
-      (s.back() == ']' || s.back() == '}' || s.back() == ')')) {
-    const std::string dentro = Intervallo(s.substr(1, s.size() - 2), 0);
-    return dentro.empty() ? riferimento : dentro;
-  }
-  // A bracket at one end only: its pair was lost (blurred, or cut by the
-  // photo's edge); what it enclosed is mended as if both were there.
-  const auto apre = [](char c) { return c == '[' || c == '(' || c == '{'; };
-  const auto chiude = [](char c) { return c == ']' || c == ')' || c == '}'; };
-  if (s.size() > 2 && apre(s.front()) != chiude(s.back())) {
-    s = apre(s.front()) ? s.substr(1) : s.substr(0, s.size() - 1);
-    while (!s.empty() && s.back() == ' ') s.pop_back();
-    size_t j = 0;
-    Spazi(s, j);
-    s.erase(0, j);
+  // reads either as a brace or a parenthesis, may lose one of the pair
+  // (blurred, or cut by the photo's edge) or read a speck beside one as
+  // another ("]}"): every bracket at the ends goes, and what they enclosed is
+  // mended when it is a plain range or bound, or one by sex.
+  const auto parentesi = [](char c) {
+    return c == '[' || c == '(' || c == '{' || c == ']' || c == ')' || c == '}';
+  };
+  size_t da = 0, a = s.size();
+  while (da < a && (parentesi(s[da]) || s[da] == ' ')) ++da;
+  while (a > da && (parentesi(s[a - 1]) || s[a - 1] == ' ')) --a;
+  if (da > 0 || a < s.size()) {
+    if (a - da < 2) return riferimento;
+    s = s.substr(da, a - da);
   }
   const std::string semplice = Intervallo(s, 0);
   if (!semplice.empty()) return semplice;
