@@ -88,6 +88,13 @@ std::vector<std::string> Forme(const std::string& origine) {
       for (std::size_t j = i + 1; j <= origine.size(); ++j)
         if ((j == origine.size() || guida(origine[j])) && j - i < origine.size())
           forme.push_back(origine.substr(i, j - i));
+  // A closing bracket glued to more ("110]Peso") ends a field: the two sides
+  // are read as words of their own.
+  for (std::size_t i = 0; i + 1 < origine.size(); ++i)
+    if (origine[i] == ']' || origine[i] == ')') {
+      forme.push_back(origine.substr(0, i + 1));
+      forme.push_back(origine.substr(i + 1));
+    }
   for (std::size_t k = 0; k < forme.size(); ++k) {  // each form shorter than its source
     const std::string f = forme[k];
     std::vector<std::string> nuove;

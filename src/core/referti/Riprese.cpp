@@ -188,6 +188,13 @@ std::vector<TColonnaCorpo> ColonneCorpo(const std::vector<TLinea>& linee, std::v
         if (a != b && !rigata && !Bordo(l.parole[j - 1].testo, l.parole[j].testo))
           for (size_t k = a; k < b; ++k) unito[k] = true;
       }
+    // A word set apart by leaders only runs on from where its run of printed
+    // words begins ("x...... y"): one column with it.
+    for (size_t j = 1; j < l.parole.size(); ++j) {
+      if (!l.stacco[j] || !(l.catena[j] < l.parole[j].x0 - kAllineamento)) continue;
+      const size_t a = tratto(l.catena[j]), b = tratto(l.parole[j].x0);
+      for (size_t k = a; k < b; ++k) unito[k] = true;
+    }
   }
   std::vector<TColonnaCorpo> colonne;
   for (size_t k = 0; k < tratti.size(); ++k) {
@@ -429,6 +436,17 @@ void Riprese(const std::vector<TLinea>& linee, const std::vector<bool>& candidat
     }
     const std::vector<TColonnaCorpo> corpo = ColonneCorpo(linee, b.righe, b.linee, rigate);
     if (corpo.size() < kMinimoColonne) continue;
+    // A block whose every column lies under one heading, between its start
+    // and the next one's, is set under the headings: its words are read where
+    // they stand.
+    const bool sottoIntestazioni = std::all_of(corpo.begin(), corpo.end(), [&](const TColonnaCorpo& k) {
+      for (size_t j = 0; j < c.celle.size(); ++j) {
+        const double fine = j + 1 < c.celle.size() ? c.celle[j + 1].x0 : std::max(c.celle[j].x1, kMassimo);
+        if (k.x0 >= c.celle[j].x0 - kAllineamento && k.x1 <= fine) return true;
+      }
+      return false;
+    });
+    if (sottoIntestazioni) continue;
     const std::vector<size_t> cella = PerOrdine(corpo, c).second;
     if (std::count(cella.begin(), cella.end(), c.celle.size())) continue;
     TColonne proprie;
