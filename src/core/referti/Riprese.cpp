@@ -439,14 +439,21 @@ void Riprese(const std::vector<TLinea>& linee, const std::vector<bool>& candidat
     // A block whose every column lies under one heading, between its start
     // and the next one's, is set under the headings: its words are read where
     // they stand.
+    // Rows enough to show columns of their own show them one per heading.
+    std::vector<size_t> perBanda(c.celle.size(), 0);
     const bool sottoIntestazioni = std::all_of(corpo.begin(), corpo.end(), [&](const TColonnaCorpo& k) {
       for (size_t j = 0; j < c.celle.size(); ++j) {
         const double fine = j + 1 < c.celle.size() ? c.celle[j + 1].x0 : std::max(c.celle[j].x1, kMassimo);
-        if (k.x0 >= c.celle[j].x0 - kAllineamento && k.x1 <= fine) return true;
+        if (k.x0 >= c.celle[j].x0 - kAllineamento && k.x1 <= fine) {
+          perBanda[j] += k.profilo.segni < 1;
+          return true;
+        }
       }
       return false;
     });
-    if (sottoIntestazioni) continue;
+    if (sottoIntestazioni && (b.righe.size() == 1 ||
+                              std::all_of(perBanda.begin(), perBanda.end(), [](size_t n) { return n <= 1; })))
+      continue;
     const std::vector<size_t> cella = PerOrdine(corpo, c).second;
     if (std::count(cella.begin(), cella.end(), c.celle.size())) continue;
     TColonne proprie;
