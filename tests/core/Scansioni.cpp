@@ -14,6 +14,7 @@
 #include "core/referti/PagineReferto.h"
 #include "core/referti/Referto.h"
 #include "support/CartellaProva.h"
+#include "support/PdfOggetti.h"
 
 namespace {
 
@@ -332,22 +333,7 @@ std::string PdfDaLeggereComeImmagine(const std::vector<std::string>& righe) {
       "<< /Length " + std::to_string(contenuto.size()) + " >>\nstream\n" + contenuto + "endstream",
       "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding /ToUnicode 6 0 R >>",
       "<< /Length " + std::to_string(cmap.size()) + " >>\nstream\n" + cmap + "\nendstream"};
-  std::string pdf = "%PDF-1.4\n";
-  std::vector<size_t> posizioni;
-  for (size_t i = 0; i < oggetti.size(); ++i) {
-    posizioni.push_back(pdf.size());
-    pdf += std::to_string(i + 1) + " 0 obj\n" + oggetti[i] + "\nendobj\n";
-  }
-  const size_t xref = pdf.size();
-  pdf += "xref\n0 " + std::to_string(oggetti.size() + 1) + "\n0000000000 65535 f \n";
-  for (size_t p : posizioni) {
-    char b[24];
-    std::snprintf(b, sizeof b, "%010zu 00000 n \n", p);
-    pdf += b;
-  }
-  pdf += "trailer\n<< /Size " + std::to_string(oggetti.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
-         std::to_string(xref) + "\n%%EOF\n";
-  return pdf;
+  return PdfDaOggetti(oggetti);
 }
 
 }  // namespace
