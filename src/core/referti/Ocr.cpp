@@ -128,10 +128,10 @@ namespace {
 
 // Quarter turns clockwise that set the page upright; 0 when unsure.
 int QuartiPerRaddrizzare(tesseract::TessBaseAPI* osd, PIX* grigia, PIX* binaria) {
-  // The orientation data found nothing to go by (a page of a few lines): the
-  // letters' shapes below are trusted to tell a page upside down, not one
-  // lying on its side, which they then guess at (a photographed sheet's few
-  // lines were turned sideways and read as nonsense, slowly).
+  // The orientation data unsure or finding nothing to go by: the letters'
+  // shapes below are trusted to tell a page upside down, not one lying on its
+  // side, which they then guess at (a photographed sheet's few lines were
+  // turned sideways and read as nonsense, slowly).
   bool soloCapovolta = false;
   if (osd) {
     osd->SetImage(grigia);
@@ -142,7 +142,6 @@ int QuartiPerRaddrizzare(tesseract::TessBaseAPI* osd, PIX* grigia, PIX* binaria)
     osd->Clear();
     // The page lies turned by `gradi` clockwise: as many back, counterclockwise.
     if (trovato && fiducia >= kFiduciaOsd && gradi % 90 == 0) return ((360 - gradi) / 90) % 4;
-    if (trovato) return 0;
     soloCapovolta = true;
   }
   // Without the orientation data: the letters' ascenders and descenders.
