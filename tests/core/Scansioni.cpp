@@ -132,6 +132,43 @@ TEST(ScansioniSenzaOsd, UpsideDownPageReadWithoutTheOrientationData) {
   EXPECT_EQ(c.inventate, 0) << dettaglio;
 }
 
+// The orientation data decides when sure; when unsure or without it, the
+// letters' shapes (Leptonica's confidences: positive upright, negative upside
+// down; the second for a page on its side) still set right a page upside down.
+// With the orientation data loaded but unsure, the letters are not trusted to
+// tell a page lying on its side.
+TEST(VersoOcr, AnUnsureOrientationLeavesTheLettersToTellAPageUpsideDown) {
+  struct TCaso {
+    bool osd, trovato;
+    int gradi;
+    float fiducia;
+    float su, sinistra;
+    int quarti;
+  };
+  const TCaso casi[] = {
+      {true, true, 180, 6.0f, 0, 0, 2},          // sure: the data's turn
+      {true, true, 90, 4.0f, 0, 0, 3},           // sure, on its side
+      {true, true, 0, 0.3f, -11.0f, 0.4f, 2},    // unsure "upright", letters upside down
+      {true, true, 180, 1.9f, -11.0f, 0.2f, 2},  // unsure "upside down", letters agree
+      {true, false, 0, 0, -11.0f, 0.4f, 2},      // nothing found
+      {true, true, 0, 0.3f, 12.0f, 0.2f, 0},     // unsure, letters upright
+      {true, true, 0, 0.3f, 0.5f, -9.0f, 0},     // unsure, letters say on its side: not trusted
+      {false, false, 0, 0, 0.5f, -9.0f, 3},      // no data at all: the letters decide
+      {true, true, 0, 0.3f, -2.0f, 0.5f, 0},     // letters unsure too
+  };
+  for (const TCaso& c : casi) {
+    Ocr::TVerso v;
+    v.osd = c.osd;
+    v.trovato = c.trovato;
+    v.gradi = c.gradi;
+    v.fiducia = c.fiducia;
+    v.lettere = true;
+    v.su = c.su;
+    v.sinistra = c.sinistra;
+    EXPECT_EQ(Ocr::QuartiPerRaddrizzare(v), c.quarti) << c.gradi << " " << c.fiducia << " " << c.su;
+  }
+}
+
 TEST(UnitaOcr, MisreadUnitsMendedToTheNearestKnownOne) {
   const std::pair<const char*, const char*> casi[] = {
       // micro read as p or y, the power's caret as a star or lost, superscripts as digits

@@ -128,38 +128,18 @@ namespace {
 
 // Quarter turns clockwise that set the page upright; 0 when unsure.
 int QuartiPerRaddrizzare(tesseract::TessBaseAPI* osd, PIX* grigia, PIX* binaria) {
-  // The orientation data unsure or finding nothing to go by: the letters'
-  // shapes below are trusted to tell a page upside down, not one lying on its
-  // side, which they then guess at (a photographed sheet's few lines were
-  // turned sideways and read as nonsense, slowly).
-  bool soloCapovolta = false;
+  TVerso v;
   if (osd) {
     osd->SetImage(grigia);
-    int gradi = 0;
-    float fiducia = 0, fiduciaScrittura = 0;
     const char* scrittura = nullptr;
-    const bool trovato = osd->DetectOrientationScript(&gradi, &fiducia, &scrittura, &fiduciaScrittura);
+    float fiduciaScrittura = 0;
+    v.osd = true;
+    v.trovato = osd->DetectOrientationScript(&v.gradi, &v.fiducia, &scrittura, &fiduciaScrittura);
     osd->Clear();
-    // The page lies turned by `gradi` clockwise: as many back, counterclockwise.
-    if (trovato && fiducia >= kFiduciaOsd && gradi % 90 == 0) return ((360 - gradi) / 90) % 4;
-    soloCapovolta = true;
+    if (v.trovato && v.fiducia >= kFiduciaOsd) return Ocr::QuartiPerRaddrizzare(v);
   }
-  // Without the orientation data: the letters' ascenders and descenders.
-  l_float32 su = 0, sinistra = 0;
-  l_int32 orientamento = L_TEXT_ORIENT_UNKNOWN;
-  if (pixOrientDetect(binaria, &su, &sinistra, 0, 0) != 0 ||
-      makeOrientDecision(su, sinistra, kFiduciaLeptonica, kRapportoLeptonica, &orientamento, 0) != 0)
-    return 0;
-  switch (orientamento) {
-    case L_TEXT_ORIENT_DOWN:
-      return 2;
-    case L_TEXT_ORIENT_LEFT:  // the lines' tops face left: a quarter turn clockwise
-      return soloCapovolta ? 0 : 1;
-    case L_TEXT_ORIENT_RIGHT:
-      return soloCapovolta ? 0 : 3;
-    default:
-      return 0;
-  }
+  v.lettere = pixOrientDetect(binaria, &v.su, &v.sinistra, 0, 0) == 0;
+  return Ocr::QuartiPerRaddrizzare(v);
 }
 
 // A letter as Tesseract read it, with its box in pixels.
@@ -218,6 +198,31 @@ std::string ConMicro(const std::vector<TSegno>& segni, const TRetta& base) {
 }
 
 }  // namespace
+
+int QuartiPerRaddrizzare(const TVerso& v) {
+  // The orientation data unsure or finding nothing to go by (a page of a few
+  // lines, a blurred or noisy scan): the letters' shapes are trusted to tell a
+  // page upside down, not one lying on its side, which they then guess at (a
+  // photographed sheet's few lines were turned sideways and read as nonsense,
+  // slowly).
+  if (v.osd && v.trovato && v.fiducia >= kFiduciaOsd && v.gradi % 90 == 0) return ((360 - v.gradi) / 90) % 4;
+  const bool soloCapovolta = v.osd;
+  // Without the orientation data: the letters' ascenders and descenders.
+  l_int32 orientamento = L_TEXT_ORIENT_UNKNOWN;
+  if (!v.lettere ||
+      makeOrientDecision(v.su, v.sinistra, kFiduciaLeptonica, kRapportoLeptonica, &orientamento, 0) != 0)
+    return 0;
+  switch (orientamento) {
+    case L_TEXT_ORIENT_DOWN:
+      return 2;
+    case L_TEXT_ORIENT_LEFT:  // the lines' tops face left: a quarter turn clockwise
+      return soloCapovolta ? 0 : 1;
+    case L_TEXT_ORIENT_RIGHT:
+      return soloCapovolta ? 0 : 3;
+    default:
+      return 0;
+  }
+}
 
 bool TLettore::HaLetto(int pagina) const { return d_->ritorni.count(pagina) > 0; }
 

@@ -50,6 +50,19 @@ class TLettore {
   std::unique_ptr<TDati> d_;
 };
 
+// What was found of a page's orientation: by Tesseract's orientation data
+// (when loaded: whether it found anything, the page's turn clockwise in
+// degrees and its confidence), and by the letters' ascenders and descenders
+// (when measured: Leptonica's confidences of the page upright and on its side).
+struct TVerso {
+  bool osd = false, trovato = false;
+  int gradi = 0;
+  float fiducia = 0;
+  bool lettere = false;
+  float su = 0, sinistra = 0;
+};
+// Quarter turns clockwise that set the page upright; 0 when unsure.
+int QuartiPerRaddrizzare(const TVerso& verso);
 // A word's box as OCR gave it, columns [x0, x1) and rows [y0, y1) of a
 // picture, cut at either side where it runs on over a blank wider than most
 // letters, a rule's row across the box not counting as ink (`inchiostro`
