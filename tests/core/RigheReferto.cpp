@@ -460,6 +460,35 @@ TEST(RigheReferto, HeadingsGluedWhereOneFillsItsColumn) {
   EXPECT_EQ(Righe(r), "GLUCOSIO|95|mg/dL|70 - 110\nDIURESI|1200|mL|\n");
 }
 
+// Read by OCR, headings drawn over one another come as one word with a letter
+// misread at the join ("riferimentdJ.M."): its pieces are still the headings
+// they differ from by one letter, the unit's column found. Words too short to
+// tell ("di" misread) or as near two headings' words stay as read; a page's
+// own text never takes a misread heading.
+TEST(RigheReferto, OcrHeadingsGluedAndMisreadByOneLetter) {
+  const auto pagina = [](const std::string& riferimento) {
+    return std::vector<TLinea>{
+        {{50, "Test"}, {160, "Valore"}, {230, "Valori di " + riferimento}, {420, "Precedente"}},
+        {{50, "Ferritina"}, {160, "473"}, {230, "30 - 400"}, {330, "ng/mL"}, {420, "401"}},
+    };
+  };
+  const std::pair<std::string, std::string> casi[] = {
+      {"riferimentdJ.M.", "Ferritina|473|ng/mL|30 - 400|?\n"},
+      {"riferimentoU.M.", "Ferritina|473|ng/mL|30 - 400|?\n"},
+      {"rlferimentoJ.M.", "Ferritina|473|ng/mL|30 - 400|?\n"},
+  };
+  for (const auto& [testata, attese] : casi) {
+    SCOPED_TRACE(testata);
+    TReferto r;
+    ASSERT_TRUE(LeggiParole(Parole({pagina(testata)}, true), r));
+    EXPECT_EQ(Righe(r), attese);
+  }
+  // The same misread heading on a text layer is no heading: the unit is lost.
+  TReferto r;
+  ASSERT_TRUE(LeggiParole(Parole({pagina("riferimentdJ.M.")}), r));
+  EXPECT_EQ(Righe(r).find("|ng/mL|"), std::string::npos) << Righe(r);
+}
+
 TEST(RigheReferto, ReferenceOnTwoLinesAroundItsRow) {
   // Cells set in the middle of their rows: a reference on two lines stands
   // one line above and one below its row's line, nearer to it than to the

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <set>
 #include <string>
 
@@ -24,6 +25,10 @@ constexpr double kPassoIntestazione = 1.6;
 constexpr double kCorridoioMinimo = 1.0;
 // Words shorter than this are never taken for two headings glued together.
 constexpr size_t kMinimoIncollata = 6;
+// A word read by OCR this long or longer may be a heading's word with one
+// letter misread ("valorl" for "valori", "j.m." for "u.m."); a shorter one
+// ("di", "um") is one only as printed.
+constexpr size_t kMinimoSimile = 4;
 // A word's edge and a gutter's meet within this (points): rounding of boxes.
 constexpr double kScartoBordo = 0.5;
 // A heading's word begins in the ruled cell right of a ruling it starts this
@@ -337,27 +342,72 @@ bool Data(const std::string& w, size_t j, size_t k) {
   return Cifra(w[j]) && Cifra(w[k - 1]);
 }
 
+// The heading's word a piece of a word is, folded; empty when none. A word
+// read by OCR may have one letter misread ("riferimentd", "j.m." where
+// headings drawn over one another were read as one word): it is the one
+// heading's word of its length it differs from by that letter, when it is
+// long enough for one letter not to make it another word. Near two words
+// (a word's singular and plural: "riferimentd"), it is the one more names
+// are made of; neither when as many.
+std::string ParolaIntestazione(const std::string& pezzo, bool ocr) {
+  if (ParoleIntestazioni().count(pezzo)) return pezzo;
+  if (!ocr || pezzo.size() < kMinimoSimile) return {};
+  static const std::map<std::string, int> nomi = [] {
+    std::map<std::string, int> n;
+    for (const std::string& w : ParoleIntestazioni()) n[w] = 0;
+    for (const auto& nome : NomiColonne())
+      for (const auto& w : nome.parole) ++n[w];
+    return n;
+  }();
+  std::string trovata;
+  int volte = -1;
+  bool pari = false;
+  for (const auto& [w, n] : nomi) {
+    if (w.size() != pezzo.size()) continue;
+    size_t diverse = 0;
+    for (size_t k = 0; k < w.size() && diverse < 2; ++k) diverse += w[k] != pezzo[k];
+    if (diverse != 1) continue;
+    if (n == volte) pari = true;
+    if (n > volte) trovata = w, volte = n, pari = false;
+  }
+  return pari ? std::string() : trovata;
+}
+
 // A word that is headings glued together ("MISURAVALORE", "RIFERIMENTOPREC.",
 // as a fixed-width printout prints a heading as wide as its column): its
-// pieces, each a heading's word, at least one of them longer than two
-// letters; none when it is not.
-std::vector<size_t> PezziIncollati(const std::string& piegata) {
+// pieces, each a heading's word (as ParolaIntestazione reads it) or a date,
+// at least one of them longer than two letters; none when it is not. A word
+// read by OCR that is one heading's word misread is one piece.
+std::vector<std::pair<size_t, std::string>> PezziIncollati(const std::string& piegata, bool ocr) {
   const size_t n = piegata.size();
-  if (n < kMinimoIncollata || ParoleIntestazioni().count(piegata)) return {};
-  // inizio[k]: where the last piece of a reading of the first k characters begins.
+  if (ParoleIntestazioni().count(piegata)) return {};
+  if (n < kMinimoIncollata) {
+    const std::string w = ParolaIntestazione(piegata, ocr);
+    if (w.empty()) return {};
+    return {{0, ""}, {n, w}};
+  }
+  // inizio[k]: where the last piece of a reading of the first k characters
+  // begins; parola[k], that piece as a heading's word.
   std::vector<long> inizio(n + 1, -1);
+  std::vector<std::string> parola(n + 1);
   inizio[0] = 0;
   for (size_t k = 2; k <= n; ++k)
-    for (size_t j = 0; j + 2 <= k && inizio[k] < 0; ++j)
-      if (inizio[j] >= 0 && (ParoleIntestazioni().count(piegata.substr(j, k - j)) || Data(piegata, j, k)))
-        inizio[k] = static_cast<long>(j);
+    for (size_t j = 0; j + 2 <= k && inizio[k] < 0; ++j) {
+      if (inizio[j] < 0) continue;
+      const std::string pezzo = piegata.substr(j, k - j);
+      const std::string w = Data(piegata, j, k) ? pezzo : ParolaIntestazione(pezzo, ocr);
+      if (w.empty()) continue;
+      inizio[k] = static_cast<long>(j);
+      parola[k] = w;
+    }
   if (inizio[n] < 0) return {};
-  std::vector<size_t> tagli;
-  for (size_t k = n; k > 0; k = static_cast<size_t>(inizio[k])) tagli.insert(tagli.begin(), k);
-  tagli.insert(tagli.begin(), 0);
+  std::vector<std::pair<size_t, std::string>> tagli;
+  for (size_t k = n; k > 0; k = static_cast<size_t>(inizio[k])) tagli.insert(tagli.begin(), {k, parola[k]});
+  tagli.insert(tagli.begin(), {0, ""});
   bool lunga = false;
-  for (size_t k = 1; k < tagli.size(); ++k) lunga = lunga || tagli[k] - tagli[k - 1] > 2;
-  return tagli.size() > 2 && lunga ? tagli : std::vector<size_t>();
+  for (size_t k = 1; k < tagli.size(); ++k) lunga = lunga || tagli[k].first - tagli[k - 1].first > 2;
+  const bool letta = tagli.size() == 2 && tagli[1].second != piegata;
+  return (tagli.size() > 2 && lunga) || letta ? tagli : std::vector<std::pair<size_t, std::string>>();
 }
 
 // The line with its glued headings apart, each piece a field of its own
@@ -370,8 +420,8 @@ TLinea SenzaIncollate(const TLinea& l) {
   r.piegate.clear();
   for (size_t i = 0; i < l.parole.size(); ++i) {
     const TParolaReferto& p = l.parole[i];
-    const std::vector<size_t> tagli =
-        l.piegate[i].size() == p.testo.size() ? PezziIncollati(l.piegate[i]) : std::vector<size_t>();
+    const auto tagli = l.piegate[i].size() == p.testo.size() ? PezziIncollati(l.piegate[i], p.ocr)
+                                                             : std::vector<std::pair<size_t, std::string>>();
     if (tagli.empty()) {
       r.parole.push_back(p);
       r.stacco.push_back(l.stacco[i]);
@@ -381,14 +431,15 @@ TLinea SenzaIncollate(const TLinea& l) {
     }
     const double perCarattere = (p.x1 - p.x0) / static_cast<double>(p.testo.size());
     for (size_t k = 1; k < tagli.size(); ++k) {
+      const size_t da = tagli[k - 1].first, a = tagli[k].first;
       TParolaReferto pezzo = p;
-      pezzo.testo = p.testo.substr(tagli[k - 1], tagli[k] - tagli[k - 1]);
-      pezzo.x0 = p.x0 + perCarattere * static_cast<double>(tagli[k - 1]);
-      pezzo.x1 = p.x0 + perCarattere * static_cast<double>(tagli[k]);
+      pezzo.testo = p.testo.substr(da, a - da);
+      pezzo.x0 = p.x0 + perCarattere * static_cast<double>(da);
+      pezzo.x1 = p.x0 + perCarattere * static_cast<double>(a);
       r.parole.push_back(pezzo);
       r.stacco.push_back(k == 1 ? l.stacco[i] : true);
       r.catena.push_back(k == 1 ? l.catena[i] : pezzo.x0);
-      r.piegate.push_back(l.piegate[i].substr(tagli[k - 1], tagli[k] - tagli[k - 1]));
+      r.piegate.push_back(tagli[k].second);
     }
   }
   return r;
@@ -427,7 +478,7 @@ std::optional<std::pair<TColonne, size_t>> Intestazione(const std::vector<TLinea
     bool incollate = false;
     for (size_t k = i; k < i + n; ++k) {
       staccate.push_back(SenzaIncollate(linee[k]));
-      incollate = incollate || staccate.back().parole.size() != linee[k].parole.size();
+      incollate = incollate || staccate.back().piegate != linee[k].piegate;
     }
     const std::vector<double> rigate = RigateAttraverso(linee[i], linee[i + n - 1], rigature);
     auto c = incollate ? IntestazioneSu(staccate, 0, n, rigate) : IntestazioneSu(linee, i, n, rigate);
