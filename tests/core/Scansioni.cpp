@@ -323,6 +323,21 @@ TEST(ParolaOcr, CellSidesReadWithAWordDropped) {
   }
 }
 
+// A fiscal code is mended only where a character cannot stand in its place
+// and the mended code's check character is right; anything else stays as read
+// (and is then no fiscal code).
+TEST(CodFiscOcr, MendedOnlyWhereTheFormatAndTheCheckSayHow) {
+  const std::pair<const char*, const char*> casi[] = {
+      {"RCCMRC56523H501T", "RCCMRC56S23H501T"},  // 5 for the month's S
+      {"RCCMRC56S23H5O1T", "RCCMRC56S23H501T"},  // O for a town's digit
+      {"RCCMRC56S23H501T", "RCCMRC56S23H501T"},  // right already
+      {"RCCMRC56S23H5Q1T", "RCCMRC56S23H5Q1T"},  // Q stands for a digit in a namesake's code: kept
+      {"RCCMRC56523H501X", "RCCMRC56523H501X"},  // mended, the check is wrong: as read
+      {"RCCMRC5652", "RCCMRC5652"},              // no code's length
+  };
+  for (const auto& [letto, atteso] : casi) EXPECT_EQ(Ocr::RiparaCodFisc(letto), atteso) << letto;
+}
+
 TEST(RisultatoOcr, StraySpeckAfterANumberDropped) {
   const std::pair<const char*, const char*> casi[] = {
       {"78.", "78"},

@@ -12,6 +12,7 @@
 #include "core/common/Testo.h"
 #include "core/referti/CampiReferto.h"
 #include "core/referti/Colonne.h"
+#include "core/referti/Ocr.h"
 #include "core/referti/Testi.h"
 #include "core/summary/Intervallo.h"
 
@@ -256,6 +257,7 @@ void LeggiDati(const std::vector<TLinea>& linee, int anno, TReferto& referto) {
       // The fiscal code is a sixteen-character word with a right check character.
       std::string cf = Testo::MaiuscoleAscii(SenzaPunteggiatura(l.parole[i].testo));
       if (cf.size() > 16 && cf.compare(0, 3, "CF:") == 0) cf.erase(0, 3);
+      if (l.parole[i].ocr) cf = Ocr::RiparaCodFisc(cf);
       if (referto.codFisc.empty() && ControllaCodFisc(cf)) referto.codFisc = cf;
 
       const auto e = EtichettaIn(l, i);

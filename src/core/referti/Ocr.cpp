@@ -791,4 +791,48 @@ std::string RiparaRisultato(const std::string& risultato) {
   return !n.empty() && i == corpo.size() ? corpo : risultato;
 }
 
+std::string RiparaCodFisc(const std::string& codice) {
+  if (codice.size() != 16 || ControllaCodFisc(codice)) return codice;
+  // Where a fiscal code has letters (surname, name, month, town, check) and
+  // where digits (year, day, town's number), which a namesake's code may
+  // write as the letters L M N P Q R S T U V: a character that cannot stand in
+  // its place is the one OCR most often reads for what can.
+  constexpr bool kLettera[16] = {true, true,  true,  true, true,  true,  false, false,
+                                 true, false, false, true, false, false, false, true};
+  std::string r = codice;
+  for (size_t i = 0; i < r.size(); ++i) {
+    char& c = r[i];
+    const bool cifra = c >= '0' && c <= '9';
+    if (kLettera[i] && cifra) {
+      static const char perCifra[] = "OIZ3ASGTB9";  // 0..9 as letters; 3 and 9 look like none
+      c = perCifra[c - '0'];
+    } else if (!kLettera[i] && !cifra && std::strchr("LMNPQRSTUV", c) == nullptr) {
+      switch (c) {
+        case 'O':
+        case 'D':
+          c = '0';
+          break;
+        case 'I':
+          c = '1';
+          break;
+        case 'Z':
+          c = '2';
+          break;
+        case 'A':
+          c = '4';
+          break;
+        case 'G':
+          c = '6';
+          break;
+        case 'B':
+          c = '8';
+          break;
+        default:
+          break;
+      }
+    }
+  }
+  return ControllaCodFisc(r) ? r : codice;
+}
+
 }  // namespace Ocr

@@ -91,6 +91,12 @@ std::string RiparaUnita(const std::string& unita);
 // digits and dashes).
 std::string RiparaRiferimento(const std::string& riferimento);
 
+// A fiscal code as OCR read it (16 characters, upper case), mended where a
+// character stands where it cannot (a digit among the letters of the name,
+// month, town or check: "RCCMRC56523H501T" -> "RCCMRC56S23H501T"; a letter
+// no namesake's code uses among the digits) by the one OCR reads it for,
+// when the code so mended has its right check character; unchanged otherwise.
+std::string RiparaCodFisc(const std::string& codice);
 // A result as OCR read it without the stray point or colon a speck left after
 // the number ("78." -> "78", "15,4:" -> "15,4"); any other text unchanged.
 std::string RiparaRisultato(const std::string& risultato);
