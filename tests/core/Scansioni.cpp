@@ -250,6 +250,15 @@ TEST(RiferimentoOcr, BlanksSetAsPrinted) {
       {"[ 0,5O - l,20 ]", "[ 0,5O - l,20 ]"},
       {"l0 - 20", "l0 - 20"},
       {"< O,5", "< O,5"},
+      // where only a number can stand (after the dash or the bound) its first
+      // letter too, when a digit follows it; an S read for a 5
+      {"[ 15 - S0)", "15 - 50"},
+      {"1S - 20", "15 - 20"},
+      {"< S0", "< 50"},
+      {"10 - SS", "10 - SS"},
+      {"< S.0", "< S.0"},
+      // the dash blurred low into an underscore
+      {"3.5 _ 5.1", "3.5 - 5.1"},
       // not a plain range or bound: as read
       {"3,5:-5;1", "3,5:-5;1"},
       {"-5-5", "-5-5"},
@@ -326,6 +335,22 @@ TEST(ParolaOcr, CellSidesReadWithAWordDropped) {
 // A fiscal code is mended only where a character cannot stand in its place
 // and the mended code's check character is right; anything else stays as read
 // (and is then no fiscal code).
+// Braces are square brackets misread, and a run of brackets is one: the
+// reference's brackets are then those the table reader knows.
+TEST(ParolaOcr, BracesAndRunsOfBracketsAreOneSquareBracket) {
+  const std::pair<const char*, const char*> casi[] = {
+      {"{", "["},          {"}]", "]"},
+      {"]}]", "]"},        {"{<5.0", "[<5.0"},
+      {"5.20}", "5.20]"},  {"(HBSAG)", "(HBSAG)"},
+      {"[[0.80", "[0.80"}, {"NEGATIVO", "NEGATIVO"},
+  };
+  for (const auto& [letta, attesa] : casi) {
+    std::string w = letta;
+    Ocr::ParentesiQuadre(w);
+    EXPECT_EQ(w, attesa) << letta;
+  }
+}
+
 TEST(CodFiscOcr, MendedOnlyWhereTheFormatAndTheCheckSayHow) {
   const std::pair<const char*, const char*> casi[] = {
       {"RCCMRC56523H501T", "RCCMRC56S23H501T"},  // 5 for the month's S

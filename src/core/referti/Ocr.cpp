@@ -417,6 +417,7 @@ void TLettore::Leggi(const unsigned char* pixel, int largo, int alto, int bytePe
     {
       double x0 = l.x0, x1 = l.x1;
       SenzaLatiCella(l.utf8, x0, x1);
+      ParentesiQuadre(l.utf8);
       l.x0 = static_cast<int>(std::lround(x0));
       l.x1 = static_cast<int>(std::lround(x1));
     }
@@ -501,6 +502,23 @@ void SenzaLatiCella(std::string& parola, double& x0, double& x1) {
       x1 -= quota;
     }
   }
+}
+
+void ParentesiQuadre(std::string& parola) {
+  // Reports print square brackets round references and never braces: a brace
+  // is a bracket misread, and brackets one after another ("}]", "]}]") are
+  // one bracket read more than once, its blurred edge taken for another.
+  std::string r;
+  for (char c : parola) {
+    if (c == '{') c = '[';
+    if (c == '}') c = ']';
+    if ((c == '[' || c == ']') && !r.empty() && (r.back() == '[' || r.back() == ']')) {
+      r.back() = c == ']' || r.back() == ']' ? ']' : '[';
+      continue;
+    }
+    r += c;
+  }
+  parola = r;
 }
 
 // ---- Units -------------------------------------------------------------------
@@ -671,24 +689,31 @@ std::string RiparaUnita(const std::string& unita) {
 
 namespace {
 
-// A digit as OCR may read it inside a number: the letters it confuses with 1
-// and 0 ("5,l" for "5,1", "1O" for "10"); '\0' for anything else.
+// A digit as OCR may read it inside a number: the letters it confuses with 1,
+// 0 and 5 ("5,l" for "5,1", "1O" for "10", "1S" for "15"); '\0' for anything
+// else.
 char CifraLetta(char c, bool dentro) {
   if (c >= '0' && c <= '9') return c;
   if (!dentro) return '\0';
   if (c == 'l' || c == 'I' || c == '|') return '1';
   if (c == 'O' || c == 'o') return '0';
+  if (c == 'S') return '5';
   return '\0';
 }
 
+bool Cifra(char c) { return c >= '0' && c <= '9'; }
+
 // A number: digits with at most one decimal comma or point inside. With
 // `lettere`, a letter OCR confuses with a digit counts as that digit once the
-// number has begun with a real one (a lone "l" or "O" is never a number).
-std::string Numero(const std::string& s, size_t& i, bool lettere = false) {
+// number has begun with a real one (a lone "l" or "O" is never a number);
+// with `dovuto` too, where only a number can stand (after a range's dash),
+// also as its first character when a real digit follows it ("S0" for "50").
+std::string Numero(const std::string& s, size_t& i, bool lettere = false, bool dovuto = false) {
   std::string n;
   bool decimale = false;
   while (i < s.size()) {
-    const char c = CifraLetta(s[i], lettere && !n.empty());
+    const bool primo = n.empty() && dovuto && i + 1 < s.size() && Cifra(s[i + 1]);
+    const char c = CifraLetta(s[i], lettere && (!n.empty() || primo));
     if (c != '\0') {
       n.push_back(c);
       ++i;
@@ -717,7 +742,7 @@ std::string Intervallo(const std::string& s, size_t i) {
   if (!confronto.empty()) {
     if (confronto != "<" && confronto != ">" && confronto != "<=" && confronto != ">=") return {};
     Spazi(s, i);
-    const std::string n = Numero(s, i, true);
+    const std::string n = Numero(s, i, true, true);
     Spazi(s, i);
     return !n.empty() && i == s.size() ? confronto + " " + n : std::string();
   }
@@ -725,13 +750,16 @@ std::string Intervallo(const std::string& s, size_t i) {
   // reads a thin hyphen blurred by the scan as an en or em dash, or as a
   // dash and a hyphen: between two numbers any run of them is the range's
   // one dash.
-  auto trattino = [&](size_t k) { return k < s.size() && (s[k] == '-' || s[k] == '\x96' || s[k] == '\x97'); };
+  // An underscore is a dash the scan's blur set low.
+  auto trattino = [&](size_t k) {
+    return k < s.size() && (s[k] == '-' || s[k] == '\x96' || s[k] == '\x97' || s[k] == '_');
+  };
   const std::string da = Numero(s, i, true);
   Spazi(s, i);
   if (da.empty() || !trattino(i)) return {};
   while (trattino(i)) ++i;
   Spazi(s, i);
-  const std::string a = Numero(s, i, true);
+  const std::string a = Numero(s, i, true, true);
   Spazi(s, i);
   return !a.empty() && i == s.size() ? da + " - " + a : std::string();
 }

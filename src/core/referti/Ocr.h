@@ -76,6 +76,10 @@ void StringiAllInchiostro(const std::function<bool(int x, int y)>& inchiostro, i
 // "|20,0"), each with its letter's share of the box. A bar alone is left.
 void SenzaLatiCella(std::string& parola, double& x0, double& x1);
 
+// A word as OCR read it (UTF-8) with each brace as the square bracket it
+// misreads ("{ 0.80", "{<5.0") and a run of brackets ("}]", "]}]") as one:
+// "[ 0.80", "[<5.0", "]".
+void ParentesiQuadre(std::string& parola);
 // A unit as OCR read it (Windows-1252), mended to the laboratory unit it most
 // likely is when only letters OCR confuses differ ("pg/dL" -> "µg/dL",
 // "10*3/uL" -> "10^3/uL", "mm3" -> "mm³"); unchanged when it is a known unit
