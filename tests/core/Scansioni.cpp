@@ -190,6 +190,11 @@ TEST(UnitaOcr, MisreadUnitsMendedToTheNearestKnownOne) {
       {"mmo1/L", "mmol/L"},
       {"mg/dL.", "mg/dL"},
       {"Imm3", "/mm\xB3"},
+      // a serif I read as a Y, a 1 as an I, the caret as a slash, an f as a pound sign
+      {"uUY/mL", "uUI/mL"},
+      {"I0^6/uL", "10^6/uL"},
+      {"10/6/uL", "10^6/uL"},
+      {"\xA3L", "fL"},
       // known units stay as read, however alike another
       {"pg/mL", "pg/mL"},
       {"pg/dL", "\xB5g/dL"},
