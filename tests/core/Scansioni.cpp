@@ -311,6 +311,65 @@ TEST(ParolaOcr, BoxCutToTheInkInIt) {
   }
 }
 
+// A decimal point or comma OCR lost is put back only where the ink shows one
+// between two digits. The picture is drawn from a pattern, a mark for each
+// character: '9' a digit, 'A' a capital (12 px tall), '.' a point, ',' a
+// comma (its tail below the digits' foot), '-' a dash, '*' a speck at mid
+// height; marks two blank columns apart, '+' joins the next mark to the one
+// before without a blank; '=' draws a rule across the box above the marks.
+TEST(ParolaOcr, ALostDecimalPointIsFoundInTheInk) {
+  const auto disegna = [](const std::string& segni) {
+    std::vector<std::string> righe(20, std::string(80, '.'));
+    int x = 2;
+    for (size_t i = 0; i < segni.size(); ++i) {
+      const char c = segni[i];
+      if (c == '+') {
+        x -= 2;
+        continue;
+      }
+      if (c == '=') {
+        std::fill(righe[1].begin(), righe[1].end(), '#');
+        continue;
+      }
+      int largo = 6, da = 4, a = 16;  // rows [da, a): the digits' foot is row 15
+      if (c == '.') largo = 2, da = 14;
+      if (c == ',') largo = 2, da = 14, a = 19;
+      if (c == '-') largo = 4, da = 9, a = 11;
+      if (c == '*') largo = 2, da = 8, a = 10;
+      for (int y = da; y < a; ++y)
+        for (int k = 0; k < largo; ++k) righe[static_cast<size_t>(y)][static_cast<size_t>(x + k)] = '#';
+      x += largo + 2;
+    }
+    return righe;
+  };
+  const struct {
+    const char* letta;
+    const char* segni;
+    const char* attesa;
+  } casi[] = {
+      {"19", "9.9", "1.9"},
+      {"23", "9,9", "2,3"},
+      {"175", "99.9", "17.5"},
+      {"2.0-44", "9.9-9.9", "2.0-4.4"},
+      {"175F:", "99.9A.", "17.5F:"},
+      {"12", "=9.9", "1.2"},  // a rule above the number
+      {"19", "99", "19"},     // no mark
+      {"19", "9*9", "19"},    // a speck at mid height is no point
+      {"19", "9+.9", "19"},   // the point's ink run into a digit's
+      {"19", "9..9", "19"},   // two marks where one is lost
+      {"1.9", "9.9", "1.9"},  // nothing lost
+      {"1F", "9.A", "1F"},    // a point before a letter is no decimal
+      {"mg", "9.9", "mg"},    // no digits
+  };
+  for (const auto& c : casi) {
+    const auto righe = disegna(c.segni);
+    const auto inchiostro = [&](int x, int y) {
+      return righe[static_cast<size_t>(y)][static_cast<size_t>(x)] == '#';
+    };
+    EXPECT_EQ(Ocr::PuntoPerso(c.letta, inchiostro, 0, 0, 80, 20), c.attesa) << c.letta << " " << c.segni;
+  }
+}
+
 TEST(ParolaOcr, CellSidesReadWithAWordDropped) {
   // A ruled cell's side left on the page is read with the word beside it:
   // it goes with its letter's share of the box.

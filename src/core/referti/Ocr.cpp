@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <optional>
 
 #include "core/checks/Identificativi.h"
 #include "core/referti/Pix.h"
@@ -46,6 +47,13 @@ constexpr int kGrigioInchiostro = 192;
 // A box is cut only where the blank it holds at one side is wider than this
 // share of its height (a blank wider than most letters).
 constexpr double kBiancoInParola = 0.6;
+// A decimal point or comma OCR lost, as found in a number's ink: a mark no
+// wider nor taller than this share of the digits' height, its foot within
+// the second share of their foot, standing between two digits; a comma's
+// tail reaches below their foot by the third share at least.
+constexpr double kPuntoMassimo = 0.35, kPiedePunto = 0.15, kCodaVirgola = 0.12;
+// Digits fewer pixels tall than this do not tell a point from a speck.
+constexpr int kAltezzaPunto = 8;
 // A row of a word's box inked over this share of its width is a rule's, and
 // so are the kBordoRiga pixel rows each side of it.
 constexpr double kRigaPiena = 0.9;
@@ -375,6 +383,16 @@ void TLettore::Leggi(const unsigned char* pixel, int largo, int alto, int bytePe
     l.utf8 = nuovo;
     l.fiducia = static_cast<float>(fiducia);
   }
+  if (pixGetDepth(daLeggere) == 8) {
+    const l_uint32* dati = pixGetData(daLeggere);
+    const int wpl = pixGetWpl(daLeggere), w = static_cast<int>(pixGetWidth(daLeggere)),
+              h = static_cast<int>(pixGetHeight(daLeggere));
+    const auto inchiostro = [&](int x, int y) {
+      return x >= 0 && y >= 0 && x < w && y < h &&
+             GET_DATA_BYTE(dati + static_cast<size_t>(y) * static_cast<size_t>(wpl), x) < kGrigioInchiostro;
+    };
+    for (TLetta& l : lette) l.utf8 = PuntoPerso(l.utf8, inchiostro, l.x0, l.y0, l.x1, l.y1);
+  }
   // What was read as one word may be read again as several ("0,2-1,5" as
   // "0,2 - 1,5"): each takes its share of the box, by its letters.
   std::vector<TLetta> divise;
@@ -461,11 +479,13 @@ void TLettore::Leggi(const unsigned char* pixel, int largo, int alto, int bytePe
   }
 }
 
-void StringiAllInchiostro(const std::function<bool(int x, int y)>& inchiostro, int y0, int y1, int& x0,
-                          int& x1) {
-  // A row inked from side to side is a rule under the letters or over them
-  // (a row of letters has gaps between them), and so are the rows its blur
-  // greys beside it: they do not hold the box open.
+namespace {
+
+// Which rows of a box [x0, x1) x [y0, y1) may hold letters: a row inked from
+// side to side is a rule under the letters or over them (a row of letters has
+// gaps between them), and so are the rows its blur greys beside it.
+std::vector<bool> RigheDiLettere(const std::function<bool(int x, int y)>& inchiostro, int x0, int y0, int x1,
+                                 int y1) {
   std::vector<bool> lettere(static_cast<size_t>(std::max(y1 - y0, 0)), true);
   for (int y = y0; y < y1; ++y) {
     int inchiostrate = 0;
@@ -474,6 +494,15 @@ void StringiAllInchiostro(const std::function<bool(int x, int y)>& inchiostro, i
     for (int k = std::max(y0, y - kBordoRiga); k < std::min(y1, y + kBordoRiga + 1); ++k)
       lettere[static_cast<size_t>(k - y0)] = false;
   }
+  return lettere;
+}
+
+}  // namespace
+
+void StringiAllInchiostro(const std::function<bool(int x, int y)>& inchiostro, int y0, int y1, int& x0,
+                          int& x1) {
+  // Rules do not hold the box open.
+  const std::vector<bool> lettere = RigheDiLettere(inchiostro, x0, y0, x1, y1);
   auto colonna = [&](int x) {
     for (int y = y0; y < y1; ++y)
       if (lettere[static_cast<size_t>(y - y0)] && inchiostro(x, y)) return true;
@@ -487,6 +516,77 @@ void StringiAllInchiostro(const std::function<bool(int x, int y)>& inchiostro, i
   const double bianco = kBiancoInParola * (y1 - y0);
   if (a - x0 > bianco) x0 = a;
   if (x1 - b > bianco) x1 = b;
+}
+
+std::string PuntoPerso(const std::string& parola, const std::function<bool(int x, int y)>& inchiostro, int x0,
+                       int y0, int x1, int y1) {
+  const auto cifra = [](char c) { return c >= '0' && c <= '9'; };
+  const auto alta = [&](char c) { return cifra(c) || (c >= 'A' && c <= 'Z'); };
+  if (parola.size() < 2 || parola.size() > 16 || !std::all_of(parola.begin(), parola.end(), [&](char c) {
+        return alta(c) || c == '.' || c == ',' || c == '-' || c == ':';
+      }))
+    return parola;
+  bool cifre = false;
+  for (size_t k = 0; k + 1 < parola.size(); ++k) cifre = cifre || (cifra(parola[k]) && cifra(parola[k + 1]));
+  if (!cifre) return parola;
+  // The box's inked columns in runs, rules left out; each run's top and foot.
+  struct TSegno {
+    int da, a, sopra, sotto;
+  };
+  std::vector<TSegno> segni;
+  const std::vector<bool> lettere = RigheDiLettere(inchiostro, x0, y0, x1, y1);
+  for (int x = x0; x < x1; ++x) {
+    int sopra = y1, sotto = y0 - 1;
+    for (int y = y0; y < y1; ++y)
+      if (lettere[static_cast<size_t>(y - y0)] && inchiostro(x, y))
+        sopra = std::min(sopra, y), sotto = std::max(sotto, y);
+    if (sotto < sopra) continue;
+    if (!segni.empty() && segni.back().a == x) {
+      TSegno& g = segni.back();
+      g.a = x + 1;
+      g.sopra = std::min(g.sopra, sopra);
+      g.sotto = std::max(g.sotto, sotto);
+    } else {
+      segni.push_back({x, x + 1, sopra, sotto});
+    }
+  }
+  // The digits' and capitals' height and foot.
+  int alto = 0;
+  for (const auto& g : segni) alto = std::max(alto, g.sotto - g.sopra + 1);
+  if (alto < kAltezzaPunto) return parola;  // too few pixels to tell a point from a speck
+  const auto grande = [&](const TSegno& g) { return g.sotto - g.sopra + 1 > alto * (1 - kPuntoMassimo); };
+  std::vector<int> piedi;
+  for (const auto& g : segni)
+    if (grande(g)) piedi.push_back(g.sotto);
+  std::sort(piedi.begin(), piedi.end());
+  const int piede = piedi[piedi.size() / 2];
+  const auto punto = [&](const TSegno& g) {
+    const int h = g.sotto - g.sopra + 1, w = g.a - g.da;
+    return h <= alto * kPuntoMassimo + 1 && w <= alto * kPuntoMassimo + 1 &&
+           g.sopra > piede - alto * kPuntoMassimo - 1 && g.sotto >= piede - alto * kPiedePunto;
+  };
+  // Each character read against the marks in order: a digit or capital one
+  // tall mark, a point or comma a mark at the foot, a dash or colon a small
+  // mark. A mark at the foot where the next digit was looked for, right after
+  // a digit, is the point lost; any other mismatch (two letters' ink run
+  // together, a speck) leaves the word as read.
+  std::string r;
+  size_t j = 0;
+  bool trovato = false;
+  for (size_t k = 0; k < parola.size(); ++k) {
+    const char c = parola[k];
+    if (j < segni.size() && cifra(c) && k > 0 && cifra(parola[k - 1]) && !trovato && punto(segni[j])) {
+      r += segni[j].sotto > piede + alto * kCodaVirgola ? ',' : '.';
+      trovato = true;
+      ++j;
+    }
+    if (j >= segni.size()) return parola;
+    const TSegno& g = segni[j++];
+    const bool va = alta(c) ? grande(g) : (c == '.' || c == ',') ? punto(g) : !grande(g);
+    if (!va) return parola;
+    r += c;
+  }
+  return trovato && j == segni.size() ? r : parola;
 }
 
 void SenzaLatiCella(std::string& parola, double& x0, double& x1) {

@@ -71,6 +71,15 @@ int QuartiPerRaddrizzare(const TVerso& verso);
 void StringiAllInchiostro(const std::function<bool(int x, int y)>& inchiostro, int y0, int y1, int& x0,
                           int& x1);
 
+// A word OCR read (ASCII: digits, capitals, points, commas, dashes, colons)
+// with the decimal point or comma it lost between two digits put back where
+// its ink shows one: in the box [x0, x1) x [y0, y1) of a picture whose inked
+// pixels `inchiostro` tells, each character a mark of its own, and one small
+// mark more at the digits' foot between two of them ("19" where "1.9" is
+// printed, "2.0-44" for "2.0-4.4"; a comma's tail reaches below the digits).
+// Unchanged when the ink shows no such mark, or marks run together.
+std::string PuntoPerso(const std::string& numero, const std::function<bool(int x, int y)>& inchiostro, int x0,
+                       int y0, int x1, int y1);
 // A word as OCR read it, its box from x0 to x1, without the bars and
 // backslashes at its ends: a ruled cell's side read with it ("\U.M.",
 // "|20,0"), each with its letter's share of the box. A bar alone is left.
