@@ -396,6 +396,18 @@ TEST(ParolaOcr, CellSidesReadWithAWordDropped) {
   }
 }
 
+TEST(ParolaOcr, SmallLettersShapedAsTheirCapitalsInAWordOfCapitals) {
+  const std::pair<const char*, const char*> casi[] = {
+      {"soDIO", "SODIO"}, {"POTASSIo", "POTASSIO"}, {"HBsAg", "HBsAg"},   {"Sodio", "Sodio"},
+      {"Cu", "Cu"},       {"uUI", "uUI"},           {"uUI/mL", "uUI/mL"}, {"ossO", "ossO"},
+  };
+  for (const auto& [letta, attesa] : casi) {
+    std::string w = letta;
+    Ocr::MaiuscoleSimili(w);
+    EXPECT_EQ(w, attesa) << letta;
+  }
+}
+
 // A fiscal code is mended only where a character cannot stand in its place
 // and the mended code's check character is right; anything else stays as read
 // (and is then no fiscal code).

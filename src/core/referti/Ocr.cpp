@@ -436,6 +436,7 @@ void TLettore::Leggi(const unsigned char* pixel, int largo, int alto, int bytePe
       double x0 = l.x0, x1 = l.x1;
       SenzaLatiCella(l.utf8, x0, x1);
       ParentesiQuadre(l.utf8);
+      MaiuscoleSimili(l.utf8);
       l.x0 = static_cast<int>(std::lround(x0));
       l.x1 = static_cast<int>(std::lround(x1));
     }
@@ -619,6 +620,23 @@ void ParentesiQuadre(std::string& parola) {
     r += c;
   }
   parola = r;
+}
+
+void MaiuscoleSimili(std::string& parola) {
+  // Small c, o, s, u, v, w, x, z are their capitals drawn smaller: OCR takes
+  // one for the other where the letters beside it give no height to go by.
+  size_t maiuscole = 0, simili = 0;
+  for (char c : parola) {
+    if (c >= 'A' && c <= 'Z') {
+      ++maiuscole;
+    } else if (c >= 'a' && c <= 'z' && std::strchr("cosuvwxz", c)) {
+      ++simili;
+    } else {
+      return;
+    }
+  }
+  if (parola.size() < 4 || maiuscole < 2 || simili == 0 || maiuscole < simili) return;
+  for (char& c : parola) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
 }
 
 // ---- Units -------------------------------------------------------------------

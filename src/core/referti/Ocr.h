@@ -89,6 +89,11 @@ void SenzaLatiCella(std::string& parola, double& x0, double& x1);
 // misreads ("{ 0.80", "{<5.0") and a run of brackets ("}]", "]}]") as one:
 // "[ 0.80", "[<5.0", "]".
 void ParentesiQuadre(std::string& parola);
+// A word of letters as OCR read it in capitals save for small letters whose
+// capitals differ only in size ("soDIO"), all in capitals: "SODIO". A word
+// with any other small letter ("HBsAg"), or of fewer than four letters or two
+// capitals, or more small letters than capitals, stays as read.
+void MaiuscoleSimili(std::string& parola);
 // A unit as OCR read it (Windows-1252), mended to the laboratory unit it most
 // likely is when only letters OCR confuses differ ("pg/dL" -> "µg/dL",
 // "10*3/uL" -> "10^3/uL", "mm3" -> "mm³"); unchanged when it is a known unit
