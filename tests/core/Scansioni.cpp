@@ -262,8 +262,14 @@ TEST(RiferimentoOcr, BlanksSetAsPrinted) {
       {"< S0", "< 50"},
       {"10 - SS", "10 - SS"},
       {"< S.0", "< S.0"},
-      // the dash blurred low into an underscore
+      // the dash blurred low into an underscore; specks after the dash or the reference
       {"3.5 _ 5.1", "3.5 - 5.1"},
+      {"40,0 \x97. 75,0", "40,0 - 75,0"},
+      {"M: 40,0 - 52,0 F: 36,0 - 46,0 =", "M: 40,0 - 52,0 F: 36,0 - 46,0"},
+      {"9,3- 17,0 \x97.", "9,3 - 17,0"},
+      {"[ 136 - 145 ] ~", "136 - 145"},
+      {"Negativo =", "Negativo ="},
+      {"40,0 . 75,0", "40,0 . 75,0"},
       // not a plain range or bound: as read
       {"3,5:-5;1", "3,5:-5;1"},
       {"-5-5", "-5-5"},

@@ -877,10 +877,38 @@ std::string Intervallo(const std::string& s, size_t i) {
   Spazi(s, i);
   if (da.empty() || !trattino(i)) return {};
   while (trattino(i)) ++i;
+  // A speck right after the dash ("40,0 \x97. 75,0") is no part of the range.
+  if (i < s.size() && s[i] == '.' && i + 1 < s.size() && s[i + 1] == ' ') ++i;
   Spazi(s, i);
   const std::string a = Numero(s, i, true, true);
   Spazi(s, i);
   return !a.empty() && i == s.size() ? da + " - " + a : std::string();
+}
+
+}  // namespace
+
+namespace {
+
+// A plain range or bound, or one by sex, with its blanks as printed; empty
+// when the text is anything else.
+std::string Riconosciuto(const std::string& s) {
+  const std::string semplice = Intervallo(s, 0);
+  if (!semplice.empty()) return semplice;
+  // By sex, "M:13,5-17,5F:12,0- 16,0": each part as a plain one, after its label.
+  if (s.size() > 2 && s[0] == 'M') {
+    size_t m = 1;
+    Spazi(s, m);
+    const size_t f = s.find('F', m);
+    if (m < s.size() && s[m] == ':' && f != std::string::npos) {
+      size_t dopoF = f + 1;
+      Spazi(s, dopoF);
+      const std::string uomini = Intervallo(s.substr(0, f), m + 1);
+      const std::string donne =
+          dopoF < s.size() && s[dopoF] == ':' ? Intervallo(s, dopoF + 1) : std::string();
+      if (!uomini.empty() && !donne.empty()) return "M: " + uomini + " F: " + donne;
+    }
+  }
+  return {};
 }
 
 }  // namespace
@@ -906,21 +934,19 @@ std::string RiparaRiferimento(const std::string& riferimento) {
     if (a - da < 2) return riferimento;
     s = s.substr(da, a - da);
   }
-  const std::string semplice = Intervallo(s, 0);
-  if (!semplice.empty()) return semplice;
-  // By sex, "M:13,5-17,5F:12,0- 16,0": each part as a plain one, after its label.
-  if (s.size() > 2 && s[0] == 'M') {
-    size_t m = 1;
-    Spazi(s, m);
-    const size_t f = s.find('F', m);
-    if (m < s.size() && s[m] == ':' && f != std::string::npos) {
-      size_t dopoF = f + 1;
-      Spazi(s, dopoF);
-      const std::string uomini = Intervallo(s.substr(0, f), m + 1);
-      const std::string donne =
-          dopoF < s.size() && s[dopoF] == ':' ? Intervallo(s, dopoF + 1) : std::string();
-      if (!uomini.empty() && !donne.empty()) return "M: " + uomini + " F: " + donne;
-    }
+  const std::string letto = Riconosciuto(s);
+  if (!letto.empty()) return letto;
+  // Specks after the reference, read as marks of their own ("46,0 =",
+  // "17,0 \x97."), are no part of it when what is left reads as one.
+  const auto macchia = [](char c) {
+    return c == '=' || c == '.' || c == '-' || c == '\x96' || c == '\x97' || c == '~' || c == '\'' ||
+           c == '`';
+  };
+  const size_t ultimo = s.rfind(' ');
+  if (ultimo != std::string::npos && ultimo + 1 < s.size() &&
+      std::all_of(s.begin() + static_cast<long>(ultimo) + 1, s.end(), macchia)) {
+    const std::string senza = RiparaRiferimento(s.substr(0, ultimo));
+    if (!Riconosciuto(senza).empty()) return senza;
   }
   return riferimento;
 }
