@@ -227,12 +227,13 @@ TEST(RiferimentoOcr, BlanksSetAsPrinted) {
       {"[ 4.00 - 10.00 ]", "4.00 - 10.00"},
       {"{ 136 - 145 ]", "136 - 145"},
       {"{<5.0 }", "< 5.0"},
-      {"{ NEGATIVO )", "{ NEGATIVO )"},
+      {"{ NEGATIVO )", "NEGATIVO"},
       // one bracket only, its pair lost
       {"{ 4.00 - 10.00", "4.00 - 10.00"},
       {"< 150}", "< 150"},
       {"{ M: 4.50 - 5.90 F: 3.80 - 5.20", "M: 4.50 - 5.90 F: 3.80 - 5.20"},
-      {"{ Negativo", "{ Negativo"},
+      {"{ Negativo", "Negativo"},
+      {"( vedi nota )", "( vedi nota )"},
       // a speck beside a bracket read as another
       {"{ 0.30 - 1.20 ] }", "0.30 - 1.20"},
       {"136 - 145 }]", "136 - 145"},

@@ -936,6 +936,11 @@ std::string RiparaRiferimento(const std::string& riferimento) {
   }
   const std::string letto = Riconosciuto(s);
   if (!letto.empty()) return letto;
+  // A result in words ("[ NEGATIVO ]"), one word of letters, is read without them too.
+  if ((da > 0 || a < riferimento.size()) && std::all_of(s.begin(), s.end(), [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+      }))
+    return s;
   // Specks after the reference, read as marks of their own ("46,0 =",
   // "17,0 \x97."), are no part of it when what is left reads as one.
   const auto macchia = [](char c) {

@@ -103,10 +103,12 @@ std::string RiparaUnita(const std::string& unita);
 
 // A reference as OCR read it with its blanks set as printed references have
 // them: "70-110" -> "70 - 110", "<0,5" -> "< 0,5", "M:1-2F:3- 4" ->
-// "M: 1 - 2 F: 3 - 4", without brackets round it, and inside its numbers the
-// letters OCR reads for 1 and 0 ("5,l" -> "5,1") when the number began with a
-// digit; any other text unchanged (OCR does not see blanks well; it sees
-// digits and dashes).
+// "M: 1 - 2 F: 3 - 4", without brackets round it or specks after it, and
+// inside its numbers the letters OCR reads for 1, 0 and 5 ("5,l" -> "5,1")
+// when the number began with a digit or only a number can stand there ("15 -
+// S0"); a word of letters in brackets without them ("[ NEGATIVO" ->
+// "NEGATIVO"); any other text unchanged (OCR does not see blanks well; it
+// sees digits and dashes).
 std::string RiparaRiferimento(const std::string& riferimento);
 
 // A fiscal code as OCR read it (16 characters, upper case), mended where a
