@@ -745,6 +745,25 @@ TEST(RigheReferto, RulesOfAGridBoundItsCellsAcrossAndDown) {
   EXPECT_NE(Righe(s), atteso) << Righe(s);
 }
 
+TEST(RigheReferto, ATablesFrameAloneDoesNotMakeItsHeadingsOneCell) {
+  // Only the frame's sides cross the heading line (its cells' sides were not
+  // found there, or are not printed): the headings stay apart by their gaps.
+  const std::vector<TLinea> pagina = {
+      {{40, "Test"}, {140, "Unit\xE0"}, {190, "Risultato"}, {240, "Rif."}, {300, "Metodo"}},
+      {{40, "Sodio"}, {140, "mmol/L"}, {190, "146"}, {240, "136 - 145"}, {300, "ISE indiretto"}},
+      {{40, "Potassio"}, {140, "mmol/L"}, {190, "3,8"}, {240, "3,5 - 5,1"}, {300, "ISE indiretto"}},
+      {{40, "PT INR"}, {190, "0,92"}, {240, "0,80 - 1,20"}, {300, "Coagulometria"}},
+  };
+  std::vector<TSegmento> rigature;
+  for (double x : {38.0, 380.0}) rigature.push_back({0, x, 48, x, 112});
+  for (double x : {138.0, 188.0, 238.0, 298.0}) rigature.push_back({0, x, 64, x, 112});  // the body's only
+  for (double y : {48.0, 64.0, 80.0, 96.0, 112.0}) rigature.push_back({0, 38, y, 380, y});
+  TReferto r;
+  ASSERT_TRUE(LeggiParole(Parole({pagina}, true), r, rigature));
+  EXPECT_EQ(Righe(r),
+            "Sodio|146|mmol/L|136 - 145|?\nPotassio|3,8|mmol/L|3,5 - 5,1|?\nPT INR|0,92||0,80 - 1,20|?\n");
+}
+
 TEST(RigheReferto, AUnitOneBlankAfterTheWidestNameBeginsItsCell) {
   // The widest name fills its column and its unit follows one blank after
   // it, as one field: a unit the reading knows, under the unit's heading,

@@ -124,11 +124,18 @@ std::optional<TColonne> IntestazioneSu(const std::vector<TLinea>& linee, size_t 
   }
   std::sort(pezzi.begin(), pezzi.end(), [](const TPezzo& a, const TPezzo& b) { return a.x0 < b.x0; });
   // Cells: pieces whose spans overlap, from any of the lines; where rulings
-  // part the heading, the pieces that begin in one ruled cell.
+  // part the heading, the pieces that begin in one ruled cell. A table's
+  // frame alone, its cells' sides within the heading not found, parts
+  // nothing: every heading would be one cell.
+  double ultima = 0;
+  for (const auto& p : pezzi) ultima = std::max(ultima, p.x1);
+  const bool partita = !pezzi.empty() && std::any_of(rigate.begin(), rigate.end(), [&](double r) {
+    return r > pezzi.front().x0 + kScartoRigata && r < ultima - kScartoRigata;
+  });
   std::vector<std::vector<const TPezzo*>> celle;
   double fine = 0;
   for (const auto& p : pezzi) {
-    if (celle.empty() || (rigate.empty() ? p.x0 >= fine : p.riquadro != celle.back().front()->riquadro)) {
+    if (celle.empty() || (!partita ? p.x0 >= fine : p.riquadro != celle.back().front()->riquadro)) {
       celle.emplace_back();
       fine = p.x1;
     }
