@@ -190,10 +190,12 @@ TEST(UnitaOcr, MisreadUnitsMendedToTheNearestKnownOne) {
       {"mmo1/L", "mmol/L"},
       {"mg/dL.", "mg/dL"},
       {"Imm3", "/mm\xB3"},
-      // a serif I read as a Y, a 1 as an I, the caret as a slash, an f as a pound sign
+      // a serif I read as a Y, a 1 as an I, the caret as a slash, an x or a 1, an f as a pound sign
       {"uUY/mL", "uUI/mL"},
       {"I0^6/uL", "10^6/uL"},
       {"10/6/uL", "10^6/uL"},
+      {"10X6/uL", "10^6/uL"},
+      {"1013/uL", "10^3/uL"},
       {"\xA3L", "fL"},
       // known units stay as read, however alike another
       {"pg/mL", "pg/mL"},

@@ -729,7 +729,7 @@ double Scambio(unsigned char stampato, unsigned char letto) {
     return stampato == a && std::strchr(lette, static_cast<char>(letto)) && letto != 0;
   };
   if (tra(0xB5, "upyj")) return 0.3;                   // micro
-  if (tra('^', "7*\"\'\xB0/")) return 0.3;             // the power's caret
+  if (tra('^', "7*\"\'\xB0/x1")) return 0.3;           // the power's caret
   if (tra('/', "il|1")) return 0.3;                    // a slash taken for a bar
   if (tra(0xB3, "3?") || tra(0xB2, "2?")) return 0.2;  // superscripts
   if (tra('l', "1i|") || tra('i', "1l|y") || tra('1', "il|") || tra('0', "o") || tra('o', "0")) return 0.3;
