@@ -52,6 +52,9 @@ constexpr double kBiancoInParola = 0.6;
 // the second share of their foot, standing between two digits; a comma's
 // tail reaches below their foot by the third share at least.
 constexpr double kPuntoMassimo = 0.35, kPiedePunto = 0.15, kCodaVirgola = 0.12;
+// A dash is narrower than this (inches): an em dash in 12-point type is a
+// sixth of an inch; a leader line runs over several characters.
+constexpr double kTrattinoMassimo = 0.18;
 // Digits fewer pixels tall than this do not tell a point from a speck.
 constexpr int kAltezzaPunto = 8;
 // A row of a word's box inked over this share of its width is a rule's, and
@@ -440,6 +443,11 @@ void TLettore::Leggi(const unsigned char* pixel, int largo, int alto, int bytePe
       l.x0 = static_cast<int>(std::lround(x0));
       l.x1 = static_cast<int>(std::lround(x1));
     }
+    // A short run of underscores is a dash the blur set low (a leader line of
+    // underscores runs longer); the table reader takes underscores for leaders.
+    if (!l.utf8.empty() && l.utf8.find_first_not_of('_') == std::string::npos &&
+        l.x1 - l.x0 < kTrattinoMassimo * dpi)
+      l.utf8 = "-";
     const bool trattino = l.utf8 == "\xE2\x80\x94" || l.utf8 == "\xE2\x80\x93";
     // A dash is flat: one as tall as it is wide is some other mark misread.
     if (trattino && l.y1 - l.y0 >= l.x1 - l.x0) continue;
