@@ -119,11 +119,27 @@ std::optional<TColonne> IntestazioneSu(const std::vector<TLinea>& linee, size_t 
   }
   std::sort(pezzi.begin(), pezzi.end(), [](const TPezzo& a, const TPezzo& b) { return a.x0 < b.x0; });
   // Cells: pieces whose spans overlap, from any of the lines; where rulings
-  // part the heading, the pieces that begin in one ruled cell.
+  // part the heading, the pieces that begin in one ruled cell. A ruled cell
+  // holds one heading: two headings side by side in one line of it, apart,
+  // stand in two cells whose ruling between was not seen (pale and broken on
+  // a scan).
+  const auto propria = [](const TPezzo& p) {
+    return NomiIn(p.piegate, 0, p.piegate.size()) ||
+           std::all_of(p.piegate.begin(), p.piegate.end(),
+                       [](const std::string& w) { return ParoleAltre().count(w); });
+  };
   std::vector<std::vector<const TPezzo*>> celle;
   double fine = 0;
+  const auto accanto = [&](const TPezzo& p) {
+    return p.x0 >= fine && propria(p) &&
+           std::any_of(celle.back().begin(), celle.back().end(),
+                       [&](const TPezzo* q) { return q->linea == p.linea; }) &&
+           std::all_of(celle.back().begin(), celle.back().end(),
+                       [&](const TPezzo* q) { return q->linea != p.linea || propria(*q); });
+  };
   for (const auto& p : pezzi) {
-    if (celle.empty() || (rigate.empty() ? p.x0 >= fine : p.riquadro != celle.back().front()->riquadro)) {
+    if (celle.empty() ||
+        (rigate.empty() ? p.x0 >= fine : p.riquadro != celle.back().front()->riquadro || accanto(p))) {
       celle.emplace_back();
       fine = p.x1;
     }
