@@ -185,6 +185,10 @@ TEST(RiferimentoOcr, BlanksSetAsPrinted) {
       {"[ 4.00 - 10.00 ]", "4.00 - 10.00"},
       {"{ 136 - 145 ]", "136 - 145"},
       {"{<5.0 }", "< 5.0"},
+      // the sign read twice, as two words
+      {"< < 150", "< 150"},
+      {"> >40", "> 40"},
+      {"< > 150", "< > 150"},
       {"{ NEGATIVO )", "{ NEGATIVO )"},
       // one bracket only, its pair lost
       {"{ 4.00 - 10.00", "4.00 - 10.00"},
@@ -284,6 +288,57 @@ TEST(ParolaOcr, CellSidesReadWithAWordDropped) {
     EXPECT_NEAR(x0, caso.x0, 1e-9) << caso.letta;
     EXPECT_NEAR(x1, caso.x1, 1e-9) << caso.letta;
   }
+}
+
+TEST(ParolaOcr, SpecksAndRulesRemainsAreNoWords) {
+  // A page whose words of letters stand 30 pixels tall, on a line whose
+  // letters run from row 100 to row 130: a pale rule's broken remains, or the
+  // tops of a line's letters read again, come as letters a few pixels tall,
+  // or as dashes along the line's top or under its letters; a point or a
+  // quote alone is a speck.
+  const struct {
+    const char* letta;
+    double y0, y1;
+    bool scheggia;
+  } casi[] = {
+      {"se", 100, 102, true},
+      {"00", 129, 130, true},
+      {"\xC3\xA8", 100, 108, true},  // an accented letter as flat as that
+      {"Li", 100, 108, true},
+      {".", 125, 130, true},
+      {"\xE2\x80\x98", 100, 106, true},
+      {"\xE2\x80\x94", 100, 101, true},  // a dash along the top
+      {"-\xE2\x80\x94", 100, 101, true},
+      {"\xE2\x80\x94.", 128, 130, true},  // and under the letters
+      {"_", 131, 132, true},
+      // letters a little lower than most (small print, no ascenders) stay
+      {"se", 110, 120, false},
+      {"mm", 109, 130, false},
+      // dashes where a dash stands, between the baseline and the small
+      // letters' top; signs of any height; a point inside a word
+      {"-", 116, 118, false},
+      {"\xE2\x80\x94", 113, 114, false},
+      {"-\xE2\x80\x94", 117, 119, false},
+      {"<", 112, 126, false},
+      {"*", 100, 110, false},
+      {"3,4", 100, 132, false},
+  };
+  for (const auto& c : casi) {
+    Ocr::TFasciaParola f;
+    f.y0 = c.y0;
+    f.y1 = c.y1;
+    f.sopra = 100;
+    f.sotto = 130;
+    f.altezzaParola = 30;
+    EXPECT_EQ(Ocr::Scheggia(c.letta, f), c.scheggia) << c.letta << " " << c.y0 << "-" << c.y1;
+  }
+  // Without the page's or the line's heights, only specks are known.
+  Ocr::TFasciaParola ignota;
+  ignota.y0 = 100;
+  ignota.y1 = 101;
+  EXPECT_FALSE(Ocr::Scheggia("se", ignota));
+  EXPECT_FALSE(Ocr::Scheggia("\xE2\x80\x94", ignota));
+  EXPECT_TRUE(Ocr::Scheggia(",", ignota));
 }
 
 TEST(RisultatoOcr, StraySpeckAfterANumberDropped) {

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <tuple>
 
 #include "core/checks/Identificativi.h"
 #include "core/referti/Pix.h"
@@ -50,6 +51,23 @@ constexpr double kBiancoInParola = 0.6;
 // so are the kBordoRiga pixel rows each side of it.
 constexpr double kRigaPiena = 0.9;
 constexpr int kBordoRiga = 2;
+// A word of letters or figures whose ink is lower than this share of the
+// page's usual word is none: a lower-case word without ascenders stands at
+// about 0.7 of it, one in a note's small print at 0.4 and more; rules' remains
+// and letters' tops read again stand at a quarter and less.
+constexpr double kPiatta = 0.3;
+// A dash's middle lies lower than this share of its line's letters' height
+// below their top, and higher than this share above their bottom (a hyphen
+// stands at about 0.6 and 0.4, with figures; a dash for no value alike).
+constexpr double kSopraTrattino = 0.25, kSottoTrattino = 0.1;
+
+// Letters and figures, accented letters too (UTF-8 "\xC3..."), not dashes or
+// other signs.
+bool DiLettere(const std::string& parola) {
+  return std::any_of(parola.begin(), parola.end(), [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || static_cast<unsigned char>(c) == 0xC3;
+  });
+}
 }  // namespace
 
 // How a page read was set flat, upright and straight, and its scale.
@@ -324,18 +342,16 @@ void TLettore::Leggi(const unsigned char* pixel, int largo, int alto, int bytePe
     chiudi();
   }
   api.Clear();
-  {
-    const l_uint32* dati = pixGetData(daLeggere);
-    const int wpl = pixGetWpl(daLeggere), w = static_cast<int>(pixGetWidth(daLeggere)),
-              h = static_cast<int>(pixGetHeight(daLeggere));
-    const bool grigia = pixGetDepth(daLeggere) == 8;
-    const auto inchiostro = [&](int x, int y) {
-      return x >= 0 && y >= 0 && x < w && y < h &&
-             GET_DATA_BYTE(dati + static_cast<size_t>(y) * static_cast<size_t>(wpl), x) < kGrigioInchiostro;
-    };
-    if (grigia)
-      for (TLetta& l : lette) StringiAllInchiostro(inchiostro, l.y0, l.y1, l.x0, l.x1);
-  }
+  const l_uint32* dati = pixGetData(daLeggere);
+  const int wpl = pixGetWpl(daLeggere), w = static_cast<int>(pixGetWidth(daLeggere)),
+            h = static_cast<int>(pixGetHeight(daLeggere));
+  const bool grigia = pixGetDepth(daLeggere) == 8;
+  const std::function<bool(int, int)> inchiostro = [&](int x, int y) {
+    return x >= 0 && y >= 0 && x < w && y < h &&
+           GET_DATA_BYTE(dati + static_cast<size_t>(y) * static_cast<size_t>(wpl), x) < kGrigioInchiostro;
+  };
+  if (grigia)
+    for (TLetta& l : lette) StringiAllInchiostro(inchiostro, l.y0, l.y1, l.x0, l.x1);
 
   // A word read with little confidence is read again alone as a line, a little
   // enlarged: without the rest of the row the model guesses less from it.
@@ -403,6 +419,33 @@ void TLettore::Leggi(const unsigned char* pixel, int largo, int alto, int bytePe
   }
   lette = std::move(divise);
 
+  // The page's height of a word of letters or figures, for telling a word too
+  // flat to be one.
+  std::vector<int> altezze;
+  for (const TLetta& l : lette)
+    if (DiLettere(l.utf8)) altezze.push_back(l.y1 - l.y0);
+  double altezzaParola = 0;
+  if (!altezze.empty()) {
+    std::nth_element(altezze.begin(), altezze.begin() + static_cast<long>(altezze.size() / 2), altezze.end());
+    altezzaParola = altezze[altezze.size() / 2];
+  }
+
+  // Each line's usual top and bottom of its words of letters and figures.
+  std::map<int, std::pair<double, double>> fasce;
+  {
+    std::map<int, std::pair<std::vector<int>, std::vector<int>>> perRiga;
+    for (const TLetta& l : lette)
+      if (DiLettere(l.utf8)) {
+        perRiga[l.riga].first.push_back(l.y0);
+        perRiga[l.riga].second.push_back(l.y1);
+      }
+    const auto mediana = [](std::vector<int>& v) {
+      std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
+      return static_cast<double>(v[v.size() / 2]);
+    };
+    for (auto& [riga, yy] : perRiga) fasce[riga] = {mediana(yy.first), mediana(yy.second)};
+  }
+
   // Within a line: a long dash taller than wide is a speck or a rule read as
   // a word, and goes; a fiscal code OCR split in two is one word again (its
   // check character says so).
@@ -422,6 +465,15 @@ void TLettore::Leggi(const unsigned char* pixel, int largo, int alto, int bytePe
     // lone i, l or ! read without much confidence is the same bar guessed at.
     if (l.utf8 == "|" || ((l.utf8 == "i" || l.utf8 == "l" || l.utf8 == "!") && l.fiducia < kFiduciaBarra))
       continue;
+    {
+      TFasciaParola f;
+      f.y0 = l.y0;
+      f.y1 = l.y1;
+      f.altezzaParola = altezzaParola;
+      const auto fascia = fasce.find(l.riga);
+      if (fascia != fasce.end()) std::tie(f.sopra, f.sotto) = fascia->second;
+      if (Scheggia(l.utf8, f)) continue;
+    }
     if (!pulite.empty() && pulite.back().riga == l.riga) {
       std::string unito = pulite.back().utf8 + l.utf8;
       for (char& c : unito) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -496,6 +548,22 @@ void SenzaLatiCella(std::string& parola, double& x0, double& x1) {
       x1 -= quota;
     }
   }
+}
+
+bool Scheggia(const std::string& parola, const TFasciaParola& f) {
+  static const char* const kSegni[] = {".", ",", ":", ";", "'", "`", "\xE2\x80\x98", "\xE2\x80\x99"};
+  if (std::any_of(std::begin(kSegni), std::end(kSegni), [&](const char* s) { return parola == s; }))
+    return true;
+  if (DiLettere(parola)) return f.altezzaParola > 0 && f.y1 - f.y0 < kPiatta * f.altezzaParola;
+  // Dashes and specks: a dash stands between the line's baseline and the top
+  // of its small letters; a rule's remains at its top or under its letters.
+  const bool trattini = !parola.empty() && std::all_of(parola.begin(), parola.end(), [](char c) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    return std::strchr("-_=~.,:", c) || u == 0xE2 || u == 0x80 || u == 0x93 || u == 0x94;
+  });
+  const double alta = f.sotto - f.sopra, centro = (f.y0 + f.y1) / 2;
+  return trattini && alta > 0 &&
+         (centro < f.sopra + kSopraTrattino * alta || centro > f.sotto - kSottoTrattino * alta);
 }
 
 // ---- Units -------------------------------------------------------------------
@@ -709,6 +777,13 @@ std::string Intervallo(const std::string& s, size_t i) {
   // "<0,5", "< 0,5", "<=40": the comparison, a blank, the number.
   std::string confronto;
   while (i < s.size() && (s[i] == '<' || s[i] == '>' || s[i] == '=')) confronto.push_back(s[i++]);
+  // The sign read twice, as two words ("< < 150": a rule's remains beside it
+  // read as another): one bound.
+  if (confronto.size() == 1 && confronto != "=") {
+    size_t j = i;
+    Spazi(s, j);
+    if (j > i && j < s.size() && s[j] == confronto[0]) i = j + 1;
+  }
   if (!confronto.empty()) {
     if (confronto != "<" && confronto != ">" && confronto != "<=" && confronto != ">=") return {};
     Spazi(s, i);
