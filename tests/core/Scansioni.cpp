@@ -10,6 +10,7 @@
 #include <fstream>
 #include <map>
 
+#include "core/referti/Decimali.h"
 #include "core/referti/Ocr.h"
 #include "core/referti/PagineReferto.h"
 #include "core/referti/Referto.h"
@@ -339,6 +340,45 @@ TEST(ParolaOcr, SpecksAndRulesRemainsAreNoWords) {
   EXPECT_FALSE(Ocr::Scheggia("se", ignota));
   EXPECT_FALSE(Ocr::Scheggia("\xE2\x80\x94", ignota));
   EXPECT_TRUE(Ocr::Scheggia(",", ignota));
+}
+
+TEST(ParolaOcr, ADecimalSeparatorOcrLeftOutIsSeenAgain) {
+  // A box 30 pixels tall whose figures stand from row 5 to row 25, 10
+  // pixels wide each, 10 apart; the marks between them as drawn.
+  struct TRettangolo {
+    int x0, y0, x1, y1;  // inclusive
+  };
+  const struct {
+    const char* letta;
+    int figure;
+    std::vector<TRettangolo> segni;
+    const char* attesa;
+  } casi[] = {
+      {"34", 2, {{13, 21, 16, 28}}, "3,4"},                     // a comma's tail below the foot
+      {"34", 2, {{13, 21, 16, 25}}, "3.4"},                     // a point on it
+      {"340", 3, {{33, 21, 36, 28}}, "34,0"},                   // between the second and third
+      {"34", 2, {}, "34"},                                      // nothing between
+      {"34", 2, {{14, 23, 14, 23}}, "34"},                      // a speck of noise
+      {"34", 2, {{13, 8, 16, 12}}, "34"},                       // a mark up high (a quote)
+      {"34", 2, {{13, 27, 16, 32}}, "34"},                      // the next line's ink below
+      {"34", 2, {{13, 21, 16, 33}}, "3,4"},                     // a tail below OCR's box
+      {"34", 2, {{11, 21, 16, 28}}, "34"},                      // run into the figure
+      {"340", 3, {{13, 21, 16, 28}, {33, 21, 36, 28}}, "340"},  // two marks
+      {"134", 2, {{13, 21, 16, 28}}, "134"},                    // the figures do not match the word
+      {"3,4", 2, {{13, 21, 16, 28}}, "3,4"},                    // read already
+      {"Negativo", 2, {{13, 21, 16, 28}}, "Negativo"},
+  };
+  for (const auto& c : casi) {
+    std::vector<TRettangolo> ink;
+    for (int k = 0; k < c.figure; ++k) ink.push_back({2 + 20 * k, 5, 11 + 20 * k, 25});
+    ink.insert(ink.end(), c.segni.begin(), c.segni.end());
+    const auto inchiostro = [&](int x, int y) {
+      return std::any_of(ink.begin(), ink.end(), [&](const TRettangolo& r) {
+        return x >= r.x0 && x <= r.x1 && y >= r.y0 && y <= r.y1;
+      });
+    };
+    EXPECT_EQ(Decimali::Ritrovato(c.letta, inchiostro, 0, 0, 20 * c.figure, 30), c.attesa) << c.letta;
+  }
 }
 
 TEST(RisultatoOcr, StraySpeckAfterANumberDropped) {

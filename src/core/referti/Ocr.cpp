@@ -13,6 +13,7 @@
 #include <tuple>
 
 #include "core/checks/Identificativi.h"
+#include "core/referti/Decimali.h"
 #include "core/referti/Pix.h"
 #include "core/referti/Pulizia.h"
 #include "core/referti/Testi.h"
@@ -386,6 +387,10 @@ void TLettore::Leggi(const unsigned char* pixel, int largo, int alto, int bytePe
     l.utf8 = nuovo;
     l.fiducia = static_cast<float>(fiducia);
   }
+  // A decimal comma or point the reading left out, where the picture shows it.
+  if (grigia)
+    for (TLetta& l : lette) l.utf8 = Decimali::Ritrovato(l.utf8, inchiostro, l.x0, l.y0, l.x1, l.y1);
+
   // What was read as one word may be read again as several ("0,2-1,5" as
   // "0,2 - 1,5"): each takes its share of the box, by its letters.
   std::vector<TLetta> divise;
