@@ -778,6 +778,32 @@ TEST(RigheReferto, AUnitOneBlankAfterTheWidestNameBeginsItsCell) {
   EXPECT_EQ(Righe(r), "Colesterolo totale|135|mg/dL|< 200\nSodio|140|mmol/L|136 - 145\n");
 }
 
+TEST(RigheReferto, HeadingsSideBySideInOneRuledCellOfAScan) {
+  // A grid of pale rules scanned: only some of its sides are found, and the
+  // headings between two found rules stand in one ruled cell, apart on one
+  // line. Each is still a cell of its own; the rows read as under rules all
+  // found.
+  const std::vector<TLinea> pagina = {
+      {{38, "Test"}, {150, "Unit\xE0"}, {200, "Risultato"}, {260, "Rif."}, {330, "Metodo"}},
+      {{38, "Sodio"}, {150, "mmol/L"}, {200, "146"}, {260, "136 - 145"}, {330, "ISE indiretto"}},
+      {{38, "Potassio"}, {150, "mmol/L"}, {200, "3,8"}, {260, "3,5 - 5,1"}, {330, "ECLIA"}},
+  };
+  const char* atteso =
+      "Sodio|146|mmol/L|136 - 145|?\n"
+      "Potassio|3,8|mmol/L|3,5 - 5,1|?\n";
+  const struct {
+    std::vector<double> lati;  // the vertical rules found
+  } casi[] = {{{36, 400}}, {{36, 198, 400}}, {{36, 148, 198, 258, 328, 400}}};
+  for (const auto& caso : casi) {
+    std::vector<TSegmento> rigature;
+    for (double x : caso.lati) rigature.push_back({0, x, 45, x, 100});
+    for (double y : {45.0, 64.0, 100.0}) rigature.push_back({0, 36, y, 400, y});
+    TReferto r;
+    LeggiParole(Parole({pagina}, true), r, rigature);
+    EXPECT_EQ(Righe(r), atteso) << caso.lati.size() << " lati";
+  }
+}
+
 TEST(RigheReferto, AUnitSetUnderTheResultsHeadingIsNoResult) {
   // A unit column set past its wide heading puts the units under the
   // result's heading and the values under the earlier result's: a unit is

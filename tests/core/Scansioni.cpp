@@ -229,6 +229,10 @@ TEST(RiferimentoOcr, BlanksSetAsPrinted) {
       {"[ 4.00 - 10.00 ]", "4.00 - 10.00"},
       {"{ 136 - 145 ]", "136 - 145"},
       {"{<5.0 }", "< 5.0"},
+      // the sign read twice, as two words
+      {"< < 150", "< 150"},
+      {"> >40", "> 40"},
+      {"< > 150", "< > 150"},
       {"{ NEGATIVO )", "NEGATIVO"},
       // one bracket only, its pair lost
       {"{ 4.00 - 10.00", "4.00 - 10.00"},
@@ -417,9 +421,6 @@ TEST(ParolaOcr, SmallLettersShapedAsTheirCapitalsInAWordOfCapitals) {
   }
 }
 
-// A fiscal code is mended only where a character cannot stand in its place
-// and the mended code's check character is right; anything else stays as read
-// (and is then no fiscal code).
 // Braces are square brackets misread, and a run of brackets is one: the
 // reference's brackets are then those the table reader knows.
 TEST(ParolaOcr, BracesAndRunsOfBracketsAreOneSquareBracket) {
@@ -436,6 +437,9 @@ TEST(ParolaOcr, BracesAndRunsOfBracketsAreOneSquareBracket) {
   }
 }
 
+// A fiscal code is mended only where a character cannot stand in its place
+// and the mended code's check character is right; anything else stays as read
+// (and is then no fiscal code).
 TEST(CodFiscOcr, MendedOnlyWhereTheFormatAndTheCheckSayHow) {
   const std::pair<const char*, const char*> casi[] = {
       {"RCCMRC56523H501T", "RCCMRC56S23H501T"},  // 5 for the month's S
@@ -446,6 +450,96 @@ TEST(CodFiscOcr, MendedOnlyWhereTheFormatAndTheCheckSayHow) {
       {"RCCMRC5652", "RCCMRC5652"},              // no code's length
   };
   for (const auto& [letto, atteso] : casi) EXPECT_EQ(Ocr::RiparaCodFisc(letto), atteso) << letto;
+}
+
+TEST(ParolaOcr, SpecksAndRulesRemainsAreNoWords) {
+  // A page whose words of letters stand 30 pixels tall, on a line whose
+  // letters run from row 100 to row 130: a pale rule's broken remains, or the
+  // tops of a line's letters read again, come as letters a few pixels tall,
+  // or as dashes along the line's top or under its letters; a point or a
+  // quote alone is a speck.
+  const struct {
+    const char* letta;
+    double y0, y1;
+    bool scheggia;
+  } casi[] = {
+      {"se", 100, 102, true},
+      {"00", 129, 130, true},
+      {"\xC3\xA8", 100, 108, true},  // an accented letter as flat as that
+      {"Li", 100, 108, true},
+      {".", 125, 130, true},
+      {"\xE2\x80\x98", 100, 106, true},
+      {"\xE2\x80\x94", 100, 101, true},  // a dash along the top
+      {"-\xE2\x80\x94", 100, 101, true},
+      {"\xE2\x80\x94.", 128, 130, true},  // and under the letters
+      {"_", 131, 132, true},
+      // letters a little lower than most (small print, no ascenders) stay
+      {"se", 110, 120, false},
+      {"mm", 109, 130, false},
+      // dashes where a dash stands, between the baseline and the small
+      // letters' top; signs of any height; a point inside a word
+      {"-", 116, 118, false},
+      {"\xE2\x80\x94", 113, 114, false},
+      {"-\xE2\x80\x94", 117, 119, false},
+      {"<", 112, 126, false},
+      {"*", 100, 110, false},
+      {"3,4", 100, 132, false},
+  };
+  for (const auto& c : casi) {
+    Ocr::TFasciaParola f;
+    f.y0 = c.y0;
+    f.y1 = c.y1;
+    f.sopra = 100;
+    f.sotto = 130;
+    f.altezzaParola = 30;
+    EXPECT_EQ(Ocr::Scheggia(c.letta, f), c.scheggia) << c.letta << " " << c.y0 << "-" << c.y1;
+  }
+  // Without the page's or the line's heights, only specks are known.
+  Ocr::TFasciaParola ignota;
+  ignota.y0 = 100;
+  ignota.y1 = 101;
+  EXPECT_FALSE(Ocr::Scheggia("se", ignota));
+  EXPECT_FALSE(Ocr::Scheggia("\xE2\x80\x94", ignota));
+  EXPECT_TRUE(Ocr::Scheggia(",", ignota));
+}
+
+TEST(ParolaOcr, ADecimalSeparatorOcrLeftOutIsSeenAgain) {
+  // A box 30 pixels tall whose figures stand from row 5 to row 25, 10
+  // pixels wide each, 10 apart; the marks between them as drawn.
+  struct TRettangolo {
+    int x0, y0, x1, y1;  // inclusive
+  };
+  const struct {
+    const char* letta;
+    int figure;
+    std::vector<TRettangolo> segni;
+    const char* attesa;
+  } casi[] = {
+      {"34", 2, {{13, 21, 16, 28}}, "3,4"},                     // a comma's tail below the foot
+      {"34", 2, {{13, 21, 16, 25}}, "3.4"},                     // a point on it
+      {"340", 3, {{33, 21, 36, 28}}, "34,0"},                   // between the second and third
+      {"34", 2, {}, "34"},                                      // nothing between
+      {"34", 2, {{14, 23, 14, 23}}, "34"},                      // a speck of noise
+      {"34", 2, {{13, 8, 16, 12}}, "34"},                       // a mark up high (a quote)
+      {"34", 2, {{13, 27, 16, 32}}, "34"},                      // the next line's ink below
+      {"34", 2, {{13, 21, 16, 33}}, "3,4"},                     // a tail below OCR's box
+      {"34", 2, {{11, 21, 16, 28}}, "34"},                      // run into the figure
+      {"340", 3, {{13, 21, 16, 28}, {33, 21, 36, 28}}, "340"},  // two marks
+      {"134", 2, {{13, 21, 16, 28}}, "134"},                    // the figures do not match the word
+      {"3,4", 2, {{13, 21, 16, 28}}, "3,4"},                    // read already
+      {"Negativo", 2, {{13, 21, 16, 28}}, "Negativo"},
+  };
+  for (const auto& c : casi) {
+    std::vector<TRettangolo> ink;
+    for (int k = 0; k < c.figure; ++k) ink.push_back({2 + 20 * k, 5, 11 + 20 * k, 25});
+    ink.insert(ink.end(), c.segni.begin(), c.segni.end());
+    const auto inchiostro = [&](int x, int y) {
+      return std::any_of(ink.begin(), ink.end(), [&](const TRettangolo& r) {
+        return x >= r.x0 && x <= r.x1 && y >= r.y0 && y <= r.y1;
+      });
+    };
+    EXPECT_EQ(Ocr::PuntoPerso(c.letta, inchiostro, 0, 0, 20 * c.figure, 30), c.attesa) << c.letta;
+  }
 }
 
 TEST(RisultatoOcr, StraySpeckAfterANumberDropped) {

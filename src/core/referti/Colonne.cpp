@@ -124,18 +124,27 @@ std::optional<TColonne> IntestazioneSu(const std::vector<TLinea>& linee, size_t 
   }
   std::sort(pezzi.begin(), pezzi.end(), [](const TPezzo& a, const TPezzo& b) { return a.x0 < b.x0; });
   // Cells: pieces whose spans overlap, from any of the lines; where rulings
-  // part the heading, the pieces that begin in one ruled cell. A table's
-  // frame alone, its cells' sides within the heading not found, parts
-  // nothing: every heading would be one cell.
-  double ultima = 0;
-  for (const auto& p : pezzi) ultima = std::max(ultima, p.x1);
-  const bool partita = !pezzi.empty() && std::any_of(rigate.begin(), rigate.end(), [&](double r) {
-    return r > pezzi.front().x0 + kScartoRigata && r < ultima - kScartoRigata;
-  });
+  // part the heading, the pieces that begin in one ruled cell. A ruled cell
+  // holds one heading: two headings side by side in one line of it, apart,
+  // stand in two cells whose ruling between was not seen (pale and broken on
+  // a scan).
+  const auto propria = [](const TPezzo& p) {
+    return NomiIn(p.piegate, 0, p.piegate.size()) ||
+           std::all_of(p.piegate.begin(), p.piegate.end(),
+                       [](const std::string& w) { return ParoleAltre().count(w); });
+  };
   std::vector<std::vector<const TPezzo*>> celle;
   double fine = 0;
+  const auto accanto = [&](const TPezzo& p) {
+    return p.x0 >= fine && propria(p) &&
+           std::any_of(celle.back().begin(), celle.back().end(),
+                       [&](const TPezzo* q) { return q->linea == p.linea; }) &&
+           std::all_of(celle.back().begin(), celle.back().end(),
+                       [&](const TPezzo* q) { return q->linea != p.linea || propria(*q); });
+  };
   for (const auto& p : pezzi) {
-    if (celle.empty() || (!partita ? p.x0 >= fine : p.riquadro != celle.back().front()->riquadro)) {
+    if (celle.empty() ||
+        (rigate.empty() ? p.x0 >= fine : p.riquadro != celle.back().front()->riquadro || accanto(p))) {
       celle.emplace_back();
       fine = p.x1;
     }

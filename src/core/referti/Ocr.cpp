@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <tuple>
 
 #include "core/checks/Identificativi.h"
 #include "core/referti/Pix.h"
@@ -52,6 +53,9 @@ constexpr double kBiancoInParola = 0.6;
 // the second share of their foot, standing between two digits; a comma's
 // tail reaches below their foot by the third share at least.
 constexpr double kPuntoMassimo = 0.35, kPiedePunto = 0.15, kCodaVirgola = 0.12;
+// A mark smaller than this share of the digits' height either way is a speck;
+// a comma stands up to the second share tall, its tail included.
+constexpr double kPuntoMinimo = 0.1, kVirgolaMassima = 0.45;
 // A dash is narrower than this (inches): an em dash in 12-point type is a
 // sixth of an inch; a leader line runs over several characters.
 constexpr double kTrattinoMassimo = 0.18;
@@ -61,6 +65,23 @@ constexpr int kAltezzaPunto = 8;
 // so are the kBordoRiga pixel rows each side of it.
 constexpr double kRigaPiena = 0.9;
 constexpr int kBordoRiga = 2;
+// A word of letters or figures whose ink is lower than this share of the
+// page's usual word is none: a lower-case word without ascenders stands at
+// about 0.7 of it, one in a note's small print at 0.4 and more; rules' remains
+// and letters' tops read again stand at a quarter and less.
+constexpr double kPiatta = 0.3;
+// A dash's middle lies lower than this share of its line's letters' height
+// below their top, and higher than this share above their bottom (a hyphen
+// stands at about 0.6 and 0.4, with figures; a dash for no value alike).
+constexpr double kSopraTrattino = 0.25, kSottoTrattino = 0.1;
+
+// Letters and figures, accented letters too (UTF-8 "\xC3..."), not dashes or
+// other signs.
+bool DiLettere(const std::string& parola) {
+  return std::any_of(parola.begin(), parola.end(), [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || static_cast<unsigned char>(c) == 0xC3;
+  });
+}
 }  // namespace
 
 // How a page read was set flat, upright and straight, and its scale.
@@ -340,18 +361,16 @@ void TLettore::Leggi(const unsigned char* pixel, int largo, int alto, int bytePe
     chiudi();
   }
   api.Clear();
-  {
-    const l_uint32* dati = pixGetData(daLeggere);
-    const int wpl = pixGetWpl(daLeggere), w = static_cast<int>(pixGetWidth(daLeggere)),
-              h = static_cast<int>(pixGetHeight(daLeggere));
-    const bool grigia = pixGetDepth(daLeggere) == 8;
-    const auto inchiostro = [&](int x, int y) {
-      return x >= 0 && y >= 0 && x < w && y < h &&
-             GET_DATA_BYTE(dati + static_cast<size_t>(y) * static_cast<size_t>(wpl), x) < kGrigioInchiostro;
-    };
-    if (grigia)
-      for (TLetta& l : lette) StringiAllInchiostro(inchiostro, l.y0, l.y1, l.x0, l.x1);
-  }
+  const l_uint32* dati = pixGetData(daLeggere);
+  const int wpl = pixGetWpl(daLeggere), w = static_cast<int>(pixGetWidth(daLeggere)),
+            h = static_cast<int>(pixGetHeight(daLeggere));
+  const bool grigia = pixGetDepth(daLeggere) == 8;
+  const std::function<bool(int, int)> inchiostro = [&](int x, int y) {
+    return x >= 0 && y >= 0 && x < w && y < h &&
+           GET_DATA_BYTE(dati + static_cast<size_t>(y) * static_cast<size_t>(wpl), x) < kGrigioInchiostro;
+  };
+  if (grigia)
+    for (TLetta& l : lette) StringiAllInchiostro(inchiostro, l.y0, l.y1, l.x0, l.x1);
 
   // A word read with little confidence is read again alone as a line, a little
   // enlarged: without the rest of the row the model guesses less from it.
@@ -386,16 +405,10 @@ void TLettore::Leggi(const unsigned char* pixel, int largo, int alto, int bytePe
     l.utf8 = nuovo;
     l.fiducia = static_cast<float>(fiducia);
   }
-  if (pixGetDepth(daLeggere) == 8) {
-    const l_uint32* dati = pixGetData(daLeggere);
-    const int wpl = pixGetWpl(daLeggere), w = static_cast<int>(pixGetWidth(daLeggere)),
-              h = static_cast<int>(pixGetHeight(daLeggere));
-    const auto inchiostro = [&](int x, int y) {
-      return x >= 0 && y >= 0 && x < w && y < h &&
-             GET_DATA_BYTE(dati + static_cast<size_t>(y) * static_cast<size_t>(wpl), x) < kGrigioInchiostro;
-    };
+  // A decimal comma or point the reading left out, where the picture shows it.
+  if (grigia)
     for (TLetta& l : lette) l.utf8 = PuntoPerso(l.utf8, inchiostro, l.x0, l.y0, l.x1, l.y1);
-  }
+
   // What was read as one word may be read again as several ("0,2-1,5" as
   // "0,2 - 1,5"): each takes its share of the box, by its letters.
   std::vector<TLetta> divise;
@@ -429,6 +442,33 @@ void TLettore::Leggi(const unsigned char* pixel, int largo, int alto, int bytePe
   }
   lette = std::move(divise);
 
+  // The page's height of a word of letters or figures, for telling a word too
+  // flat to be one.
+  std::vector<int> altezze;
+  for (const TLetta& l : lette)
+    if (DiLettere(l.utf8)) altezze.push_back(l.y1 - l.y0);
+  double altezzaParola = 0;
+  if (!altezze.empty()) {
+    std::nth_element(altezze.begin(), altezze.begin() + static_cast<long>(altezze.size() / 2), altezze.end());
+    altezzaParola = altezze[altezze.size() / 2];
+  }
+
+  // Each line's usual top and bottom of its words of letters and figures.
+  std::map<int, std::pair<double, double>> fasce;
+  {
+    std::map<int, std::pair<std::vector<int>, std::vector<int>>> perRiga;
+    for (const TLetta& l : lette)
+      if (DiLettere(l.utf8)) {
+        perRiga[l.riga].first.push_back(l.y0);
+        perRiga[l.riga].second.push_back(l.y1);
+      }
+    const auto mediana = [](std::vector<int>& v) {
+      std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
+      return static_cast<double>(v[v.size() / 2]);
+    };
+    for (auto& [riga, yy] : perRiga) fasce[riga] = {mediana(yy.first), mediana(yy.second)};
+  }
+
   // Within a line: a long dash taller than wide is a speck or a rule read as
   // a word, and goes; a fiscal code OCR split in two is one word again (its
   // check character says so).
@@ -455,6 +495,15 @@ void TLettore::Leggi(const unsigned char* pixel, int largo, int alto, int bytePe
     // lone i, l or ! read without much confidence is the same bar guessed at.
     if (l.utf8 == "|" || ((l.utf8 == "i" || l.utf8 == "l" || l.utf8 == "!") && l.fiducia < kFiduciaBarra))
       continue;
+    {
+      TFasciaParola f;
+      f.y0 = l.y0;
+      f.y1 = l.y1;
+      f.altezzaParola = altezzaParola;
+      const auto fascia = fasce.find(l.riga);
+      if (fascia != fasce.end()) std::tie(f.sopra, f.sotto) = fascia->second;
+      if (Scheggia(l.utf8, f)) continue;
+    }
     if (!pulite.empty() && pulite.back().riga == l.riga) {
       std::string unito = pulite.back().utf8 + l.utf8;
       for (char& c : unito) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -569,10 +618,13 @@ std::string PuntoPerso(const std::string& parola, const std::function<bool(int x
     if (grande(g)) piedi.push_back(g.sotto);
   std::sort(piedi.begin(), piedi.end());
   const int piede = piedi[piedi.size() / 2];
+  // A mark begins above the foot (what begins below it is the next line's
+  // ink) and is larger than a speck of noise.
   const auto punto = [&](const TSegno& g) {
     const int h = g.sotto - g.sopra + 1, w = g.a - g.da;
-    return h <= alto * kPuntoMassimo + 1 && w <= alto * kPuntoMassimo + 1 &&
-           g.sopra > piede - alto * kPuntoMassimo - 1 && g.sotto >= piede - alto * kPiedePunto;
+    return h <= alto * kVirgolaMassima + 1 && w <= alto * kPuntoMassimo + 1 && h >= alto * kPuntoMinimo &&
+           w >= alto * kPuntoMinimo && g.sopra > piede - alto * kPuntoMassimo - 1 && g.sopra < piede &&
+           g.sotto >= piede - alto * kPiedePunto;
   };
   // Each character read against the marks in order: a digit or capital one
   // tall mark, a point or comma a mark at the foot, a dash or colon a small
@@ -645,6 +697,22 @@ void MaiuscoleSimili(std::string& parola) {
   }
   if (parola.size() < 4 || maiuscole < 2 || simili == 0 || maiuscole < simili) return;
   for (char& c : parola) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+}
+
+bool Scheggia(const std::string& parola, const TFasciaParola& f) {
+  static const char* const kSegni[] = {".", ",", ":", ";", "'", "`", "\xE2\x80\x98", "\xE2\x80\x99"};
+  if (std::any_of(std::begin(kSegni), std::end(kSegni), [&](const char* s) { return parola == s; }))
+    return true;
+  if (DiLettere(parola)) return f.altezzaParola > 0 && f.y1 - f.y0 < kPiatta * f.altezzaParola;
+  // Dashes and specks: a dash stands between the line's baseline and the top
+  // of its small letters; a rule's remains at its top or under its letters.
+  const bool trattini = !parola.empty() && std::all_of(parola.begin(), parola.end(), [](char c) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    return std::strchr("-_=~.,:", c) || u == 0xE2 || u == 0x80 || u == 0x93 || u == 0x94;
+  });
+  const double alta = f.sotto - f.sopra, centro = (f.y0 + f.y1) / 2;
+  return trattini && alta > 0 &&
+         (centro < f.sopra + kSopraTrattino * alta || centro > f.sotto - kSottoTrattino * alta);
 }
 
 // ---- Units -------------------------------------------------------------------
@@ -866,6 +934,13 @@ std::string Intervallo(const std::string& s, size_t i) {
   // "<0,5", "< 0,5", "<=40": the comparison, a blank, the number.
   std::string confronto;
   while (i < s.size() && (s[i] == '<' || s[i] == '>' || s[i] == '=')) confronto.push_back(s[i++]);
+  // The sign read twice, as two words ("< < 150": a rule's remains beside it
+  // read as another): one bound.
+  if (confronto.size() == 1 && confronto != "=") {
+    size_t j = i;
+    Spazi(s, j);
+    if (j > i && j < s.size() && s[j] == confronto[0]) i = j + 1;
+  }
   if (!confronto.empty()) {
     if (confronto != "<" && confronto != ">" && confronto != "<=" && confronto != ">=") return {};
     Spazi(s, i);

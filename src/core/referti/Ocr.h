@@ -94,6 +94,20 @@ void ParentesiQuadre(std::string& parola);
 // with any other small letter ("HBsAg"), or of fewer than four letters or two
 // capitals, or more small letters than capitals, stays as read.
 void MaiuscoleSimili(std::string& parola);
+// Where a word OCR read lies (rows y0 to y1, down the page), beside the
+// usual top and bottom of the words of letters and figures on its line
+// (equal when it has none) and the page's usual height of such a word (0
+// when unknown).
+struct TFasciaParola {
+  double y0 = 0, y1 = 0, sopra = 0, sotto = 0, altezzaParola = 0;
+};
+// Whether a word OCR read (UTF-8) is no word of the page but a speck or a
+// rule's remains: a point, comma, colon or quote alone; letters and figures
+// in ink flatter than any letter (a pale rule's broken remains, or the tops
+// of a line's letters read a second time); dashes and points at the top of
+// the line's letters or under them, where a rule runs and no dash stands.
+bool Scheggia(const std::string& parola, const TFasciaParola& fascia);
+
 // A unit as OCR read it (Windows-1252), mended to the laboratory unit it most
 // likely is when only letters OCR confuses differ ("pg/dL" -> "µg/dL",
 // "10*3/uL" -> "10^3/uL", "mm3" -> "mm³"); unchanged when it is a known unit
