@@ -1227,6 +1227,34 @@ TEST(RigheReferto, RepeatedPageHeadersAreNoRowsAndOcrRowsAreToCheck) {
   EXPECT_EQ(Righe(r), "Sodio|140|mEq/L|135 - 145|?\nPotassio|4,2|mEq/L|3,5 - 5,1|?\n");
 }
 
+TEST(RigheReferto, OcrHeadingsMisreadByOneLetterStillNameTheirColumns) {
+  // A photo's heading with a letter misread, or its last letter lost under
+  // the rule that ends its cell: the column is still the reference's, not
+  // an unknown one whose words are dropped.
+  const struct {
+    const char* risultato;
+    const char* riferimento;
+    const char* unita;
+  } casi[] = {
+      {"Valore", "Valori di riferimente", "U.M."},
+      {"Valore", "Valori di riferiment", "U.M."},
+      {"Esito", "Intervallo di riferimenlo", "U.M."},
+      // A heading read right stays as it is ("unita" is no misread "unita'").
+      {"Esito", "Riferimento", "Unit\xE0 di misura"},
+  };
+  for (const auto& c : casi) {
+    const std::vector<TLinea> pagina = {
+        {{50, "Analisi"}, {200, c.risultato}, {260, c.unita}, {360, c.riferimento}},
+        {{50, "Sodio"}, {200, "147"}, {260, "mmol/L"}, {360, "136 - 145"}},
+        {{50, "Potassio"}, {200, "4,2"}, {260, "mmol/L"}, {360, "3,5 - 5,1"}},
+    };
+    TReferto r;
+    ASSERT_TRUE(LeggiParole(Parole({pagina}, true), r)) << c.riferimento;
+    EXPECT_EQ(Righe(r), "Sodio|147|mmol/L|136 - 145|?\nPotassio|4,2|mmol/L|3,5 - 5,1|?\n")
+        << c.risultato << " / " << c.riferimento;
+  }
+}
+
 TEST(RigheReferto, ReportDataAreNeverGuessed) {
   const std::vector<TLinea> pagina = {
       // A code with a wrong check character, then a right one in lower case.
