@@ -1255,6 +1255,25 @@ TEST(RigheReferto, OcrHeadingsMisreadByOneLetterStillNameTheirColumns) {
   }
 }
 
+TEST(RigheReferto, OcrNonsenseWithoutUnitOrReferenceIsNoRow) {
+  // Blurred lines OCR made words of: a name that is no exam, a number, and
+  // nothing else a row has. A known exam without unit or reference stays, as
+  // does any row read from a text layer.
+  const std::vector<TLinea> pagina = {
+      {{50, "Esame"}, {200, "Risultato"}, {260, "U.M."}, {360, "Riferimento"}},
+      {{50, "Sodio"}, {200, "140"}, {260, "mmol/L"}, {360, "136 - 145"}},
+      {{50, "Alamena amerntr amufcrani"}, {200, "21"}},
+      {{50, "Azotemia"}, {200, "20"}},
+      {{50, "Gitai Manta"}, {200, "2,34"}, {360, "4,00 - 10,00"}},
+  };
+  TReferto r;
+  ASSERT_TRUE(LeggiParole(Parole({pagina}, true), r));
+  EXPECT_EQ(Righe(r), "Sodio|140|mmol/L|136 - 145|?\nAzotemia|20|||?\nGitai Manta|2,34||4,00 - 10,00|?\n");
+  TReferto testo;
+  ASSERT_TRUE(LeggiParole(Parole({pagina}), testo));
+  EXPECT_EQ(testo.righe.size(), 4u);
+}
+
 TEST(RigheReferto, ReportDataAreNeverGuessed) {
   const std::vector<TLinea> pagina = {
       // A code with a wrong check character, then a right one in lower case.
