@@ -7,6 +7,7 @@
 #include <leptonica/allheaders.h>
 
 #include <cmath>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -68,8 +69,9 @@ struct TFoto {
   std::vector<unsigned char> pixel;
   double coefficienti[8] = {};  // from the sheet to the photo
 
-  TFoto(int scrivania, double caloLuce) {
+  TFoto(int scrivania, double caloLuce, const std::function<void(PIX*)>& disegna = {}) {
     TPix foglio(Foglio());
+    if (disegna) disegna(foglio.p);
     TPix tela(pixCreate(largo, alto, 8));
     pixSetAllArbitrary(tela.p, static_cast<l_uint32>(scrivania));
     pixRasterop(tela.p, 0, 0, kLargo, kAlto, PIX_SRC, foglio.p, 0, 0);
@@ -255,4 +257,35 @@ TEST(Pulizia, ThePaperOfThePageReadIsWhiteStripesAndGrainGone) {
   EXPECT_LT(grigi, kLargo * kAlto / 1000) << "paper left grey";
   EXPECT_GT(tratti, 100);
   EXPECT_EQ(scure, tratti);
+}
+
+// A grid's rules printed thin and pale, blurred on a photo: the local
+// threshold of the black and white page loses them, and rules left on the
+// page are read as letters. They are found and wiped; a line along the
+// sheet's edge (the desk's) is no table's rule.
+TEST(Pulizia, APhotosPaleThinRulesAreFoundAndWiped) {
+  for (l_uint32 grigio : {120u, 185u}) {
+    const TFoto foto(70, 0, [&](PIX* foglio) {
+      for (int y = 760; y <= 1060; y += 60) Rettangolo(foglio, 80, y, kLargo - 160, 2, grigio);
+      for (int x = 80; x <= kLargo - 80; x += 357) Rettangolo(foglio, x, 760, 2, 302, grigio);
+      Rettangolo(foglio, kLargo - 25, 10, 3, kAlto - 20, grigio);
+    });
+    Pulizia::TPagina p;
+    ASSERT_TRUE(Pulizia::Pulisci(foto.pixel.data(), foto.largo, foto.alto, foto.largo, kDpi, nullptr, p));
+    ASSERT_TRUE(p.ritorno.prospettiva);
+    int orizzontali = 0, verticali = 0;
+    for (const auto& r : p.rigature) ++(r.orizzontale ? orizzontali : verticali);
+    // The six drawn across and the black one; three down.
+    EXPECT_EQ(orizzontali, 7) << grigio;
+    EXPECT_EQ(verticali, 3) << grigio;
+    // Nothing of the top rule left on the page read.
+    const int w = pixGetWidth(p.grigia), h = pixGetHeight(p.grigia);
+    const auto letta = Byte(p.DaLeggere());
+    const int y = static_cast<int>(std::lround(761.0 * h / kAlto));
+    int rimaste = 0;
+    for (int yy = y - 6; yy <= y + 6; ++yy)
+      for (int x = 120 * w / kLargo; x < (kLargo - 120) * w / kLargo; ++x)
+        rimaste += letta[static_cast<size_t>(yy) * w + x] < 224;
+    EXPECT_LT(rimaste, 20) << grigio;
+  }
 }

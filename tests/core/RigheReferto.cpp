@@ -1301,6 +1301,53 @@ TEST(RigheReferto, RepeatedPageHeadersAreNoRowsAndOcrRowsAreToCheck) {
   EXPECT_EQ(Righe(r), "Sodio|140|mEq/L|135 - 145|?\nPotassio|4,2|mEq/L|3,5 - 5,1|?\n");
 }
 
+TEST(RigheReferto, OcrHeadingsMisreadByOneLetterStillNameTheirColumns) {
+  // A photo's heading with a letter misread, or its last letter lost under
+  // the rule that ends its cell: the column is still the reference's, not
+  // an unknown one whose words are dropped.
+  const struct {
+    const char* risultato;
+    const char* riferimento;
+    const char* unita;
+  } casi[] = {
+      {"Valore", "Valori di riferimente", "U.M."},
+      {"Valore", "Valori di riferiment", "U.M."},
+      {"Esito", "Intervallo di riferimenlo", "U.M."},
+      // A heading read right stays as it is ("unita" is no misread "unita'").
+      {"Esito", "Riferimento", "Unit\xE0 di misura"},
+  };
+  for (const auto& c : casi) {
+    const std::vector<TLinea> pagina = {
+        {{50, "Analisi"}, {200, c.risultato}, {260, c.unita}, {360, c.riferimento}},
+        {{50, "Sodio"}, {200, "147"}, {260, "mmol/L"}, {360, "136 - 145"}},
+        {{50, "Potassio"}, {200, "4,2"}, {260, "mmol/L"}, {360, "3,5 - 5,1"}},
+    };
+    TReferto r;
+    ASSERT_TRUE(LeggiParole(Parole({pagina}, true), r)) << c.riferimento;
+    EXPECT_EQ(Righe(r), "Sodio|147|mmol/L|136 - 145|?\nPotassio|4,2|mmol/L|3,5 - 5,1|?\n")
+        << c.risultato << " / " << c.riferimento;
+  }
+}
+
+TEST(RigheReferto, OcrNonsenseWithoutUnitOrReferenceIsNoRow) {
+  // Blurred lines OCR made words of: a name that is no exam, a number, and
+  // nothing else a row has. A known exam without unit or reference stays, as
+  // does any row read from a text layer.
+  const std::vector<TLinea> pagina = {
+      {{50, "Esame"}, {200, "Risultato"}, {260, "U.M."}, {360, "Riferimento"}},
+      {{50, "Sodio"}, {200, "140"}, {260, "mmol/L"}, {360, "136 - 145"}},
+      {{50, "Alamena amerntr amufcrani"}, {200, "21"}},
+      {{50, "Azotemia"}, {200, "20"}},
+      {{50, "Gitai Manta"}, {200, "2,34"}, {360, "4,00 - 10,00"}},
+  };
+  TReferto r;
+  ASSERT_TRUE(LeggiParole(Parole({pagina}, true), r));
+  EXPECT_EQ(Righe(r), "Sodio|140|mmol/L|136 - 145|?\nAzotemia|20|||?\nGitai Manta|2,34||4,00 - 10,00|?\n");
+  TReferto testo;
+  ASSERT_TRUE(LeggiParole(Parole({pagina}), testo));
+  EXPECT_EQ(testo.righe.size(), 4u);
+}
+
 TEST(RigheReferto, ReportDataAreNeverGuessed) {
   const std::vector<TLinea> pagina = {
       // A code with a wrong check character, then a right one in lower case.

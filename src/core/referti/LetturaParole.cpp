@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "core/common/Testo.h"
+#include "core/esami/Esami.h"
 #include "core/referti/Colonne.h"
 #include "core/referti/DatiReferto.h"
 #include "core/referti/Linee.h"
@@ -242,6 +243,16 @@ bool LeggiParole(const std::vector<TParolaReferto>& parole, TReferto& referto,
       if (!(come.first && !stileGrassetto) && !(come.second && !stileRosso))
         referto.righe[k].segnoLab.clear();
   }
+  // A row read from a picture under a name that is no exam the dictionary
+  // knows, with neither unit nor reference, is OCR's nonsense (a blurred
+  // line, "Alamena amerntr amufcrani 21"): not put before anyone, even
+  // marked for checking.
+  referto.righe.erase(std::remove_if(referto.righe.begin(), referto.righe.end(),
+                                     [](const TRigaReferto& r) {
+                                       return r.daVerificare && r.um.empty() && r.riferimento.empty() &&
+                                              Esami::Dizionario().Cerca(r.esame) < 0;
+                                     }),
+                      referto.righe.end());
   referto.firmatario = Firmatario(linee, dopoUltima);
   return !referto.righe.empty();
 }

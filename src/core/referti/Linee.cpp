@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "core/common/Testo.h"
+#include "core/referti/Ruoli.h"
 #include "core/referti/Testi.h"
 
 namespace LetturaParole {
@@ -92,6 +93,50 @@ std::string Unisci(const std::vector<TParolaReferto>& parole, size_t da, size_t 
 bool Guida(unsigned char c) { return c == '.' || c == '_' || c == 0x85 || c == 0xB7; }
 
 namespace {
+
+// A heading's word misread by OCR by one letter ("riferimente"), or with its
+// last letter lost under the rule that ends its cell ("riferiment",
+// "misur"), is the heading's word: a column whose heading is not known is
+// read as none. Only words this long, and heading words longer still, are
+// mended: among shorter ones one letter tells words apart.
+constexpr size_t kMinimoOcrIntestazione = 5, kMinimoParolaIntestazione = 6;
+
+// Whether a and b differ by one letter changed, added or dropped.
+bool UnaLetteraDi(const std::string& a, const std::string& b) {
+  if (a.size() > b.size()) return UnaLetteraDi(b, a);
+  if (b.size() - a.size() > 1) return false;
+  size_t i = 0;
+  while (i < a.size() && a[i] == b[i]) ++i;
+  if (a.size() == b.size()) return i < a.size() && a.compare(i + 1, std::string::npos, b, i + 1) == 0;
+  return a.compare(i, std::string::npos, b, i + 1) == 0;
+}
+
+bool Lettere(const std::string& w) {
+  return std::all_of(w.begin(), w.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+}
+
+// The heading word a folded OCR word stands for, or the word itself.
+std::string IntestazioneOcr(const std::string& piegata) {
+  static const std::vector<std::pair<std::string, TColonna>> parole = [] {
+    std::vector<std::pair<std::string, TColonna>> v;
+    for (const auto& nome : NomiColonne())
+      for (const char* w : nome.parole) v.emplace_back(w, nome.colonna);
+    return v;
+  }();
+  if (piegata.size() < kMinimoOcrIntestazione || !Lettere(piegata) ||
+      std::any_of(parole.begin(), parole.end(), [&](const auto& w) { return w.first == piegata; }))
+    return piegata;
+  const std::pair<std::string, TColonna>* trovata = nullptr;
+  for (const auto& w : parole) {
+    if (w.first.size() < kMinimoParolaIntestazione || !Lettere(w.first) || !UnaLetteraDi(piegata, w.first))
+      continue;
+    // Words of two columns' headings alike: no telling ("riferimenti" and
+    // "riferimento" alike are the reference's).
+    if (trovata && trovata->second != w.second) return piegata;
+    if (!trovata) trovata = &w;
+  }
+  return trovata ? trovata->first : piegata;
+}
 
 // A word cut at its runs of leaders ("CPK.......145", "Glucosio.....",
 // "....95"): three points at least, or an ellipsis, so that "U.M.", "Sig." and
@@ -336,7 +381,8 @@ std::vector<TLinea> Linee(const std::vector<TParolaReferto>& tutte) {
     l.stacco.assign(l.parole.size(), false);
     for (size_t i = 1; i < l.parole.size(); ++i)
       l.stacco[i] = forzato[i] || l.parole[i].x0 - l.parole[i - 1].x1 > soglia;
-    for (const auto& p : l.parole) l.piegate.push_back(Testi::Piega(p.testo));
+    for (const auto& p : l.parole)
+      l.piegate.push_back(p.ocr ? IntestazioneOcr(Testi::Piega(p.testo)) : Testi::Piega(p.testo));
   }
   linee.erase(std::remove_if(linee.begin(), linee.end(), [](const TLinea& l) { return l.parole.empty(); }),
               linee.end());

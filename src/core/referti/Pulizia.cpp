@@ -70,6 +70,23 @@ constexpr int kSottoCarta = 10;
 // edges, which Tesseract reads as bars beside the cells' words.
 constexpr double kBordoRiga = 1.0 / 72;
 
+// On a photo, rules are looked for also on a second black and white page whose local
+// threshold lies nearer the paper's level (a weight this much lower), where
+// the grey page, its paper made white, is darker than kGrigioRiga (an eighth
+// dark): the usual threshold keeps a blurred photo's thin pale rule only
+// where two cross, and a grid's rules left on the page
+// are read as letters. The local threshold parts a blurred word's letters,
+// which a global one near the paper runs into a bar as long as a rule; the
+// grey level leaves out the edges of pale stripes behind rows, which the
+// local threshold alone takes for rules.
+constexpr float kPesoRighe = 0.15f;
+constexpr int kGrigioRiga = 224;
+// A line along a photographed sheet's edge, within this (inches), over half
+// its side or more, is the desk's edge left beside the sheet, no table's
+// rule: taken for one, it bounds every heading in one cell. It is wiped all
+// the same.
+constexpr double kBordoRigature = 0.4;
+
 int Pixel(double pollici, double dpi, int minimo) {
   return std::max(minimo, static_cast<int>(std::lround(pollici * dpi)));
 }
@@ -154,13 +171,14 @@ PIX* Raddrizza(PIX* grigia, const double angoli[8], double dpi, TRitorno& ritorn
   return piano;
 }
 
-// Paper evened out to kCarta, then black and white.
-PIX* Binaria(PIX* grigia, double dpi) {
+// Paper evened out to kCarta, then black and white, ink lying `peso` below
+// the local mean (scaled by the local contrast).
+PIX* Binaria(PIX* grigia, double dpi, float peso = kPesoSauvola) {
   const int finestra = Pixel(kFinestra, dpi, 2);
   PIX* binaria = nullptr;
   const int lato = std::min(pixGetWidth(grigia), pixGetHeight(grigia));
   if (lato < 2 * finestra + 3) return pixThresholdToBinary(grigia, kCarta / 2);
-  if (pixSauvolaBinarizeTiled(grigia, finestra, kPesoSauvola, 1, 1, nullptr, &binaria) != 0) return nullptr;
+  if (pixSauvolaBinarizeTiled(grigia, finestra, peso, 1, 1, nullptr, &binaria) != 0) return nullptr;
   const int puntino = Pixel(kPuntino, dpi, 2);
   PIX* pulita = pixSelectBySize(binaria, puntino, puntino, 8, L_SELECT_IF_EITHER, L_SELECT_IF_GTE, nullptr);
   if (pulita) {
@@ -478,13 +496,40 @@ bool Pulisci(const unsigned char* pixel, int largo, int alto, int bytePerRiga, d
   maschera.alto = H;
   maschera.pixel.resize(static_cast<size_t>(W) * H);
   const l_uint32* b = pixGetData(binaria.p);
+  // Only on a photo: a scan's rules are sharp, and the second page found
+  // pieces of a scanned grid's rules that hid its columns.
+  const bool foto = ritorno.prospettiva;
+  TPix tenue(foto ? Binaria(grigia.p, dpi, kPesoRighe) : nullptr),
+      chiara(foto ? pixCopy(nullptr, grigia.p) : nullptr);
+  if (chiara.p) CartaBianca(chiara.p);
+  const bool stesse = tenue.p && chiara.p && pixGetWidth(tenue.p) == W && pixGetHeight(tenue.p) == H;
+  const l_uint32* t = stesse ? pixGetData(tenue.p) : nullptr;
+  const l_uint32* g = stesse ? pixGetData(chiara.p) : nullptr;
+  const int wplT = stesse ? pixGetWpl(tenue.p) : 0, wplG = stesse ? pixGetWpl(chiara.p) : 0;
   for (int y = 0; y < H; ++y)
     for (int x = 0; x < W; ++x)
       maschera.pixel[static_cast<size_t>(y) * W + x] =
-          GET_DATA_BIT(b + static_cast<size_t>(y) * wplB, x) ? 1 : 0;
+          GET_DATA_BIT(b + static_cast<size_t>(y) * wplB, x) ||
+                  (t && GET_DATA_BIT(t + static_cast<size_t>(y) * wplT, x) &&
+                   GET_DATA_BYTE(g + static_cast<size_t>(y) * wplG, x) < kGrigioRiga)
+              ? 1
+              : 0;
   std::vector<unsigned char> dellaRiga;
   pagina.rigature = Rigature::TrovaInPixel(maschera, dpi, &dellaRiga);
-  if (!pagina.rigature.empty()) {
+  const double margine = kBordoRigature * dpi;
+  const auto delBordo = [&](const Rigature::TSegmento& r) {
+    if (!foto) return false;
+    if (r.orizzontale)
+      return std::fabs(r.x1 - r.x0) >= W / 2.0 &&
+             (std::max(r.y0, r.y1) <= margine || std::min(r.y0, r.y1) >= H - margine);
+    return std::fabs(r.y1 - r.y0) >= H / 2.0 &&
+           (std::max(r.x0, r.x1) <= margine || std::min(r.x0, r.x1) >= W - margine);
+  };
+  const size_t trovate = pagina.rigature.size();
+  pagina.rigature.erase(std::remove_if(pagina.rigature.begin(), pagina.rigature.end(), delBordo),
+                        pagina.rigature.end());
+  const bool daCancellare = trovate > 0;
+  if (daCancellare) {
     TPix riga(pixCreate(W, H, 1));
     if (riga.p) {
       l_uint32* r = pixGetData(riga.p);

@@ -46,7 +46,8 @@ struct TPagina {
   // threshold specks to read.
   Pix* DaLeggere() const;
   TRitorno ritorno;
-  // The ruling lines wiped, in pixels of the cleaned picture.
+  // The table's ruling lines found (and wiped), in pixels of the cleaned
+  // picture; lines along the picture's edge are wiped but not given.
   std::vector<Rigature::TSegmento> rigature;
 };
 
