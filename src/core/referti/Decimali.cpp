@@ -1,6 +1,7 @@
 #include "core/referti/Decimali.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace Decimali {
@@ -29,9 +30,16 @@ std::string Ritrovato(const std::string& parola, const std::function<bool(int x,
                       int y0, int x1, int y1) {
   const int W = x1 - x0, alto = y1 - y0;
   const int H = alto + static_cast<int>(kSottoRiquadro * alto);
-  if (parola.size() < 2 || W <= 0 || alto <= 0 ||
-      !std::all_of(parola.begin(), parola.end(), [](char c) { return c >= '0' && c <= '9'; }))
-    return parola;
+  // Where the word's figures stand in it: a word of figures, separators and
+  // a range's dash only ("34", "2.0-44").
+  std::vector<size_t> cifre;
+  for (size_t i = 0; i < parola.size(); ++i) {
+    if (parola[i] >= '0' && parola[i] <= '9')
+      cifre.push_back(i);
+    else if (!std::strchr(".,-", parola[i]))
+      return parola;
+  }
+  if (cifre.size() < 2 || W <= 0 || alto <= 0) return parola;
   // The box's marks: its pieces of ink, each joined through its neighbours.
   std::vector<int> segno(static_cast<size_t>(W) * static_cast<size_t>(H), -1);
   std::vector<TMacchia> macchie;
@@ -76,13 +84,13 @@ std::string Ritrovato(const std::string& parola, const std::function<bool(int x,
   }
   // One figure a piece of ink, as many as the word's: else the picture does
   // not show which figures the mark stands between.
-  if (figure.size() != parola.size()) return parola;
+  if (figure.size() != cifre.size()) return parola;
   std::sort(figure.begin(), figure.end(), [](const TMacchia& a, const TMacchia& b) { return a.x0 < b.x0; });
   std::vector<int> piedi;
   for (const TMacchia& f : figure) piedi.push_back(f.y1);
   std::nth_element(piedi.begin(), piedi.begin() + static_cast<long>(piedi.size() / 2), piedi.end());
   const int piede = piedi[piedi.size() / 2];
-  int dopo = -1;  // figures before the mark
+  size_t dopo = 0;  // where in the word the mark goes
   char separatore = 0;
   for (const TMacchia& s : segni) {
     // A point or comma begins above the foot: what begins below is the next
@@ -90,13 +98,22 @@ std::string Ritrovato(const std::string& parola, const std::function<bool(int x,
     if (s.y0 >= piede) continue;
     for (size_t k = 0; k + 1 < figure.size(); ++k) {
       if (s.x0 <= figure[k].x1 || s.x1 >= figure[k + 1].x0) continue;
-      if (dopo >= 0) return parola;  // marks in two places
-      dopo = static_cast<int>(k) + 1;
+      // A mark between figures the reading set something between is that.
+      if (cifre[k + 1] != cifre[k] + 1) continue;
+      if (dopo > 0) return parola;  // marks in two places
+      dopo = cifre[k] + 1;
       separatore = s.y1 - piede >= kCoda * alto ? ',' : '.';
     }
   }
-  if (dopo < 0) return parola;
-  return parola.substr(0, static_cast<size_t>(dopo)) + separatore + parola.substr(static_cast<size_t>(dopo));
+  if (dopo == 0) return parola;
+  // A number has one separator at most.
+  size_t da = dopo, a = dopo;
+  while (da > 0 && parola[da - 1] != '-') --da;
+  while (a < parola.size() && parola[a] != '-') ++a;
+  if (std::any_of(parola.begin() + static_cast<long>(da), parola.begin() + static_cast<long>(a),
+                  [](char c) { return c == '.' || c == ','; }))
+    return parola;
+  return parola.substr(0, dopo) + separatore + parola.substr(dopo);
 }
 
 }  // namespace Decimali

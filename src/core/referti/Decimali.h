@@ -7,7 +7,8 @@
 namespace Decimali {
 
 // `parola`, as OCR read it, with the decimal separator it left out put back:
-// only for a word of figures alone, when the ink of its box (columns
+// only for a word of figures, separators and a range's dash ("34",
+// "2.0-44"), when the ink of its box (columns
 // [x0, x1), rows [y0, y1); `inchiostro` tells a pixel's) shows, between two
 // of its figures and apart from them, one small mark in their lower part: a
 // comma when it reaches below the figures' foot, a point when it sits on it.
