@@ -804,6 +804,28 @@ TEST(RigheReferto, HeadingsSideBySideInOneRuledCellOfAScan) {
   }
 }
 
+TEST(RigheReferto, AnEarlierResultsColumnHeadedByItsDateAlone) {
+  // The earlier result's heading read as its date alone (its title lost by
+  // the scan, or never printed): a column read and left out, as under
+  // "Precedente 11/07/2023".
+  const std::vector<TLinea> pagina = {
+      {{48, "Descrizione"},
+       {160, "Valore"},
+       {200, "Unit\xE0 di misura"},
+       {300, "11/07/2023"},
+       {380, "Valori normali"}},
+      {{48, "Sodio"}, {160, "139"}, {200, "mmol/L"}, {300, "143"}, {380, "136 - 145"}},
+      {{48, "Potassio"}, {160, "4,7"}, {200, "mmol/L"}, {300, "4,1"}, {380, "3,5 - 5,1"}},
+      {{48, "Cloro"}, {160, "111"}, {200, "mmol/L"}, {300, "109"}, {380, "98 - 107"}},
+  };
+  TReferto r;
+  LeggiParole(Parole({pagina}, true), r);
+  EXPECT_EQ(Righe(r),
+            "Sodio|139|mmol/L|136 - 145|?\n"
+            "Potassio|4,7|mmol/L|3,5 - 5,1|?\n"
+            "Cloro|111|mmol/L|98 - 107|?\n");
+}
+
 TEST(RigheReferto, AUnitSetUnderTheResultsHeadingIsNoResult) {
   // A unit column set past its wide heading puts the units under the
   // result's heading and the values under the earlier result's: a unit is

@@ -528,6 +528,11 @@ TEST(ParolaOcr, ADecimalSeparatorOcrLeftOutIsSeenAgain) {
       {"134", 2, {{13, 21, 16, 28}}, "134"},                    // the figures do not match the word
       {"3,4", 2, {{13, 21, 16, 28}}, "3,4"},                    // read already
       {"Negativo", 2, {{13, 21, 16, 28}}, "Negativo"},
+      // in a range read as one word: where nothing was read between two figures
+      {"2.0-44", 4, {{13, 21, 16, 25}, {33, 21, 36, 25}, {53, 21, 56, 25}}, "2.0-4.4"},
+      {"20-4.4", 4, {{13, 21, 16, 25}, {33, 21, 36, 25}, {53, 21, 56, 25}}, "2.0-4.4"},
+      {"2.044", 4, {{13, 21, 16, 25}, {33, 21, 36, 25}}, "2.044"},  // a number has one separator
+      {"<50", 2, {{13, 21, 16, 28}}, "<50"},
   };
   for (const auto& c : casi) {
     std::vector<TRettangolo> ink;

@@ -82,6 +82,7 @@ std::vector<TCampo> Affiancate(const TLinea& l, const TCampo& c) {
 }
 
 const std::set<std::string>& ParoleIntestazioni();
+bool Data(const std::string& w, size_t j, size_t k);
 
 // The headings of lines [i, i + n): their fields gathered into cells where
 // they lie one above the other, each cell a known column or one that is read
@@ -203,7 +204,11 @@ std::optional<TColonne> IntestazioneSu(const std::vector<TLinea>& linee, size_t 
     } else {
       std::string testo;
       for (const auto* p : parole) testo += p->testo;
-      if (++altre > kMassimoAltre || w.size() > kMassimoParoleAltra || !HaLettera(testo)) return std::nullopt;
+      // A date alone heads an earlier result's column (its title lost, or
+      // never printed); other cells without a letter are no headings.
+      const bool data = w.size() == 1 && Data(w[0], 0, w[0].size());
+      if (++altre > kMassimoAltre || w.size() > kMassimoParoleAltra || (!HaLettera(testo) && !data))
+        return std::nullopt;
       TCella t{cella.front()->x0, cella.front()->x1, TColonna::Altra};
       for (const auto* p : cella) t.x0 = std::min(t.x0, p->x0), t.x1 = std::max(t.x1, p->x1);
       trovate.push_back(t);

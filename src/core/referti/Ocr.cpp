@@ -576,6 +576,21 @@ void StringiAllInchiostro(const std::function<bool(int x, int y)>& inchiostro, i
   if (x1 - b > bianco) x1 = b;
 }
 
+namespace {
+
+// Whether the number a word holds around position k (its digits and
+// separators either side) has a decimal separator already: a number has one.
+bool Separato(const std::string& parola, size_t k) {
+  const auto parte = [](char c) { return (c >= '0' && c <= '9') || c == '.' || c == ','; };
+  for (size_t i = k; i > 0 && parte(parola[i - 1]); --i)
+    if (parola[i - 1] == '.' || parola[i - 1] == ',') return true;
+  for (size_t i = k; i < parola.size() && parte(parola[i]); ++i)
+    if (parola[i] == '.' || parola[i] == ',') return true;
+  return false;
+}
+
+}  // namespace
+
 std::string PuntoPerso(const std::string& parola, const std::function<bool(int x, int y)>& inchiostro, int x0,
                        int y0, int x1, int y1) {
   const auto cifra = [](char c) { return c >= '0' && c <= '9'; };
@@ -636,7 +651,8 @@ std::string PuntoPerso(const std::string& parola, const std::function<bool(int x
   bool trovato = false;
   for (size_t k = 0; k < parola.size(); ++k) {
     const char c = parola[k];
-    if (j < segni.size() && cifra(c) && k > 0 && cifra(parola[k - 1]) && !trovato && punto(segni[j])) {
+    if (j < segni.size() && cifra(c) && k > 0 && cifra(parola[k - 1]) && !trovato && punto(segni[j]) &&
+        !Separato(parola, k)) {
       r += segni[j].sotto > piede + alto * kCodaVirgola ? ',' : '.';
       trovato = true;
       ++j;
