@@ -1361,13 +1361,16 @@ TEST(RigheReferto, OcrNonsenseWithoutUnitOrReferenceIsNoRow) {
       {{50, "Alamena amerntr amufcrani"}, {200, "21"}},
       {{50, "Azotemia"}, {200, "20"}},
       {{50, "Gitai Manta"}, {200, "2,34"}, {360, "4,00 - 10,00"}},
+      {{50, "Colore"}, {200, "giallo"}},  // a result in words, the exam unknown: stays
   };
   TReferto r;
   ASSERT_TRUE(LeggiParole(Parole({pagina}, true), r));
-  EXPECT_EQ(Righe(r), "Sodio|140|mmol/L|136 - 145|?\nAzotemia|20|||?\nGitai Manta|2,34||4,00 - 10,00|?\n");
+  EXPECT_EQ(
+      Righe(r),
+      "Sodio|140|mmol/L|136 - 145|?\nAzotemia|20|||?\nGitai Manta|2,34||4,00 - 10,00|?\nColore|giallo|||?\n");
   TReferto testo;
   ASSERT_TRUE(LeggiParole(Parole({pagina}), testo));
-  EXPECT_EQ(testo.righe.size(), 4u);
+  EXPECT_EQ(testo.righe.size(), 5u);
 }
 
 TEST(RigheReferto, ReportDataAreNeverGuessed) {

@@ -244,13 +244,19 @@ bool LeggiParole(const std::vector<TParolaReferto>& parole, TReferto& referto,
         referto.righe[k].segnoLab.clear();
   }
   // A row read from a picture under a name that is no exam the dictionary
-  // knows, with neither unit nor reference, is OCR's nonsense (a blurred
-  // line, "Alamena amerntr amufcrani 21"): not put before anyone, even
-  // marked for checking.
+  // knows, with a number and neither unit nor reference, is OCR's nonsense
+  // (a blurred line, "Alamena amerntr amufcrani 21"): not put before anyone,
+  // even marked for checking. A result in words ("Colore | giallo", a urine
+  // test the dictionary may not know) stays.
+  const auto numero = [](const std::string& v) {
+    return std::any_of(v.begin(), v.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
+           std::none_of(v.begin(), v.end(),
+                        [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); });
+  };
   referto.righe.erase(std::remove_if(referto.righe.begin(), referto.righe.end(),
-                                     [](const TRigaReferto& r) {
+                                     [&](const TRigaReferto& r) {
                                        return r.daVerificare && r.um.empty() && r.riferimento.empty() &&
-                                              Esami::Dizionario().Cerca(r.esame) < 0;
+                                              numero(r.risultato) && Esami::Dizionario().Cerca(r.esame) < 0;
                                      }),
                       referto.righe.end());
   referto.firmatario = Firmatario(linee, dopoUltima);
