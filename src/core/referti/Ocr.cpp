@@ -10,7 +10,6 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
-#include <optional>
 #include <tuple>
 
 #include "core/checks/Identificativi.h"
