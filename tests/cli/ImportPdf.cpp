@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "../core/support/CartellaProva.h"
+#include "../core/support/PdfOggetti.h"
 #include "core/archive/Archivio.h"
 #include "core/common/Percorsi.h"
 #include "core/referti/Importazione.h"
@@ -47,22 +48,7 @@ void ScriviPdf(const fs::path& p, const std::vector<TTesto>& testi) {
       "/Contents 5 0 R >>",
       "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>",
       "<< /Length " + std::to_string(flusso.size()) + " >>\nstream\n" + flusso + "endstream"};
-  std::string pdf = "%PDF-1.4\n";
-  std::vector<std::size_t> posizioni;
-  for (std::size_t i = 0; i < oggetti.size(); ++i) {
-    posizioni.push_back(pdf.size());
-    pdf += std::to_string(i + 1) + " 0 obj\n" + oggetti[i] + "\nendobj\n";
-  }
-  const std::size_t xref = pdf.size();
-  pdf += "xref\n0 " + std::to_string(oggetti.size() + 1) + "\n0000000000 65535 f \n";
-  for (std::size_t pos : posizioni) {
-    char riga[24];
-    std::snprintf(riga, sizeof riga, "%010zu 00000 n \n", pos);
-    pdf += riga;
-  }
-  pdf += "trailer\n<< /Size " + std::to_string(oggetti.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
-         std::to_string(xref) + "\n%%EOF\n";
-  std::ofstream(p, std::ios::binary) << pdf;
+  std::ofstream(p, std::ios::binary) << PdfDaOggetti(oggetti);
 }
 
 // A laboratory's report of three exams; without a patient when `paziente` is empty.
