@@ -136,7 +136,8 @@ TEST(ScansioniSenzaOsd, UpsideDownPageReadWithoutTheOrientationData) {
 // letters' shapes (Leptonica's confidences: positive upright, negative upside
 // down; the second for a page on its side) still set right a page upside down.
 // With the orientation data loaded but unsure, the letters are not trusted to
-// tell a page lying on its side.
+// tell a page lying on its side. Fairly sure data gives way to letters that
+// firmly say upright or upside down.
 TEST(VersoOcr, AnUnsureOrientationLeavesTheLettersToTellAPageUpsideDown) {
   struct TCaso {
     bool osd, trovato;
@@ -155,6 +156,11 @@ TEST(VersoOcr, AnUnsureOrientationLeavesTheLettersToTellAPageUpsideDown) {
       {true, true, 0, 0.3f, 0.5f, -9.0f, 0},     // unsure, letters say on its side: not trusted
       {false, false, 0, 0, 0.5f, -9.0f, 3},      // no data at all: the letters decide
       {true, true, 0, 0.3f, -2.0f, 0.5f, 0},     // letters unsure too
+      {true, true, 180, 2.1f, 14.0f, 1.5f, 0},   // fairly sure "upside down", letters firmly upright
+      {true, true, 0, 3.0f, -12.0f, 0.5f, 2},    // fairly sure "upright", letters firmly upside down
+      {true, true, 90, 3.0f, 14.0f, 1.5f, 0},    // fairly sure "on its side", letters upright
+      {true, true, 180, 6.0f, 14.0f, 1.5f, 2},   // sure: the data's turn
+      {true, true, 180, 2.1f, 3.0f, 1.5f, 2},    // letters not firm: the data's turn
   };
   for (const TCaso& c : casi) {
     Ocr::TVerso v;

@@ -27,6 +27,11 @@ std::string& Cartella() {
 
 // Below these the orientation found is a guess, and the page is read as it lies.
 constexpr float kFiduciaOsd = 2.0f;
+// Below this the orientation found gives way to the letters' shapes when they
+// firmly say otherwise: two blurred photographed pages, upright, were found
+// upside down at 2.1, while pages truly upside down were found so at 5.2 and
+// over.
+constexpr float kFiduciaOsdSicura = 5.0f;
 // Leptonica's: the confidence one way, and how many times the other way's it
 // must be (a little below its own defaults, 8 and 2.5, which leave an
 // upside-down page of a few lines undecided).
@@ -167,7 +172,7 @@ int QuartiPerRaddrizzare(tesseract::TessBaseAPI* osd, PIX* grigia, PIX* binaria)
     v.osd = true;
     v.trovato = osd->DetectOrientationScript(&v.gradi, &v.fiducia, &scrittura, &fiduciaScrittura);
     osd->Clear();
-    if (v.trovato && v.fiducia >= kFiduciaOsd) return Ocr::QuartiPerRaddrizzare(v);
+    if (v.trovato && v.fiducia >= kFiduciaOsdSicura) return Ocr::QuartiPerRaddrizzare(v);
   }
   v.lettere = pixOrientDetect(binaria, &v.su, &v.sinistra, 0, 0) == 0;
   return Ocr::QuartiPerRaddrizzare(v);
@@ -235,14 +240,23 @@ int QuartiPerRaddrizzare(const TVerso& v) {
   // lines, a blurred or noisy scan): the letters' shapes are trusted to tell a
   // page upside down, not one lying on its side, which they then guess at (a
   // photographed sheet's few lines were turned sideways and read as nonsense,
-  // slowly).
-  if (v.osd && v.trovato && v.fiducia >= kFiduciaOsd && v.gradi % 90 == 0) return ((360 - v.gradi) / 90) % 4;
-  const bool soloCapovolta = v.osd;
-  // Without the orientation data: the letters' ascenders and descenders.
+  // slowly). The letters' shapes are Leptonica's ascenders and descenders.
   l_int32 orientamento = L_TEXT_ORIENT_UNKNOWN;
   if (!v.lettere ||
       makeOrientDecision(v.su, v.sinistra, kFiduciaLeptonica, kRapportoLeptonica, &orientamento, 0) != 0)
-    return 0;
+    orientamento = L_TEXT_ORIENT_UNKNOWN;
+  if (v.osd && v.trovato && v.fiducia >= kFiduciaOsd && v.gradi % 90 == 0) {
+    const int quarti = ((360 - v.gradi) / 90) % 4;
+    // The data only fairly sure, the letters firmly upright or upside down the
+    // other way: the letters tell up from down (the data's turn is kept for
+    // anything the letters leave undecided).
+    if (v.fiducia < kFiduciaOsdSicura) {
+      if (orientamento == L_TEXT_ORIENT_UP && quarti != 0) return 0;
+      if (orientamento == L_TEXT_ORIENT_DOWN && quarti != 2) return 2;
+    }
+    return quarti;
+  }
+  const bool soloCapovolta = v.osd;
   switch (orientamento) {
     case L_TEXT_ORIENT_DOWN:
       return 2;
