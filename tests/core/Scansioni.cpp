@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -203,6 +204,9 @@ TEST(UnitaOcr, MisreadUnitsMendedToTheNearestKnownOne) {
       {"10X6/uL", "10^6/uL"},
       {"1013/uL", "10^3/uL"},
       {"\xA3L", "fL"},
+      // nearer one unit than another by a misread letter: "pg/mL" asks an l read
+      // as i, "µg/mL" the micro as p too
+      {"pg/mi", "pg/mL"},
       // known units stay as read, however alike another
       {"pg/mL", "pg/mL"},
       {"pg/dL", "\xB5g/dL"},
@@ -567,6 +571,62 @@ TEST(RisultatoOcr, StraySpeckAfterANumberDropped) {
       {"", ""},
   };
   for (const auto& [letto, atteso] : casi) EXPECT_EQ(Ocr::RiparaRisultato(letto), atteso) << letto;
+}
+
+// An exam's name OCR read with a stroke or a ring misread is the one known
+// name a single such letter away, in the case of its neighbours.
+TEST(NomeOcr, ALetterMisreadFromAKnownNameIsPutRight) {
+  const auto noto = [](const std::string& n) {
+    std::string k;
+    for (char c : n) k.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+    return k == "globuli rossi" || k == "emoglobina" || k == "tli" || k == "til" || k == "cloro";
+  };
+  const std::pair<const char*, const char*> casi[] = {
+      {"Giobuli rossi", "Globuli rossi"},
+      {"GIOBULI ROSSI", "GLOBULI ROSSI"},
+      {"Globuli rossl", "Globuli rossi"},
+      {"Emog1obina", "Emoglobina"},
+      {"CL0RO", "CLORO"},
+      // known already, two letters off, another kind of misreading, or two
+      // names within reach: as read
+      {"Cloro", "Cloro"},
+      {"Giobuli rossl", "Giobuli rossl"},
+      {"Emoglobima", "Emoglobima"},
+      {"Tii", "Tii"},
+      {"", ""},
+  };
+  for (const auto& [letto, atteso] : casi) EXPECT_EQ(Ocr::RiparaNome(letto, noto), atteso) << letto;
+}
+
+// A reference read with a decimal comma and a point takes the report's one,
+// told from its numbers only when nine in ten of six or more agree.
+TEST(RiferimentoOcr, AMixedDecimalSeparatorTakesTheReports) {
+  // seven commas; the reference mixing both does not count
+  const std::vector<std::string> virgole = {"5,1", "3,5 - 5,1", "12,0", "0,27 - 4,20", "8.6 - 10,2", "7,5"};
+  EXPECT_EQ(Ocr::SeparatoreDecimale(virgole), ',');
+  EXPECT_EQ(Ocr::SeparatoreDecimale({"5.1", "3.5 - 5.1", "12.0", "0.27 - 4.20", "<5.0"}), '.');
+  EXPECT_EQ(Ocr::SeparatoreDecimale({"5,1", "3,5 - 5,1", "12.0", "0.27 - 4.20"}), '\0');  // no telling
+  EXPECT_EQ(Ocr::SeparatoreDecimale({"5,1", "3,5 - 5,1"}), '\0');                         // too few
+  EXPECT_EQ(Ocr::SeparatoreDecimale({"5,1", "3,5 - 5.1", "1.2 - 4,2", "0,3 - 1.5", "2,2"}), '\0');
+  EXPECT_EQ(Ocr::SeparatoreDecimale({"Negativo", "< 200", "15 - 50", "1,2,3"}), '\0');
+
+  const struct {
+    const char* letto;
+    char separatore;
+    const char* atteso;
+  } casi[] = {
+      {"8.6 - 10,2", ',', "8,6 - 10,2"},
+      {"0.27 - 4,20", '.', "0.27 - 4.20"},
+      {"M: 4,50 - 5.90 F: 3,80 - 5,20", ',', "M: 4,50 - 5,90 F: 3,80 - 5,20"},
+      // one separator throughout: a reference printed so stays as read
+      {"8.6 - 10.2", ',', "8.6 - 10.2"},
+      {"< 5.0", ',', "< 5.0"},
+      // the report's separator unknown
+      {"8.6 - 10,2", '\0', "8.6 - 10,2"},
+      // a comma or point not between two digits is no decimal separator
+      {"Vedi nota, 1.5", ',', "Vedi nota, 1.5"},
+  };
+  for (const auto& c : casi) EXPECT_EQ(Ocr::UnSeparatore(c.letto, c.separatore), c.atteso) << c.letto;
 }
 
 }  // namespace

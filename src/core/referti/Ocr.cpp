@@ -873,8 +873,10 @@ double Distanza(const std::string& stampato, const std::string& letto) {
 }
 
 // The cheapest reading must cost no more than one plain change and a misread
-// letter, and stand clearly apart from the next unit's.
-constexpr double kDistanzaMassima = 1.5, kDistacco = 0.5;
+// letter, and stand apart from the next unit's by a misread letter at least
+// (0.3; a little less, for the sums' rounding): "pg/mi" is "pg/mL", which
+// asks one letter misread, before "µg/mL", which asks two.
+constexpr double kDistanzaMassima = 1.5, kDistacco = 0.25;
 
 }  // namespace
 
@@ -1079,6 +1081,73 @@ std::string RiparaRisultato(const std::string& risultato) {
   size_t i = 0;
   const std::string n = Numero(corpo, i);
   return !n.empty() && i == corpo.size() ? corpo : risultato;
+}
+
+namespace {
+// A decimal separator: a comma or point between two digits.
+template <typename F>
+void OgniSeparatore(const std::string& s, F&& f) {
+  for (size_t i = 1; i + 1 < s.size(); ++i)
+    if ((s[i] == ',' || s[i] == '.') && Cifra(s[i - 1]) && Cifra(s[i + 1])) f(i);
+}
+// A report's separator is told from this many of its numbers at least, nine
+// in ten of them printing it.
+constexpr size_t kMinimoSeparatori = 6;
+constexpr double kQuotaSeparatore = 0.9;
+}  // namespace
+
+char SeparatoreDecimale(const std::vector<std::string>& testi) {
+  // A text mixing both is one in doubt, and does not count.
+  size_t virgole = 0, punti = 0;
+  for (const std::string& t : testi) {
+    size_t v = 0, p = 0;
+    OgniSeparatore(t, [&](size_t i) { ++(t[i] == ',' ? v : p); });
+    if (v == 0 || p == 0) virgole += v, punti += p;
+  }
+  const size_t tutti = virgole + punti;
+  if (tutti < kMinimoSeparatori) return '\0';
+  if (static_cast<double>(virgole) >= kQuotaSeparatore * static_cast<double>(tutti)) return ',';
+  if (static_cast<double>(punti) >= kQuotaSeparatore * static_cast<double>(tutti)) return '.';
+  return '\0';
+}
+
+std::string UnSeparatore(const std::string& riferimento, char separatore) {
+  if (separatore != ',' && separatore != '.') return riferimento;
+  bool virgola = false, punto = false;
+  OgniSeparatore(riferimento, [&](size_t i) { (riferimento[i] == ',' ? virgola : punto) = true; });
+  if (!virgola || !punto) return riferimento;
+  std::string r = riferimento;
+  OgniSeparatore(riferimento, [&](size_t i) { r[i] = separatore; });
+  return r;
+}
+
+std::string RiparaNome(const std::string& nome, const std::function<bool(const std::string&)>& noto) {
+  if (nome.empty() || nome.size() > 200 || noto(nome)) return nome;
+  // Letters a blurred stroke or ring makes OCR read for one another (either
+  // case), each written in the case of the letter after it, or before it at a
+  // word's end: "Giobuli", "GIOBULI", "rossl".
+  static const char* const kSimili[] = {"il1|", "o0"};
+  const auto lettera = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+  const auto minuscola = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+  std::string trovato;
+  for (size_t i = 0; i < nome.size(); ++i)
+    for (const char* simili : kSimili) {
+      const char letto = minuscola(nome[i]);
+      if (!std::strchr(simili, letto)) continue;
+      const char vicina = i + 1 < nome.size() && lettera(nome[i + 1]) ? nome[i + 1]
+                          : i > 0 && lettera(nome[i - 1])             ? nome[i - 1]
+                                                                      : 'a';
+      for (const char* a = simili; *a; ++a) {
+        if (*a == letto) continue;
+        std::string prova = nome;
+        prova[i] = lettera(*a) && vicina >= 'A' && vicina <= 'Z' ? static_cast<char>(*a - 32) : *a;
+        if (prova[i] == nome[i] || !noto(prova)) continue;
+        // Two names within a letter's reach: no telling.
+        if (!trovato.empty() && trovato != prova) return nome;
+        trovato = prova;
+      }
+    }
+  return trovato.empty() ? nome : trovato;
 }
 
 std::string RiparaCodFisc(const std::string& codice) {

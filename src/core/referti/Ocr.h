@@ -125,6 +125,23 @@ std::string RiparaUnita(const std::string& unita);
 // sees digits and dashes).
 std::string RiparaRiferimento(const std::string& riferimento);
 
+// The decimal separator a report prints, told from its results and
+// references (texts): ',' or '.' when nine in ten of the separators between
+// two digits, six at least, are it, a text that mixes both not counting;
+// '\0' otherwise.
+char SeparatoreDecimale(const std::vector<std::string>& testi);
+// A reference as OCR read it that mixes the decimal comma and point ("8.6 -
+// 10,2": one of them misread, a printed range keeps one) with each written as
+// the report's `separatore`; unchanged when it does not mix them or the
+// report's separator is unknown ('\0').
+std::string UnSeparatore(const std::string& riferimento, char separatore);
+
+// An exam's name as OCR read it that no exam has (`noto` tells a name an exam
+// has), mended where one letter of a stroke or a ring was read for another
+// ("Giobuli rossi" -> "Globuli rossi": i, l, I, 1 and a bar; o, O and 0) when
+// that gives a known name, and only one; unchanged otherwise.
+std::string RiparaNome(const std::string& nome, const std::function<bool(const std::string&)>& noto);
+
 // A fiscal code as OCR read it (16 characters, upper case), mended where a
 // character stands where it cannot (a digit among the letters of the name,
 // month, town or check: "RCCMRC56523H501T" -> "RCCMRC56S23H501T"; a letter

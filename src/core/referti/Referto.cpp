@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "core/esami/Esami.h"
 #include "core/referti/Inchiostro.h"
 #include "core/referti/Leggibilita.h"
 #include "core/referti/Ocr.h"
@@ -147,8 +148,9 @@ TLetturaReferto LeggiReferto(const std::string& percorso, TReferto& referto,
 
   if (!LeggiParole(parole, referto, rigature)) return TLetturaReferto::NienteRiconosciuto;
   // A unit read from a picture is mended to the laboratory unit it stands for,
-  // a result's stray speck and a reference's blanks set right; a text layer's
-  // stay as printed.
+  // a result's stray speck and a reference's blanks set right, an exam's name
+  // a letter misread from a known one put right; a text layer's stay as
+  // printed.
   // Its words' boxes go back onto the page as the file shows it, for the
   // review's picture.
   for (TRigaReferto& r : referto.righe) {
@@ -156,7 +158,22 @@ TLetturaReferto LeggiReferto(const std::string& percorso, TReferto& referto,
     r.risultato = Ocr::RiparaRisultato(r.risultato);
     r.um = Ocr::RiparaUnita(r.um);
     r.riferimento = Ocr::RiparaRiferimento(r.riferimento);
+    r.esame =
+        Ocr::RiparaNome(r.esame, [](const std::string& n) { return Esami::Dizionario().Cerca(n) >= 0; });
     for (TRiquadro& q : r.riquadri) ocr->SullaPagina(q);
+  }
+  // A reference read from a picture with a decimal comma and a point takes
+  // the one the report prints.
+  if (ocr) {
+    std::vector<std::string> numeri;
+    for (const TRigaReferto& r : referto.righe) {
+      numeri.push_back(r.risultato);
+      numeri.push_back(r.riferimento);
+    }
+    const char separatore = Ocr::SeparatoreDecimale(numeri);
+    for (TRigaReferto& r : referto.righe)
+      if (!r.riquadri.empty() && ocr->HaLetto(r.riquadri.front().pagina))
+        r.riferimento = Ocr::UnSeparatore(r.riferimento, separatore);
   }
   return TLetturaReferto::Letto;
 }
