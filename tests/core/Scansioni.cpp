@@ -598,9 +598,10 @@ TEST(NomeOcr, ALetterMisreadFromAKnownNameIsPutRight) {
   for (const auto& [letto, atteso] : casi) EXPECT_EQ(Ocr::RiparaNome(letto, noto), atteso) << letto;
 }
 
-// A reference read with a decimal comma and a point takes the report's one,
-// told from its numbers only when nine in ten of six or more agree.
-TEST(RiferimentoOcr, AMixedDecimalSeparatorTakesTheReports) {
+// A number read with the decimal separator the report does not print takes
+// the report's, told from its numbers only when nine in ten of six or more
+// agree; what may be a thousands' separator stays.
+TEST(RiferimentoOcr, ADecimalSeparatorReadAsTheOtherTakesTheReports) {
   // seven commas; the reference mixing both does not count
   const std::vector<std::string> virgole = {"5,1", "3,5 - 5,1", "12,0", "0,27 - 4,20", "8.6 - 10,2", "7,5"};
   EXPECT_EQ(Ocr::SeparatoreDecimale(virgole), ',');
@@ -618,13 +619,19 @@ TEST(RiferimentoOcr, AMixedDecimalSeparatorTakesTheReports) {
       {"8.6 - 10,2", ',', "8,6 - 10,2"},
       {"0.27 - 4,20", '.', "0.27 - 4.20"},
       {"M: 4,50 - 5.90 F: 3,80 - 5,20", ',', "M: 4,50 - 5,90 F: 3,80 - 5,20"},
-      // one separator throughout: a reference printed so stays as read
-      {"8.6 - 10.2", ',', "8.6 - 10.2"},
-      {"< 5.0", ',', "< 5.0"},
+      {"8.6 - 10.2", ',', "8,6 - 10,2"},
+      {"< 5.0", ',', "< 5,0"},
+      {"4.4", ',', "4,4"},
+      {"4,20", '.', "4.20"},
+      // three digits after it may be a thousands' separator, unless the text
+      // mixes both
+      {"1.005", ',', "1.005"},
+      {"1.005 - 1,030", ',', "1,005 - 1,030"},
+      {"1,005", '.', "1,005"},
       // the report's separator unknown
       {"8.6 - 10,2", '\0', "8.6 - 10,2"},
-      // a comma or point not between two digits is no decimal separator
-      {"Vedi nota, 1.5", ',', "Vedi nota, 1.5"},
+      // a comma or point not between two digits is no decimal separator: left
+      {"Vedi nota, 1.5", ',', "Vedi nota, 1,5"},
   };
   for (const auto& c : casi) EXPECT_EQ(Ocr::UnSeparatore(c.letto, c.separatore), c.atteso) << c.letto;
 }

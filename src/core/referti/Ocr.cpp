@@ -1111,13 +1111,18 @@ char SeparatoreDecimale(const std::vector<std::string>& testi) {
   return '\0';
 }
 
-std::string UnSeparatore(const std::string& riferimento, char separatore) {
-  if (separatore != ',' && separatore != '.') return riferimento;
+std::string UnSeparatore(const std::string& testo, char separatore) {
+  if (separatore != ',' && separatore != '.') return testo;
   bool virgola = false, punto = false;
-  OgniSeparatore(riferimento, [&](size_t i) { (riferimento[i] == ',' ? virgola : punto) = true; });
-  if (!virgola || !punto) return riferimento;
-  std::string r = riferimento;
-  OgniSeparatore(riferimento, [&](size_t i) { r[i] = separatore; });
+  OgniSeparatore(testo, [&](size_t i) { (testo[i] == ',' ? virgola : punto) = true; });
+  const bool misti = virgola && punto;
+  std::string r = testo;
+  OgniSeparatore(testo, [&](size_t i) {
+    size_t cifre = 0;
+    for (size_t j = i + 1; j < testo.size() && Cifra(testo[j]); ++j) ++cifre;
+    // Three digits after it, alone, may be a thousands' separator ("1.005").
+    if (misti || cifre != 3) r[i] = separatore;
+  });
   return r;
 }
 

@@ -130,11 +130,13 @@ std::string RiparaRiferimento(const std::string& riferimento);
 // two digits, six at least, are it, a text that mixes both not counting;
 // '\0' otherwise.
 char SeparatoreDecimale(const std::vector<std::string>& testi);
-// A reference as OCR read it that mixes the decimal comma and point ("8.6 -
-// 10,2": one of them misread, a printed range keeps one) with each written as
-// the report's `separatore`; unchanged when it does not mix them or the
-// report's separator is unknown ('\0').
-std::string UnSeparatore(const std::string& riferimento, char separatore);
+// A result or reference as OCR read it with each decimal separator written
+// as the report's `separatore` where it is another: a point or comma between
+// two digits that is no thousands' separator, followed by other than three
+// digits ("4.4", "< 5.0"), or any when the text mixes both ("8.6 - 10,2",
+// "1.005 - 1,030": a range prints one); unchanged where the report's
+// separator is unknown ('\0').
+std::string UnSeparatore(const std::string& testo, char separatore);
 
 // An exam's name as OCR read it that no exam has (`noto` tells a name an exam
 // has), mended where one letter of a stroke or a ring was read for another

@@ -162,8 +162,9 @@ TLetturaReferto LeggiReferto(const std::string& percorso, TReferto& referto,
         Ocr::RiparaNome(r.esame, [](const std::string& n) { return Esami::Dizionario().Cerca(n) >= 0; });
     for (TRiquadro& q : r.riquadri) ocr->SullaPagina(q);
   }
-  // A reference read from a picture with a decimal comma and a point takes
-  // the one the report prints.
+  // A number read from a picture with the decimal separator the report does
+  // not print takes the one it prints (OCR reads a blurred comma as a point
+  // and back).
   if (ocr) {
     std::vector<std::string> numeri;
     for (const TRigaReferto& r : referto.righe) {
@@ -172,8 +173,10 @@ TLetturaReferto LeggiReferto(const std::string& percorso, TReferto& referto,
     }
     const char separatore = Ocr::SeparatoreDecimale(numeri);
     for (TRigaReferto& r : referto.righe)
-      if (!r.riquadri.empty() && ocr->HaLetto(r.riquadri.front().pagina))
+      if (!r.riquadri.empty() && ocr->HaLetto(r.riquadri.front().pagina)) {
+        r.risultato = Ocr::UnSeparatore(r.risultato, separatore);
         r.riferimento = Ocr::UnSeparatore(r.riferimento, separatore);
+      }
   }
   return TLetturaReferto::Letto;
 }
