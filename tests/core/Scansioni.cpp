@@ -207,6 +207,9 @@ TEST(UnitaOcr, MisreadUnitsMendedToTheNearestKnownOne) {
       // nearer one unit than another by a misread letter: "pg/mL" asks an l read
       // as i, "µg/mL" the micro as p too
       {"pg/mi", "pg/mL"},
+      // a slash run into the letter beside it: "/L" read as an N, "I/" as a V
+      {"UN", "U/L"},
+      {"uUVmL", "uUI/mL"},
       // known units stay as read, however alike another
       {"pg/mL", "pg/mL"},
       {"pg/dL", "\xB5g/dL"},

@@ -855,21 +855,32 @@ std::string Piegata(const std::string& s) {
   return r;
 }
 
+// Two printed letters a blurred slash runs into one, as OCR reads them (case
+// folded): "/L" read as an N, "I/" as a V. The price of a misread letter.
+double Fusi(unsigned char prima, unsigned char seconda, unsigned char letto) {
+  if (prima == '/' && seconda == 'l' && letto == 'n') return 0.3;
+  if (prima == 'i' && seconda == '/' && letto == 'v') return 0.3;
+  return 1e9;
+}
+
 double Distanza(const std::string& stampato, const std::string& letto) {
-  std::vector<double> riga(letto.size() + 1);
-  for (size_t j = 0; j <= letto.size(); ++j) riga[j] = static_cast<double>(j);
-  for (size_t i = 1; i <= stampato.size(); ++i) {
+  // d[i][j]: the price of reading the first j letters where the first i were
+  // printed.
+  const size_t n = stampato.size(), m = letto.size();
+  std::vector<std::vector<double>> d(n + 1, std::vector<double>(m + 1, 0));
+  for (size_t j = 0; j <= m; ++j) d[0][j] = static_cast<double>(j);
+  for (size_t i = 1; i <= n; ++i) {
     const unsigned char s = static_cast<unsigned char>(stampato[i - 1]);
-    double diagonale = riga[0];
-    riga[0] += Mancante(s);
-    for (size_t j = 1; j <= letto.size(); ++j) {
-      const double sopra = riga[j];
-      riga[j] = std::min({riga[j] + Mancante(s), riga[j - 1] + 1,
-                          diagonale + Scambio(s, static_cast<unsigned char>(letto[j - 1]))});
-      diagonale = sopra;
+    d[i][0] = d[i - 1][0] + Mancante(s);
+    for (size_t j = 1; j <= m; ++j) {
+      const unsigned char l = static_cast<unsigned char>(letto[j - 1]);
+      d[i][j] = std::min({d[i - 1][j] + Mancante(s), d[i][j - 1] + 1, d[i - 1][j - 1] + Scambio(s, l)});
+      if (i >= 2)
+        d[i][j] =
+            std::min(d[i][j], d[i - 2][j - 1] + Fusi(static_cast<unsigned char>(stampato[i - 2]), s, l));
     }
   }
-  return riga[letto.size()];
+  return d[n][m];
 }
 
 // The cheapest reading must cost no more than one plain change and a misread
