@@ -280,6 +280,9 @@ TEST(RiferimentoOcr, BlanksSetAsPrinted) {
       {"[ 15 - S0)", "15 - 50"},
       {"1S - 20", "15 - 20"},
       {"< S0", "< 50"},
+      // a dollar sign is an S read so; after the dash a separator may follow it
+      {"3.$ - 5.1", "3.5 - 5.1"},
+      {"3.9 - $.1", "3.9 - 5.1"},
       {"10 - SS", "10 - SS"},
       {"< S.0", "< S.0"},
       // the dash blurred low into an underscore; specks after the dash or the reference
@@ -602,7 +605,7 @@ TEST(NomeOcr, ALetterMisreadFromAKnownNameIsPutRight) {
 }
 
 // A number read with the decimal separator the report does not print takes
-// the report's, told from its numbers only when nine in ten of six or more
+// the report's, told from its numbers only when four in five of six or more
 // agree; what may be a thousands' separator stays.
 TEST(RiferimentoOcr, ADecimalSeparatorReadAsTheOtherTakesTheReports) {
   // seven commas; the reference mixing both does not count

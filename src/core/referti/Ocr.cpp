@@ -927,14 +927,14 @@ std::string RiparaUnita(const std::string& unita) {
 namespace {
 
 // A digit as OCR may read it inside a number: the letters it confuses with 1,
-// 0 and 5 ("5,l" for "5,1", "1O" for "10", "1S" for "15"); '\0' for anything
-// else.
+// 0 and 5 ("5,l" for "5,1", "1O" for "10", "1S" or "1$" for "15"); '\0' for
+// anything else.
 char CifraLetta(char c, bool dentro) {
   if (c >= '0' && c <= '9') return c;
   if (!dentro) return '\0';
   if (c == 'l' || c == 'I' || c == '|') return '1';
   if (c == 'O' || c == 'o') return '0';
-  if (c == 'S') return '5';
+  if (c == 'S' || c == '$') return '5';
   return '\0';
 }
 
@@ -949,7 +949,11 @@ std::string Numero(const std::string& s, size_t& i, bool lettere = false, bool d
   std::string n;
   bool decimale = false;
   while (i < s.size()) {
-    const bool primo = n.empty() && dovuto && i + 1 < s.size() && Cifra(s[i + 1]);
+    // A real digit after it; after a dollar sign, which no word has, a
+    // decimal separator and a digit will do ("$.1"; "O,5" stays).
+    const bool primo = n.empty() && dovuto && i + 1 < s.size() &&
+                       (Cifra(s[i + 1]) || (s[i] == '$' && (s[i + 1] == ',' || s[i + 1] == '.') &&
+                                            i + 2 < s.size() && Cifra(s[i + 2])));
     const char c = CifraLetta(s[i], lettere && (!n.empty() || primo));
     if (c != '\0') {
       n.push_back(c);
@@ -1101,10 +1105,11 @@ void OgniSeparatore(const std::string& s, F&& f) {
   for (size_t i = 1; i + 1 < s.size(); ++i)
     if ((s[i] == ',' || s[i] == '.') && Cifra(s[i - 1]) && Cifra(s[i + 1])) f(i);
 }
-// A report's separator is told from this many of its numbers at least, nine
-// in ten of them printing it.
+// A report's separator is told from this many of its numbers at least, four
+// in five of them printing it (a blurred photo misreads a few; the value read
+// is the same number either way).
 constexpr size_t kMinimoSeparatori = 6;
-constexpr double kQuotaSeparatore = 0.9;
+constexpr double kQuotaSeparatore = 0.8;
 }  // namespace
 
 char SeparatoreDecimale(const std::vector<std::string>& testi) {

@@ -126,7 +126,7 @@ std::string RiparaUnita(const std::string& unita);
 std::string RiparaRiferimento(const std::string& riferimento);
 
 // The decimal separator a report prints, told from its results and
-// references (texts): ',' or '.' when nine in ten of the separators between
+// references (texts): ',' or '.' when four in five of the separators between
 // two digits, six at least, are it, a text that mixes both not counting;
 // '\0' otherwise.
 char SeparatoreDecimale(const std::vector<std::string>& testi);
