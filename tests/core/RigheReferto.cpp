@@ -804,6 +804,45 @@ TEST(RigheReferto, HeadingsSideBySideInOneRuledCellOfAScan) {
   }
 }
 
+TEST(RigheReferto, RulingsBetweenScannedHeadingsReadAsBars) {
+  // A scanned grid whose short rules between the headings were too short to
+  // be found and wiped: OCR reads each as a bracket or bar glued to the
+  // heading after it, or as a word of its own. Its headings still name their
+  // columns.
+  const struct {
+    std::vector<TLinea> intestazione;
+  } casi[] = {
+      {{{{38, "Test"},
+         {150, "[Unit\xE0"},
+         {200, "[Valore"},
+         {240, "Flag"},
+         {262, "I"},
+         {270, "Metodo"},
+         {330, "Riferimento"}}}},
+      {{{{38, "Test"},
+         {150, "|Unit\xE0"},
+         {200, "Valore|"},
+         {240, "Flag"},
+         {262, "|"},
+         {270, "Metodo"},
+         {330, "Riferimento"}}}},
+  };
+  for (const auto& caso : casi) {
+    std::vector<TLinea> pagina = caso.intestazione;
+    pagina.push_back({{38, "Sodio"}, {150, "mmol/L"}, {200, "146"}, {270, "ISE"}, {330, "136 - 145"}});
+    pagina.push_back(
+        {{38, "Potassio"}, {150, "mmol/L"}, {200, "3,8"}, {240, "L"}, {270, "ECLIA"}, {330, "3,5 - 5,1"}});
+    std::vector<TSegmento> rigature = {{0, 36, 45, 36, 100}, {0, 400, 45, 400, 100}};
+    for (double y : {45.0, 64.0, 100.0}) rigature.push_back({0, 36, y, 400, y});
+    TReferto r;
+    LeggiParole(Parole({pagina}, true), r, rigature);
+    EXPECT_EQ(Righe(r),
+              "Sodio|146|mmol/L|136 - 145|?\n"
+              "Potassio|3,8|mmol/L|3,5 - 5,1|L|?\n")
+        << caso.intestazione.front()[1].testo;
+  }
+}
+
 TEST(RigheReferto, AnEarlierResultsColumnHeadedByItsDateAlone) {
   // The earlier result's heading read as its date alone (its title lost by
   // the scan, or never printed): a column read and left out, as under

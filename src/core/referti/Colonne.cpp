@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <set>
 #include <string>
@@ -431,23 +432,35 @@ std::vector<std::pair<size_t, std::string>> PezziIncollati(const std::string& pi
   return (tagli.size() > 2 && lunga) || letta ? tagli : std::vector<std::pair<size_t, std::string>>();
 }
 
+// An OCR word that is a vertical ruling read as one letter or bar ("I",
+// "[", "|"): a heading names no column so.
+bool RigataLetta(const TParolaReferto& p) {
+  return p.ocr && p.testo.size() == 1 && std::strchr("I|[]l!", p.testo[0]) != nullptr;
+}
+
 // The line with its glued headings apart, each piece a field of its own
-// with its share of the word's box.
+// with its share of the word's box, and the rulings read as words left out.
 TLinea SenzaIncollate(const TLinea& l) {
   TLinea r = l;
   r.parole.clear();
   r.stacco.clear();
   r.catena.clear();
   r.piegate.clear();
+  bool saltata = false;  // a ruling read as a word stood just before: the next word begins a field
   for (size_t i = 0; i < l.parole.size(); ++i) {
     const TParolaReferto& p = l.parole[i];
+    if (RigataLetta(p)) {
+      saltata = true;
+      continue;
+    }
     const auto tagli = l.piegate[i].size() == p.testo.size() ? PezziIncollati(l.piegate[i], p.ocr)
                                                              : std::vector<std::pair<size_t, std::string>>();
     if (tagli.empty()) {
       r.parole.push_back(p);
-      r.stacco.push_back(l.stacco[i]);
+      r.stacco.push_back(!r.stacco.empty() && (l.stacco[i] || saltata));
       r.catena.push_back(l.catena[i]);
       r.piegate.push_back(l.piegate[i]);
+      saltata = false;
       continue;
     }
     const double perCarattere = (p.x1 - p.x0) / static_cast<double>(p.testo.size());
@@ -458,10 +471,11 @@ TLinea SenzaIncollate(const TLinea& l) {
       pezzo.x0 = p.x0 + perCarattere * static_cast<double>(da);
       pezzo.x1 = p.x0 + perCarattere * static_cast<double>(a);
       r.parole.push_back(pezzo);
-      r.stacco.push_back(k == 1 ? l.stacco[i] : true);
+      r.stacco.push_back(k == 1 ? !r.stacco.empty() && (l.stacco[i] || saltata) : true);
       r.catena.push_back(k == 1 ? l.catena[i] : pezzo.x0);
       r.piegate.push_back(tagli[k].second);
     }
+    saltata = false;
   }
   return r;
 }
