@@ -716,6 +716,30 @@ TEST(RigheReferto, SectionsSetAnewUnderHeadingsPrintedOnce) {
             "Fibrinogeno|362|mg/dL|200 - 400\n");
 }
 
+TEST(RigheReferto, ABracketedReferenceCutInTwoStaysInItsBlock) {
+  // A section set anew, read by OCR: a bracketed reference whose dash was
+  // read glued to its first number stands as two fields ("[0.80-", "1.20]"),
+  // each still a piece of the reference. The rows without a unit stay in
+  // their section's columns, and their values under the result's heading.
+  const std::vector<TLinea> pagina = {
+      {{40, "Descrizione"}, {112, "U.M."}, {152, "Risultato"}, {196, "Intervallo di riferimento"}},
+      {{40, "Piastrine"}, {112, "10^3/uL"}, {152, "334"}, {196, "[ 150 - 400 ]"}},
+      {{40, "COAGULAZIONE"}},
+      {{40, "PT INR"}, {220, "0.93"}, {256, "[0.80-"}, {300, "1.20]"}},
+      {{40, "aPTT ratio"}, {220, "0.65"}, {256, "[0.80-"}, {300, "1.20]"}},
+      {{40, "Fibrinogeno"}, {183, "mg/dL"}, {220, "303"}, {256, "[200-400]"}},
+      {{40, "FT3"}, {183, "pg/mL"}, {220, "5.3"}, {256, "[2.0-4.4]"}},
+  };
+  TReferto r;
+  ASSERT_TRUE(LeggiParole(Parole({pagina}, true), r));
+  EXPECT_EQ(Righe(r),
+            "Piastrine|334|10^3/uL|150 - 400|?\n"
+            "PT INR|0.93||0.80- 1.20|?\n"
+            "aPTT ratio|0.65||0.80- 1.20|?\n"
+            "Fibrinogeno|303|mg/dL|200-400|?\n"
+            "FT3|5.3|pg/mL|2.0-4.4|?\n");
+}
+
 TEST(RigheReferto, RulesOfAGridBoundItsCellsAcrossAndDown) {
   // Every cell ruled: a name filling its cell stands as close to the result
   // beyond its rule as words of one field, and a section's title under a row

@@ -62,7 +62,11 @@ bool UnitaCampo(const std::string& s) {
 
 // A reference, or one line of a reference set on two ("M: 4,50 - 5,90").
 bool IntervalloCampo(const std::string& s) {
-  if (!HaCifra(s) || Numero(s)) return false;
+  if (!HaCifra(s)) return false;
+  // Brackets enclose a reference: a piece of one cut where its dash was lost
+  // or set apart ("[0.80", "1.20]") is the reference's too.
+  if (s.front() == '[' || s.back() == ']') return true;
+  if (Numero(s)) return false;
   if (RiferimentoRiconoscibile(Riferimento(s))) return true;
   const size_t dopo = s.find(": ");
   return dopo != std::string::npos && dopo <= 2 && RiferimentoRiconoscibile(s.substr(dopo + 2));
