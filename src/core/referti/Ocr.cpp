@@ -58,6 +58,13 @@ constexpr double kPuntoMinimo = 0.1, kVirgolaMassima = 0.45;
 // A dash is narrower than this (inches): an em dash in 12-point type is a
 // sixth of an inch; a leader line runs over several characters.
 constexpr double kTrattinoMassimo = 0.18;
+// A range's dash OCR lost, as found in the blank between two numbers: a mark
+// at least this share of the figures' height wide, at most the second share
+// tall and at most the third share of its width; its middle within the
+// fourth and fifth shares of their height below their top (a hyphen's stands
+// at about 0.6).
+constexpr double kTrattinoLargo = 0.2, kTrattinoAlto = 0.25, kTrattinoSnello = 0.5, kTrattinoSopra = 0.3,
+                 kTrattinoSotto = 0.8;
 // Digits fewer pixels tall than this do not tell a point from a speck.
 constexpr int kAltezzaPunto = 8;
 // A row of a word's box inked over this share of its width is a rule's, and
@@ -519,6 +526,29 @@ void TLettore::Leggi(const unsigned char* pixel, int largo, int alto, int bytePe
     pulite.push_back(l);
   }
   lette = std::move(pulite);
+  // A range's dash the reading lost between two numbers, where the ink in the
+  // blank between them shows it.
+  if (grigia) {
+    std::vector<TLetta> conTrattini;
+    for (TLetta& b : lette) {
+      if (!conTrattini.empty()) {
+        const TLetta& a = conTrattini.back();
+        const auto cifra = [](char c) { return c >= '0' && c <= '9'; };
+        TSegnoInchiostro r;
+        if (a.riga == b.riga && !a.utf8.empty() && !b.utf8.empty() && cifra(a.utf8.back()) &&
+            cifra(b.utf8.front()) && b.x0 > a.x1 &&
+            TrattinoPerso(inchiostro, a.x1, b.x0, std::max(a.y0, b.y0), std::min(a.y1, b.y1), r)) {
+          TLetta t = a;
+          t.utf8 = "-";
+          t.x0 = r.x0, t.y0 = r.y0, t.x1 = r.x1, t.y1 = r.y1;
+          t.micro = false;
+          conTrattini.push_back(std::move(t));
+        }
+      }
+      conTrattini.push_back(std::move(b));
+    }
+    lette = std::move(conTrattini);
+  }
   api.SetPageSegMode(tesseract::PSM_SINGLE_BLOCK);
 
   const double scala = 72.0 / dpi;
@@ -663,6 +693,33 @@ std::string PuntoPerso(const std::string& parola, const std::function<bool(int x
     r += c;
   }
   return trovato && j == segni.size() ? r : parola;
+}
+
+bool TrattinoPerso(const std::function<bool(int x, int y)>& inchiostro, int x0, int x1, int y0, int y1,
+                   TSegnoInchiostro& trattino) {
+  const int alto = y1 - y0;
+  if (alto < kAltezzaPunto || x1 - x0 < 2) return false;
+  // The blank's inked columns in runs, a rule's rows across it left out.
+  const std::vector<bool> lettere = RigheDiLettere(inchiostro, x0, y0, x1, y1);
+  int sopra = y1, sotto = y0 - 1, segni = 0, da = -1, a = -1;
+  for (int x = x0; x < x1; ++x) {
+    bool inchiostrata = false;
+    for (int y = y0; y < y1; ++y)
+      if (lettere[static_cast<size_t>(y - y0)] && inchiostro(x, y)) {
+        inchiostrata = true;
+        sopra = std::min(sopra, y), sotto = std::max(sotto, y);
+      }
+    if (!inchiostrata) continue;
+    if (a != x) ++segni, da = x;
+    a = x + 1;
+  }
+  if (segni != 1) return false;
+  const int largo = a - da, spesso = sotto - sopra + 1;
+  const double mezzo = (sopra + sotto + 1) / 2.0 - y0;
+  trattino = {da, sopra, a, sotto + 1};
+  return largo >= alto * kTrattinoLargo && spesso <= alto * kTrattinoAlto &&
+         spesso <= largo * kTrattinoSnello && mezzo >= alto * kTrattinoSopra &&
+         mezzo <= alto * kTrattinoSotto;
 }
 
 void SenzaLatiCella(std::string& parola, double& x0, double& x1) {
