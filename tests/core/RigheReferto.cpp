@@ -740,6 +740,30 @@ TEST(RigheReferto, ABracketedReferenceCutInTwoStaysInItsBlock) {
             "FT3|5.3|pg/mL|2.0-4.4|?\n");
 }
 
+TEST(RigheReferto, AValueOneBlankBeforeItsReferenceInASectionSetAnew) {
+  // Sections set anew in narrow cells, read by OCR: a row whose value stands
+  // one blank before its reference reads as one field of both. Two numbers
+  // one blank apart are still two columns' when the rows of the section are
+  // told by their alignment: the row stays in its section, and so does the
+  // row after it, which would otherwise make a section of its own read under
+  // the headings' places.
+  const std::vector<TLinea> pagina = {
+      {{40, "Test"}, {199, "Unit\xE0"}, {228, "Risultato"}, {280, "Rif."}, {310, "Metodo"}},
+      {{40, "Sodio"}, {170, "mmol/L"}, {208, "146"}, {234, "136 - 145"}, {335, "ISE"}},
+      {{40, "Cloro"}, {170, "mmol/L"}, {208, "103"}, {234, "98 - 107"}, {335, "ISE"}},
+      {{40, "COAGULAZIONE"}},
+      {{40, "PT INR"}, {208, "0,92"}, {234, "0,80 - 1,20"}, {335, "Citometria"}},
+      {{40, "Fibrinogeno"}, {170, "mg/dL"}, {208, "381"}, {234, "200-400"}, {335, "Impedenza"}},
+  };
+  TReferto r;
+  ASSERT_TRUE(LeggiParole(Parole({pagina}, true), r));
+  EXPECT_EQ(Righe(r),
+            "Sodio|146|mmol/L|136 - 145|?\n"
+            "Cloro|103|mmol/L|98 - 107|?\n"
+            "PT INR|0,92||0,80 - 1,20|?\n"
+            "Fibrinogeno|381|mg/dL|200-400|?\n");
+}
+
 TEST(RigheReferto, RulesOfAGridBoundItsCellsAcrossAndDown) {
   // Every cell ruled: a name filling its cell stands as close to the result
   // beyond its rule as words of one field, and a section's title under a row

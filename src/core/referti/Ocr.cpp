@@ -65,6 +65,9 @@ constexpr double kTrattinoMassimo = 0.18;
 // at about 0.6).
 constexpr double kTrattinoLargo = 0.2, kTrattinoAlto = 0.25, kTrattinoSnello = 0.5, kTrattinoSopra = 0.3,
                  kTrattinoSotto = 0.8;
+// A word at least this many times as tall as the page's usual word of
+// letters or figures holds two lines of a cell read as one.
+constexpr double kDueRighe = 1.7;
 // Digits fewer pixels tall than this do not tell a point from a speck.
 constexpr int kAltezzaPunto = 8;
 // A row of a word's box inked over this share of its width is a rule's, and
@@ -377,6 +380,76 @@ void TLettore::Leggi(const unsigned char* pixel, int largo, int alto, int bytePe
   };
   if (grigia)
     for (TLetta& l : lette) StringiAllInchiostro(inchiostro, l.y0, l.y1, l.x0, l.x1);
+
+  // Two lines of one cell read as one ("Set]" where "[ M: 4.50 - 5.90" stands
+  // over "F: 3.80 - 5.20 ]"), their words as tall as both: a run of such
+  // words is read again alone as a block, each of its lines a line of the
+  // page. Kept as read unless the block reads as two lines or more.
+  {
+    std::vector<int> altezze;
+    for (const TLetta& l : lette)
+      if (DiLettere(l.utf8)) altezze.push_back(l.y1 - l.y0);
+    int usuale = 0;
+    if (!altezze.empty()) {
+      std::nth_element(altezze.begin(), altezze.begin() + static_cast<long>(altezze.size() / 2),
+                       altezze.end());
+      usuale = altezze[altezze.size() / 2];
+    }
+    const auto doppia = [&](const TLetta& l) { return usuale > 0 && l.y1 - l.y0 >= kDueRighe * usuale; };
+    api.SetPageSegMode(tesseract::PSM_SINGLE_BLOCK);
+    std::vector<TLetta> rilette;
+    for (size_t i = 0; i < lette.size();) {
+      size_t fine = i;
+      while (fine < lette.size() && lette[fine].riga == lette[i].riga && doppia(lette[fine])) ++fine;
+      if (fine == i) {
+        rilette.push_back(std::move(lette[i++]));
+        continue;
+      }
+      int x0 = lette[i].x0, y0 = lette[i].y0, x1 = lette[i].x1, y1 = lette[i].y1;
+      for (size_t k = i; k < fine; ++k)
+        x0 = std::min(x0, lette[k].x0), y0 = std::min(y0, lette[k].y0), x1 = std::max(x1, lette[k].x1),
+        y1 = std::max(y1, lette[k].y1);
+      const int margine = std::max(4, (y1 - y0) / 6);
+      x0 = std::max(0, x0 - margine), y0 = std::max(0, y0 - margine);
+      BOX* box = boxCreate(x0, y0, x1 - x0 + margine, y1 - y0 + margine);
+      TPix ritaglio(box ? pixClipRectangle(daLeggere, box, nullptr) : nullptr);
+      if (box) boxDestroy(&box);
+      std::vector<TLetta> nuove;
+      int righe = 0;
+      if (ritaglio.p) {
+        api.SetImage(ritaglio.p);
+        api.SetSourceResolution(std::max(70, static_cast<int>(dpi)));
+        if (api.Recognize(nullptr) == 0) {
+          std::unique_ptr<tesseract::ResultIterator> r(api.GetIterator());
+          if (r) do {
+              std::unique_ptr<char[]> testo(r->GetUTF8Text(tesseract::RIL_WORD));
+              TLetta n;
+              if (!testo || !r->BoundingBox(tesseract::RIL_WORD, &n.x0, &n.y0, &n.x1, &n.y1)) continue;
+              if (r->IsAtBeginningOf(tesseract::RIL_TEXTLINE) || nuove.empty()) ++righe;
+              n.utf8 = testo.get();
+              n.x0 += x0, n.x1 += x0, n.y0 += y0, n.y1 += y0;
+              n.riga = righe;
+              n.fiducia = r->Confidence(tesseract::RIL_WORD);
+              nuove.push_back(std::move(n));
+            } while (r->Next(tesseract::RIL_WORD));
+        }
+        api.Clear();
+      }
+      if (righe < 2) {
+        for (size_t k = i; k < fine; ++k) rilette.push_back(std::move(lette[k]));
+      } else {
+        const int prima = d_->righe;
+        for (TLetta& n : nuove) {
+          n.riga += prima;
+          if (grigia) StringiAllInchiostro(inchiostro, n.y0, n.y1, n.x0, n.x1);
+          rilette.push_back(std::move(n));
+        }
+        d_->righe += righe;
+      }
+      i = fine;
+    }
+    lette = std::move(rilette);
+  }
 
   // A word read with little confidence is read again alone as a line, a little
   // enlarged: without the rest of the row the model guesses less from it.
