@@ -764,6 +764,44 @@ TEST(RigheReferto, AValueOneBlankBeforeItsReferenceInASectionSetAnew) {
             "Fibrinogeno|381|mg/dL|200-400|?\n");
 }
 
+TEST(RigheReferto, ASectionsTitleUnderAnAcronymIsNoRestOfItsName) {
+  // An exam named by an acronym ("PCR") is in capitals in any table; the
+  // section's title set under it in capitals is no rest of its name where
+  // the table's names are mostly not in capitals. In a table of names in
+  // capitals, a line in capitals under a row still carries its name on.
+  const std::vector<TLinea> pagina = {
+      {{40, "Descrizione"}, {110, "Esito"}, {170, "Unit\xE0"}, {230, "Intervallo di riferimento"}},
+      {{40, "SIEROLOGIA"}},
+      {{40, "Anti-HCV"}, {110, "Negativo"}, {230, "Negativo"}},
+      {{40, "PCR"}, {110, "2.6"}, {170, "mg/L"}, {230, "< 5.0"}},
+      {{40, "COAGULAZIONE"}},
+      {{40, "PT INR"}, {110, "1.32"}, {230, "0.80 - 1.20"}},
+      {{40, "aPTT ratio"}, {110, "1.12"}, {230, "0.80 - 1.20"}},
+      {{40, "Fibrinogeno"}, {110, "344"}, {170, "mg/dL"}, {230, "200 - 400"}},
+  };
+  TReferto r;
+  ASSERT_TRUE(LeggiParole(Parole({pagina}), r));
+  EXPECT_EQ(Righe(r),
+            "Anti-HCV|Negativo||Negativo\n"
+            "PCR|2.6|mg/L|< 5.0\n"
+            "PT INR|1.32||0.80 - 1.20\n"
+            "aPTT ratio|1.12||0.80 - 1.20\n"
+            "Fibrinogeno|344|mg/dL|200 - 400\n");
+  const std::vector<TLinea> maiuscole = {
+      {{40, "DESCRIZIONE"}, {110, "ESITO"}, {170, "UNITA"}, {230, "RIFERIMENTO"}},
+      {{40, "ANTI-HCV"}, {110, "NEGATIVO"}, {230, "NEGATIVO"}},
+      {{40, "PCR ALTA"}, {110, "2.6"}, {170, "mg/L"}, {230, "< 5.0"}},
+      {{40, "SENSIBILITA"}},
+      {{40, "FIBRINOGENO"}, {110, "344"}, {170, "mg/dL"}, {230, "200 - 400"}},
+  };
+  TReferto m;
+  ASSERT_TRUE(LeggiParole(Parole({maiuscole}), m));
+  EXPECT_EQ(Righe(m),
+            "ANTI-HCV|NEGATIVO||NEGATIVO\n"
+            "PCR ALTA SENSIBILITA|2.6|mg/L|< 5.0\n"
+            "FIBRINOGENO|344|mg/dL|200 - 400\n");
+}
+
 TEST(RigheReferto, RulesOfAGridBoundItsCellsAcrossAndDown) {
   // Every cell ruled: a name filling its cell stands as close to the result
   // beyond its rule as words of one field, and a section's title under a row
