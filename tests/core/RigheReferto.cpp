@@ -893,8 +893,8 @@ TEST(RigheReferto, HeadingsSideBySideInOneRuledCellOfAScan) {
 TEST(RigheReferto, RulingsBetweenScannedHeadingsReadAsBars) {
   // A scanned grid whose short rules between the headings were too short to
   // be found and wiped: OCR reads each as a bracket or bar glued to the
-  // heading after it, or as a word of its own. Its headings still name their
-  // columns.
+  // heading after it, or as a word of its own ("I", "|", "f"). Its headings
+  // still name their columns.
   const struct {
     std::vector<TLinea> intestazione;
   } casi[] = {
@@ -910,6 +910,13 @@ TEST(RigheReferto, RulingsBetweenScannedHeadingsReadAsBars) {
          {200, "Valore|"},
          {240, "Flag"},
          {262, "|"},
+         {270, "Metodo"},
+         {330, "Riferimento"}}}},
+      {{{{38, "[Test"},
+         {150, "Unit\xE0"},
+         {200, "Valore"},
+         {240, "Flag"},
+         {262, "f"},
          {270, "Metodo"},
          {330, "Riferimento"}}}},
   };

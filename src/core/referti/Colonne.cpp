@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <map>
 #include <set>
 #include <string>
@@ -432,10 +431,10 @@ std::vector<std::pair<size_t, std::string>> PezziIncollati(const std::string& pi
   return (tagli.size() > 2 && lunga) || letta ? tagli : std::vector<std::pair<size_t, std::string>>();
 }
 
-// An OCR word that is a vertical ruling read as one letter or bar ("I",
-// "[", "|"): a heading names no column so.
-bool RigataLetta(const TParolaReferto& p) {
-  return p.ocr && p.testo.size() == 1 && std::strchr("I|[]l!", p.testo[0]) != nullptr;
+// An OCR word of one character that is no heading's word: a vertical ruling
+// read as a letter or bar ("I", "f", "[", "|"); a heading names no column so.
+bool RigataLetta(const TParolaReferto& p, const std::string& piegata) {
+  return p.ocr && p.testo.size() == 1 && !ParoleIntestazioni().count(piegata);
 }
 
 // The line with its glued headings apart, each piece a field of its own
@@ -449,7 +448,7 @@ TLinea SenzaIncollate(const TLinea& l) {
   bool saltata = false;  // a ruling read as a word stood just before: the next word begins a field
   for (size_t i = 0; i < l.parole.size(); ++i) {
     const TParolaReferto& p = l.parole[i];
-    if (RigataLetta(p)) {
+    if (RigataLetta(p, l.piegate[i])) {
       saltata = true;
       continue;
     }
