@@ -716,6 +716,92 @@ TEST(RigheReferto, SectionsSetAnewUnderHeadingsPrintedOnce) {
             "Fibrinogeno|362|mg/dL|200 - 400\n");
 }
 
+TEST(RigheReferto, ABracketedReferenceCutInTwoStaysInItsBlock) {
+  // A section set anew, read by OCR: a bracketed reference whose dash was
+  // read glued to its first number stands as two fields ("[0.80-", "1.20]"),
+  // each still a piece of the reference. The rows without a unit stay in
+  // their section's columns, and their values under the result's heading.
+  const std::vector<TLinea> pagina = {
+      {{40, "Descrizione"}, {112, "U.M."}, {152, "Risultato"}, {196, "Intervallo di riferimento"}},
+      {{40, "Piastrine"}, {112, "10^3/uL"}, {152, "334"}, {196, "[ 150 - 400 ]"}},
+      {{40, "COAGULAZIONE"}},
+      {{40, "PT INR"}, {220, "0.93"}, {256, "[0.80-"}, {300, "1.20]"}},
+      {{40, "aPTT ratio"}, {220, "0.65"}, {256, "[0.80-"}, {300, "1.20]"}},
+      {{40, "Fibrinogeno"}, {183, "mg/dL"}, {220, "303"}, {256, "[200-400]"}},
+      {{40, "FT3"}, {183, "pg/mL"}, {220, "5.3"}, {256, "[2.0-4.4]"}},
+  };
+  TReferto r;
+  ASSERT_TRUE(LeggiParole(Parole({pagina}, true), r));
+  EXPECT_EQ(Righe(r),
+            "Piastrine|334|10^3/uL|150 - 400|?\n"
+            "PT INR|0.93||0.80- 1.20|?\n"
+            "aPTT ratio|0.65||0.80- 1.20|?\n"
+            "Fibrinogeno|303|mg/dL|200-400|?\n"
+            "FT3|5.3|pg/mL|2.0-4.4|?\n");
+}
+
+TEST(RigheReferto, AValueOneBlankBeforeItsReferenceInASectionSetAnew) {
+  // Sections set anew in narrow cells, read by OCR: a row whose value stands
+  // one blank before its reference reads as one field of both. Two numbers
+  // one blank apart are still two columns' when the rows of the section are
+  // told by their alignment: the row stays in its section, and so does the
+  // row after it, which would otherwise make a section of its own read under
+  // the headings' places.
+  const std::vector<TLinea> pagina = {
+      {{40, "Test"}, {199, "Unit\xE0"}, {228, "Risultato"}, {280, "Rif."}, {310, "Metodo"}},
+      {{40, "Sodio"}, {170, "mmol/L"}, {208, "146"}, {234, "136 - 145"}, {335, "ISE"}},
+      {{40, "Cloro"}, {170, "mmol/L"}, {208, "103"}, {234, "98 - 107"}, {335, "ISE"}},
+      {{40, "COAGULAZIONE"}},
+      {{40, "PT INR"}, {208, "0,92"}, {234, "0,80 - 1,20"}, {335, "Citometria"}},
+      {{40, "Fibrinogeno"}, {170, "mg/dL"}, {208, "381"}, {234, "200-400"}, {335, "Impedenza"}},
+  };
+  TReferto r;
+  ASSERT_TRUE(LeggiParole(Parole({pagina}, true), r));
+  EXPECT_EQ(Righe(r),
+            "Sodio|146|mmol/L|136 - 145|?\n"
+            "Cloro|103|mmol/L|98 - 107|?\n"
+            "PT INR|0,92||0,80 - 1,20|?\n"
+            "Fibrinogeno|381|mg/dL|200-400|?\n");
+}
+
+TEST(RigheReferto, ASectionsTitleUnderAnAcronymIsNoRestOfItsName) {
+  // An exam named by an acronym ("PCR") is in capitals in any table; the
+  // section's title set under it in capitals is no rest of its name where
+  // the table's names are mostly not in capitals. In a table of names in
+  // capitals, a line in capitals under a row still carries its name on.
+  const std::vector<TLinea> pagina = {
+      {{40, "Descrizione"}, {110, "Esito"}, {170, "Unit\xE0"}, {230, "Intervallo di riferimento"}},
+      {{40, "SIEROLOGIA"}},
+      {{40, "Anti-HCV"}, {110, "Negativo"}, {230, "Negativo"}},
+      {{40, "PCR"}, {110, "2.6"}, {170, "mg/L"}, {230, "< 5.0"}},
+      {{40, "COAGULAZIONE"}},
+      {{40, "PT INR"}, {110, "1.32"}, {230, "0.80 - 1.20"}},
+      {{40, "aPTT ratio"}, {110, "1.12"}, {230, "0.80 - 1.20"}},
+      {{40, "Fibrinogeno"}, {110, "344"}, {170, "mg/dL"}, {230, "200 - 400"}},
+  };
+  TReferto r;
+  ASSERT_TRUE(LeggiParole(Parole({pagina}), r));
+  EXPECT_EQ(Righe(r),
+            "Anti-HCV|Negativo||Negativo\n"
+            "PCR|2.6|mg/L|< 5.0\n"
+            "PT INR|1.32||0.80 - 1.20\n"
+            "aPTT ratio|1.12||0.80 - 1.20\n"
+            "Fibrinogeno|344|mg/dL|200 - 400\n");
+  const std::vector<TLinea> maiuscole = {
+      {{40, "DESCRIZIONE"}, {110, "ESITO"}, {170, "UNITA"}, {230, "RIFERIMENTO"}},
+      {{40, "ANTI-HCV"}, {110, "NEGATIVO"}, {230, "NEGATIVO"}},
+      {{40, "PCR ALTA"}, {110, "2.6"}, {170, "mg/L"}, {230, "< 5.0"}},
+      {{40, "SENSIBILITA"}},
+      {{40, "FIBRINOGENO"}, {110, "344"}, {170, "mg/dL"}, {230, "200 - 400"}},
+  };
+  TReferto m;
+  ASSERT_TRUE(LeggiParole(Parole({maiuscole}), m));
+  EXPECT_EQ(Righe(m),
+            "ANTI-HCV|NEGATIVO||NEGATIVO\n"
+            "PCR ALTA SENSIBILITA|2.6|mg/L|< 5.0\n"
+            "FIBRINOGENO|344|mg/dL|200 - 400\n");
+}
+
 TEST(RigheReferto, RulesOfAGridBoundItsCellsAcrossAndDown) {
   // Every cell ruled: a name filling its cell stands as close to the result
   // beyond its rule as words of one field, and a section's title under a row
@@ -801,6 +887,52 @@ TEST(RigheReferto, HeadingsSideBySideInOneRuledCellOfAScan) {
     TReferto r;
     LeggiParole(Parole({pagina}, true), r, rigature);
     EXPECT_EQ(Righe(r), atteso) << caso.lati.size() << " lati";
+  }
+}
+
+TEST(RigheReferto, RulingsBetweenScannedHeadingsReadAsBars) {
+  // A scanned grid whose short rules between the headings were too short to
+  // be found and wiped: OCR reads each as a bracket or bar glued to the
+  // heading after it, or as a word of its own ("I", "|", "f"). Its headings
+  // still name their columns.
+  const struct {
+    std::vector<TLinea> intestazione;
+  } casi[] = {
+      {{{{38, "Test"},
+         {150, "[Unit\xE0"},
+         {200, "[Valore"},
+         {240, "Flag"},
+         {262, "I"},
+         {270, "Metodo"},
+         {330, "Riferimento"}}}},
+      {{{{38, "Test"},
+         {150, "|Unit\xE0"},
+         {200, "Valore|"},
+         {240, "Flag"},
+         {262, "|"},
+         {270, "Metodo"},
+         {330, "Riferimento"}}}},
+      {{{{38, "[Test"},
+         {150, "Unit\xE0"},
+         {200, "Valore"},
+         {240, "Flag"},
+         {262, "f"},
+         {270, "Metodo"},
+         {330, "Riferimento"}}}},
+  };
+  for (const auto& caso : casi) {
+    std::vector<TLinea> pagina = caso.intestazione;
+    pagina.push_back({{38, "Sodio"}, {150, "mmol/L"}, {200, "146"}, {270, "ISE"}, {330, "136 - 145"}});
+    pagina.push_back(
+        {{38, "Potassio"}, {150, "mmol/L"}, {200, "3,8"}, {240, "L"}, {270, "ECLIA"}, {330, "3,5 - 5,1"}});
+    std::vector<TSegmento> rigature = {{0, 36, 45, 36, 100}, {0, 400, 45, 400, 100}};
+    for (double y : {45.0, 64.0, 100.0}) rigature.push_back({0, 36, y, 400, y});
+    TReferto r;
+    LeggiParole(Parole({pagina}, true), r, rigature);
+    EXPECT_EQ(Righe(r),
+              "Sodio|146|mmol/L|136 - 145|?\n"
+              "Potassio|3,8|mmol/L|3,5 - 5,1|L|?\n")
+        << caso.intestazione.front()[1].testo;
   }
 }
 

@@ -399,6 +399,42 @@ TEST(ParolaOcr, ALostDecimalPointIsFoundInTheInk) {
   }
 }
 
+TEST(ParolaOcr, ARangesDashLostIsSeenInTheBlank) {
+  // The blank between two numbers, 30 pixels wide; the figures stand in rows
+  // [4, 30). What is drawn in it: '-' a hyphen at the figures' middle height,
+  // '_' one at their foot, '.' a speck, '|' a rule's remains down the blank,
+  // '=' a rule across the whole box with the hyphen, '2' two hyphens.
+  const auto disegna = [](char c) {
+    std::vector<std::string> righe(34, std::string(30, '.'));
+    const auto macchia = [&](int x0, int x1, int y0, int y1) {
+      for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) righe[static_cast<size_t>(y)][static_cast<size_t>(x)] = '#';
+    };
+    if (c == '-' || c == '=') macchia(10, 20, 18, 21);
+    if (c == '=') macchia(0, 30, 31, 32);
+    if (c == '_') macchia(10, 20, 27, 30);
+    if (c == '.') macchia(14, 16, 18, 20);
+    if (c == '|') macchia(14, 16, 4, 30);
+    if (c == '2') macchia(4, 12, 18, 21), macchia(18, 26, 18, 21);
+    return righe;
+  };
+  const struct {
+    char disegno;
+    bool trattino;
+  } casi[] = {{'-', true}, {'=', true}, {' ', false}, {'_', false}, {'.', false}, {'|', false}, {'2', false}};
+  for (const auto& c : casi) {
+    const auto righe = disegna(c.disegno);
+    const auto inchiostro = [&](int x, int y) {
+      return righe[static_cast<size_t>(y)][static_cast<size_t>(x)] == '#';
+    };
+    Ocr::TSegnoInchiostro t;
+    EXPECT_EQ(Ocr::TrattinoPerso(inchiostro, 0, 30, 4, 33, t), c.trattino) << c.disegno;
+    if (c.trattino) {
+      EXPECT_TRUE(t.x0 == 10 && t.x1 == 20 && t.y0 == 18 && t.y1 == 21) << c.disegno;
+    }
+  }
+}
+
 TEST(ParolaOcr, CellSidesReadWithAWordDropped) {
   // A ruled cell's side left on the page is read with the word beside it:
   // it goes with its letter's share of the box.

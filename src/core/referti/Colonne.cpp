@@ -431,23 +431,35 @@ std::vector<std::pair<size_t, std::string>> PezziIncollati(const std::string& pi
   return (tagli.size() > 2 && lunga) || letta ? tagli : std::vector<std::pair<size_t, std::string>>();
 }
 
+// An OCR word of one character that is no heading's word: a vertical ruling
+// read as a letter or bar ("I", "f", "[", "|"); a heading names no column so.
+bool RigataLetta(const TParolaReferto& p, const std::string& piegata) {
+  return p.ocr && p.testo.size() == 1 && !ParoleIntestazioni().count(piegata);
+}
+
 // The line with its glued headings apart, each piece a field of its own
-// with its share of the word's box.
+// with its share of the word's box, and the rulings read as words left out.
 TLinea SenzaIncollate(const TLinea& l) {
   TLinea r = l;
   r.parole.clear();
   r.stacco.clear();
   r.catena.clear();
   r.piegate.clear();
+  bool saltata = false;  // a ruling read as a word stood just before: the next word begins a field
   for (size_t i = 0; i < l.parole.size(); ++i) {
     const TParolaReferto& p = l.parole[i];
+    if (RigataLetta(p, l.piegate[i])) {
+      saltata = true;
+      continue;
+    }
     const auto tagli = l.piegate[i].size() == p.testo.size() ? PezziIncollati(l.piegate[i], p.ocr)
                                                              : std::vector<std::pair<size_t, std::string>>();
     if (tagli.empty()) {
       r.parole.push_back(p);
-      r.stacco.push_back(l.stacco[i]);
+      r.stacco.push_back(!r.stacco.empty() && (l.stacco[i] || saltata));
       r.catena.push_back(l.catena[i]);
       r.piegate.push_back(l.piegate[i]);
+      saltata = false;
       continue;
     }
     const double perCarattere = (p.x1 - p.x0) / static_cast<double>(p.testo.size());
@@ -458,10 +470,11 @@ TLinea SenzaIncollate(const TLinea& l) {
       pezzo.x0 = p.x0 + perCarattere * static_cast<double>(da);
       pezzo.x1 = p.x0 + perCarattere * static_cast<double>(a);
       r.parole.push_back(pezzo);
-      r.stacco.push_back(k == 1 ? l.stacco[i] : true);
+      r.stacco.push_back(k == 1 ? !r.stacco.empty() && (l.stacco[i] || saltata) : true);
       r.catena.push_back(k == 1 ? l.catena[i] : pezzo.x0);
       r.piegate.push_back(tagli[k].second);
     }
+    saltata = false;
   }
   return r;
 }

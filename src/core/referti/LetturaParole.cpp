@@ -182,6 +182,30 @@ bool LeggiParole(const std::vector<TParolaReferto>& parole, TReferto& referto,
     for (size_t k = 0; k < di->size(); ++k)
       if ((*di)[k] == TColonna::Esame) fine = std::max(fine, linee[i].parole[k].x1);
   }
+  // How many rows of each table have their name in capitals, how many not.
+  std::map<const TColonne*, std::pair<int, int>> maiuscoleDi;
+  for (size_t i = 0; i < linee.size(); ++i) {
+    if (!tabella[i] || !sotto[i] || !candidata[i]) continue;
+    const auto di = ColonneDi(linee[i], *sotto[i]);
+    if (!di || std::find(di->begin(), di->end(), TColonna::Risultato) == di->end()) continue;
+    std::string nome;
+    for (size_t k = 0; k < di->size(); ++k)
+      if ((*di)[k] == TColonna::Esame) nome += linee[i].parole[k].testo;
+    if (!HaLettera(nome)) continue;
+    auto& [maiuscole, minuscole] = maiuscoleDi[tabella[i]];
+    ++(nome == Testo::MaiuscoleAscii(nome) ? maiuscole : minuscole);
+  }
+  // A section's title under a row: one field in capitals, no figure, no
+  // brackets, in a table whose names are mostly not in capitals. It is no
+  // rest of a name in capitals above it (an acronym: "PCR").
+  const auto titoloSotto = [&](size_t j) {
+    const TLinea& t = linee[j];
+    const std::string testo = Unisci(t.parole, 0, t.parole.size());
+    const auto conta = maiuscoleDi.find(tabella[j]);
+    return conta != maiuscoleDi.end() && conta->second.second > conta->second.first && Campi(t).size() == 1 &&
+           HaLettera(testo) && !HaCifra(testo) && testo.find_first_of("()[]") == std::string::npos &&
+           testo == Testo::MaiuscoleAscii(testo);
+  };
   for (size_t i = 0; i < linee.size(); ++i) {
     const TLinea& l = linee[i];
     if (!candidata[i] || seguito[i] || Nota(l)) continue;
@@ -214,7 +238,8 @@ bool LeggiParole(const std::vector<TParolaReferto>& parole, TReferto& referto,
       for (size_t j = i + 1, passi = 0; j < linee.size() && passi < kMassimoLineeNome; ++j, ++passi) {
         if (presa[j] || sotto[j] != sotto[i] || blocco[j] != blocco[i] || !candidata[j] ||
             !Seguente(linee[j - 1], linee[j], kPassoNome) || RigaTra(linee[j - 1], linee[j], rigature) ||
-            piuVicinaDopo(j) || !Prosegui(l, *sotto[i], fineNomi[sotto[i]], linee[j], *lettura))
+            piuVicinaDopo(j) || titoloSotto(j) ||
+            !Prosegui(l, *sotto[i], fineNomi[sotto[i]], linee[j], *lettura))
           break;
         seguito[j] = true;
       }

@@ -115,7 +115,30 @@ bool Lettere(const std::string& w) {
   return std::all_of(w.begin(), w.end(), [](char c) { return c >= 'a' && c <= 'z'; });
 }
 
+// A vertical ruling left on a scanned page, read as a bracket or bar.
+bool Sbarra(char c) { return c == '[' || c == ']' || c == '|'; }
+
 // The heading word a folded OCR word stands for, or the word itself.
+std::string IntestazioneOcr(const std::string& piegata);
+
+// The same, for a word that may carry the ruling at a cell's edge glued to it
+// ("[Unita", "Valore|"): the bar is dropped only when the rest is a heading's
+// word, so that a value's brackets stay as read.
+std::string IntestazioneOcrRigata(const std::string& piegata) {
+  size_t da = 0, a = piegata.size();
+  while (da < a && Sbarra(piegata[da])) ++da;
+  while (a > da && Sbarra(piegata[a - 1])) --a;
+  if (da == 0 && a == piegata.size()) return IntestazioneOcr(piegata);
+  const std::string resto = IntestazioneOcr(piegata.substr(da, a - da));
+  return std::any_of(NomiColonne().begin(), NomiColonne().end(),
+                     [&](const TNomeColonna& n) {
+                       return std::any_of(n.parole.begin(), n.parole.end(),
+                                          [&](const char* w) { return resto == w; });
+                     })
+             ? resto
+             : IntestazioneOcr(piegata);
+}
+
 std::string IntestazioneOcr(const std::string& piegata) {
   static const std::vector<std::pair<std::string, TColonna>> parole = [] {
     std::vector<std::pair<std::string, TColonna>> v;
@@ -382,7 +405,7 @@ std::vector<TLinea> Linee(const std::vector<TParolaReferto>& tutte) {
     for (size_t i = 1; i < l.parole.size(); ++i)
       l.stacco[i] = forzato[i] || l.parole[i].x0 - l.parole[i - 1].x1 > soglia;
     for (const auto& p : l.parole)
-      l.piegate.push_back(p.ocr ? IntestazioneOcr(Testi::Piega(p.testo)) : Testi::Piega(p.testo));
+      l.piegate.push_back(p.ocr ? IntestazioneOcrRigata(Testi::Piega(p.testo)) : Testi::Piega(p.testo));
   }
   linee.erase(std::remove_if(linee.begin(), linee.end(), [](const TLinea& l) { return l.parole.empty(); }),
               linee.end());

@@ -63,6 +63,16 @@ constexpr double kPuntoMinimo = 0.1, kVirgolaMassima = 0.45;
 // A dash is narrower than this (inches): an em dash in 12-point type is a
 // sixth of an inch; a leader line runs over several characters.
 constexpr double kTrattinoMassimo = 0.18;
+// A range's dash OCR lost, as found in the blank between two numbers: a mark
+// at least this share of the figures' height wide, at most the second share
+// tall and at most the third share of its width; its middle within the
+// fourth and fifth shares of their height below their top (a hyphen's stands
+// at about 0.6).
+constexpr double kTrattinoLargo = 0.2, kTrattinoAlto = 0.25, kTrattinoSnello = 0.5, kTrattinoSopra = 0.3,
+                 kTrattinoSotto = 0.8;
+// A word at least this many times as tall as the page's usual word of
+// letters or figures holds two lines of a cell read as one.
+constexpr double kDueRighe = 1.7;
 // Digits fewer pixels tall than this do not tell a point from a speck.
 constexpr int kAltezzaPunto = 8;
 // A row of a word's box inked over this share of its width is a rule's, and
@@ -385,6 +395,76 @@ void TLettore::Leggi(const unsigned char* pixel, int largo, int alto, int bytePe
   if (grigia)
     for (TLetta& l : lette) StringiAllInchiostro(inchiostro, l.y0, l.y1, l.x0, l.x1);
 
+  // Two lines of one cell read as one ("Set]" where "[ M: 4.50 - 5.90" stands
+  // over "F: 3.80 - 5.20 ]"), their words as tall as both: a run of such
+  // words is read again alone as a block, each of its lines a line of the
+  // page. Kept as read unless the block reads as two lines or more.
+  {
+    std::vector<int> altezze;
+    for (const TLetta& l : lette)
+      if (DiLettere(l.utf8)) altezze.push_back(l.y1 - l.y0);
+    int usuale = 0;
+    if (!altezze.empty()) {
+      std::nth_element(altezze.begin(), altezze.begin() + static_cast<long>(altezze.size() / 2),
+                       altezze.end());
+      usuale = altezze[altezze.size() / 2];
+    }
+    const auto doppia = [&](const TLetta& l) { return usuale > 0 && l.y1 - l.y0 >= kDueRighe * usuale; };
+    api.SetPageSegMode(tesseract::PSM_SINGLE_BLOCK);
+    std::vector<TLetta> rilette;
+    for (size_t i = 0; i < lette.size();) {
+      size_t fine = i;
+      while (fine < lette.size() && lette[fine].riga == lette[i].riga && doppia(lette[fine])) ++fine;
+      if (fine == i) {
+        rilette.push_back(std::move(lette[i++]));
+        continue;
+      }
+      int x0 = lette[i].x0, y0 = lette[i].y0, x1 = lette[i].x1, y1 = lette[i].y1;
+      for (size_t k = i; k < fine; ++k)
+        x0 = std::min(x0, lette[k].x0), y0 = std::min(y0, lette[k].y0), x1 = std::max(x1, lette[k].x1),
+        y1 = std::max(y1, lette[k].y1);
+      const int margine = std::max(4, (y1 - y0) / 6);
+      x0 = std::max(0, x0 - margine), y0 = std::max(0, y0 - margine);
+      BOX* box = boxCreate(x0, y0, x1 - x0 + margine, y1 - y0 + margine);
+      TPix ritaglio(box ? pixClipRectangle(daLeggere, box, nullptr) : nullptr);
+      if (box) boxDestroy(&box);
+      std::vector<TLetta> nuove;
+      int righe = 0;
+      if (ritaglio.p) {
+        api.SetImage(ritaglio.p);
+        api.SetSourceResolution(std::max(70, static_cast<int>(dpi)));
+        if (api.Recognize(nullptr) == 0) {
+          std::unique_ptr<tesseract::ResultIterator> r(api.GetIterator());
+          if (r) do {
+              std::unique_ptr<char[]> testo(r->GetUTF8Text(tesseract::RIL_WORD));
+              TLetta n;
+              if (!testo || !r->BoundingBox(tesseract::RIL_WORD, &n.x0, &n.y0, &n.x1, &n.y1)) continue;
+              if (r->IsAtBeginningOf(tesseract::RIL_TEXTLINE) || nuove.empty()) ++righe;
+              n.utf8 = testo.get();
+              n.x0 += x0, n.x1 += x0, n.y0 += y0, n.y1 += y0;
+              n.riga = righe;
+              n.fiducia = r->Confidence(tesseract::RIL_WORD);
+              nuove.push_back(std::move(n));
+            } while (r->Next(tesseract::RIL_WORD));
+        }
+        api.Clear();
+      }
+      if (righe < 2) {
+        for (size_t k = i; k < fine; ++k) rilette.push_back(std::move(lette[k]));
+      } else {
+        const int prima = d_->righe;
+        for (TLetta& n : nuove) {
+          n.riga += prima;
+          if (grigia) StringiAllInchiostro(inchiostro, n.y0, n.y1, n.x0, n.x1);
+          rilette.push_back(std::move(n));
+        }
+        d_->righe += righe;
+      }
+      i = fine;
+    }
+    lette = std::move(rilette);
+  }
+
   // A word read with little confidence is read again alone as a line, a little
   // enlarged: without the rest of the row the model guesses less from it.
   api.SetPageSegMode(tesseract::PSM_SINGLE_LINE);
@@ -533,6 +613,29 @@ void TLettore::Leggi(const unsigned char* pixel, int largo, int alto, int bytePe
     pulite.push_back(l);
   }
   lette = std::move(pulite);
+  // A range's dash the reading lost between two numbers, where the ink in the
+  // blank between them shows it.
+  if (grigia) {
+    std::vector<TLetta> conTrattini;
+    for (TLetta& b : lette) {
+      if (!conTrattini.empty()) {
+        const TLetta& a = conTrattini.back();
+        const auto cifra = [](char c) { return c >= '0' && c <= '9'; };
+        TSegnoInchiostro r;
+        if (a.riga == b.riga && !a.utf8.empty() && !b.utf8.empty() && cifra(a.utf8.back()) &&
+            cifra(b.utf8.front()) && b.x0 > a.x1 &&
+            TrattinoPerso(inchiostro, a.x1, b.x0, std::max(a.y0, b.y0), std::min(a.y1, b.y1), r)) {
+          TLetta t = a;
+          t.utf8 = "-";
+          t.x0 = r.x0, t.y0 = r.y0, t.x1 = r.x1, t.y1 = r.y1;
+          t.micro = false;
+          conTrattini.push_back(std::move(t));
+        }
+      }
+      conTrattini.push_back(std::move(b));
+    }
+    lette = std::move(conTrattini);
+  }
   api.SetPageSegMode(tesseract::PSM_SINGLE_BLOCK);
 
   const double scala = 72.0 / dpi;
@@ -677,6 +780,33 @@ std::string PuntoPerso(const std::string& parola, const std::function<bool(int x
     r += c;
   }
   return trovato && j == segni.size() ? r : parola;
+}
+
+bool TrattinoPerso(const std::function<bool(int x, int y)>& inchiostro, int x0, int x1, int y0, int y1,
+                   TSegnoInchiostro& trattino) {
+  const int alto = y1 - y0;
+  if (alto < kAltezzaPunto || x1 - x0 < 2) return false;
+  // The blank's inked columns in runs, a rule's rows across it left out.
+  const std::vector<bool> lettere = RigheDiLettere(inchiostro, x0, y0, x1, y1);
+  int sopra = y1, sotto = y0 - 1, segni = 0, da = -1, a = -1;
+  for (int x = x0; x < x1; ++x) {
+    bool inchiostrata = false;
+    for (int y = y0; y < y1; ++y)
+      if (lettere[static_cast<size_t>(y - y0)] && inchiostro(x, y)) {
+        inchiostrata = true;
+        sopra = std::min(sopra, y), sotto = std::max(sotto, y);
+      }
+    if (!inchiostrata) continue;
+    if (a != x) ++segni, da = x;
+    a = x + 1;
+  }
+  if (segni != 1) return false;
+  const int largo = a - da, spesso = sotto - sopra + 1;
+  const double mezzo = (sopra + sotto + 1) / 2.0 - y0;
+  trattino = {da, sopra, a, sotto + 1};
+  return largo >= alto * kTrattinoLargo && spesso <= alto * kTrattinoAlto &&
+         spesso <= largo * kTrattinoSnello && mezzo >= alto * kTrattinoSopra &&
+         mezzo <= alto * kTrattinoSotto;
 }
 
 void SenzaLatiCella(std::string& parola, double& x0, double& x1) {

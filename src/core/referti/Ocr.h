@@ -80,6 +80,17 @@ void StringiAllInchiostro(const std::function<bool(int x, int y)>& inchiostro, i
 // Unchanged when the ink shows no such mark, or marks run together.
 std::string PuntoPerso(const std::string& numero, const std::function<bool(int x, int y)>& inchiostro, int x0,
                        int y0, int x1, int y1);
+// A mark found in a picture: columns [x0, x1), rows [y0, y1).
+struct TSegnoInchiostro {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+// Whether the ink between two numbers OCR read side by side on one line (a
+// digit ending the first, at column x0, and beginning the second, at x1; the
+// figures' rows y0 to y1) shows the dash of a range the reading lost ("3,5
+// 5,1" where "3,5 - 5,1" is printed): one mark alone in the blank, wider than
+// tall, at the figures' middle height. Its box in `trattino` when it does.
+bool TrattinoPerso(const std::function<bool(int x, int y)>& inchiostro, int x0, int x1, int y0, int y1,
+                   TSegnoInchiostro& trattino);
 // A word as OCR read it, its box from x0 to x1, without the bars and
 // backslashes at its ends: a ruled cell's side read with it ("\U.M.",
 // "|20,0"), each with its letter's share of the box. A bar alone is left.

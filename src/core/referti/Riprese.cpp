@@ -62,7 +62,11 @@ bool UnitaCampo(const std::string& s) {
 
 // A reference, or one line of a reference set on two ("M: 4,50 - 5,90").
 bool IntervalloCampo(const std::string& s) {
-  if (!HaCifra(s) || Numero(s)) return false;
+  if (!HaCifra(s)) return false;
+  // Brackets enclose a reference: a piece of one cut where its dash was lost
+  // or set apart ("[0.80", "1.20]") is the reference's too.
+  if (s.front() == '[' || s.back() == ']') return true;
+  if (Numero(s)) return false;
   if (RiferimentoRiconoscibile(Riferimento(s))) return true;
   const size_t dopo = s.find(": ");
   return dopo != std::string::npos && dopo <= 2 && RiferimentoRiconoscibile(s.substr(dopo + 2));
@@ -228,10 +232,22 @@ struct TCampoTipo {
 };
 using TCampiTipo = std::vector<TCampoTipo>;
 
+// Two numbers read by OCR one blank apart are two columns' (a value and the
+// first bound of its reference set close: a range has its dash between): the
+// field is cut there. OCR's fields are parted by the line's tallest box, which
+// a dash or bracket grown over a rule's remains makes too tall, and run
+// together where the text layer's blanks part them.
 TCampiTipo CampiTipo(const TLinea& l) {
   TCampiTipo v;
-  for (const TCampo& c : Campi(l))
-    v.push_back({l.parole[c.da].x0, l.parole[c.a - 1].x1, Tipo(Unisci(l.parole, c.da, c.a))});
+  for (const TCampo& c : Campi(l)) {
+    size_t da = c.da;
+    for (size_t j = c.da + 1; j <= c.a; ++j) {
+      if (j < c.a && !(l.parole[j].ocr && Numero(l.parole[j - 1].testo) && Numero(l.parole[j].testo)))
+        continue;
+      v.push_back({l.parole[da].x0, l.parole[j - 1].x1, Tipo(Unisci(l.parole, da, j))});
+      da = j;
+    }
+  }
   return v;
 }
 
