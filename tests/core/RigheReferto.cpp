@@ -1505,6 +1505,55 @@ TEST(RigheReferto, OcrNonsenseWithoutUnitOrReferenceIsNoRow) {
   EXPECT_EQ(testo.righe.size(), 5u);
 }
 
+TEST(RigheReferto, AWordOcrPutOnALineItLiesBelowIsALineOfItsOwn) {
+  // A heading cell of two lines ("Unit\xE0 di" / "misura") beside headings of
+  // one, set in the middle of the row: OCR read its second line with the
+  // others, and the heading line held a word no heading has.
+  struct TP {
+    int riga;
+    double x0, x1, y0, y1;
+    const char* testo;
+  };
+  // A photo's words as OCR gave them, the report's data above the table.
+  const TP parole[] = {
+      {8, 40.8, 63.8, 117.8, 125.3, "Data"},         {8, 70.8, 109.9, 117.8, 125.3, "Accett."},
+      {8, 118.6, 177.4, 117.6, 125.8, "05/07/2024"}, {8, 191.5, 214.6, 117.6, 125.3, "Data"},
+      {8, 221.5, 262.6, 117.4, 125.3, "Referto"},    {8, 269.3, 328.1, 117.4, 125.8, "05/07/2024"},
+      {9, 41.0, 50.4, 130.1, 137.5, "N."},           {9, 58.8, 98.2, 130.1, 137.8, "Accett."},
+      {9, 106.8, 141.4, 129.8, 137.5, "983951"},     {1, 261.1, 290.4, 143.3, 151.7, "Unit\xE0"},
+      {1, 296.9, 308.4, 143.3, 151.7, "di"},         {2, 42.2, 83.5, 148.8, 157.2, "Analisi"},
+      {2, 199.2, 252.5, 148.8, 157.2, "Risultato"},  {2, 261.1, 296.6, 154.1, 162.5, "misura"},
+      {2, 340.1, 361.4, 148.8, 157.0, "Rif."},       {2, 492.0, 527.8, 149.3, 157.0, "Metodo"},
+      {4, 42.5, 71.5, 182.9, 190.6, "Sodio"},        {4, 200.6, 216.0, 182.9, 190.3, "134"},
+      {4, 261.1, 296.4, 182.6, 191.0, "mmol/L"},     {4, 352.8, 369.1, 182.6, 190.3, "136"},
+      {4, 377.3, 379.7, 186.7, 188.2, "-"},          {4, 388.6, 404.9, 182.6, 190.6, "145"},
+      {4, 492.7, 521.8, 182.6, 190.3, "ECLIA"},      {5, 42.7, 89.5, 197.0, 204.7, "Potassio"},
+      {5, 199.2, 216.5, 197.0, 204.5, "4.6"},        {5, 261.1, 296.2, 196.6, 205.0, "mmol/L"},
+      {5, 341.8, 369.1, 196.8, 205.7, "[3.5"},       {5, 377.5, 379.7, 201.1, 202.3, "-"},
+      {5, 388.1, 404.6, 197.0, 204.5, "5.1"},        {5, 493.0, 545.3, 196.8, 206.2, "Impedenza"},
+      {6, 42.5, 71.5, 210.7, 218.4, "Cloro"},        {6, 200.2, 216.2, 210.7, 218.4, "105"},
+      {6, 261.1, 296.4, 210.2, 218.9, "mmol/L"},     {6, 352.1, 363.1, 210.7, 218.4, "98"},
+      {6, 371.3, 373.7, 214.8, 216.0, "-"},          {6, 382.8, 398.6, 210.7, 218.2, "107"},
+      {6, 493.0, 509.3, 210.7, 218.4, "ISE"},        {6, 517.0, 569.3, 210.7, 218.2, "indiretto"},
+  };
+  std::vector<TParolaReferto> w;
+  for (const TP& p : parole) {
+    TParolaReferto x;
+    x.testo = p.testo;
+    x.x0 = p.x0;
+    x.x1 = p.x1;
+    x.y0 = p.y0;
+    x.y1 = p.y1;
+    x.riga = p.riga;
+    x.ocr = true;
+    w.push_back(x);
+  }
+  TReferto r;
+  ASSERT_TRUE(LeggiParole(w, r));
+  EXPECT_EQ(Righe(r),
+            "Sodio|134|mmol/L|136 - 145|?\nPotassio|4.6|mmol/L|3.5 - 5.1|?\nCloro|105|mmol/L|98 - 107|?\n");
+}
+
 TEST(RigheReferto, ReportDataAreNeverGuessed) {
   const std::vector<TLinea> pagina = {
       // A code with a wrong check character, then a right one in lower case.

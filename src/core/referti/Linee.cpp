@@ -20,6 +20,8 @@ constexpr double kAltezzaOcr = 1.3;
 // Two words are on one line when their centres lie within this share of the
 // taller one's height (a baseline shifted by a slight skew stays in).
 constexpr double kStessaLinea = 0.4;
+// The words of an OCR line whose usual band tells a word lying off it.
+constexpr size_t kMinimoBanda = 3;
 // Words of one field stand a blank apart, fields wider: a gap wider than this
 // share of the line's height parts two fields.
 constexpr double kStaccoCampi = 0.6;
@@ -321,6 +323,34 @@ std::vector<TLinea> Linee(const std::vector<TParolaReferto>& tutte) {
       continue;
     }
     parole.push_back(std::move(p));
+  }
+  // A word OCR put on a printed line whose middle lies above or below the
+  // band most of the line's words share (their median top and bottom; three
+  // words at least) is set apart from it, and joins the line its height
+  // tells: the second line of a heading cell set beside one-line headings
+  // ("Unità di" / "misura") read with them.
+  {
+    std::map<int, std::pair<std::vector<double>, std::vector<double>>> bande;
+    for (const auto& p : parole)
+      if (p.riga >= 0 && p.ocr) {
+        bande[p.riga].first.push_back(p.y0);
+        bande[p.riga].second.push_back(p.y1);
+      }
+    std::map<int, std::pair<double, double>> banda;
+    for (auto& [riga, b] : bande) {
+      if (b.first.size() < kMinimoBanda) continue;
+      auto mediana = [](std::vector<double>& v) {
+        std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
+        return v[v.size() / 2];
+      };
+      banda[riga] = {mediana(b.first), mediana(b.second)};
+    }
+    for (auto& p : parole) {
+      const auto b = p.riga >= 0 && p.ocr ? banda.find(p.riga) : banda.end();
+      if (b == banda.end()) continue;
+      const double centro = (p.y0 + p.y1) / 2;
+      if (centro < b->second.first || centro > b->second.second) p.riga = -1;
+    }
   }
   // Words OCR put on one printed line stay together, at the line's mean height:
   // a word's own box rises and falls with its letters.
