@@ -398,7 +398,8 @@ void TLettore::Leggi(const unsigned char* pixel, int largo, int alto, int bytePe
   // Two lines of one cell read as one ("Set]" where "[ M: 4.50 - 5.90" stands
   // over "F: 3.80 - 5.20 ]"), their words as tall as both: a run of such
   // words is read again alone as a block, each of its lines a line of the
-  // page. Kept as read unless the block reads as two lines or more.
+  // page. Kept as read unless the block reads as two lines or more. Scans
+  // only (see below).
   {
     std::vector<int> altezze;
     for (const TLetta& l : lette)
@@ -409,7 +410,13 @@ void TLettore::Leggi(const unsigned char* pixel, int largo, int alto, int bytePe
                        altezze.end());
       usuale = altezze[altezze.size() / 2];
     }
-    const auto doppia = [&](const TLetta& l) { return usuale > 0 && l.y1 - l.y0 >= kDueRighe * usuale; };
+    // Not on a photo: its blurred boxes grow tall over specks and a rule's
+    // remains without holding two lines, and read again they gave words of
+    // two rows run together (four photos: 6 rows lost, 2 invented).
+    const bool foto = pulita.ritorno.prospettiva;
+    const auto doppia = [&](const TLetta& l) {
+      return !foto && usuale > 0 && l.y1 - l.y0 >= kDueRighe * usuale;
+    };
     api.SetPageSegMode(tesseract::PSM_SINGLE_BLOCK);
     std::vector<TLetta> rilette;
     for (size_t i = 0; i < lette.size();) {
