@@ -615,6 +615,20 @@ TEST(RisultatoOcr, StraySpeckAfterANumberDropped) {
   for (const auto& [letto, atteso] : casi) EXPECT_EQ(Ocr::RiparaRisultato(letto), atteso) << letto;
 }
 
+// A word OCR gave twice over one place is one; the same word elsewhere on the
+// line, or on another line, is another.
+TEST(ParolaOcr, AWordReadTwiceOverOnePlaceIsOne) {
+  const std::vector<Ocr::TParolaLetta> parole = {
+      {"di", 6, 289, 297, 90},    {"riferimento", 6, 301, 349, 91},
+      {"di", 6, 286, 294, 40},    {"riferimento", 6, 298, 349, 95},  // given again, shifted
+      {"di", 6, 400, 408, 90},                                       // another "di" further on
+      {"di", 7, 289, 297, 90},                                       // the line below
+      {"mg/dL", 8, 100, 130, 80}, {"mg/dL", 8, 118, 160, 80},        // less than half over
+  };
+  const std::vector<bool> attese = {false, true, true, false, false, false, false, false};
+  EXPECT_EQ(Ocr::LetteDueVolte(parole), attese);
+}
+
 // An exam's name OCR read with a stroke or a ring misread is the one known
 // name a single such letter away, in the case of its neighbours.
 TEST(NomeOcr, ALetterMisreadFromAKnownNameIsPutRight) {

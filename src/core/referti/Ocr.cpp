@@ -542,6 +542,17 @@ void TLettore::Leggi(const unsigned char* pixel, int largo, int alto, int bytePe
   }
   lette = std::move(divise);
 
+  // A word read twice over one place: one kept.
+  {
+    std::vector<TParolaLetta> viste;
+    for (const TLetta& l : lette) viste.push_back({l.utf8, l.riga, l.x0, l.x1, l.fiducia});
+    const std::vector<bool> doppia = LetteDueVolte(viste);
+    std::vector<TLetta> uniche;
+    for (size_t i = 0; i < lette.size(); ++i)
+      if (!doppia[i]) uniche.push_back(std::move(lette[i]));
+    lette = std::move(uniche);
+  }
+
   // The page's height of a word of letters or figures, for telling a word too
   // flat to be one.
   std::vector<int> altezze;
@@ -1277,6 +1288,19 @@ std::string UnSeparatore(const std::string& testo, char separatore) {
     if (misti || cifre != 3) r[i] = separatore;
   });
   return r;
+}
+
+std::vector<bool> LetteDueVolte(const std::vector<TParolaLetta>& parole) {
+  std::vector<bool> doppia(parole.size(), false);
+  for (size_t a = 0; a < parole.size(); ++a)
+    for (size_t b = a + 1; b < parole.size(); ++b) {
+      const TParolaLetta &pa = parole[a], &pb = parole[b];
+      if (doppia[a] || doppia[b] || pa.riga != pb.riga || pa.testo != pb.testo) continue;
+      const int comune = std::min(pa.x1, pb.x1) - std::max(pa.x0, pb.x0);
+      const int stretta = std::min(pa.x1 - pa.x0, pb.x1 - pb.x0);
+      if (comune * 2 > stretta) doppia[pa.fiducia < pb.fiducia ? a : b] = true;
+    }
+  return doppia;
 }
 
 std::string RiparaNome(const std::string& nome, const std::function<bool(const std::string&)>& noto) {

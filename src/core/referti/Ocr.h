@@ -149,6 +149,19 @@ char SeparatoreDecimale(const std::vector<std::string>& testi);
 // separator is unknown ('\0').
 std::string UnSeparatore(const std::string& testo, char separatore);
 
+// A word as OCR gave it: its text (UTF-8), its line, its columns and its
+// confidence (0-100).
+struct TParolaLetta {
+  std::string testo;
+  int riga = 0, x0 = 0, x1 = 0;
+  float fiducia = 0;
+};
+// Which words are another's second reading, to be left out: the same text on
+// the same line over more than half the narrower box (OCR gave a heading's
+// "di riferimento" twice, shifted, and the heading was not known); of two,
+// the less sure one.
+std::vector<bool> LetteDueVolte(const std::vector<TParolaLetta>& parole);
+
 // An exam's name as OCR read it that no exam has (`noto` tells a name an exam
 // has), mended where one letter of a stroke or a ring was read for another
 // ("Giobuli rossi" -> "Globuli rossi": i, l, I, 1 and a bar; o, O and 0) when
