@@ -1505,6 +1505,21 @@ TEST(RigheReferto, OcrNonsenseWithoutUnitOrReferenceIsNoRow) {
   EXPECT_EQ(testo.righe.size(), 5u);
 }
 
+TEST(RigheReferto, OneLetterOcrReadAfterAValueIsAFlagMisreadAndLeftOut) {
+  // "150 n": the laboratory's H blurred on a photo. The row is read without a
+  // flag (none is guessed); a flag read right stays.
+  const std::vector<TLinea> pagina = {
+      {{50, "Esame"}, {200, "Risultato"}, {280, "Riferimento"}, {380, "U.M."}},
+      {{50, "Sodio"}, {200, "150 n"}, {280, "136 - 145"}, {380, "mmol/L"}},
+      {{50, "Cloro"}, {200, "110 H"}, {280, "98 - 107"}, {380, "mmol/L"}},
+      {{50, "Potassio"}, {200, "4,1"}, {280, "3,5 - 5,1"}, {380, "mmol/L"}},
+  };
+  TReferto r;
+  ASSERT_TRUE(LeggiParole(Parole({pagina}, true), r));
+  EXPECT_EQ(Righe(r),
+            "Sodio|150|mmol/L|136 - 145|?\nCloro|110|mmol/L|98 - 107|H|?\nPotassio|4,1|mmol/L|3,5 - 5,1|?\n");
+}
+
 TEST(RigheReferto, AWordOcrPutOnALineItLiesBelowIsALineOfItsOwn) {
   // A heading cell of two lines ("Unit\xE0 di" / "misura") beside headings of
   // one, set in the middle of the row: OCR read its second line with the

@@ -401,6 +401,13 @@ std::optional<TLettura> RigaInColonne(const TLinea& l, const TColonne& c,
     for (const auto& s : segni) Segna(r, s);
     valore = resto;
   }
+  // A number read from a picture and one letter after it that is no flag
+  // ("150 n", an H blurred): a flag OCR misread, left out and not guessed at;
+  // the row is read, and checked by the person as every row from a picture.
+  if (valore.size() == 2 && valore.back()->ocr && valore.back()->testo.size() == 1 &&
+      HaLettera(valore.back()->testo) && LeggiRisultato(valore.front()->testo) &&
+      !HaLettera(valore.front()->testo))
+    valore.pop_back();
   // A reference under the flags' heading (a table set anew past a page
   // break, its columns elsewhere) is the reference when none is in its own
   // column: "[ < 40 ]" is no flag.
