@@ -826,6 +826,93 @@ TEST(RigheReferto, AnEarlierResultsColumnHeadedByItsDateAlone) {
             "Cloro|111|mmol/L|98 - 107|?\n");
 }
 
+TEST(RigheReferto, ValuesSetRightUnderAHeadingSetLeftThenFlags) {
+  // Values set right, far past their heading set left, then the flags in a
+  // column no heading names, as OCR boxes them on a scanned page: the
+  // values' column is the result's however near the reference's heading its
+  // short values end. A two-sex reference wider than the other rows' stays
+  // whole, and the unit set at its heading's edge right after it is the unit.
+  const struct {
+    const char* testo;
+    double x0, x1, y0, y1;
+  } righe[][12] = {
+      {{"Analisi", 48.5, 86.9, 149.3, 161.8},
+       {"Esito", 168.0, 196.3, 149.3, 161.8},
+       {"Rif.", 317.0, 334.6, 149.3, 161.5},
+       {"Unit\xE0", 438.5, 467.8, 150.0, 158.6},
+       {"di", 471.6, 481.9, 150.2, 158.6},
+       {"misura", 486.2, 523.9, 150.5, 158.6}},
+      {{"Acido", 49.7, 76.6, 187.2, 195.4},
+       {"urico", 80.6, 104.6, 187.2, 195.4},
+       {"6,3", 247.9, 262.8, 187.2, 195.8},
+       {"3,5", 317.3, 331.9, 187.0, 195.8},
+       {"-", 336.0, 338.6, 191.3, 192.7},
+       {"7,2", 343.0, 357.6, 187.0, 195.8},
+       {"mg/dl", 438.5, 469.4, 187.2, 197.0}},
+      {{"Aspartato", 48.7, 97.9, 200.9, 212.4},
+       {"18", 251.8, 263.0, 201.6, 209.5},
+       {"<", 317.5, 324.0, 203.3, 208.8},
+       {"40", 328.3, 340.6, 201.6, 209.5},
+       {"U/L", 438.5, 454.3, 201.8, 210.0}},
+      {{"Bilirubina", 50.2, 96.2, 239.5, 247.7},
+       {"totale", 100.1, 128.6, 239.5, 247.7},
+       {"1,36", 242.4, 263.0, 239.5, 248.2},
+       {"H", 271.9, 279.4, 239.5, 247.4},
+       {"0,30", 316.8, 338.4, 239.5, 248.2},
+       {"-", 342.5, 345.1, 243.6, 245.0},
+       {"1,20", 349.9, 370.6, 239.5, 248.2},
+       {"mg/dL", 438.5, 469.4, 239.5, 249.6}},
+      {{"Ferritina", 49.2, 90.2, 252.7, 265.2},
+       {"4", 257.3, 262.8, 254.6, 262.1},
+       {"L", 271.9, 277.7, 254.4, 262.6},
+       {"M:", 317.0, 327.6, 254.4, 262.1},
+       {"30", 332.4, 343.9, 254.4, 262.3},
+       {"-", 348.2, 350.6, 258.5, 259.9},
+       {"400", 354.5, 373.2, 254.4, 262.3},
+       {"F:", 377.3, 384.0, 254.4, 262.1},
+       {"13", 389.3, 400.3, 254.4, 262.3},
+       {"-", 404.6, 407.0, 258.5, 259.9},
+       {"150", 411.8, 429.6, 254.4, 262.3},
+       {"ng/mL", 438.5, 469.4, 254.6, 264.5}},
+      {{"Anti-HCV", 49.7, 94.3, 314.4, 326.4},
+       {"Positivo", 225.6, 263.3, 315.4, 323.5},
+       {"*", 271.9, 276.5, 315.6, 320.2},
+       {"Negativo", 317.0, 361.2, 315.4, 325.4}},
+      {{"Colesterolo", 49.7, 105.6, 364.8, 373.0},
+       {"HDL", 109.4, 129.6, 364.8, 373.0},
+       {"43", 251.0, 263.0, 364.8, 373.0},
+       {">", 317.5, 324.0, 366.7, 372.0},
+       {"40", 328.3, 340.6, 364.8, 372.7},
+       {"mg/dl", 438.5, 469.4, 364.8, 374.9}},
+      {{"Trigliceridi", 49.7, 100.1, 377.8, 390.2},
+       {"129", 245.5, 263.0, 379.2, 387.4},
+       {"<", 317.5, 324.0, 381.1, 386.4},
+       {"150", 329.3, 346.8, 379.2, 387.4},
+       {"mg/dL", 438.5, 469.4, 379.2, 389.3}},
+  };
+  std::vector<TParolaReferto> parole;
+  for (size_t k = 0; k < std::size(righe); ++k)
+    for (const auto& w : righe[k]) {
+      if (!w.testo) break;
+      TParolaReferto p;
+      p.testo = w.testo;
+      p.x0 = w.x0, p.x1 = w.x1, p.y0 = w.y0, p.y1 = w.y1;
+      p.ocr = true;
+      p.riga = static_cast<int>(k);
+      parole.push_back(p);
+    }
+  TReferto r;
+  LeggiParole(parole, r);
+  EXPECT_EQ(Righe(r),
+            "Acido urico|6,3|mg/dl|3,5 - 7,2|?\n"
+            "Aspartato|18|U/L|< 40|?\n"
+            "Bilirubina totale|1,36|mg/dL|0,30 - 1,20|H|?\n"
+            "Ferritina|4|ng/mL|M: 30 - 400 F: 13 - 150|L|?\n"
+            "Anti-HCV|Positivo||Negativo|*|?\n"
+            "Colesterolo HDL|43|mg/dl|> 40|?\n"
+            "Trigliceridi|129|mg/dL|< 150|?\n");
+}
+
 TEST(RigheReferto, AUnitSetUnderTheResultsHeadingIsNoResult) {
   // A unit column set past its wide heading puts the units under the
   // result's heading and the values under the earlier result's: a unit is

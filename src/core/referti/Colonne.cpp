@@ -305,10 +305,17 @@ void Blocchi(std::vector<TParolaCorpo> parole, bool fisso, TColonne& c) {
       }
     if (sopra != 1) cella = c.celle.size();
   }
-  // The others of their own, by order between their neighbours.
+  // The others of their own, by order between their neighbours. A column of
+  // flags only, where no heading names one, is none of theirs: it would leave
+  // the values beside it without their heading's cell (values set right
+  // under a heading set left, then the flags).
+  const bool intestazioneSegni = std::any_of(c.celle.begin(), c.celle.end(), [](const TCella& cella) {
+    return cella.colonna == TColonna::Segnalazione;
+  });
   std::vector<size_t> ordine;
   for (size_t i = 0; i < c.blocchi.size(); ++i)
-    if (c.blocchi[i].second != c.celle.size() || propri[i]) ordine.push_back(i);
+    if (c.blocchi[i].second != c.celle.size() || (propri[i] && (intestazioneSegni || !segni[i])))
+      ordine.push_back(i);
   for (size_t i = 0; i < ordine.size(); ++i) {
     if (c.blocchi[ordine[i]].second != c.celle.size()) continue;
     size_t j = i;
@@ -327,13 +334,9 @@ void Blocchi(std::vector<TParolaCorpo> parole, bool fisso, TColonne& c) {
   // body has exactly one column of its own per heading, the k-th column is
   // the k-th heading's, whatever their places.
   if (!fisso) return;
-  // A column of flags only, where no heading names one, is none of theirs.
-  const bool colonnaSegni = std::any_of(c.celle.begin(), c.celle.end(), [](const TCella& cella) {
-    return cella.colonna == TColonna::Segnalazione;
-  });
   std::vector<size_t> proprie;
   for (size_t i = 0; i < c.blocchi.size(); ++i)
-    if (propri[i] && (colonnaSegni || !segni[i])) proprie.push_back(i);
+    if (propri[i] && (intestazioneSegni || !segni[i])) proprie.push_back(i);
   if (proprie.size() != c.celle.size()) return;
   bool spostate = false;
   for (size_t k = 0; k < proprie.size(); ++k) spostate = spostate || c.blocchi[proprie[k]].second != k;
@@ -588,10 +591,14 @@ std::vector<TCampo> PerCorridoi(const TLinea& l, const TCampo& campo, const TCol
     // value set a blank after it, where no gutter is left between them. Only
     // where the body's column there is that heading's: a block of rows set
     // anew may bring a word to the edge of a heading not its own.
+    // The word before may lie where no column's body does (a two-sex
+    // reference wider than its column's other rows): the piece it ends then
+    // stands where that piece began.
     if (!taglio && !rigata)
       for (size_t k = 0; k < c.celle.size() && !taglio; ++k)
         if (std::fabs(c.celle[k].x0 - b) <= kScartoBordo && CellaCerta(c, b, l.parole[i].x1) == k) {
-          const auto prima = CellaCerta(c, l.parole[i - 1].x0, a);
+          auto prima = CellaCerta(c, l.parole[i - 1].x0, a);
+          if (!prima) prima = CellaCerta(c, l.parole[v.back().da].x0, l.parole[v.back().da].x1);
           taglio = prima && *prima != k;
         }
     if (taglio || rigata) v.push_back({i, i});
