@@ -288,6 +288,33 @@ TEST(RiferimentoOcr, BlanksSetAsPrinted) {
   for (const auto& [letto, atteso] : casi) EXPECT_EQ(Ocr::RiparaRiferimento(letto), atteso) << letto;
 }
 
+TEST(ParolaOcr, AReferenceMixingDecimalSeparatorsTakesTheReports) {
+  // The report's separator from its numbers: clearly the commonest, or none.
+  EXPECT_EQ(Ocr::SeparatoreReferto({"9,6", "8,6 - 10,2", "3,0", "2,0 - 4.4", "< 5,0"}), ',');
+  EXPECT_EQ(Ocr::SeparatoreReferto({"9.6", "8.6 - 10.2", "4.00 - 10.00"}), '.');
+  EXPECT_EQ(Ocr::SeparatoreReferto({"9,6", "8.6 - 10.2", "3,0"}), '\0');
+  EXPECT_EQ(Ocr::SeparatoreReferto({"150.000 - 450.000", "98", "< 200"}), '\0');  // thousands
+  const struct {
+    const char* letto;
+    char separatore;
+    const char* atteso;
+  } casi[] = {
+      {"8.6 - 10,2", ',', "8,6 - 10,2"},
+      {"2,0 - 4.4", ',', "2,0 - 4,4"},
+      {"M: 0,70 - 1.20 F: 0,50 - 0,90", ',', "M: 0,70 - 1,20 F: 0,50 - 0,90"},
+      {"3,5 - 5.1", '.', "3.5 - 5.1"},
+      // not mixed: as printed, whatever the report's
+      {"8.6 - 10.2", ',', "8.6 - 10.2"},
+      {"< 5.0", ',', "< 5.0"},
+      // the report's separator unknown: as read
+      {"8.6 - 10,2", '\0', "8.6 - 10,2"},
+      // a point among thousands is no decimal
+      {"150.000 - 4,5", ',', "150.000 - 4,5"},
+  };
+  for (const auto& c : casi)
+    EXPECT_EQ(Ocr::SeparatoreRiferimento(c.letto, c.separatore), c.atteso) << c.letto;
+}
+
 TEST(ParolaOcr, BoxCutToTheInkInIt) {
   // A word's box run on over a wide blank after it (or before it) is cut to
   // its ink; the narrow blank sides any box has stay, a rule's remnant under

@@ -1054,6 +1054,49 @@ std::string RiparaRiferimento(const std::string& riferimento) {
   return riferimento;
 }
 
+namespace {
+
+// A report's decimal separator is the one its numbers use at least this many
+// times, and this many times as often as the other: OCR misreads a comma as a
+// point now and then, never most of them.
+constexpr int kSeparatoriMinimi = 3;
+constexpr int kSeparatoriQuota = 4;
+
+bool CifraIn(const std::string& s, size_t i) { return i < s.size() && s[i] >= '0' && s[i] <= '9'; }
+
+// Where s[i] is a decimal separator: a digit before it, one or two after it
+// and no more ("150.000" may be thousands).
+bool Decimale(const std::string& s, size_t i) {
+  if (i == 0 || (s[i] != '.' && s[i] != ',') || !CifraIn(s, i - 1) || !CifraIn(s, i + 1)) return false;
+  size_t j = i + 1;
+  while (CifraIn(s, j)) ++j;
+  return j - i - 1 <= 2;
+}
+
+}  // namespace
+
+char SeparatoreReferto(const std::vector<std::string>& testi) {
+  int punti = 0, virgole = 0;
+  for (const std::string& t : testi)
+    for (size_t i = 0; i < t.size(); ++i)
+      if (Decimale(t, i)) ++(t[i] == '.' ? punti : virgole);
+  if (virgole >= kSeparatoriMinimi && virgole >= kSeparatoriQuota * punti) return ',';
+  if (punti >= kSeparatoriMinimi && punti >= kSeparatoriQuota * virgole) return '.';
+  return '\0';
+}
+
+std::string SeparatoreRiferimento(const std::string& riferimento, char separatore) {
+  if (separatore != '.' && separatore != ',') return riferimento;
+  bool punto = false, virgola = false;
+  for (size_t i = 0; i < riferimento.size(); ++i)
+    if (Decimale(riferimento, i)) (riferimento[i] == '.' ? punto : virgola) = true;
+  if (!punto || !virgola) return riferimento;
+  std::string r = riferimento;
+  for (size_t i = 0; i < r.size(); ++i)
+    if (Decimale(riferimento, i)) r[i] = separatore;
+  return r;
+}
+
 std::string RiparaRisultato(const std::string& risultato) {
   // "78.", "15,4:": a number and one stray point or colon after it, a speck
   // on the page (a trailing comma may be a decimal whose digits were lost:

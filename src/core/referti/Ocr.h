@@ -135,4 +135,15 @@ std::string RiparaCodFisc(const std::string& codice);
 // the number ("78." -> "78", "15,4:" -> "15,4"); any other text unchanged.
 std::string RiparaRisultato(const std::string& risultato);
 
+// The decimal separator a report prints ('.' or ','), from the numbers of
+// the texts given (results and references): the one used at least three
+// times, and four times as often as the other; '\0' when unsure. A point or
+// comma counts with one or two digits after it (three may be thousands).
+char SeparatoreReferto(const std::vector<std::string>& testi);
+// A reference whose numbers mix the two separators ("8.6 - 10,2") was
+// misread by OCR in one of them: those unlike the report's separator
+// `separatore` become it. A reference that does not mix them is unchanged,
+// whichever it uses.
+std::string SeparatoreRiferimento(const std::string& riferimento, char separatore);
+
 }  // namespace Ocr

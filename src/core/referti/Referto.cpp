@@ -151,11 +151,20 @@ TLetturaReferto LeggiReferto(const std::string& percorso, TReferto& referto,
   // stay as printed.
   // Its words' boxes go back onto the page as the file shows it, for the
   // review's picture.
+  const auto letta = [&](const TRigaReferto& r) {
+    return ocr && !r.riquadri.empty() && ocr->HaLetto(r.riquadri.front().pagina);
+  };
+  // A reference mixing the two decimal separators takes the one the
+  // report's other numbers use.
+  std::vector<std::string> numeri;
+  for (const TRigaReferto& r : referto.righe)
+    if (letta(r)) numeri.insert(numeri.end(), {r.risultato, r.riferimento});
+  const char separatore = Ocr::SeparatoreReferto(numeri);
   for (TRigaReferto& r : referto.righe) {
-    if (!ocr || r.riquadri.empty() || !ocr->HaLetto(r.riquadri.front().pagina)) continue;
+    if (!letta(r)) continue;
     r.risultato = Ocr::RiparaRisultato(r.risultato);
     r.um = Ocr::RiparaUnita(r.um);
-    r.riferimento = Ocr::RiparaRiferimento(r.riferimento);
+    r.riferimento = Ocr::SeparatoreRiferimento(Ocr::RiparaRiferimento(r.riferimento), separatore);
     for (TRiquadro& q : r.riquadri) ocr->SullaPagina(q);
   }
   return TLetturaReferto::Letto;
