@@ -913,6 +913,114 @@ TEST(RigheReferto, ValuesSetRightUnderAHeadingSetLeftThenFlags) {
             "Trigliceridi|129|mg/dL|< 150|?\n");
 }
 
+TEST(RigheReferto, ANameInCapitalsWrappedOverFourLinesIsNoTitle) {
+  // A table in capitals carried on over a page without its headings, as OCR
+  // boxes it: a name wrapped over four lines of its cell after its section's
+  // last row. A line in capitals after one that leaves a bracket open is the
+  // name's rest ("FORMULA DI"), not the next section's title.
+  const struct {
+    int pagina;
+    struct {
+      const char* testo;
+      double x0, x1, y0, y1;
+    } parole[10];
+  } righe[] = {
+      {0,
+       {{"DESCRIZIONE", 48.5, 117.8, 162.7, 169.9},
+        {"ESITO", 168.5, 198.5, 162.7, 169.9},
+        {"VALORI", 229.9, 269.3, 162.7, 169.9},
+        {"NORMALI", 272.4, 321.4, 163.0, 170.2},
+        {"FLAG", 327.1, 354.2, 163.0, 170.2},
+        {"U.M.", 363.4, 384.2, 163.0, 170.2}}},
+      {0,
+       {{"SODIO", 48.5, 78.5, 201.6, 208.8},
+        {"141", 169.7, 181.4, 201.8, 208.8},
+        {"136", 231.1, 244.6, 201.8, 209.0},
+        {"-", 247.7, 250.1, 205.9, 206.9},
+        {"145", 254.6, 267.4, 201.8, 208.8},
+        {"mmol/L", 363.4, 394.8, 201.8, 209.0}}},
+      {0,
+       {{"POTASSIO", 48.5, 95.5, 218.9, 226.1},
+        {"5,9", 168.5, 180.2, 219.1, 226.6},
+        {"3,5", 230.2, 241.7, 219.1, 226.8},
+        {"-", 245.0, 247.4, 223.2, 224.2},
+        {"5,1", 251.0, 261.6, 219.1, 226.8},
+        {"H", 327.4, 333.8, 219.1, 226.1},
+        {"mmol/L", 363.4, 394.8, 219.4, 226.3}}},
+      {0,
+       {{"CLORO", 48.2, 81.6, 236.6, 243.8},
+        {"102", 169.7, 182.6, 236.9, 243.8},
+        {"98", 229.9, 239.3, 236.9, 243.8},
+        {"-", 242.6, 245.0, 241.0, 241.9},
+        {"107", 249.6, 262.6, 236.9, 243.8},
+        {"mmol/L", 363.4, 394.8, 236.9, 244.1}}},
+      {0,
+       {{"CALCIO", 48.2, 85.0, 253.9, 261.1},
+        {"TOTALE", 87.8, 126.5, 253.9, 261.1},
+        {"9,2", 168.2, 180.2, 254.2, 261.8},
+        {"8,6", 230.2, 241.9, 254.2, 261.6},
+        {"-", 245.0, 247.7, 258.2, 259.2},
+        {"10,2", 252.2, 267.6, 254.2, 261.6},
+        {"mg/dL", 363.4, 389.3, 254.4, 263.5}}},
+      {0, {{"SIERICO", 48.2, 86.4, 268.8, 276.0}}},
+      {0, {{"LIPIDI", 47.3, 78.2, 289.9, 297.1}}},
+      {1,
+       {{"COLESTEROLO", 48.0, 118.8, 168.7, 175.9},
+        {"TOTALE", 121.7, 160.1, 168.7, 175.9},
+        {"113", 169.4, 182.4, 168.7, 175.7},
+        {"<", 230.4, 234.5, 169.9, 175.0},
+        {"200", 238.1, 252.5, 168.7, 175.7},
+        {"mg/dL", 363.1, 389.0, 168.7, 177.8}}},
+      {1,
+       {{"COLESTEROLO", 48.2, 118.8, 186.5, 193.7},
+        {"HDL", 121.9, 141.8, 186.5, 193.7},
+        {"67", 168.2, 177.4, 186.5, 193.7},
+        {">", 230.2, 234.2, 187.7, 192.5},
+        {"40", 237.8, 247.7, 186.5, 193.4},
+        {"mg/dL", 363.1, 389.0, 186.5, 195.6}}},
+      {1,
+       {{"TRIGLICERIDI", 48.0, 113.5, 202.8, 214.1},
+        {"61", 168.2, 176.4, 204.0, 210.7},
+        {"<", 230.4, 234.5, 205.0, 210.0},
+        {"150", 239.0, 252.5, 203.8, 211.0},
+        {"mg/dL", 363.1, 389.0, 203.8, 212.9}}},
+      {1,
+       {{"COLESTEROLO", 48.0, 118.8, 221.5, 228.7},
+        {"LDL", 121.9, 140.6, 221.5, 228.7},
+        {"68", 168.2, 177.4, 221.5, 228.5},
+        {"<", 230.4, 234.5, 222.7, 227.8},
+        {"115", 239.3, 252.0, 221.5, 228.7},
+        {"mg/dL", 363.1, 389.0, 221.5, 230.6}}},
+      {1, {{"(CALCOLATO,", 48.2, 113.8, 235.9, 244.3}}},
+      {1, {{"FORMULA", 48.2, 96.5, 250.3, 257.5}, {"DI", 99.8, 109.2, 250.3, 257.5}}},
+      {1, {{"FRIEDEWALD)", 48.5, 115.7, 264.7, 272.9}}},
+      {1, {{"SIEROLOGIA", 47.0, 110.9, 286.1, 293.5}}},
+      {1,
+       {{"ANTIGENE", 48.2, 98.4, 302.6, 309.8},
+        {"DI", 101.3, 111.1, 302.6, 309.6},
+        {"NEGATIVO", 168.5, 219.4, 302.6, 309.8},
+        {"NEGATIVO", 229.9, 281.0, 302.6, 309.8}}},
+  };
+  std::vector<TParolaReferto> parole;
+  for (size_t k = 0; k < std::size(righe); ++k)
+    for (const auto& w : righe[k].parole) {
+      if (!w.testo) break;
+      TParolaReferto p;
+      p.testo = w.testo;
+      p.x0 = w.x0, p.x1 = w.x1, p.y0 = w.y0, p.y1 = w.y1;
+      p.pagina = righe[k].pagina;
+      p.ocr = true;
+      p.riga = static_cast<int>(k);
+      parole.push_back(p);
+    }
+  TReferto r;
+  LeggiParole(parole, r);
+  const std::string righeLette = Righe(r);
+  EXPECT_NE(righeLette.find("COLESTEROLO LDL (CALCOLATO, FORMULA DI FRIEDEWALD)|68|mg/dL|< 115|?\n"),
+            std::string::npos)
+      << righeLette;
+}
+
 TEST(RigheReferto, AUnitSetUnderTheResultsHeadingIsNoResult) {
   // A unit column set past its wide heading puts the units under the
   // result's heading and the values under the earlier result's: a unit is
