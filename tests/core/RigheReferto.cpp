@@ -1448,6 +1448,86 @@ TEST(RigheReferto, ReportDataUnderTheirManyLabels) {
   }
 }
 
+TEST(RigheReferto, OcrLabelsAndHeadingsWhoseWordsTheScanSetApart) {
+  // A page read by OCR from a coarse scan: a label's words stand as far
+  // apart as two fields ("N.  Accett.", "Data  Accett."), yet are one label;
+  // so do a heading's ("Valori di  riferimento"), yet are one heading.
+  const struct {
+    const char* testo;
+    double x0, x1, y0, y1;
+  } righe[][8] = {
+      {{"Centro", 46.3, 96.2, 54.0, 64.8},
+       {"Diagnostico", 106.3, 199.2, 52.8, 67.4},
+       {"Valle", 208.8, 250.8, 53.5, 64.8},
+       {"del", 260.6, 284.9, 53.5, 64.6},
+       {"Serio", 295.2, 336.5, 52.8, 64.6}},
+      {{"Piazza", 46.1, 72.0, 69.1, 75.1},
+       {"Libert\xE0", 77.8, 108.0, 68.9, 75.1},
+       {"3", 113.8, 117.1, 69.4, 75.1},
+       {"-", 123.6, 125.5, 72.5, 73.2},
+       {"24021", 131.8, 153.4, 69.4, 75.1},
+       {"Albino", 158.4, 185.0, 69.1, 75.1},
+       {"(BG)", 191.5, 206.4, 69.1, 75.8}},
+      {{"Cognome:", 51.6, 94.6, 91.2, 100.3},
+       {"RICCI", 103.0, 130.1, 91.2, 98.6},
+       {"Nome:", 218.6, 244.3, 91.2, 98.4},
+       {"LUCIA", 253.4, 280.8, 91.2, 98.4}},
+      {{"Nato", 51.6, 73.2, 107.5, 114.7},
+       {"il", 80.4, 90.2, 107.3, 114.7},
+       {"20/05/1980", 97.4, 153.4, 107.5, 115.4},
+       {"C.F.", 218.6, 238.8, 107.3, 114.7},
+       {"RCCLCU80E60G273H", 247.2, 337.7, 107.3, 114.7}},
+      {{"Data", 51.6, 73.2, 123.4, 130.6},
+       {"Accett.", 79.7, 117.4, 123.4, 130.6},
+       {"11/04/2025", 126.5, 181.9, 123.1, 131.3},
+       {"Data", 218.6, 240.2, 123.4, 130.6},
+       {"Referto", 247.2, 286.1, 123.1, 130.6},
+       {"11/04/2025", 293.5, 349.0, 123.1, 131.3}},
+      {{"N.", 51.6, 60.2, 139.7, 146.6},
+       {"Accett.", 68.4, 105.8, 139.7, 146.6},
+       {"2025/3003", 114.5, 164.9, 139.4, 147.6}},
+      {{"Test", 49.9, 71.8, 166.3, 173.5},
+       {"Unit\xE0", 168.0, 195.6, 165.4, 173.3},
+       {"di", 202.3, 213.1, 165.4, 173.3},
+       {"misura", 219.4, 252.7, 165.4, 173.3},
+       {"Valore", 286.8, 320.4, 165.8, 173.3},
+       {"Valori", 424.8, 458.6, 165.4, 173.3},
+       {"di", 464.9, 475.7, 165.4, 173.3},
+       {"riferimento", 482.9, 544.3, 165.1, 173.3}},
+      {{"ELETTROLITI", 50.2, 111.8, 187.0, 194.2}},
+      {{"Potassio", 50.4, 94.6, 201.6, 209.0},
+       {"mmol/L", 168.0, 201.4, 201.6, 209.8},
+       {"4,8", 356.6, 372.7, 201.6, 210.0},
+       {"3,5", 425.0, 441.1, 201.6, 210.0},
+       {"-", 449.0, 451.4, 205.7, 206.6},
+       {"5,1", 459.4, 475.4, 201.6, 210.0}},
+      {{"Cloro", 50.2, 77.5, 216.0, 223.4},
+       {"mmol/L", 168.0, 201.4, 216.0, 224.2},
+       {"104", 357.4, 372.7, 216.0, 223.2},
+       {"98", 425.0, 435.4, 216.0, 223.2},
+       {"-", 443.3, 445.7, 220.1, 221.0},
+       {"107", 454.3, 469.7, 216.0, 223.2}},
+  };
+  std::vector<TParolaReferto> parole;
+  for (size_t k = 0; k < std::size(righe); ++k)
+    for (const auto& w : righe[k]) {
+      if (!w.testo) break;
+      TParolaReferto p;
+      p.testo = w.testo;
+      p.x0 = w.x0, p.x1 = w.x1, p.y0 = w.y0, p.y1 = w.y1;
+      p.ocr = true;
+      p.riga = static_cast<int>(k);
+      parole.push_back(p);
+    }
+  TReferto r;
+  LeggiParole(parole, r);
+  EXPECT_EQ(r.dataPrelievo, "11/04/2025");
+  EXPECT_EQ(r.dataReferto, "11/04/2025");
+  EXPECT_EQ(r.numero, "2025/3003");
+  EXPECT_EQ(r.codFisc, "RCCLCU80E60G273H");
+  EXPECT_EQ(Righe(r), "Potassio|4,8|mmol/L|3,5 - 5,1|?\nCloro|104|mmol/L|98 - 107|?\n");
+}
+
 TEST(RigheReferto, SignerAfterTheRowsOrDigitallySigned) {
   const TLinea riga = {{50, "Glucosio 95 mg/dL 70 - 110"}};
   const struct {

@@ -36,6 +36,9 @@ constexpr double kScartoBordo = 0.5;
 constexpr double kScartoRigata = 1.0;
 // A date glued to a heading has at least this many characters ("1/8/24").
 constexpr size_t kMinimoData = 6;
+// Two pieces of a heading read by OCR this many line heights apart or less
+// may be one heading's words set apart by a coarse scan's blur.
+constexpr double kVuotoIntestazioneOcr = 1.0;
 
 // The words of the headings of columns read and left out (earlier results
 // and their dates, methods, notes), folded.
@@ -124,6 +127,31 @@ std::optional<TColonne> IntestazioneSu(const std::vector<TLinea>& linee, size_t 
     }
   }
   std::sort(pezzi.begin(), pezzi.end(), [](const TPezzo& a, const TPezzo& b) { return a.x0 < b.x0; });
+  // A heading read by OCR whose words a coarse scan set as far apart as two
+  // fields ("Valori di" | "riferimento", "Unita" | "di misura"): two pieces of
+  // one line, side by side in one ruled cell and kVuotoIntestazioneOcr apart
+  // or less, that are one known heading together and not both headings apart, are
+  // one piece.
+  for (size_t k = 0; k + 1 < pezzi.size();) {
+    TPezzo &a = pezzi[k], &b = pezzi[k + 1];
+    const TLinea& l = linee[a.linea];
+    std::vector<std::string> insieme = a.piegate;
+    insieme.insert(insieme.end(), b.piegate.begin(), b.piegate.end());
+    const auto nomi = NomiIn(insieme, 0, insieme.size());
+    const bool ocr =
+        std::all_of(a.parole.begin(), a.parole.end(), [](const TParolaReferto* p) { return p->ocr; }) &&
+        std::all_of(b.parole.begin(), b.parole.end(), [](const TParolaReferto* p) { return p->ocr; });
+    if (ocr && a.linea == b.linea && a.riquadro == b.riquadro && b.x0 >= a.x1 &&
+        b.x0 - a.x1 <= kVuotoIntestazioneOcr * l.alto && nomi && nomi->size() == 1 &&
+        !(NomiIn(a.piegate, 0, a.piegate.size()) && NomiIn(b.piegate, 0, b.piegate.size()))) {
+      a.x1 = b.x1;
+      a.parole.insert(a.parole.end(), b.parole.begin(), b.parole.end());
+      a.piegate = std::move(insieme);
+      pezzi.erase(pezzi.begin() + static_cast<long>(k) + 1);
+      continue;
+    }
+    ++k;
+  }
   // Cells: pieces whose spans overlap, from any of the lines; where rulings
   // part the heading, the pieces that begin in one ruled cell. A ruled cell
   // holds one heading: two headings side by side in one line of it, apart,
