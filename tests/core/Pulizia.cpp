@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <leptonica/allheaders.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <vector>
@@ -287,5 +288,51 @@ TEST(Pulizia, APhotosPaleThinRulesAreFoundAndWiped) {
       for (int x = 120 * w / kLargo; x < (kLargo - 120) * w / kLargo; ++x)
         rimaste += letta[static_cast<size_t>(yy) * w + x] < 224;
     EXPECT_LT(rimaste, 20) << grigio;
+  }
+}
+
+// A small print's grid scanned at low resolution: thin rules pale and
+// blurred, which the usual local threshold loses or keeps only as dots. Left
+// on the page, their remains are read as a "1" before a value or a bar in a
+// unit. They are found and wiped as on a photo; a dark word crossing a sharp
+// rule (a heading run past its cell) keeps its ink beyond the rule's edge.
+TEST(Pulizia, AScansPaleThinRulesAreFoundAndWiped) {
+  for (l_uint32 grigio : {170u, 185u}) {
+    TPix foglio(Foglio());
+    // A sharp rule, and the heading's letter strokes across it.
+    Rettangolo(foglio.p, 500, 1100, 2, 100, 0);
+    for (int x = 470; x < 540; x += 9) Rettangolo(foglio.p, x, 1140, 3, 14, 0);
+    TPix sfocato(pixBlockconvGray(foglio.p, nullptr, 1, 1));
+    // The pale grid, a pixel wide (its blur is its grey).
+    for (int y = 760; y <= 1060; y += 60) Rettangolo(sfocato.p, 80, y, kLargo - 160, 1, grigio);
+    for (int x = 80; x <= kLargo - 80; x += 357) Rettangolo(sfocato.p, x, 760, 1, 301, grigio);
+    auto scansione = Byte(sfocato.p);
+    unsigned seme = 25;
+    for (auto& v : scansione) {
+      seme = seme * 1103515245u + 12345u;
+      v = static_cast<unsigned char>(
+          std::clamp(v * 245 / 255 + static_cast<int>(seme >> 16) % 9 - 4, 0, 255));
+    }
+    Pulizia::TPagina p;
+    ASSERT_TRUE(Pulizia::Pulisci(scansione.data(), kLargo, kAlto, kLargo, kDpi, nullptr, p));
+    ASSERT_FALSE(p.ritorno.prospettiva);
+    int orizzontali = 0, verticali = 0;
+    for (const auto& r : p.rigature) ++(r.orizzontale ? orizzontali : verticali);
+    // The six drawn across and the black one; three down and the sharp one.
+    EXPECT_EQ(orizzontali, 7) << grigio;
+    EXPECT_EQ(verticali, 4) << grigio;
+    const auto letta = Byte(p.DaLeggere());
+    int rimaste = 0;
+    for (int y = 700; y < 1100; ++y)
+      for (int x = 60; x < kLargo - 60; ++x) rimaste += letta[static_cast<size_t>(y) * kLargo + x] < 200;
+    EXPECT_LT(rimaste, 20) << grigio;
+    // The strokes' middles a point or more from the rule's edge stay dark.
+    int tratti = 0, scuri = 0;
+    for (int x = 471; x < 540; x += 9) {
+      if (x > 494 && x < 508) continue;
+      ++tratti;
+      scuri += letta[static_cast<size_t>(1147) * kLargo + x] < 100;
+    }
+    EXPECT_EQ(scuri, tratti) << grigio;
   }
 }

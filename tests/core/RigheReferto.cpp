@@ -958,6 +958,201 @@ TEST(RigheReferto, AnEarlierResultsColumnHeadedByItsDateAlone) {
             "Cloro|111|mmol/L|98 - 107|?\n");
 }
 
+TEST(RigheReferto, ValuesSetRightUnderAHeadingSetLeftThenFlags) {
+  // Values set right, far past their heading set left, then the flags in a
+  // column no heading names, as OCR boxes them on a scanned page: the
+  // values' column is the result's however near the reference's heading its
+  // short values end. A two-sex reference wider than the other rows' stays
+  // whole, and the unit set at its heading's edge right after it is the unit.
+  const struct {
+    const char* testo;
+    double x0, x1, y0, y1;
+  } righe[][12] = {
+      {{"Analisi", 48.5, 86.9, 149.3, 161.8},
+       {"Esito", 168.0, 196.3, 149.3, 161.8},
+       {"Rif.", 317.0, 334.6, 149.3, 161.5},
+       {"Unit\xE0", 438.5, 467.8, 150.0, 158.6},
+       {"di", 471.6, 481.9, 150.2, 158.6},
+       {"misura", 486.2, 523.9, 150.5, 158.6}},
+      {{"Acido", 49.7, 76.6, 187.2, 195.4},
+       {"urico", 80.6, 104.6, 187.2, 195.4},
+       {"6,3", 247.9, 262.8, 187.2, 195.8},
+       {"3,5", 317.3, 331.9, 187.0, 195.8},
+       {"-", 336.0, 338.6, 191.3, 192.7},
+       {"7,2", 343.0, 357.6, 187.0, 195.8},
+       {"mg/dl", 438.5, 469.4, 187.2, 197.0}},
+      {{"Aspartato", 48.7, 97.9, 200.9, 212.4},
+       {"18", 251.8, 263.0, 201.6, 209.5},
+       {"<", 317.5, 324.0, 203.3, 208.8},
+       {"40", 328.3, 340.6, 201.6, 209.5},
+       {"U/L", 438.5, 454.3, 201.8, 210.0}},
+      {{"Bilirubina", 50.2, 96.2, 239.5, 247.7},
+       {"totale", 100.1, 128.6, 239.5, 247.7},
+       {"1,36", 242.4, 263.0, 239.5, 248.2},
+       {"H", 271.9, 279.4, 239.5, 247.4},
+       {"0,30", 316.8, 338.4, 239.5, 248.2},
+       {"-", 342.5, 345.1, 243.6, 245.0},
+       {"1,20", 349.9, 370.6, 239.5, 248.2},
+       {"mg/dL", 438.5, 469.4, 239.5, 249.6}},
+      {{"Ferritina", 49.2, 90.2, 252.7, 265.2},
+       {"4", 257.3, 262.8, 254.6, 262.1},
+       {"L", 271.9, 277.7, 254.4, 262.6},
+       {"M:", 317.0, 327.6, 254.4, 262.1},
+       {"30", 332.4, 343.9, 254.4, 262.3},
+       {"-", 348.2, 350.6, 258.5, 259.9},
+       {"400", 354.5, 373.2, 254.4, 262.3},
+       {"F:", 377.3, 384.0, 254.4, 262.1},
+       {"13", 389.3, 400.3, 254.4, 262.3},
+       {"-", 404.6, 407.0, 258.5, 259.9},
+       {"150", 411.8, 429.6, 254.4, 262.3},
+       {"ng/mL", 438.5, 469.4, 254.6, 264.5}},
+      {{"Anti-HCV", 49.7, 94.3, 314.4, 326.4},
+       {"Positivo", 225.6, 263.3, 315.4, 323.5},
+       {"*", 271.9, 276.5, 315.6, 320.2},
+       {"Negativo", 317.0, 361.2, 315.4, 325.4}},
+      {{"Colesterolo", 49.7, 105.6, 364.8, 373.0},
+       {"HDL", 109.4, 129.6, 364.8, 373.0},
+       {"43", 251.0, 263.0, 364.8, 373.0},
+       {">", 317.5, 324.0, 366.7, 372.0},
+       {"40", 328.3, 340.6, 364.8, 372.7},
+       {"mg/dl", 438.5, 469.4, 364.8, 374.9}},
+      {{"Trigliceridi", 49.7, 100.1, 377.8, 390.2},
+       {"129", 245.5, 263.0, 379.2, 387.4},
+       {"<", 317.5, 324.0, 381.1, 386.4},
+       {"150", 329.3, 346.8, 379.2, 387.4},
+       {"mg/dL", 438.5, 469.4, 379.2, 389.3}},
+  };
+  std::vector<TParolaReferto> parole;
+  for (size_t k = 0; k < std::size(righe); ++k)
+    for (const auto& w : righe[k]) {
+      if (!w.testo) break;
+      TParolaReferto p;
+      p.testo = w.testo;
+      p.x0 = w.x0, p.x1 = w.x1, p.y0 = w.y0, p.y1 = w.y1;
+      p.ocr = true;
+      p.riga = static_cast<int>(k);
+      parole.push_back(p);
+    }
+  TReferto r;
+  LeggiParole(parole, r);
+  EXPECT_EQ(Righe(r),
+            "Acido urico|6,3|mg/dl|3,5 - 7,2|?\n"
+            "Aspartato|18|U/L|< 40|?\n"
+            "Bilirubina totale|1,36|mg/dL|0,30 - 1,20|H|?\n"
+            "Ferritina|4|ng/mL|M: 30 - 400 F: 13 - 150|L|?\n"
+            "Anti-HCV|Positivo||Negativo|*|?\n"
+            "Colesterolo HDL|43|mg/dl|> 40|?\n"
+            "Trigliceridi|129|mg/dL|< 150|?\n");
+}
+
+TEST(RigheReferto, ANameInCapitalsWrappedOverFourLinesIsNoTitle) {
+  // A table in capitals carried on over a page without its headings, as OCR
+  // boxes it: a name wrapped over four lines of its cell after its section's
+  // last row. A line in capitals after one that leaves a bracket open is the
+  // name's rest ("FORMULA DI"), not the next section's title.
+  const struct {
+    int pagina;
+    struct {
+      const char* testo;
+      double x0, x1, y0, y1;
+    } parole[10];
+  } righe[] = {
+      {0,
+       {{"DESCRIZIONE", 48.5, 117.8, 162.7, 169.9},
+        {"ESITO", 168.5, 198.5, 162.7, 169.9},
+        {"VALORI", 229.9, 269.3, 162.7, 169.9},
+        {"NORMALI", 272.4, 321.4, 163.0, 170.2},
+        {"FLAG", 327.1, 354.2, 163.0, 170.2},
+        {"U.M.", 363.4, 384.2, 163.0, 170.2}}},
+      {0,
+       {{"SODIO", 48.5, 78.5, 201.6, 208.8},
+        {"141", 169.7, 181.4, 201.8, 208.8},
+        {"136", 231.1, 244.6, 201.8, 209.0},
+        {"-", 247.7, 250.1, 205.9, 206.9},
+        {"145", 254.6, 267.4, 201.8, 208.8},
+        {"mmol/L", 363.4, 394.8, 201.8, 209.0}}},
+      {0,
+       {{"POTASSIO", 48.5, 95.5, 218.9, 226.1},
+        {"5,9", 168.5, 180.2, 219.1, 226.6},
+        {"3,5", 230.2, 241.7, 219.1, 226.8},
+        {"-", 245.0, 247.4, 223.2, 224.2},
+        {"5,1", 251.0, 261.6, 219.1, 226.8},
+        {"H", 327.4, 333.8, 219.1, 226.1},
+        {"mmol/L", 363.4, 394.8, 219.4, 226.3}}},
+      {0,
+       {{"CLORO", 48.2, 81.6, 236.6, 243.8},
+        {"102", 169.7, 182.6, 236.9, 243.8},
+        {"98", 229.9, 239.3, 236.9, 243.8},
+        {"-", 242.6, 245.0, 241.0, 241.9},
+        {"107", 249.6, 262.6, 236.9, 243.8},
+        {"mmol/L", 363.4, 394.8, 236.9, 244.1}}},
+      {0,
+       {{"CALCIO", 48.2, 85.0, 253.9, 261.1},
+        {"TOTALE", 87.8, 126.5, 253.9, 261.1},
+        {"9,2", 168.2, 180.2, 254.2, 261.8},
+        {"8,6", 230.2, 241.9, 254.2, 261.6},
+        {"-", 245.0, 247.7, 258.2, 259.2},
+        {"10,2", 252.2, 267.6, 254.2, 261.6},
+        {"mg/dL", 363.4, 389.3, 254.4, 263.5}}},
+      {0, {{"SIERICO", 48.2, 86.4, 268.8, 276.0}}},
+      {0, {{"LIPIDI", 47.3, 78.2, 289.9, 297.1}}},
+      {1,
+       {{"COLESTEROLO", 48.0, 118.8, 168.7, 175.9},
+        {"TOTALE", 121.7, 160.1, 168.7, 175.9},
+        {"113", 169.4, 182.4, 168.7, 175.7},
+        {"<", 230.4, 234.5, 169.9, 175.0},
+        {"200", 238.1, 252.5, 168.7, 175.7},
+        {"mg/dL", 363.1, 389.0, 168.7, 177.8}}},
+      {1,
+       {{"COLESTEROLO", 48.2, 118.8, 186.5, 193.7},
+        {"HDL", 121.9, 141.8, 186.5, 193.7},
+        {"67", 168.2, 177.4, 186.5, 193.7},
+        {">", 230.2, 234.2, 187.7, 192.5},
+        {"40", 237.8, 247.7, 186.5, 193.4},
+        {"mg/dL", 363.1, 389.0, 186.5, 195.6}}},
+      {1,
+       {{"TRIGLICERIDI", 48.0, 113.5, 202.8, 214.1},
+        {"61", 168.2, 176.4, 204.0, 210.7},
+        {"<", 230.4, 234.5, 205.0, 210.0},
+        {"150", 239.0, 252.5, 203.8, 211.0},
+        {"mg/dL", 363.1, 389.0, 203.8, 212.9}}},
+      {1,
+       {{"COLESTEROLO", 48.0, 118.8, 221.5, 228.7},
+        {"LDL", 121.9, 140.6, 221.5, 228.7},
+        {"68", 168.2, 177.4, 221.5, 228.5},
+        {"<", 230.4, 234.5, 222.7, 227.8},
+        {"115", 239.3, 252.0, 221.5, 228.7},
+        {"mg/dL", 363.1, 389.0, 221.5, 230.6}}},
+      {1, {{"(CALCOLATO,", 48.2, 113.8, 235.9, 244.3}}},
+      {1, {{"FORMULA", 48.2, 96.5, 250.3, 257.5}, {"DI", 99.8, 109.2, 250.3, 257.5}}},
+      {1, {{"FRIEDEWALD)", 48.5, 115.7, 264.7, 272.9}}},
+      {1, {{"SIEROLOGIA", 47.0, 110.9, 286.1, 293.5}}},
+      {1,
+       {{"ANTIGENE", 48.2, 98.4, 302.6, 309.8},
+        {"DI", 101.3, 111.1, 302.6, 309.6},
+        {"NEGATIVO", 168.5, 219.4, 302.6, 309.8},
+        {"NEGATIVO", 229.9, 281.0, 302.6, 309.8}}},
+  };
+  std::vector<TParolaReferto> parole;
+  for (size_t k = 0; k < std::size(righe); ++k)
+    for (const auto& w : righe[k].parole) {
+      if (!w.testo) break;
+      TParolaReferto p;
+      p.testo = w.testo;
+      p.x0 = w.x0, p.x1 = w.x1, p.y0 = w.y0, p.y1 = w.y1;
+      p.pagina = righe[k].pagina;
+      p.ocr = true;
+      p.riga = static_cast<int>(k);
+      parole.push_back(p);
+    }
+  TReferto r;
+  LeggiParole(parole, r);
+  const std::string righeLette = Righe(r);
+  EXPECT_NE(righeLette.find("COLESTEROLO LDL (CALCOLATO, FORMULA DI FRIEDEWALD)|68|mg/dL|< 115|?\n"),
+            std::string::npos)
+      << righeLette;
+}
+
 TEST(RigheReferto, AUnitSetUnderTheResultsHeadingIsNoResult) {
   // A unit column set past its wide heading puts the units under the
   // result's heading and the values under the earlier result's: a unit is
@@ -1383,6 +1578,86 @@ TEST(RigheReferto, ReportDataUnderTheirManyLabels) {
               c.dati)
         << c.pagina[0][0].testo;
   }
+}
+
+TEST(RigheReferto, OcrLabelsAndHeadingsWhoseWordsTheScanSetApart) {
+  // A page read by OCR from a coarse scan: a label's words stand as far
+  // apart as two fields ("N.  Accett.", "Data  Accett."), yet are one label;
+  // so do a heading's ("Valori di  riferimento"), yet are one heading.
+  const struct {
+    const char* testo;
+    double x0, x1, y0, y1;
+  } righe[][8] = {
+      {{"Centro", 46.3, 96.2, 54.0, 64.8},
+       {"Diagnostico", 106.3, 199.2, 52.8, 67.4},
+       {"Valle", 208.8, 250.8, 53.5, 64.8},
+       {"del", 260.6, 284.9, 53.5, 64.6},
+       {"Serio", 295.2, 336.5, 52.8, 64.6}},
+      {{"Piazza", 46.1, 72.0, 69.1, 75.1},
+       {"Libert\xE0", 77.8, 108.0, 68.9, 75.1},
+       {"3", 113.8, 117.1, 69.4, 75.1},
+       {"-", 123.6, 125.5, 72.5, 73.2},
+       {"24021", 131.8, 153.4, 69.4, 75.1},
+       {"Albino", 158.4, 185.0, 69.1, 75.1},
+       {"(BG)", 191.5, 206.4, 69.1, 75.8}},
+      {{"Cognome:", 51.6, 94.6, 91.2, 100.3},
+       {"RICCI", 103.0, 130.1, 91.2, 98.6},
+       {"Nome:", 218.6, 244.3, 91.2, 98.4},
+       {"LUCIA", 253.4, 280.8, 91.2, 98.4}},
+      {{"Nato", 51.6, 73.2, 107.5, 114.7},
+       {"il", 80.4, 90.2, 107.3, 114.7},
+       {"20/05/1980", 97.4, 153.4, 107.5, 115.4},
+       {"C.F.", 218.6, 238.8, 107.3, 114.7},
+       {"RCCLCU80E60G273H", 247.2, 337.7, 107.3, 114.7}},
+      {{"Data", 51.6, 73.2, 123.4, 130.6},
+       {"Accett.", 79.7, 117.4, 123.4, 130.6},
+       {"11/04/2025", 126.5, 181.9, 123.1, 131.3},
+       {"Data", 218.6, 240.2, 123.4, 130.6},
+       {"Referto", 247.2, 286.1, 123.1, 130.6},
+       {"11/04/2025", 293.5, 349.0, 123.1, 131.3}},
+      {{"N.", 51.6, 60.2, 139.7, 146.6},
+       {"Accett.", 68.4, 105.8, 139.7, 146.6},
+       {"2025/3003", 114.5, 164.9, 139.4, 147.6}},
+      {{"Test", 49.9, 71.8, 166.3, 173.5},
+       {"Unit\xE0", 168.0, 195.6, 165.4, 173.3},
+       {"di", 202.3, 213.1, 165.4, 173.3},
+       {"misura", 219.4, 252.7, 165.4, 173.3},
+       {"Valore", 286.8, 320.4, 165.8, 173.3},
+       {"Valori", 424.8, 458.6, 165.4, 173.3},
+       {"di", 464.9, 475.7, 165.4, 173.3},
+       {"riferimento", 482.9, 544.3, 165.1, 173.3}},
+      {{"ELETTROLITI", 50.2, 111.8, 187.0, 194.2}},
+      {{"Potassio", 50.4, 94.6, 201.6, 209.0},
+       {"mmol/L", 168.0, 201.4, 201.6, 209.8},
+       {"4,8", 356.6, 372.7, 201.6, 210.0},
+       {"3,5", 425.0, 441.1, 201.6, 210.0},
+       {"-", 449.0, 451.4, 205.7, 206.6},
+       {"5,1", 459.4, 475.4, 201.6, 210.0}},
+      {{"Cloro", 50.2, 77.5, 216.0, 223.4},
+       {"mmol/L", 168.0, 201.4, 216.0, 224.2},
+       {"104", 357.4, 372.7, 216.0, 223.2},
+       {"98", 425.0, 435.4, 216.0, 223.2},
+       {"-", 443.3, 445.7, 220.1, 221.0},
+       {"107", 454.3, 469.7, 216.0, 223.2}},
+  };
+  std::vector<TParolaReferto> parole;
+  for (size_t k = 0; k < std::size(righe); ++k)
+    for (const auto& w : righe[k]) {
+      if (!w.testo) break;
+      TParolaReferto p;
+      p.testo = w.testo;
+      p.x0 = w.x0, p.x1 = w.x1, p.y0 = w.y0, p.y1 = w.y1;
+      p.ocr = true;
+      p.riga = static_cast<int>(k);
+      parole.push_back(p);
+    }
+  TReferto r;
+  LeggiParole(parole, r);
+  EXPECT_EQ(r.dataPrelievo, "11/04/2025");
+  EXPECT_EQ(r.dataReferto, "11/04/2025");
+  EXPECT_EQ(r.numero, "2025/3003");
+  EXPECT_EQ(r.codFisc, "RCCLCU80E60G273H");
+  EXPECT_EQ(Righe(r), "Potassio|4,8|mmol/L|3,5 - 5,1|?\nCloro|104|mmol/L|98 - 107|?\n");
 }
 
 TEST(RigheReferto, SignerAfterTheRowsOrDigitallySigned) {

@@ -666,6 +666,7 @@ TEST(RiferimentoOcr, ADecimalSeparatorReadAsTheOtherTakesTheReports) {
   EXPECT_EQ(Ocr::SeparatoreDecimale({"5,1", "3,5 - 5,1"}), '\0');                         // too few
   EXPECT_EQ(Ocr::SeparatoreDecimale({"5,1", "3,5 - 5.1", "1.2 - 4,2", "0,3 - 1.5", "2,2"}), '\0');
   EXPECT_EQ(Ocr::SeparatoreDecimale({"Negativo", "< 200", "15 - 50", "1,2,3"}), '\0');
+  EXPECT_EQ(Ocr::SeparatoreDecimale({"150.000 - 450.000", "200.000", "98", "< 200", "312.000"}), '\0');
 
   const struct {
     const char* letto;
@@ -679,10 +680,9 @@ TEST(RiferimentoOcr, ADecimalSeparatorReadAsTheOtherTakesTheReports) {
       {"< 5.0", ',', "< 5,0"},
       {"4.4", ',', "4,4"},
       {"4,20", '.', "4.20"},
-      // three digits after it may be a thousands' separator, unless the text
-      // mixes both
+      // three digits after it alone may be a thousands' separator
       {"1.005", ',', "1.005"},
-      {"1.005 - 1,030", ',', "1,005 - 1,030"},
+      {"150.000 - 4,5", ',', "150.000 - 4,5"},
       {"1,005", '.', "1,005"},
       // the report's separator unknown
       {"8.6 - 10,2", '\0', "8.6 - 10,2"},

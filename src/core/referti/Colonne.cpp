@@ -36,6 +36,9 @@ constexpr double kScartoBordo = 0.5;
 constexpr double kScartoRigata = 1.0;
 // A date glued to a heading has at least this many characters ("1/8/24").
 constexpr size_t kMinimoData = 6;
+// Two pieces of a heading read by OCR this many line heights apart or less
+// may be one heading's words set apart by a coarse scan's blur.
+constexpr double kVuotoIntestazioneOcr = 1.0;
 
 // The words of the headings of columns read and left out (earlier results
 // and their dates, methods, notes), folded.
@@ -124,6 +127,31 @@ std::optional<TColonne> IntestazioneSu(const std::vector<TLinea>& linee, size_t 
     }
   }
   std::sort(pezzi.begin(), pezzi.end(), [](const TPezzo& a, const TPezzo& b) { return a.x0 < b.x0; });
+  // A heading read by OCR whose words a coarse scan set as far apart as two
+  // fields ("Valori di" | "riferimento", "Unita" | "di misura"): two pieces of
+  // one line, side by side in one ruled cell and kVuotoIntestazioneOcr apart
+  // or less, that are one known heading together and not both headings apart, are
+  // one piece.
+  for (size_t k = 0; k + 1 < pezzi.size();) {
+    TPezzo &a = pezzi[k], &b = pezzi[k + 1];
+    const TLinea& l = linee[a.linea];
+    std::vector<std::string> insieme = a.piegate;
+    insieme.insert(insieme.end(), b.piegate.begin(), b.piegate.end());
+    const auto nomi = NomiIn(insieme, 0, insieme.size());
+    const bool ocr =
+        std::all_of(a.parole.begin(), a.parole.end(), [](const TParolaReferto* p) { return p->ocr; }) &&
+        std::all_of(b.parole.begin(), b.parole.end(), [](const TParolaReferto* p) { return p->ocr; });
+    if (ocr && a.linea == b.linea && a.riquadro == b.riquadro && b.x0 >= a.x1 &&
+        b.x0 - a.x1 <= kVuotoIntestazioneOcr * l.alto && nomi && nomi->size() == 1 &&
+        !(NomiIn(a.piegate, 0, a.piegate.size()) && NomiIn(b.piegate, 0, b.piegate.size()))) {
+      a.x1 = b.x1;
+      a.parole.insert(a.parole.end(), b.parole.begin(), b.parole.end());
+      a.piegate = std::move(insieme);
+      pezzi.erase(pezzi.begin() + static_cast<long>(k) + 1);
+      continue;
+    }
+    ++k;
+  }
   // Cells: pieces whose spans overlap, from any of the lines; where rulings
   // part the heading, the pieces that begin in one ruled cell. A ruled cell
   // holds one heading: two headings side by side in one line of it, apart,
@@ -305,10 +333,17 @@ void Blocchi(std::vector<TParolaCorpo> parole, bool fisso, TColonne& c) {
       }
     if (sopra != 1) cella = c.celle.size();
   }
-  // The others of their own, by order between their neighbours.
+  // The others of their own, by order between their neighbours. A column of
+  // flags only, where no heading names one, is none of theirs: it would leave
+  // the values beside it without their heading's cell (values set right
+  // under a heading set left, then the flags).
+  const bool intestazioneSegni = std::any_of(c.celle.begin(), c.celle.end(), [](const TCella& cella) {
+    return cella.colonna == TColonna::Segnalazione;
+  });
   std::vector<size_t> ordine;
   for (size_t i = 0; i < c.blocchi.size(); ++i)
-    if (c.blocchi[i].second != c.celle.size() || propri[i]) ordine.push_back(i);
+    if (c.blocchi[i].second != c.celle.size() || (propri[i] && (intestazioneSegni || !segni[i])))
+      ordine.push_back(i);
   for (size_t i = 0; i < ordine.size(); ++i) {
     if (c.blocchi[ordine[i]].second != c.celle.size()) continue;
     size_t j = i;
@@ -327,13 +362,9 @@ void Blocchi(std::vector<TParolaCorpo> parole, bool fisso, TColonne& c) {
   // body has exactly one column of its own per heading, the k-th column is
   // the k-th heading's, whatever their places.
   if (!fisso) return;
-  // A column of flags only, where no heading names one, is none of theirs.
-  const bool colonnaSegni = std::any_of(c.celle.begin(), c.celle.end(), [](const TCella& cella) {
-    return cella.colonna == TColonna::Segnalazione;
-  });
   std::vector<size_t> proprie;
   for (size_t i = 0; i < c.blocchi.size(); ++i)
-    if (propri[i] && (colonnaSegni || !segni[i])) proprie.push_back(i);
+    if (propri[i] && (intestazioneSegni || !segni[i])) proprie.push_back(i);
   if (proprie.size() != c.celle.size()) return;
   bool spostate = false;
   for (size_t k = 0; k < proprie.size(); ++k) spostate = spostate || c.blocchi[proprie[k]].second != k;
@@ -601,10 +632,14 @@ std::vector<TCampo> PerCorridoi(const TLinea& l, const TCampo& campo, const TCol
     // value set a blank after it, where no gutter is left between them. Only
     // where the body's column there is that heading's: a block of rows set
     // anew may bring a word to the edge of a heading not its own.
+    // The word before may lie where no column's body does (a two-sex
+    // reference wider than its column's other rows): the piece it ends then
+    // stands where that piece began.
     if (!taglio && !rigata)
       for (size_t k = 0; k < c.celle.size() && !taglio; ++k)
         if (std::fabs(c.celle[k].x0 - b) <= kScartoBordo && CellaCerta(c, b, l.parole[i].x1) == k) {
-          const auto prima = CellaCerta(c, l.parole[i - 1].x0, a);
+          auto prima = CellaCerta(c, l.parole[i - 1].x0, a);
+          if (!prima) prima = CellaCerta(c, l.parole[v.back().da].x0, l.parole[v.back().da].x1);
           taglio = prima && *prima != k;
         }
     if (taglio || rigata) v.push_back({i, i});

@@ -23,6 +23,10 @@ namespace {
 // A value set under its label (a boxed header) lies at most this many line
 // heights below it.
 constexpr double kSottoEtichetta = 2.0;
+// The words of a label read by OCR may stand farther apart than a field's
+// blank, up to this many line heights: the boxes hug the ink, and a coarse
+// scan's blur wears the letters' sides ("N.  Accett.").
+constexpr double kEtichettaOcr = 1.0;
 
 // Cognome and Nome: a name printed on two labels, joined when both are there.
 enum class TDato { Paziente, Cognome, Nome, CodFisc, Prelievo, Referto, Numero };
@@ -112,7 +116,10 @@ std::optional<std::pair<const TEtichetta*, size_t>> EtichettaIn(const TLinea& l,
       uguale = l.piegate[i + k] == e.parole[k];
       // A label may run into its colon's word: "prelievo:" is folded already,
       // "Paziente:ROSSI" is not a label.
-      if (uguale && k > 0 && l.stacco[i + k]) uguale = false;
+      if (uguale && k > 0 && l.stacco[i + k] &&
+          !(l.parole[i + k].ocr && l.parole[i + k - 1].ocr &&
+            l.parole[i + k].x0 - l.parole[i + k - 1].x1 <= kEtichettaOcr * l.alto))
+        uguale = false;
     }
     if (uguale) return std::make_pair(&e, n);
   }

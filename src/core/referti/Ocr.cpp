@@ -1247,11 +1247,16 @@ std::string RiparaRisultato(const std::string& risultato) {
 }
 
 namespace {
-// A decimal separator: a comma or point between two digits.
+// A decimal separator: a comma or point between two digits, not followed by
+// three digits alone ("150.000" may be thousands).
 template <typename F>
 void OgniSeparatore(const std::string& s, F&& f) {
-  for (size_t i = 1; i + 1 < s.size(); ++i)
-    if ((s[i] == ',' || s[i] == '.') && Cifra(s[i - 1]) && Cifra(s[i + 1])) f(i);
+  for (size_t i = 1; i + 1 < s.size(); ++i) {
+    if ((s[i] != ',' && s[i] != '.') || !Cifra(s[i - 1]) || !Cifra(s[i + 1])) continue;
+    size_t cifre = 0;
+    for (size_t j = i + 1; j < s.size() && Cifra(s[j]); ++j) ++cifre;
+    if (cifre != 3) f(i);
+  }
 }
 // A report's separator is told from this many of its numbers at least, four
 // in five of them printing it (a blurred photo misreads a few; the value read
@@ -1277,16 +1282,8 @@ char SeparatoreDecimale(const std::vector<std::string>& testi) {
 
 std::string UnSeparatore(const std::string& testo, char separatore) {
   if (separatore != ',' && separatore != '.') return testo;
-  bool virgola = false, punto = false;
-  OgniSeparatore(testo, [&](size_t i) { (testo[i] == ',' ? virgola : punto) = true; });
-  const bool misti = virgola && punto;
   std::string r = testo;
-  OgniSeparatore(testo, [&](size_t i) {
-    size_t cifre = 0;
-    for (size_t j = i + 1; j < testo.size() && Cifra(testo[j]); ++j) ++cifre;
-    // Three digits after it, alone, may be a thousands' separator ("1.005").
-    if (misti || cifre != 3) r[i] = separatore;
-  });
+  OgniSeparatore(testo, [&](size_t i) { r[i] = separatore; });
   return r;
 }
 

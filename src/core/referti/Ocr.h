@@ -137,16 +137,16 @@ std::string RiparaUnita(const std::string& unita);
 std::string RiparaRiferimento(const std::string& riferimento);
 
 // The decimal separator a report prints, told from its results and
-// references (texts): ',' or '.' when four in five of the separators between
-// two digits, six at least, are it, a text that mixes both not counting;
+// references (texts): ',' or '.' when four in five of their decimal
+// separators (as UnSeparatore tells them), six at least, are it, a text that
+// mixes both not counting;
 // '\0' otherwise.
 char SeparatoreDecimale(const std::vector<std::string>& testi);
 // A result or reference as OCR read it with each decimal separator written
-// as the report's `separatore` where it is another: a point or comma between
-// two digits that is no thousands' separator, followed by other than three
-// digits ("4.4", "< 5.0"), or any when the text mixes both ("8.6 - 10,2",
-// "1.005 - 1,030": a range prints one); unchanged where the report's
-// separator is unknown ('\0').
+// as the report's `separatore` where it is another ("4.4", "< 5.0", "8.6 -
+// 10,2"): a point or comma between two digits, save one followed by three
+// digits alone, which may separate thousands ("150.000"); unchanged where the
+// report's separator is unknown ('\0').
 std::string UnSeparatore(const std::string& testo, char separatore);
 
 // A word as OCR gave it: its text (UTF-8), its line, its columns and its

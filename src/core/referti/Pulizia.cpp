@@ -70,10 +70,10 @@ constexpr int kSottoCarta = 10;
 // edges, which Tesseract reads as bars beside the cells' words.
 constexpr double kBordoRiga = 1.0 / 72;
 
-// On a photo, rules are looked for also on a second black and white page whose local
+// Rules are looked for also on a second black and white page whose local
 // threshold lies nearer the paper's level (a weight this much lower), where
 // the grey page, its paper made white, is darker than kGrigioRiga (an eighth
-// dark): the usual threshold keeps a blurred photo's thin pale rule only
+// dark): the usual threshold keeps a blurred thin pale rule only
 // where two cross, and a grid's rules left on the page
 // are read as letters. The local threshold parts a blurred word's letters,
 // which a global one near the paper runs into a bar as long as a rule; the
@@ -496,11 +496,11 @@ bool Pulisci(const unsigned char* pixel, int largo, int alto, int bytePerRiga, d
   maschera.alto = H;
   maschera.pixel.resize(static_cast<size_t>(W) * H);
   const l_uint32* b = pixGetData(binaria.p);
-  // Only on a photo: a scan's rules are sharp, and the second page found
-  // pieces of a scanned grid's rules that hid its columns.
+  // On a scan too: a thin pale rule of a small print, scanned at low
+  // resolution, is dotted on the usual page, and what is left of it after
+  // wiping the pieces found reads as a leading "1" or a bar.
   const bool foto = ritorno.prospettiva;
-  TPix tenue(foto ? Binaria(grigia.p, dpi, kPesoRighe) : nullptr),
-      chiara(foto ? pixCopy(nullptr, grigia.p) : nullptr);
+  TPix tenue(Binaria(grigia.p, dpi, kPesoRighe)), chiara(pixCopy(nullptr, grigia.p));
   if (chiara.p) CartaBianca(chiara.p);
   const bool stesse = tenue.p && chiara.p && pixGetWidth(tenue.p) == W && pixGetHeight(tenue.p) == H;
   const l_uint32* t = stesse ? pixGetData(tenue.p) : nullptr;
@@ -537,11 +537,15 @@ bool Pulisci(const unsigned char* pixel, int largo, int alto, int bytePerRiga, d
       for (int y = 0; y < H; ++y)
         for (int x = 0; x < W; ++x)
           if (dellaRiga[static_cast<size_t>(y) * W + x]) SET_DATA_BIT(r + static_cast<size_t>(y) * wplR, x);
+      // The rule's ink the usual page holds has a smoothed edge in grey; what
+      // only the paler page holds is that edge already. Widening that too
+      // ate into a letter crossing a sharp rule (a heading run past its cell).
+      TPix netta(pixAnd(nullptr, riga.p, binaria.p));
       pixSubtract(binaria.p, binaria.p, riga.p);
-      // In grey, the rule's smoothed edge goes with it.
       const int bordo = 2 * std::max(1, static_cast<int>(std::lround(kBordoRiga * dpi))) + 1;
-      TPix bordoRiga(pixDilateBrick(nullptr, riga.p, bordo, bordo));
+      TPix bordoRiga(netta.p ? pixDilateBrick(nullptr, netta.p, bordo, bordo) : nullptr);
       if (bordoRiga.p) pixSetMasked(grigia.p, bordoRiga.p, 255);
+      pixSetMasked(grigia.p, riga.p, 255);
     }
   }
   CartaBianca(grigia.p);

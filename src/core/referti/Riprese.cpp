@@ -412,9 +412,16 @@ void Riprese(const std::vector<TLinea>& linee, const std::vector<bool>& candidat
       const bool seguono =
           dopo < linee.size() && sotto[dopo] == sotto[i] && linee[dopo].pagina == linee[i].pagina;
       const std::string testo = Unisci(linee[i].parole, 0, linee[i].parole.size());
-      titolo =
-          titolo || (Campi(linee[i]).size() == 1 && HaLettera(testo) && !HaCifra(testo) &&
-                     testo.find_first_of("()") == std::string::npos && testo == Testo::MaiuscoleAscii(testo));
+      // No title after lines that leave a bracket open: a name in capitals
+      // wrapped over several lines ("(CALCOLATO," / "FORMULA DI" / "FRIEDEWALD)").
+      int aperte = 0;
+      for (size_t k = ultima; k < i; ++k)
+        for (const auto& p : linee[k].parole)
+          aperte += static_cast<int>(std::count(p.testo.begin(), p.testo.end(), '(')) -
+                    static_cast<int>(std::count(p.testo.begin(), p.testo.end(), ')'));
+      titolo = titolo || (Campi(linee[i]).size() == 1 && HaLettera(testo) && !HaCifra(testo) &&
+                          testo.find_first_of("()") == std::string::npos && aperte <= 0 &&
+                          testo == Testo::MaiuscoleAscii(testo));
       // A line set where the names begin is the rest of the name above, however near the next row.
       const bool nome =
           std::fabs(linee[i].parole.front().x0 - linee[ultima].parole.front().x0) <= kAllineamento;
