@@ -539,8 +539,10 @@ bool Pulisci(const unsigned char* pixel, int largo, int alto, int bytePerRiga, d
           if (dellaRiga[static_cast<size_t>(y) * W + x]) SET_DATA_BIT(r + static_cast<size_t>(y) * wplR, x);
       // The rule's ink the usual page holds has a smoothed edge in grey; what
       // only the paler page holds is that edge already. Widening that too
-      // ate into a letter crossing a sharp rule (a heading run past its cell).
-      TPix netta(pixAnd(nullptr, riga.p, binaria.p));
+      // ate into a letter crossing a sharp rule (a heading run past its cell)
+      // on a scan; a photo's blurred rules want all of it widened, or their
+      // edges read as a leading "1" (a grid photo lost 6 rows).
+      TPix netta(foto ? pixCopy(nullptr, riga.p) : pixAnd(nullptr, riga.p, binaria.p));
       pixSubtract(binaria.p, binaria.p, riga.p);
       const int bordo = 2 * std::max(1, static_cast<int>(std::lround(kBordoRiga * dpi))) + 1;
       TPix bordoRiga(netta.p ? pixDilateBrick(nullptr, netta.p, bordo, bordo) : nullptr);
