@@ -684,6 +684,9 @@ TEST(RiferimentoOcr, ADecimalSeparatorReadAsTheOtherTakesTheReports) {
       {"1.005", ',', "1.005"},
       {"150.000 - 4,5", ',', "150.000 - 4,5"},
       {"1,005", '.', "1,005"},
+      // a number of two separators is a date or a count
+      {"12.05.2024", ',', "12.05.2024"},
+      {"1.500.000", ',', "1.500.000"},
       // the report's separator unknown
       {"8.6 - 10,2", '\0', "8.6 - 10,2"},
       // a comma or point not between two digits is no decimal separator: left

@@ -1248,14 +1248,20 @@ std::string RiparaRisultato(const std::string& risultato) {
 
 namespace {
 // A decimal separator: a comma or point between two digits, not followed by
-// three digits alone ("150.000" may be thousands).
+// three digits alone ("150.000" may be thousands), the only one of its
+// number ("12.05.2024" is a date, "1.500.000" a count).
 template <typename F>
 void OgniSeparatore(const std::string& s, F&& f) {
+  const auto separatore = [](char c) { return c == ',' || c == '.'; };
   for (size_t i = 1; i + 1 < s.size(); ++i) {
-    if ((s[i] != ',' && s[i] != '.') || !Cifra(s[i - 1]) || !Cifra(s[i + 1])) continue;
+    if (!separatore(s[i]) || !Cifra(s[i - 1]) || !Cifra(s[i + 1])) continue;
+    size_t inizio = i, fine = i + 1, altri = 0;
+    while (inizio > 0 && (Cifra(s[inizio - 1]) || separatore(s[inizio - 1])))
+      altri += separatore(s[--inizio]);
     size_t cifre = 0;
-    for (size_t j = i + 1; j < s.size() && Cifra(s[j]); ++j) ++cifre;
-    if (cifre != 3) f(i);
+    for (; fine < s.size() && Cifra(s[fine]); ++fine) ++cifre;
+    for (size_t j = fine; j < s.size() && (Cifra(s[j]) || separatore(s[j])); ++j) altri += separatore(s[j]);
+    if (cifre != 3 && altri == 0) f(i);
   }
 }
 // A report's separator is told from this many of its numbers at least, four
