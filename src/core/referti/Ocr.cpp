@@ -545,6 +545,7 @@ void TLettore::Leggi(const unsigned char* pixel, int largo, int alto, int bytePe
   // A word read twice over one place: one kept.
   {
     std::vector<TParolaLetta> viste;
+    viste.reserve(lette.size());
     for (const TLetta& l : lette) viste.push_back({l.utf8, l.riga, l.x0, l.x1, l.fiducia});
     const std::vector<bool> doppia = LetteDueVolte(viste);
     std::vector<TLetta> uniche;
