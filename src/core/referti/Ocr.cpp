@@ -172,6 +172,14 @@ bool TLettore::Pronto() const { return d_->pronto; }
 
 namespace {
 
+// The middle value of some (0 for none).
+template <typename T>
+double Mediana(std::vector<T> v) {
+  if (v.empty()) return 0;
+  std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
+  return static_cast<double>(v[v.size() / 2]);
+}
+
 // Quarter turns clockwise that set the page upright; 0 when unsure.
 int QuartiPerRaddrizzare(tesseract::TessBaseAPI* osd, PIX* grigia, PIX* binaria) {
   TVerso v;
@@ -400,16 +408,15 @@ void TLettore::Leggi(const unsigned char* pixel, int largo, int alto, int bytePe
   // words is read again alone as a block, each of its lines a line of the
   // page. Kept as read unless the block reads as two lines or more. Scans
   // only (see below).
-  {
+  // The page's height of a word of letters or figures.
+  const auto altezzaUsuale = [&] {
     std::vector<int> altezze;
     for (const TLetta& l : lette)
       if (DiLettere(l.utf8)) altezze.push_back(l.y1 - l.y0);
-    int usuale = 0;
-    if (!altezze.empty()) {
-      std::nth_element(altezze.begin(), altezze.begin() + static_cast<long>(altezze.size() / 2),
-                       altezze.end());
-      usuale = altezze[altezze.size() / 2];
-    }
+    return Mediana(std::move(altezze));
+  };
+  {
+    const double usuale = altezzaUsuale();
     // Not on a photo: its blurred boxes grow tall over specks and a rule's
     // remains without holding two lines, and read again they gave words of
     // two rows run together (four photos: 6 rows lost, 2 invented).
@@ -554,16 +561,8 @@ void TLettore::Leggi(const unsigned char* pixel, int largo, int alto, int bytePe
     lette = std::move(uniche);
   }
 
-  // The page's height of a word of letters or figures, for telling a word too
-  // flat to be one.
-  std::vector<int> altezze;
-  for (const TLetta& l : lette)
-    if (DiLettere(l.utf8)) altezze.push_back(l.y1 - l.y0);
-  double altezzaParola = 0;
-  if (!altezze.empty()) {
-    std::nth_element(altezze.begin(), altezze.begin() + static_cast<long>(altezze.size() / 2), altezze.end());
-    altezzaParola = altezze[altezze.size() / 2];
-  }
+  // The page's height of a word, for telling a word too flat to be one.
+  const double altezzaParola = altezzaUsuale();
 
   // Each line's usual top and bottom of its words of letters and figures.
   std::map<int, std::pair<double, double>> fasce;
@@ -574,11 +573,8 @@ void TLettore::Leggi(const unsigned char* pixel, int largo, int alto, int bytePe
         perRiga[l.riga].first.push_back(l.y0);
         perRiga[l.riga].second.push_back(l.y1);
       }
-    const auto mediana = [](std::vector<int>& v) {
-      std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
-      return static_cast<double>(v[v.size() / 2]);
-    };
-    for (auto& [riga, yy] : perRiga) fasce[riga] = {mediana(yy.first), mediana(yy.second)};
+    for (auto& [riga, yy] : perRiga)
+      fasce[riga] = {Mediana(std::move(yy.first)), Mediana(std::move(yy.second))};
   }
 
   // Within a line: a long dash taller than wide is a speck or a rule read as

@@ -153,8 +153,11 @@ TLetturaReferto LeggiReferto(const std::string& percorso, TReferto& referto,
   // printed.
   // Its words' boxes go back onto the page as the file shows it, for the
   // review's picture.
+  const auto daImmagine = [&](const TRigaReferto& r) {
+    return ocr && !r.riquadri.empty() && ocr->HaLetto(r.riquadri.front().pagina);
+  };
   for (TRigaReferto& r : referto.righe) {
-    if (!ocr || r.riquadri.empty() || !ocr->HaLetto(r.riquadri.front().pagina)) continue;
+    if (!daImmagine(r)) continue;
     r.risultato = Ocr::RiparaRisultato(r.risultato);
     r.um = Ocr::RiparaUnita(r.um);
     r.riferimento = Ocr::RiparaRiferimento(r.riferimento);
@@ -173,7 +176,7 @@ TLetturaReferto LeggiReferto(const std::string& percorso, TReferto& referto,
     }
     const char separatore = Ocr::SeparatoreDecimale(numeri);
     for (TRigaReferto& r : referto.righe)
-      if (!r.riquadri.empty() && ocr->HaLetto(r.riquadri.front().pagina)) {
+      if (daImmagine(r)) {
         r.risultato = Ocr::UnSeparatore(r.risultato, separatore);
         r.riferimento = Ocr::UnSeparatore(r.riferimento, separatore);
       }
